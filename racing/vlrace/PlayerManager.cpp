@@ -208,6 +208,8 @@ void vlPlayerManager::Draw()
         // the last frame hides or stays behind this one's drawing.
         gfxSetZWrite(true);
         gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, gfxPresentation().clearColour, 1.0f, 0);
+        if (const vlCityLevel* city = vlCityLevel::GetInstance())
+            city->Draw();
         // The glass panes and the rain under the player's own headlight, each in a bracket of
         // its own.
         vlSpotlight::UpdateProjection();
@@ -224,6 +226,8 @@ void vlPlayerManager::Draw()
     }
     m_current = 0;
     if (!viewed) {
+        if (const vlCityLevel* city = vlCityLevel::GetInstance())
+            city->Draw();
         drawCars();
         DrawGlass(false);
         DrawEffects(false);

@@ -13,6 +13,7 @@
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/text/FontTex.h"
 
 #include <cstring>
 
@@ -73,6 +74,7 @@ void vlConfig::Init(const char*)
     gfxModelExtension = "xmod";
     gfxStartTextures();
     gfxStartModels();
+    txtStartFonts();
 }
 
 void vlConfig::Shutdown()

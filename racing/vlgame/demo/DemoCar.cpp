@@ -4,11 +4,10 @@
 // then the position, little-endian floats).
 
 #include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/demo/DemoMesh.h"
 
 #include "racing/uikit/AsyncArchive.h"
-#include "racing/vleffects/TextModel.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kWheelX = 0.8f, kWheelY = 0.35f, kWheelZ = 1.3f, kWheelRadius = 0.35f, kWheelWidth = 0.25f;
 
 // The car's colours, one texel each across a 4 x 4 texture: paint, glass, tyre, hub.
@@ -44,91 +42,21 @@ std::string PivotBytes(const Frame& frame)
     return bytes;
 }
 
-// The model arrays of one piece: the texture coordinate picks the texel of the piece's part in
-// the car's flat texture (a row of colours across its top).
-struct Mesh {
-    std::vector<float> positions, normals, uvs;
-    std::vector<int>   triangles;
-
-    void Vertex(float x, float y, float z, float nx, float ny, float nz, float u)
-    {
-        positions.insert(positions.end(), {x, y, z});
-        normals.insert(normals.end(), {nx, ny, nz});
-        uvs.insert(uvs.end(), {u, 0.5f});
-    }
-    int Count() const { return int(positions.size() / 3); }
-
-    // A box between two corners: four vertices per face so each face keeps its own normal.
-    void Box(const float lo[3], const float hi[3], float colour)
-    {
-        for (int axis = 0; axis < 3; ++axis)
-            for (int side = 0; side < 2; ++side) {
-                const int u = (axis + 1) % 3, v = (axis + 2) % 3, first = Count();
-                float     normal[3] = {0, 0, 0};
-                normal[axis] = side ? 1.0f : -1.0f;
-                for (int corner = 0; corner < 4; ++corner) {
-                    float p[3];
-                    p[axis] = side ? hi[axis] : lo[axis];
-                    p[u] = (corner == 1 || corner == 2) ? hi[u] : lo[u];
-                    p[v] = corner >= 2 ? hi[v] : lo[v];
-                    Vertex(p[0], p[1], p[2], normal[0], normal[1], normal[2], colour);
-                }
-                if (side)
-                    triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-                else
-                    triangles.insert(triangles.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
-            }
-    }
-
-    // A wheel: a cylinder about the x axis through the origin, its tread and both sides.
-    void Cylinder(float radius, float width, int segments, float tread, float hub)
-    {
-        const int ring = Count();
-        for (int s = 0; s <= segments; ++s) {
-            const float a = 2.0f * kPi * float(s) / float(segments), y = std::cos(a), z = std::sin(a);
-            Vertex(-width / 2, radius * y, radius * z, 0, y, z, tread);
-            Vertex(width / 2, radius * y, radius * z, 0, y, z, tread);
-        }
-        for (int s = 0; s < segments; ++s) {
-            const int a = ring + 2 * s;
-            triangles.insert(triangles.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
-        }
-        for (const float side : {-1.0f, 1.0f}) {
-            const int centre = Count();
-            Vertex(side * width / 2, 0, 0, side, 0, 0, hub);
-            for (int s = 0; s <= segments; ++s) {
-                const float a = 2.0f * kPi * float(s) / float(segments);
-                Vertex(side * width / 2, radius * std::cos(a), radius * std::sin(a), side, 0, 0, hub);
-            }
-            for (int s = 0; s < segments; ++s)
-                if (side > 0)
-                    triangles.insert(triangles.end(), {centre, centre + 1 + s, centre + 2 + s});
-                else
-                    triangles.insert(triangles.end(), {centre, centre + 2 + s, centre + 1 + s});
-        }
-    }
-
-    std::string Text(const std::string& material) const
-    {
-        return vlTextModel(positions, normals, {}, uvs, triangles, material, std::string(kDemoCar) + "_colours");
-    }
-};
-
 std::string Body()
 {
-    Mesh mesh;
+    vlDemoMesh mesh;
     const float hullLo[3] = {-0.9f, 0.3f, -2.0f}, hullHi[3] = {0.9f, 0.9f, 2.0f};
     const float cabinLo[3] = {-0.75f, 0.9f, -1.1f}, cabinHi[3] = {0.75f, 1.35f, 0.7f};
     mesh.Box(hullLo, hullHi, kPaint);
     mesh.Box(cabinLo, cabinHi, kGlass);
-    return mesh.Text("paint");
+    return mesh.Text("paint", std::string(kDemoCar) + "_colours");
 }
 
 std::string Wheel()
 {
-    Mesh mesh;
+    vlDemoMesh mesh;
     mesh.Cylinder(kWheelRadius, kWheelWidth, 12, kTyre, kHub);
-    return mesh.Text("tyre");
+    return mesh.Text("tyre", std::string(kDemoCar) + "_colours");
 }
 
 // The bound: the hull's box, from the ground up to the cabin's roof, as a closed GEOMETRY mesh.

@@ -1,11 +1,14 @@
 // The demo city: 4 x 4 blocks between 5 x 5 intersections 100 m apart (x and z from 0 to 400),
 // a building on each block, flat ground around them, the road network over the streets, and
-// the one race (kDemoLapCorners).
+// the one race (kDemoLapCorners). The city's collision bound and its drawn model share the
+// blocks and buildings; the model adds the streets' asphalt and dashed centre lines.
 
 #include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/demo/DemoMesh.h"
 
 #include "racing/vlgame/world/GridCity.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +20,18 @@ constexpr float kSpacing = 100.0f;       // metres between intersections
 constexpr float kKerb = 25.0f;           // from an intersection's centre line to a building
 constexpr float kGroundFrom = -50.0f, kGroundTo = 450.0f;
 constexpr int   kGroundQuads = 10;       // along each side
+
+// The building on the block right of and below the intersection (column, row): its low and high
+// corners, of a height that varies from block to block.
+struct Building {
+    float lo[3], hi[3];
+};
+Building BuildingOn(int column, int row)
+{
+    const float h = 10.0f + 6.0f * float((column * 3 + row * 5) % 4);
+    return {{kSpacing * float(column) + kKerb, 0.0f, kSpacing * float(row) + kKerb},
+            {kSpacing * float(column + 1) - kKerb, h, kSpacing * float(row + 1) - kKerb}};
+}
 
 struct Point {
     float x, y, z;
@@ -91,12 +106,10 @@ std::string CityBound()
         }
     for (int row = 0; row + 1 < kIntersections; ++row)
         for (int column = 0; column + 1 < kIntersections; ++column) {
-            const float x0 = kSpacing * float(column) + kKerb, x1 = kSpacing * float(column + 1) - kKerb;
-            const float z0 = kSpacing * float(row) + kKerb, z1 = kSpacing * float(row + 1) - kKerb;
-            const float h = 10.0f + 6.0f * float((column * 3 + row * 5) % 4);
+            const Building b = BuildingOn(column, row);
             int v[8];
             for (int k = 0; k < 8; ++k)
-                v[k] = geometry.Vertex({k & 1 ? x1 : x0, k & 2 ? h : 0.0f, k & 4 ? z1 : z0});
+                v[k] = geometry.Vertex({k & 1 ? b.hi[0] : b.lo[0], k & 2 ? b.hi[1] : 0.0f, k & 4 ? b.hi[2] : b.lo[2]});
             geometry.Quad(v[2], v[6], v[7], v[3]);   // roof
             geometry.Quad(v[0], v[2], v[3], v[1]);   // facing -z
             geometry.Quad(v[4], v[5], v[7], v[6]);   // facing +z
@@ -104,6 +117,48 @@ std::string CityBound()
             geometry.Quad(v[1], v[3], v[7], v[5]);   // facing +x
         }
     return geometry.Text();
+}
+
+// The city's colours, one texel each across an 8 x 1 texture.
+constexpr std::uint32_t kCityColours[8] = {0xFF3C3C40, 0xFF9A968A, 0xFFE0D8B0, 0xFF505860,
+                                           0xFFB08468, 0xFF8C9AA8, 0xFFC8B890, 0xFF9C6C5C};
+constexpr float CityColour(int texel) { return (float(texel) + 0.5f) / 8.0f; }
+const float kAsphalt = CityColour(0), kPavement = CityColour(1), kLinePaint = CityColour(2), kRoof = CityColour(3);
+constexpr int kWallColours = 4;   // texels 4 to 7
+
+// The drawn city: the ground cut along the blocks' edges into asphalt (streets and the ground
+// round the city) and pavement (the blocks), dashes along the middle of each street between its
+// intersections a hand's breadth above the asphalt, and the buildings.
+std::string CityModel()
+{
+    vlDemoMesh mesh;
+    float cuts[2 * kIntersections];
+    cuts[0] = kGroundFrom;
+    for (int i = 0; i + 1 < kIntersections; ++i) {
+        cuts[2 * i + 1] = kSpacing * float(i) + kKerb;
+        cuts[2 * i + 2] = kSpacing * float(i + 1) - kKerb;
+    }
+    cuts[2 * kIntersections - 1] = kGroundTo;
+    constexpr std::size_t kCells = 2 * kIntersections - 1;
+    // Odd cells between cuts lie along the blocks.
+    for (std::size_t j = 0; j < kCells; ++j)
+        for (std::size_t i = 0; i < kCells; ++i)
+            mesh.Ground(cuts[i], cuts[j], cuts[i + 1], cuts[j + 1], 0.0f, i % 2 && j % 2 ? kPavement : kAsphalt);
+    constexpr float kDash = 3.0f, kDashGap = 3.0f, kDashHalfWidth = 0.15f, kPaintHeight = 0.02f;
+    for (int line = 0; line < kIntersections; ++line)
+        for (int block = 0; block + 1 < kIntersections; ++block)
+            for (float at = kSpacing * float(block) + kKerb + kDashGap; at + kDash <= kSpacing * float(block + 1) - kKerb;
+                 at += kDash + kDashGap) {
+                const float middle = kSpacing * float(line);
+                mesh.Ground(at, middle - kDashHalfWidth, at + kDash, middle + kDashHalfWidth, kPaintHeight, kLinePaint);
+                mesh.Ground(middle - kDashHalfWidth, at, middle + kDashHalfWidth, at + kDash, kPaintHeight, kLinePaint);
+            }
+    for (int row = 0; row + 1 < kIntersections; ++row)
+        for (int column = 0; column + 1 < kIntersections; ++column) {
+            const Building b = BuildingOn(column, row);
+            mesh.Box(b.lo, b.hi, CityColour(4 + (column + 2 * row) % kWallColours), kRoof);
+        }
+    return mesh.Text("city", std::string(kDemoCity) + "_city");
 }
 
 vlGridCity Streets()
@@ -156,7 +211,9 @@ void vlAddDemoCity(vlDemoFiles& files)
     const std::string city = kDemoCity;
     files["bound/" + city + ".bnd"] = CityBound();
     files["city/" + city + "/" + city + ".world"] =
-        "extents: -60 -20 -60 460 100 460\nstart: 130 1 100\nfixedProps: 0\nstaticProps: 0\n";
+        "extents: -60 -20 -60 460 100 460\nstart: 130 1 100\nfixedProps: 0\nstaticProps: 0\nmodel: " + city + "_city\n";
+    files["model/" + city + "_city.xmod"] = CityModel();
+    files["texture_x/" + city + "_city.tga"] = vlDemoTarga(8, 1, [](int x, int) { return kCityColours[x]; });
     files["city/" + city + "/" + city + ".roads"] = Streets().Text();
     files["tune/race/" + city + "/" + kDemoRace + ".rac"] = RaceFile();
     files["tune/race/" + city + "/" + city + ".srac"] = "NumShortcut 0\n";

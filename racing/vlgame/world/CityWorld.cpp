@@ -5,11 +5,16 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +94,14 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
             glass[glassCount++] = prop;
         }
     }
+    if (tokenizer.CheckToken("model:", true)) {
+        char name[vlCityGlassProp::kNameSize] = {};
+        tokenizer.GetToken(name, sizeof name);
+        if (vlIsPlainFileName(name))
+            std::memcpy(model, name, sizeof model);
+        else
+            coreErrorf("vlCityLevel:Load - bad model name in '%s'", tokenizer.GetName());
+    }
 }
 
 vlCityLevel* vlCityLevel::Create()
@@ -105,6 +118,25 @@ void vlCityLevel::Destroy()
 }
 
 vlCityLevel* vlCityLevel::GetInstance() { return g_cityLevel; }
+
+vlCityLevel::~vlCityLevel() { gfxModel::Release(m_model); }
+
+void vlCityLevel::Draw() const
+{
+    if (!m_model)
+        return;
+    const DWORD cull = gfxState().cullMode;
+    Matrix34    origin;
+    origin.Identity();
+    gfxSetLighting(true);
+    gfxSetCullMode(D3DCULL_NONE);
+    gfxSetAlphaBlend(false);
+    gfxSetZWrite(true);
+    gfxSetFog(true);
+    gfxSetWorldMatrix(origin);
+    m_model->Draw(m_model->shaders);
+    gfxSetCullMode(cull);
+}
 
 void vlCityLevel::AddLight(const vlCityLight& light)
 {
@@ -183,6 +215,8 @@ void vlCityLevel::DrawCullLists(int pass)
 void vlCityLevel::Load(const char* city)
 {
     m_world = vlCityWorldFile();
+    gfxModel::Release(m_model);
+    m_model = nullptr;
     m_roads = aiRailNetwork();
     m_router.Build(m_roads);
     char folder[128];
@@ -211,6 +245,8 @@ void vlCityLevel::Load(const char* city)
         m_soundRefs.Load(tokenizer, soundFolder, tokenizer.GetInt());
     }
     stream->Close();
+    if (m_world.model[0])
+        m_model = gfxModel::Get(m_world.model);
 
     if (Stream* roads = assets->Open(folder, city, "roads")) {
         datAsciiTokenizer roadTokenizer(city, roads);

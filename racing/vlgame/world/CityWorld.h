@@ -11,6 +11,7 @@
 #include "racing/zel/src/math/Vector.h"
 
 class datAsciiTokenizer;
+class gfxModel;
 class vlCullList;
 
 // A city light: where it stands and its colour (red, green, blue, 0 to 1).
@@ -52,6 +53,8 @@ struct vlCityWorldFile {
     Vector3 crates[kMaxCrates];
     int             glassCount = 0;
     vlCityGlassProp glass[kMaxGlassProps];
+    // The city's drawn model ("model/<name>"), none when empty.
+    char            model[vlCityGlassProp::kNameSize] = {};
 
     // Reads the file's words in order; a value out of its range is reported and the default
     // kept. Malformed numbers end the program through the tokenizer.
@@ -63,11 +66,17 @@ class vlCityLevel {
 public:
     static constexpr int kMaxHoods = 256;   // a road names its hood in a byte
 
+    vlCityLevel() = default;
+    ~vlCityLevel();
+    vlCityLevel(const vlCityLevel&) = delete;
+    vlCityLevel& operator=(const vlCityLevel&) = delete;
+
     static vlCityLevel* Create();
     static void         Destroy();
     static vlCityLevel* GetInstance();
 
-    // A missing file is a warning; the defaults stay. After the world's words, an optional
+    // A missing file is a warning; the defaults stay. The world's model is loaded with it (a
+    // missing model is reported by the model loader and the city draws nothing). After the world's words, an optional
     // "hoods: <n>" is followed by the n hood names (roads name their hood by its place, at
     // most 256), and an optional "soundRefs: <n>" by n sound reference blocks (ambience of the
     // city folder).
@@ -83,6 +92,9 @@ public:
     bool HasVertexColours() const { return m_coloursFromFile; }
 
     const vlCityWorldFile& World() const { return m_world; }
+    // Draws the city's model where it stands, lit, under the current view.
+    void Draw() const;
+    bool HasModel() const { return m_model != nullptr; }
     aiRailNetwork&         Roads() { return m_roads; }
     const aiRouter&        Router() const { return m_router; }
     aiObstacleGrid&        Obstacles() { return m_obstacles; }
@@ -119,6 +131,7 @@ public:
 
 private:
     vlCityWorldFile m_world;
+    gfxModel*       m_model = nullptr;   // one reference, from the world's model name
     aiRailNetwork   m_roads;
     aiRouter        m_router;   // over m_roads, built when they load
     aiObstacleGrid  m_obstacles;   // over the router's bounds

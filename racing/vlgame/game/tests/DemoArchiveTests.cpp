@@ -154,12 +154,11 @@ TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
             read = stream->Read(bytes.data(), int(bytes.size()));
             stream->Close();
         });
-        // A member fails its check or its inflation (the fatal disc error); either way the read
-        // reports it and does not hand the member over whole.
-        const bool reported = console.find("is damaged") != std::string::npos ||
-                              console.find("Fatal disc error") != std::string::npos;
-        const bool refused = reported && (exit.has_value() || read < int(entries[i].size));
-        EXPECT_TRUE(refused) << console;
+        // A member fails its check or its inflation; either way the read reports it and does not
+        // hand the member over whole, and the program carries on.
+        EXPECT_FALSE(exit.has_value()) << console;
+        EXPECT_NE(console.find("is damaged"), std::string::npos) << console;
+        EXPECT_LT(read, int(entries[i].size));
     }
 }
 

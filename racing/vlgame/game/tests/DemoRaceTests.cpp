@@ -1,7 +1,8 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
 // of the main menu chooses "Demo Sprint" in the hub's selections and the hub launches it, a
-// scripted driver takes the player's car round both laps by the arrow keys, its engine heard
-// through the headless output, the results come, and request 13 replays the race to its end.
+// scripted driver takes the player's car round both laps by the arrow keys, its engine and tyre
+// squeal heard through the headless output, the results come, and request 13 replays the race to
+// its end.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, loading band,
 // the race under way), which equal the kept references and repeat, with the log, on a second run.
 
@@ -29,6 +30,7 @@
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/KernelObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The energy of a stretch of the mix in the squeal's band: the tyres' squeal is noise round
+// 2.6 kHz, the engine a 60 Hz hum below 900 Hz, so the second difference of each channel keeps
+// the squeal and all but drops the hum.
+struct SquealBand {
+    double      squares = 0.0;
+    std::size_t samples = 0;
+
+    void Add(const std::vector<std::int16_t>& stereo)
+    {
+        for (std::size_t i = 4; i < stereo.size(); ++i) {
+            const double d = double(stereo[i]) - 2.0 * stereo[i - 2] + stereo[i - 4];
+            squares += d * d;
+        }
+        samples += stereo.size() > 4 ? stereo.size() - 4 : 0;
+    }
+    double Rms() const { return samples ? std::sqrt(squares / double(samples)) : 0.0; }
+};
 
 // What one run saw: the race driven to its results and replayed, and the pictures taken.
 struct DemoRun {
@@ -53,7 +73,12 @@ struct DemoRun {
     Picture        legal, band, race;
     // The player's engine and the mix heard over the race's frames kEngineFrom to kEngineTo.
     int            engineFrames = 0;
-    double         raceRms = 0.0;
+    double         engineSquares = 0.0;
+    std::size_t    engineSamples = 0;
+    // The tyres' squeal band of the mix, over the frames after one in which the player's tyres
+    // squealed and over those after one in which they did not.
+    bool           squealing = false;
+    SquealBand     squeal, quiet;
 };
 constexpr int kEngineFrom = 240, kEngineTo = 300;
 
@@ -68,14 +93,26 @@ bool EnginePlaying(const vlPlayer& player)
     return false;
 }
 
-// Root mean square of both channels of the headless output's capture.
-double CaptureRms()
+bool Squealing(const vlPlayer& player)
 {
-    const std::vector<std::int16_t> capture = HeadlessAudioCapture();
-    double sum = 0.0;
-    for (const std::int16_t sample : capture)
-        sum += double(sample) * sample;
-    return capture.empty() ? 0.0 : std::sqrt(sum / double(capture.size()));
+    vlCarAudio* audio = player.GetCar() ? player.GetCar()->GetCarAudio() : nullptr;
+    const sndControl3D* control = audio ? audio->wheels.GetSquealControl() : nullptr;
+    return control && control->IsPlaying() && control->GetVolume() > 0.05f;
+}
+
+// What the audio driver mixed during the last frame, taken from the headless output's capture.
+void HearFrame(DemoRun& run, const vlPlayer& player)
+{
+    const std::vector<std::int16_t> heard = HeadlessAudioCapture();
+    HeadlessAudioClearCapture();
+    if (run.racingFrames > kEngineFrom && run.racingFrames <= kEngineTo) {
+        for (const std::int16_t sample : heard)
+            run.engineSquares += double(sample) * sample;
+        run.engineSamples += heard.size();
+    }
+    // The frame's sound was set going in the frame before it.
+    (run.squealing ? run.squeal : run.quiet).Add(heard);
+    run.squealing = Squealing(player);
 }
 DemoRun* gRun = nullptr;
 
@@ -96,12 +133,10 @@ void WatchDemo()
         if (state < vlRaceStateDerived::kResults)
             run->driver.Step(vlGetPlayer(0)->GetMatrix());
         ++run->racingFrames;
-        if (run->racingFrames == kEngineFrom)
-            HeadlessAudioClearCapture();
+        if (state < vlRaceStateDerived::kResults)
+            HearFrame(*run, *vlGetPlayer(0));
         if (run->racingFrames > kEngineFrom && run->racingFrames <= kEngineTo)
             run->engineFrames += EnginePlaying(*vlGetPlayer(0));
-        if (run->racingFrames == kEngineTo)
-            run->raceRms = CaptureRms();
         if (run->stopAfter && run->racingFrames == run->stopAfter)
             run->race = BackBufferPicture();
         if (state == vlRaceStateDerived::kResults && !run->replayAsked && !run->stopAfter) {
@@ -195,6 +230,10 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     ASSERT_TRUE(run.replayAsked) << "the race never showed its results";
 
     EXPECT_EQ(MissingFileLines(console), "");
+    // Every leak-checked layer (the start-up movies', the front end's, the race's) gives back
+    // all it took.
+    const std::size_t leak = console.find("PostUnLoad");
+    EXPECT_EQ(leak, std::string::npos) << console.substr(std::min(leak, console.size()), 400);
     // The race's own log, before the replay begins.
     const std::string race = console.substr(0, console.find("vlReplay::StartPlayback"));
     // From the countdown to the results.
@@ -224,7 +263,12 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
             << "racer " << racer << " unplaced in:\n" << race.substr(race.find("Result 1:"));
     // The player's engine is heard under way: its hum plays and the mix is far from silent.
     EXPECT_EQ(run.engineFrames, kEngineTo - kEngineFrom);
-    EXPECT_GT(run.raceRms, 100.0);
+    EXPECT_GT(run.engineSamples ? std::sqrt(run.engineSquares / double(run.engineSamples)) : 0.0, 100.0);
+    // The tyres squeal in the corners, and the mix carries it: its squeal band is far louder
+    // after a squealing frame than after a quiet one.
+    EXPECT_GT(run.squeal.samples, std::size_t(60 * 2 * 735)) << "the tyres squealed for less than a second";
+    EXPECT_GT(run.squeal.Rms(), 100.0);
+    EXPECT_GT(run.squeal.Rms(), 2.0 * run.quiet.Rms());
     // Request 13 replays the race from its start to the end of its recording, keeping to it.
     EXPECT_TRUE(run.replayEnded);
     EXPECT_GT(run.replayFrames, 0);

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       std::fabs(glass.height) <= vlCityWorldFile::kMaxPaneSide);
                 Check(vlIsPlainFileName(glass.archetype) && vlIsPlainFileName(glass.texture));
             }
+            Check(world.model[0] == '\0' || vlIsPlainFileName(world.model));
             break;
         }
         }

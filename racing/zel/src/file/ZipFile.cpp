@@ -172,7 +172,10 @@ int ZipRead(int handle, void* buffer, int count)
         if (status == Z_STREAM_END)
             break;
         if (status != Z_OK && status != Z_BUF_ERROR) {
-            coreFatalf("Fatal disc error");
+            // Damaged compressed data refuses this read (and every later one: zlib keeps its
+            // error) instead of ending the program.
+            coreErrorf("zipFile: member '%s' is damaged (its data does not inflate: %s).",
+                       m->archive->MemberName(m->index), z.msg ? z.msg : "no reason given");
             return -1;
         }
         if (status == Z_BUF_ERROR && z.avail_in == 0 && m->consumed >= m->entry.storedSize)

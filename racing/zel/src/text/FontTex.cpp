@@ -261,6 +261,11 @@ void txtFreeAllFontTex() {
     g_fontNames.Kill();
 }
 
+void txtStartFonts() {
+    if (!g_fontList)
+        g_fontNames.Init(101);
+}
+
 void txtDumpFontTex() {
     if (!g_fontList) {
         coreDisplayf("Font list is empty");

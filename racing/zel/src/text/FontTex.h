@@ -125,6 +125,10 @@ private:
 txtFontTex* txtGetFontTex(const char* name, bool verbose);
 void        txtFreeFontTex(txtFontTex* font);
 void        txtFreeAllFontTex();
+// Makes the font name table's slots afresh while no font is loaded: a run calls it at its start,
+// so that the slots lie in the run's heap and not in the leak-checked layer that asks for the
+// first font.
+void        txtStartFonts();
 void        txtDumpFontTex();
 
 // 0 silent; 1, 3 warning; 4 fatal; 2, 3 draw "?" instead when the font has it.

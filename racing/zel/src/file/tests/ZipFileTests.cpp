@@ -196,6 +196,31 @@ TEST_F(ZipTest, AMemberThatFailsItsCrcFailsItsLastReadWithAReport)
     EXPECT_EQ(console.find("is damaged"), std::string::npos) << console;
 }
 
+// Compressed data that does not inflate (an invalid block type at its start, or its Huffman
+// tables spoilt) refuses the read with a report naming the member; the program carries on.
+TEST_F(ZipTest, ADeflatedMemberThatDoesNotInflateRefusesTheReadWithAReport)
+{
+    const std::string good = Slurp(kData / "archive.zip");   // Data/Tune/Big.TXT deflated first
+    const std::size_t data = 30 + std::uint8_t(good[26]) + 256 * std::uint8_t(good[27]) + std::uint8_t(good[28]) +
+                             256 * std::uint8_t(good[29]);
+    for (const std::size_t at : {data, data + 1}) {
+        SCOPED_TRACE(at - data);
+        std::string bytes = good;
+        bytes[at] = '\xFF';
+        zipFile archive;
+        ASSERT_TRUE(archive.MountMemory("spoilt", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        console.clear();
+        Stream* s = Stream::OpenOn("data/tune/big.txt", &zipFile::GetDevice(), true);
+        ASSERT_NE(s, nullptr);
+        std::string out(3599, '\0');
+        EXPECT_LT(s->Read(out.data(), 3599), 3599);
+        EXPECT_LT(s->Read(out.data(), 3599), 1);   // and every read after it
+        s->Close();
+        EXPECT_NE(console.find("member 'data/tune/big.txt' is damaged (its data does not inflate"), std::string::npos)
+            << console;
+    }
+}
+
 TEST_F(ZipTest, SeventeenthOpenMemberFails)
 {
     auto* archive = new zipFile;
