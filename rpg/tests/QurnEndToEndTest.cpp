@@ -168,7 +168,7 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
 {
     const fs::path game = MakeDemoGame();
     const fs::path intro = m_folder / "intro.tga", first = m_folder / "first.tga";
-    Script("4 screenshot " + intro.string() + "\n30 screenshot " + first.string() + "\n31 close\n");
+    Script("20 screenshot " + intro.string() + "\n60 screenshot " + first.string() + "\n61 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
     EXPECT_EQ(qurn.Finish(120000), 0u);

@@ -34,6 +34,8 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"GE_EXIT_TO_FE", "Exit to the menus"}, {"BackToPauseMenu", "Back"},
     {"HUD_IO_Retry", "Retry"}, {"HUD_IO_Cancel", "Cancel"}, {"HUD_IO_GenericSaveError", "The game could not be saved."},
     {"HUD_IO_InsertCorrectCardError", "Insert the memory card this game was saved on."},
+    // The front end's perimeter bar when no save game is active.
+    {"IO_NoSavegameActive", "No save game"},
     // The replay's help.
     {"REPLAY_Triangle", "Camera"}, {"REPLAY_Circle", "Pause"}, {"REPLAY_X", "Step"}, {"REPLAY_RemoveText", "Hide help"},
 };

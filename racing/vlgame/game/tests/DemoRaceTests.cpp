@@ -181,9 +181,10 @@ const char* const kPictures[] = {"demo_legal", "demo_band", "demo_race"};
 class DemoRace : public DemoGameFolder {
 protected:
     // The picture run number `i` in the child process: the program from its start with OpenGL
-    // and slow reads until the race has run 90 frames; its log (heap addresses masked) and its
-    // pictures go to the folder named after the parent process. Ends the process. The network
-    // socket's port is the child process's own, so its lines are masked too.
+    // and slow reads until the race has run 90 frames; its log (heap addresses and the timings
+    // the loaders report masked) and its pictures go to the folder named after the parent
+    // process. Ends the process. The network socket's port is the child process's own, so its
+    // lines are masked too.
     void PictureRunChild(int i)
     {
         const fs::path out = fs::temp_directory_path() / ("vl2demo_pictures_" + std::to_string(::getppid()));
@@ -198,6 +199,7 @@ protected:
         Stream::SetReadOnlyDevice(&fiLocalDevice());
         std::string log = std::regex_replace(console, std::regex("0x[0-9A-Fa-f]+"), "0x");
         log = std::regex_replace(log, std::regex("[^\n]*Failed to bind on port [0-9]+[^\n]*\n"), "");
+        log = std::regex_replace(log, std::regex("[0-9.]+ms spent in"), "ms spent in");
         std::ofstream(out / ("log" + std::to_string(i) + ".txt"))
             << std::regex_replace(log, std::regex("I am at [0-9.]+:[0-9]+"), "I am at");
         if (std::strcmp(d3dDriverName(), "gl") == 0) {
