@@ -168,7 +168,7 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
 {
     const fs::path game = MakeDemoGame();
     const fs::path intro = m_folder / "intro.tga", first = m_folder / "first.tga";
-    Script("20 screenshot " + intro.string() + "\n60 screenshot " + first.string() + "\n61 close\n");
+    Script("20 screenshot " + intro.string() + "\n160 screenshot " + first.string() + "\n161 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
     EXPECT_EQ(qurn.Finish(120000), 0u);
@@ -247,7 +247,7 @@ TEST_F(Qurn, DamagedStartupPicturesAreNamedInOneLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.corrupt ? " corrupt" : " cut short"));
-        Script("40 close\n");
+        Script("200 close\n");
         const fs::path game = MakeDemoGame();
         const fs::path file = game / "Data" / c.file;
         std::string bytes = ReadBytes(file);

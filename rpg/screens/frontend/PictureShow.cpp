@@ -16,6 +16,10 @@
 
 namespace {
 
+constexpr float kFadeInSeconds  = 0.5f;
+constexpr float kFadeOutSeconds = 0.5f;
+constexpr float kDarkHold       = 5.0f;  // longer than any fade step: the screen stays dark
+
 // The overlay set named after the picture's path without its extension; null when there is none.
 CFrameOverlayOptions* FindOverlay(const char* path)
 {
@@ -25,6 +29,15 @@ CFrameOverlayOptions* FindOverlay(const char* path)
     CFrameOverlayOptionsList* overlays = GetFrameOverlayOptionsList();
     const std::uint32_t index = overlays->FindIndexByName(name.GetCString(), kNoIndex);
     return index == kNoIndex ? nullptr : overlays->GetAt(index);
+}
+
+// Seconds since `*last` on the tick counter; moves `*last` to now.
+float SecondsSince(DWORD* last)
+{
+    const DWORD now = GetTickCount();
+    const float seconds = static_cast<float>(now - *last) * 0.001f;
+    *last = now;
+    return seconds;
 }
 
 }  // namespace
@@ -53,12 +66,33 @@ void CPictureShow::ShowPicture(std::unique_ptr<CFrame> picture, CFrameOverlayOpt
     EndPicture();
     m_pPicture = std::move(picture);
     if (overlay) overlay->Draw(m_pPicture.get(), nullptr);
+    // From dark, then in over half a second, redrawn at every step.
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    screen.FadeOut(1.0f, kDarkHold, 0);
+    screen.UpdateFade(1.0f);
+    screen.FadeIn(kFadeInSeconds, 0);
+    DWORD last = GetTickCount();
+    while (screen.GetFadeLevel() < 1.0f) {
+        RedrawBatch();
+        PumpMessages();
+        screen.UpdateFade(SecondsSince(&last));
+    }
     RedrawBatch();
 }
 
 void CPictureShow::EndPicture()
 {
     Wait();
+    if (!m_pPicture) return;
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    screen.FadeOut(kFadeOutSeconds, kDarkHold, 0);
+    DWORD last = GetTickCount();
+    while (screen.GetFadeLevel() > 0.0f) {
+        PumpMessages();
+        screen.UpdateFade(SecondsSince(&last));
+        RedrawBatch();
+    }
+    RedrawBatch();
     m_pPicture.reset();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // CPictureShow: full-screen still pictures outside the frame loop (the start-up pictures shown
-// in place of intro movies that are not present). Each picture is drawn centred and stays until
-// `duration` seconds have passed since the previous wait ended or until a key or a fresh mouse
-// press, when the next one comes or when the caller ends the show.
+// in place of intro movies that are not present). Each picture fades in over half a second,
+// stays until `duration` seconds have passed since the previous wait ended or until a key or a
+// fresh mouse press, and fades out when the next one comes or when the caller ends the show.
 // The waits sleep on the message queue and pump it themselves. Main thread only.
 
 #include <cstdint>
@@ -23,7 +23,7 @@ public:
     // it. A picture that cannot be read is dropped before anything else happens, so a previous
     // picture stays current; one that exists but does not decode is named as refused.
     void ShowPictureFile(const char* path);
-    // Waits out the current picture and frees it; with no picture only waits.
+    // Waits out the current picture, fades it out and frees it; with no picture only waits.
     void EndPicture();
 
     bool  IsShowing() const { return m_pPicture != nullptr; }

@@ -44,7 +44,7 @@ protected:
     std::uint32_t m_savedDepth = 0;
 };
 
-TEST_F(PictureShow, PicturesShowCentredAndWaitTheirTime)
+TEST_F(PictureShow, PicturesFadeInCentredWaitTheirTimeAndFadeOut)
 {
     ASSERT_TRUE(LoadHeadlessScript("", nullptr));
     CPictureShow show;
@@ -64,6 +64,8 @@ TEST_F(PictureShow, PicturesShowCentredAndWaitTheirTime)
 
     show.EndPicture();
     EXPECT_FALSE(show.IsShowing());
+    EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);
+    EXPECT_EQ(Shown(320, 240), 0u);
 }
 
 } // namespace
