@@ -472,13 +472,18 @@ TEST_F(GameMain, FirstRequestFollowsTheOptions)
 }
 
 #ifdef VL2_PROGRAM
-TEST_F(GameMain, ProgramStartsDrawsItsLegalScreenAndQuitsHeadless)
+// The program itself, headless, over an archive that holds only the legal picture: it shows the
+// legal screen while the front end loads, then the front end's hub draws its frame (its pictures
+// missing, only the perimeter's outline is seen); the session script's screenshot equals the kept
+// one and the close box ends it with 0. (The legal screen's own picture is checked by the demo's
+// picture run, whose slow reads keep it up.)
+TEST_F(GameMain, ProgramStartsDrawsItsFrontEndAndQuitsHeadless)
 {
     const std::string legal = TgaPicture(640, 480, [](int x, int y) {
         return y >= 200 && y < 280 && x >= 160 && x < 480 ? 0xE0E0E0u : 0x203040u;
     });
     Write("assets_d.dat", StoredZip({{"texture_x/legal.tga", legal}}));
-    Write("session.txt", "# the legal screen's picture, then the close box\n"
+    Write("session.txt", "# the front end's first frames, then the close box\n"
                          "60 screenshot " + (folder / "shot.tga").string() + "\n70 close\n");
     ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
     CStartedProgram game;
