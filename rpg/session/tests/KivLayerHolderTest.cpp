@@ -1,6 +1,7 @@
 // The game object's middle layer on a single-player session: the players' names, the game type's
 // bit, the player pause, the overlay caption's time and a map change without a map; the custom
 // rules class that data files name.
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -18,23 +19,12 @@
 
 namespace {
 
-class CKivTestGame : public CKivLayerHolder {
-public:
-    CKivTestGame() : CKivLayerHolder(800, 600) {}
-    CLayerPart* CreatePlayerCharacter(std::uint32_t) override
-    {
-        auto* character = new CEntityCharacter;
-        character->ResetToDefaults();
-        return character;
-    }
-};
-
 class KivLayerHolderTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        m_game = std::make_unique<CKivTestGame>();
+        m_game = std::make_unique<CPlainCharacterGame>();
     }
     void TearDown() override
     {
@@ -42,7 +32,7 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    std::unique_ptr<CKivTestGame> m_game;
+    std::unique_ptr<CPlainCharacterGame> m_game;
 };
 
 TEST_F(KivLayerHolderTest, RemovingAPlayerNamesTheLaterPlayersAfterTheirNewIndexes)

@@ -4,6 +4,7 @@
 // order, on inputs hidden from the compiler.
 // Counters: save_over_compress and load_over_uncompress, how many times zlib alone the game's
 // save and load take.
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "bench/Hide.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
@@ -23,21 +24,15 @@
 
 namespace {
 
-class CBenchGame : public CKivLayerHolder {
-public:
-    CBenchGame() : CKivLayerHolder(800, 600) {}
-    CLayerPart* CreatePlayerCharacter(std::uint32_t) override { return new CEntityCharacter; }
-};
-
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The game with its four maps, the first current; null when a map cannot be written or read.
-std::unique_ptr<CBenchGame> MakeGame()
+std::unique_ptr<CPlainCharacterGame> MakeGame()
 {
     EnterMapBenchFolder();
-    auto game = std::make_unique<CBenchGame>();
+    auto game = std::make_unique<CPlainCharacterGame>();
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Bench/Map" + std::to_string(i);
         if (!WriteBenchMap(("Levels/" + name + ".kiv").c_str(), name.c_str(), 4096, 2000)) return nullptr;
@@ -50,7 +45,7 @@ std::unique_ptr<CBenchGame> MakeGame()
 }
 
 // The bytes of the save's inner object stream, as zlib alone gets them.
-std::vector<std::uint8_t> SaveBody(CBenchGame& game)
+std::vector<std::uint8_t> SaveBody(CPlainCharacterGame& game)
 {
     auto* buffer = new CFileBuf;
     CObjectFileStream stream;

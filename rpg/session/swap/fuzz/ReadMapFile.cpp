@@ -4,6 +4,7 @@
 // updated and written again. Fatal reports of bad data end the run of one input, never the
 // fuzzer.
 // Inputs up to 64 KiB: a small map, plain or compressed, as the size check below.
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
@@ -18,20 +19,14 @@
 
 namespace {
 
-class CFuzzGame : public CKivLayerHolder {
-public:
-    CFuzzGame() : CKivLayerHolder(800, 600) {}
-    CLayerPart* CreatePlayerCharacter(std::uint32_t) override { return new CEntityCharacter; }
-};
-
-CFuzzGame* g_pGame = nullptr;  // for the program's life
+CPlainCharacterGame* g_pGame = nullptr;  // for the program's life
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
-    g_pGame = new CFuzzGame;
+    g_pGame = new CPlainCharacterGame;
     return 0;
 }
 

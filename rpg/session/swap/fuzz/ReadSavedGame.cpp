@@ -3,6 +3,7 @@
 // does not read whole is refused and leaves that game as it was; every mapping it keeps stays
 // inside "Levels/". Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a saved game of a small map, as the size check below.
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
@@ -20,13 +21,7 @@
 
 namespace {
 
-class CFuzzGame : public CKivLayerHolder {
-public:
-    CFuzzGame() : CKivLayerHolder(800, 600) {}
-    CLayerPart* CreatePlayerCharacter(std::uint32_t) override { return new CEntityCharacter; }
-};
-
-CFuzzGame* g_pGame = nullptr;  // for the program's life
+CPlainCharacterGame* g_pGame = nullptr;  // for the program's life
 
 void StartGame()
 {
@@ -41,7 +36,7 @@ void StartGame()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
-    g_pGame = new CFuzzGame;
+    g_pGame = new CPlainCharacterGame;
     StartGame();
     return 0;
 }

@@ -2,6 +2,7 @@
 // swapped out to temporary files, and the compressed session; a fresh game object loads it
 // whole, and a map swapped out comes back from its file. A damaged save is refused and a save
 // that cannot be written keeps the old file.
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -25,17 +26,6 @@
 
 namespace {
 
-class CTestGame : public CKivLayerHolder {
-public:
-    CTestGame() : CKivLayerHolder(800, 600) {}
-    CLayerPart* CreatePlayerCharacter(std::uint32_t) override
-    {
-        auto* character = new CEntityCharacter;
-        character->ResetToDefaults();
-        return character;
-    }
-};
-
 std::string Contents(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -51,7 +41,7 @@ protected:
         DataFolderTest::SetUp();
         WriteLevel("Demo/A", "door");
         WriteLevel("Demo/B", "Player1");
-        m_game = std::make_unique<CTestGame>();
+        m_game = std::make_unique<CPlainCharacterGame>();
     }
     void TearDown() override
     {
@@ -93,7 +83,7 @@ protected:
     }
     std::filesystem::path SavePath() const { return m_root / "Data/SaveGames/t.sav"; }
 
-    std::unique_ptr<CTestGame> m_game;
+    std::unique_ptr<CPlainCharacterGame> m_game;
 };
 
 TEST_F(SavedGameFileTest, AFreshGameLoadsTheSaveAndTheSwappedOutMapComesBack)
@@ -120,7 +110,7 @@ TEST_F(SavedGameFileTest, AFreshGameLoadsTheSaveAndTheSwappedOutMapComesBack)
               std::string::npos);
 
     m_game.reset();
-    m_game = std::make_unique<CTestGame>();
+    m_game = std::make_unique<CPlainCharacterGame>();
     ASSERT_TRUE(m_game->LoadGame("SaveGames/t.sav"));
     ASSERT_NE(m_game->GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(m_game->GetCurrentActiveLayer()->GetName(), "Demo/B");
