@@ -41,9 +41,16 @@ void ClearInMemory(d3dDeviceCore& core, const D3DRECT& rect, D3DCOLOR colour)
     const std::size_t pitch = target ? std::size_t(target->Pitch()) : std::size_t(width) * 4;
     const LONG x1 = std::max(0, rect.x1), y1 = std::max(0, rect.y1);
     const LONG x2 = std::min(width, rect.x2), y2 = std::min(height, rect.y2);
-    for (LONG y = y1; y < y2; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * pitch);
-        std::fill(row + x1, row + std::max(x1, x2), colour);
+    // The first row is filled by doubling copies and the others copied from it: the library's
+    // block copy keeps clears cheap in every build, unoptimised ones included.
+    if (x1 < x2 && y1 < y2) {
+        const std::size_t count = std::size_t(x2 - x1);
+        auto* first = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y1) * pitch) + x1;
+        first[0] = colour;
+        for (std::size_t done = 1; done < count; done *= 2)
+            std::memcpy(first + done, first, std::min(done, count - done) * sizeof(colour));
+        for (LONG y = y1 + 1; y < y2; ++y)
+            std::memcpy(bits + std::size_t(y) * pitch + std::size_t(x1) * sizeof(colour), first, count * sizeof(colour));
     }
     if (target)
         target->UnlockRect();
