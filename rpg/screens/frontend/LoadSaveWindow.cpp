@@ -143,11 +143,11 @@ CLoadSaveWindow::CLoadSaveWindow(CJWindow* parent, std::int32_t mode)
     m_pSavedGames->SortAll();
 
     m_pSavedGames->SelectIndex(-1, true);
-    m_pSavedGames->SetEnabled(!m_Stats.empty());
+    m_pSavedGames->SetEnabled(m_bFilesFound);
     if (IsSaveMode())
         BringChildToFront(m_pNewSaveRow);
     else
-        BringChildToFront(m_Stats.empty() ? static_cast<CJWindow*>(m_pCancelButton) : m_pSavedGames);
+        BringChildToFront(m_bFilesFound ? static_cast<CJWindow*>(m_pSavedGames) : m_pCancelButton);
 
     RebuildStatisticsPanel();
     m_bLayoutReady = true;
@@ -186,14 +186,14 @@ void CLoadSaveWindow::ScanSavedGames()
         m_Stats.push_back(std::move(stats));
     }
     m_bFilesFound = found > 0;
-    RebuildRows();
+    RebuildRows(!m_bFilesFound);
 }
 
-void CLoadSaveWindow::RebuildRows()
+void CLoadSaveWindow::RebuildRows(bool noFilesRow)
 {
     m_Rows.UnloadAll();
     for (const auto& stats : m_Stats) m_Rows.AddItemString(stats->GetListText());
-    if (m_Rows.GetCount() == 0 && !m_bFilesFound) m_Rows.AddItemString(CStr("\t").Append(NoFilesFound()).Append("\t"));
+    if (noFilesRow) m_Rows.AddItemString(CStr("\t").Append(NoFilesFound()).Append("\t"));
 }
 
 void CLoadSaveWindow::AddHeader()
@@ -372,7 +372,7 @@ void CLoadSaveWindow::DeleteSelected()
     if (!stats) return;
     if (DeletePath(stats->m_SaveGameFileName.GetCString(), 0)) {
         m_Stats.erase(m_Stats.begin() + row);
-        RebuildRows();
+        RebuildRows(m_Stats.empty());
         m_pSavedGames->Reload();
         m_pSavedGames->SortAll();
     } else {
@@ -402,7 +402,9 @@ void CLoadSaveWindow::RebuildStatisticsPanel()
     m_pStatisticsPanel = new CJWindow(this, "");
     m_pStatisticsPanel->SetSize(kShotWidth, m_pSavedGames->GetHeight() - GetSpacing() - kShotHeight);
     m_pStatisticsPanel->SetScrollable(true);
-    AddChildAtBack(m_pStatisticsPanel, 7, m_pScreenShot, kDefaultDistance, kDefaultDistance, 0);
+    // Once laid out, the window keeps its size: the panel fits into the room it had.
+    AddChildAtBack(m_pStatisticsPanel, 7, m_pScreenShot, kDefaultDistance, kDefaultDistance,
+                   m_bLayoutReady ? kPlaceNoGrow : 0);
     if (!stats) return;
 
     const std::int32_t margin = GetMargin(), step = GetSpacing() / 3;

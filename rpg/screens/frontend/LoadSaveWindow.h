@@ -63,7 +63,8 @@ public:
 private:
     // Reads the statistics of every readable save into m_Stats and rebuilds the rows.
     void ScanSavedGames();
-    void RebuildRows();
+    // One row per statistics object; noFilesRow: the "No Files Found" row when there are none.
+    void RebuildRows(bool noFilesRow);
     void AddHeader();
     void AddNewSaveRow();
     void AddSavedGamesList();
