@@ -1,12 +1,10 @@
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 
-#include "rpg/core/files/FileList.h"
-#include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/screens/frontend/SavedGameList.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
@@ -21,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kSaveFolder = "SaveGames/";
 constexpr std::int32_t kHeaderWidth = 480;
 constexpr std::int32_t kColumnWidths[] = {130, 190, 160};
 constexpr std::int32_t kListHeight = 300;
@@ -43,8 +40,6 @@ LOAD_SAVE_CAPTION(LocationColumn, "Location")
 LOAD_SAVE_CAPTION(DescriptionColumn, "Description")
 LOAD_SAVE_CAPTION(DateColumn, "Date & Time")
 LOAD_SAVE_CAPTION(NoFilesFound, "No Files Found")
-LOAD_SAVE_CAPTION(QuickSave, "Quick Save")
-LOAD_SAVE_CAPTION(AutoSave, "Auto-save")
 LOAD_SAVE_CAPTION(SaveButton, "&Save")
 LOAD_SAVE_CAPTION(LoadButton, "&Load")
 LOAD_SAVE_CAPTION(DeleteButton, "&Delete")
@@ -65,16 +60,6 @@ bool             g_bOpen = false;
 bool             g_bBuilding = false;
 
 CKivLayerHolder* GetGameObject() { return dynamic_cast<CKivLayerHolder*>(CLayerHolder::GetSession()); }
-
-// The description a quick save or an auto-save shows whatever its player typed.
-void NameSpecialSave(CSaveGameStats& stats, const char* fileName)
-{
-    if (CStr(fileName).CompareNoCase("QuickSave.sav") == 0) {
-        stats.m_SaveGameDescription = CStr("*** ").Append(QuickSave()).Append(" ***");
-    } else if (CStr(fileName).CompareNoCase("AutoSave.sav") == 0) {
-        stats.m_SaveGameDescription = CStr("*** ").Append(AutoSave()).Append(" ***");
-    }
-}
 
 // The font of a health value: green when healthy, red when low.
 const char* HealthFontName(float health)
@@ -170,22 +155,7 @@ CLoadSaveWindow::~CLoadSaveWindow()
 
 void CLoadSaveWindow::ScanSavedGames()
 {
-    CFileSearchSpec spec;
-    spec.SetFolderAndExtension(kSaveFolder, "sav");
-    spec.SetMode(CFileSearchSpec::kModeFolderOnly);
-    spec.SetNamesOnly(true);
-    CFileList files;
-    const int found = files.Scan(spec, CFileList::kScanOrder, nullptr, 0);
-    for (int i = 0; i < found; ++i) {
-        const char* name = GetFileNamePart(files.GetName(static_cast<std::uint32_t>(i)));
-        const CStr  path = CStr(kSaveFolder).Append(name);
-        auto        stats = std::make_unique<CSaveGameStats>();
-        if (!stats->ReadSaveFile(path.GetCString())) continue;
-        stats->m_SaveGameFileName = path;
-        NameSpecialSave(*stats, name);
-        m_Stats.push_back(std::move(stats));
-    }
-    m_bFilesFound = found > 0;
+    m_Stats = ReadSavedGameStats(&m_bFilesFound);
     RebuildRows(!m_bFilesFound);
 }
 
