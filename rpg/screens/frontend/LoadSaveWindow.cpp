@@ -181,8 +181,8 @@ void CLoadSaveWindow::AddHeader()
 void CLoadSaveWindow::AddNewSaveRow()
 {
     CKivLayerHolder* game = GetGameObject();
-    static CSaveGameStats s_NoGame;  // what a save window shows without a game object
-    m_pRunningGameStats = game ? &game->GetSaveGameStats() : &s_NoGame;
+    if (!game) m_pOwnStats = std::make_unique<CSaveGameStats>();  // nothing to save, but a row to show
+    m_pRunningGameStats = game ? &game->GetSaveGameStats() : m_pOwnStats.get();
     m_pRunningGameStats->Fill();
 
     m_NewSaveRows.AddItemString(WithoutSecondColumn(m_pRunningGameStats->GetListText()));

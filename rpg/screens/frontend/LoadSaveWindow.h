@@ -97,7 +97,8 @@ private:
     CStringList                                  m_Rows;
     std::vector<std::unique_ptr<CSaveGameStats>> m_Stats;  // in m_Rows' order
     CStringList                                  m_NewSaveRows;
-    CSaveGameStats*                              m_pRunningGameStats = nullptr;  // the session's
+    CSaveGameStats*                              m_pRunningGameStats = nullptr;  // the session's, else m_pOwnStats
+    std::unique_ptr<CSaveGameStats>              m_pOwnStats;  // without a game object only
     bool                                         m_bFilesFound = false;  // the folder held "*.sav" files
     bool                                         m_bLayoutReady = false;
 };
