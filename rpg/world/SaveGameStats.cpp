@@ -1,9 +1,12 @@
 #include "rpg/world/SaveGameStats.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/graphics2d/FrameReferenceTraits.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
@@ -11,6 +14,7 @@
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include <algorithm>
 #include <ctime>
 
 const char* const kMapNamePlaceholder = "%s[MapName]";
@@ -38,6 +42,24 @@ void CSaveGameStats::RegisterProperties(CClassInfo& info)
                                          "", nullptr));
     info.AddProperty(new CStringProperty("Save Game Description", MemberOffset(&C::m_SaveGameDescription),
                                          sizeof(CStr), 3, "", nullptr));
+}
+
+bool CSaveGameStats::ReadSaveHead(CFileStream& stream)
+{
+    const CRefusingReadScope refusing;
+    if (!LoadFromStream(stream) || refusing.HasRefused()) return false;
+    m_fPlayerHealth = std::clamp(m_fPlayerHealth, 0.0f, 100.0f);
+    m_fElapsedTime = std::max(m_fElapsedTime, 0.0f);
+    return true;
+}
+
+bool CSaveGameStats::ReadSaveFile(const char* path)
+{
+    CObjectFileStream stream;
+    if (!stream.Open(path, kOpenRead, true)) return false;
+    const bool read = ReadSaveHead(stream);
+    stream.Close();
+    return read;
 }
 
 void CSaveGameStats::Fill()
@@ -107,7 +129,8 @@ int CSaveGameStats::Compare(const CSaveGameStats& other, int column) const
     else if (column == 1)
         order = GetDescriptionText().CompareNoCase(other.GetDescriptionText().GetCString());
     if (order != 0) return order;
-    return static_cast<int>(static_cast<std::int64_t>(other.m_nSaveDateAndTimeNumeric) - m_nSaveDateAndTimeNumeric);
+    const std::int64_t newer = static_cast<std::int64_t>(other.m_nSaveDateAndTimeNumeric) - m_nSaveDateAndTimeNumeric;
+    return (newer > 0) - (newer < 0);
 }
 
 void CSaveGameStats::MakeSaveFileName()

@@ -8,7 +8,9 @@
 // A description that names its map keeps the placeholder "%s[MapName]" in its place, so that
 // it shows the map's description in the language of whoever reads the save later.
 //
-// Bad input: Fill without a session or a player character records health 0 (there is nobody to
+// Bad input: a head that reads as another class or breaks off is refused; a health outside 0 to
+// 100 is clamped and a negative play time counts as none.
+// The date orders as a 64-bit difference, so the oldest and newest stamps never swap. Fill without a session or a player character records health 0 (there is nobody to
 // read) and without a map no map texts; the screen shot without a session stays black. File
 // names keep only the letters A–Z and a–z and the digits of the description (not a digit that
 // opens it), at most 56 of them, "SaveFile" when none is left; they never hold a folder part.
@@ -22,6 +24,8 @@
 
 #include <cstdint>
 
+class CFileStream;
+
 class CSaveGameStats : public CObject {
     DECLARE_CLASS_INFO(CSaveGameStats)
 
@@ -32,6 +36,11 @@ public:
 
     ~CSaveGameStats() override { DestroyOwnFields(); }
 
+    // Reads the record at the head of a saved game's object stream, refusing what the game's
+    // own saves never hold (another class, a broken structure); false leaves the record unusable.
+    bool ReadSaveHead(CFileStream& stream);
+    // The same from a saved-game file (a game path), opened through the game's file system.
+    bool ReadSaveFile(const char* path);
     // Fills the record for a save being made now (the screen shot included).
     void Fill();
     // Draws the game once, unpresented and without its banner, and scales the screen into

@@ -146,9 +146,14 @@ void TellGameActivation()
     ExitProcess(0);
 }
 
-// Sleeps until the next frame is due, `seconds` from now, or input arrives. A frame is due
-// within a fraction of a second; only a clock that went back answers more, and then the loop
-// looks again after a second.
+[[noreturn]] void FatalStartupError(const char* text)
+{
+    ShowErrorBox("FATAL ERROR", text);
+    ExitProcess(static_cast<UINT>(-1));
+}
+
+} // namespace
+
 void WaitForNextFrame(float seconds)
 {
     if (!(seconds > 0.0f))
@@ -157,13 +162,11 @@ void WaitForNextFrame(float seconds)
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), QS_ALLINPUT);
 }
 
-[[noreturn]] void FatalStartupError(const char* text)
+void WaitOutFrame(DWORD start, DWORD milliseconds)
 {
-    ShowErrorBox("FATAL ERROR", text);
-    ExitProcess(static_cast<UINT>(-1));
+    const DWORD spent = GetTickCount() - start;
+    if (spent < milliseconds) WaitForNextFrame(static_cast<float>(milliseconds - spent) * 0.001f);
 }
-
-} // namespace
 
 HWND GetMainWindow() { return g_hMainWindow; }
 

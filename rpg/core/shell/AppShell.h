@@ -28,6 +28,13 @@ constexpr std::int32_t kDefaultScreenHeight = 600;
 
 // Drains the message queue once; a call made while it runs returns at once.
 void    PumpMessages();
+// Sleeps until the next frame is due, `seconds` from now, or input arrives. A frame is due
+// within a fraction of a second; only a clock that went back answers more, and then the caller
+// looks again after a second.
+void    WaitForNextFrame(float seconds);
+// Sleeps out the rest of a frame of `milliseconds` begun at tick count `start`, or until input
+// arrives: the step of a loop that runs outside the frame loop (a fade) waits for its next frame.
+void    WaitOutFrame(DWORD start, DWORD milliseconds);
 // One turn of WinMain's endless loop: pumps, and when the game runs (active, or inactive when
 // it asks to keep running) runs a frame, then sleeps until the next frame is due or input
 // arrives. An inactive game's turn sleeps in the pump instead.

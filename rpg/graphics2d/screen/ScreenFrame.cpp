@@ -17,6 +17,8 @@
 namespace {
 
 bool g_bScreenActive = false;
+// A palette fade moves one step per frame at 60 frames a second.
+constexpr DWORD kPaletteFadeStepMilliseconds = 16;
 
 template <typename T>
 void ReleaseAndNull(T*& object)
@@ -324,7 +326,12 @@ void CScreenFrame::FadePalette(CFrameInterface* frame, RECT* sourceRect, RECT* d
         }
     };
     const DWORD start = GetTickCount();
+    DWORD       step = start;
     do {
+        // Each step waits for its frame instead of spinning: a fade runs outside the frame loop.
+        if (const DWORD spent = GetTickCount() - step; spent < kPaletteFadeStepMilliseconds)
+            Sleep(kPaletteFadeStepMilliseconds - spent);
+        step = GetTickCount();
         float f = milliseconds == 0 ? 1.0f : static_cast<float>(GetTickCount() - start) / static_cast<float>(milliseconds);
         if (f < 1.0f)
             f = static_cast<float>(GetTickCount() - start) / static_cast<float>(milliseconds);

@@ -1,3 +1,6 @@
+#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/world/SaveGameStats.h"
@@ -7,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 using SaveGameStats = DataFolderTest;
 
@@ -71,6 +75,12 @@ TEST_F(SaveGameStats, SortingPutsTheNewerOfTwoEqualRowsFirst)
     }
     newer.m_MapDescription = "castle";
     EXPECT_GT(older.Compare(newer, 0), 0);  // Town after castle, without regard to case
+
+    // The stamps furthest apart still order by date, not by a wrapped difference.
+    older.m_nSaveDateAndTimeNumeric = INT32_MIN;
+    newer.m_nSaveDateAndTimeNumeric = INT32_MAX;
+    EXPECT_GT(older.Compare(newer, 2), 0);
+    EXPECT_LT(newer.Compare(older, 2), 0);
 }
 
 TEST_F(SaveGameStats, FillWithoutAPlayerCharacterRecordsNoHealthAndAThumbnail)
@@ -93,4 +103,64 @@ TEST_F(SaveGameStats, FillWithoutAPlayerCharacterRecordsNoHealthAndAThumbnail)
     EXPECT_EQ(stats.m_ScreenShot.GetHeight(), CSaveGameStats::kShotHeight);
     EXPECT_EQ(stats.m_ScreenShot.GetBitsPerPixel(), session->GetDirtyRectFrame()->GetBitsPerPixel());
     EXPECT_FALSE(session->IsPresentationSuppressed());
+}
+
+namespace {
+
+// The text form of a save's head as the game writes it.
+std::string WriteHead(CSaveGameStats& stats)
+{
+    auto*             buffer = new CFileBuf;
+    CObjectFileStream stream;
+    stream.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true);
+    stats.WriteText(stream, true);
+    std::string text(reinterpret_cast<const char*>(buffer->GetData()), static_cast<std::size_t>(buffer->GetSize()));
+    stream.Close();
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+TEST_F(SaveGameStats, TheHeadOfASaveReadsBackAndDamagedHeadsAreRefused)
+{
+    CSaveGameStats written;
+    written.ResetToDefaults();
+    written.m_MapDescription = "Crypt";
+    written.m_fPlayerHealth = 34.9f;
+    written.m_nSaveDateAndTimeNumeric = 1234;
+    const std::string head = WriteHead(written) + "trailing body bytes";
+
+    Put("Data/SaveGames/good.sav", head);
+    CSaveGameStats read;
+    ASSERT_TRUE(read.ReadSaveFile("SaveGames/good.sav"));
+    EXPECT_STREQ(read.m_MapDescription.GetCString(), "Crypt");
+    EXPECT_EQ(read.m_fPlayerHealth, 34.9f);
+    EXPECT_EQ(read.m_nSaveDateAndTimeNumeric, 1234);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damaged[] = {
+        {"garbage", "\x01\x02 not a save at all {{"},
+        {"another class", Replaced(head, "CSaveGameStats", "CSaveGameData")},
+        {"cut short", head.substr(0, head.size() / 3)},
+    };
+    for (const auto& d : damaged) {
+        ASSERT_FALSE(d.bytes.empty()) << d.what;
+        Put("Data/SaveGames/bad.sav", d.bytes);
+        EXPECT_FALSE(read.ReadSaveFile("SaveGames/bad.sav")) << d.what;
+    }
+    EXPECT_FALSE(read.ReadSaveFile("SaveGames/missing.sav"));
+
+    for (const auto& [text, health] : {std::pair{"-5", 0.0f}, std::pair{"250", 100.0f}, std::pair{"nan", 0.0f}}) {
+        Put("Data/SaveGames/odd.sav", Replaced(head, "34.9", text));
+        ASSERT_TRUE(read.ReadSaveFile("SaveGames/odd.sav")) << text;
+        EXPECT_EQ(read.m_fPlayerHealth, health) << text;
+    }
 }

@@ -3,7 +3,9 @@
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/Palette.h"
 
 #include "../../../graphics2d/screen/tests/ScreenTestSupport.h"
 
@@ -66,6 +68,53 @@ TEST_F(PictureShow, PicturesFadeInCentredWaitTheirTimeAndFadeOut)
     EXPECT_FALSE(show.IsShowing());
     EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);
     EXPECT_EQ(Shown(320, 240), 0u);
+}
+
+TEST_F(PictureShow, ACallersFrameIsShownAndKeptAndAShowOnceStaysOnTheScreen)
+{
+    ASSERT_TRUE(LoadHeadlessScript("", nullptr));
+    CFrame green;
+    green.Create(8, 8, 16);
+    CColor colour(0, 255, 0, 255);
+    green.Fill(&colour);
+    {
+        CPictureShow show;
+        show.ShowPictureFrame(&green, nullptr, nullptr);
+        EXPECT_EQ(Shown(320, 240), 0x00FF00u);
+        CFrame empty;
+        show.ShowPictureFrame(&empty, nullptr, nullptr);  // no pixels: dropped, green stays unended
+        EXPECT_TRUE(show.IsShowing());
+        EXPECT_EQ(Shown(320, 240), 0x00FF00u);
+    }
+    EXPECT_NE(green.GetPixels(), nullptr) << "the caller's frame outlives the show";
+
+    const DWORD start = GetTickCount();
+    ShowPictureOnce(&green);
+    EXPECT_LT(GetTickCount() - start, 1000u) << "no wait, no fade-out";
+    EXPECT_EQ(Shown(320, 240), 0x00FF00u);
+    EXPECT_EQ(Shown(0, 0), 0u);
+}
+
+TEST_F(PictureShow, InEightBitModesThePaletteFadesInToThePicturesAndOutToDark)
+{
+    ASSERT_TRUE(LoadHeadlessScript("", nullptr));
+    ASSERT_TRUE(SetMode(640, 480, 8));
+    CFrame picture;
+    picture.Create(8, 8, 8);
+    CColor index;
+    index.SetPaletteIndex(7);
+    picture.Fill(&index);
+    CPalette palette;
+    palette.SetFormat(1);
+    palette.SetEntry(7, 255, 0, 0);
+    picture.SetPalette(&palette);
+
+    CPictureShow show;
+    show.ShowPictureFrame(&picture, nullptr, nullptr);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    show.EndPicture();
+    EXPECT_EQ(Shown(320, 240), 0u);
+    EXPECT_FALSE(show.IsShowing());
 }
 
 } // namespace
