@@ -12,6 +12,7 @@
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivNetworkCalls.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/SaveGameStats.h"
@@ -86,6 +87,10 @@ bool CKivLayerHolder::HandleMessage(CMessage& message)
 void CKivLayerHolder::Update(float seconds)
 {
     if (CGameType* type = GetGameType()) type->Update(seconds);
+    if (m_RevertRequested) {
+        m_RevertRequested = false;
+        GetLayerSwapTable().RevertToMissionStart();
+    }
     if (m_MapChangePending) {
         ChangeMap(m_PendingMapChange);
         m_MapChangePending = false;
@@ -212,6 +217,8 @@ void CKivLayerHolder::CreatePlayers(CLayer* map, std::int32_t count, const char*
     if (!map) return;
     for (std::int32_t player = 0; player < count; ++player) {
         GetPlayerCharacters().Add(nullptr);
+        // The local connection joins: the game type gives it its value (nothing is announced).
+        GetNetSessionCallbacks().OnPlayerJoined(0);
         AddPlayer(map, static_cast<std::uint32_t>(player), spawnName, options);
     }
 }
