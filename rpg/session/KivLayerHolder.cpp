@@ -7,6 +7,7 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/GameType.h"
+#include "rpg/screens/hud/AutoMapRecord.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
 #include "rpg/session/GameNetwork.h"
@@ -42,12 +43,14 @@ CStr PlayerName(std::uint32_t player) { return CStr(("Player" + std::to_string(p
 CKivLayerHolder* CKivLayerHolder::GetKivSession() { return dynamic_cast<CKivLayerHolder*>(GetSession()); }
 
 CKivLayerHolder::CKivLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
-    : CLayerHolder(pictureShow, introMovies), m_pSaveGameStats(std::make_unique<CSaveGameStats>())
+    : CLayerHolder(pictureShow, introMovies), m_pSaveGameStats(std::make_unique<CSaveGameStats>()),
+      m_pAutoMapRecord(std::make_unique<CAutoMapRecord>())
 {
 }
 
 CKivLayerHolder::CKivLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
-    : CLayerHolder(screenWidth, screenHeight), m_pSaveGameStats(std::make_unique<CSaveGameStats>())
+    : CLayerHolder(screenWidth, screenHeight), m_pSaveGameStats(std::make_unique<CSaveGameStats>()),
+      m_pAutoMapRecord(std::make_unique<CAutoMapRecord>())
 {
 }
 
@@ -196,6 +199,7 @@ void CKivLayerHolder::EndGame()
     }
     ForgetSwappedMaps();
     CLayerHolder::EndGame();
+    m_pAutoMapRecord->Reset();
 }
 
 void CKivLayerHolder::ForgetSwappedMaps()

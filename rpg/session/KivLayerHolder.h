@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAutoMapRecord;
 class CFileStream;
 class CGameType;
 class CJWindow;
@@ -101,6 +102,8 @@ public:
     // Deletes the maps swapped out to temporary files and empties the lists of maps waiting.
     void ForgetSwappedMaps();
     float GetTimeAtLastSave() const { return m_TimeAtLastSave; }
+    // The automap's state, zeroed when a game ends.
+    CAutoMapRecord& GetAutoMapRecord() const { return *m_pAutoMapRecord; }
     bool IsInSavedGameBlock() const { return m_InSavedGameBlock; }
 
     // ---- players ----
@@ -145,6 +148,8 @@ public:
     // (when given) closes without bringing back the window it replaced.
     bool StartNetworkGame(CJWindow* window, const char* address, const SFoundHost* found, const CPlayerOptions& player,
                           const SHostSettings& settings);
+    // A chat line of this player to the server, which passes it on to every player.
+    void SendChatToServer(const char* text);
     // Sends "Client_LoadNewMap" to every client, marking each as loading.
     void TellClientsToLoadMap(const char* mapName, bool clearEventLog);
 
@@ -184,6 +189,7 @@ private:
     bool                                               m_RevertRequested = false;
     float                                              m_TimeAtLastSave = 0.0f;
     std::unique_ptr<CSaveGameStats>                    m_pSaveGameStats;
+    std::unique_ptr<CAutoMapRecord>                    m_pAutoMapRecord;
     bool                                               m_PlayerPaused = false;
     CStr                                               m_OverlayText;
     float                                              m_OverlayTime = 0.0f;
