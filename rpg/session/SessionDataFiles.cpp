@@ -9,7 +9,7 @@
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/rules/Rules.h"
 
-#include <string>
+#include <cstring>
 
 namespace {
 
@@ -29,11 +29,11 @@ namespace {
 // dash ("Models/Monsters/-Goblin" for "Monsters/Goblin").
 CStr ModelFolder(CModelList& models, std::uint32_t index)
 {
-    std::string name(models.GetItemName(index));
-    const std::size_t last = name.find_last_of('/');
-    name.insert(last == std::string::npos ? 0 : last + 1, "-");
+    const char* name = models.GetItemName(index);
+    const char* slash = std::strrchr(name, '/');
+    const char* last = slash ? slash + 1 : name;
     CStr folder(models.GetFolder());
-    folder.Append(name.c_str());
+    folder.Append(CStr(name, static_cast<int>(last - name)).GetCString()).Append("-").Append(last);
     return folder;
 }
 
