@@ -7,11 +7,13 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/GameType.h"
+#include "rpg/screens/hud/AutoMapRecord.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivNetworkCalls.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/SaveGameStats.h"
@@ -41,12 +43,14 @@ CStr PlayerName(std::uint32_t player) { return CStr(("Player" + std::to_string(p
 CKivLayerHolder* CKivLayerHolder::GetKivSession() { return dynamic_cast<CKivLayerHolder*>(GetSession()); }
 
 CKivLayerHolder::CKivLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
-    : CLayerHolder(pictureShow, introMovies), m_pSaveGameStats(std::make_unique<CSaveGameStats>())
+    : CLayerHolder(pictureShow, introMovies), m_pSaveGameStats(std::make_unique<CSaveGameStats>()),
+      m_pAutoMapRecord(std::make_unique<CAutoMapRecord>())
 {
 }
 
 CKivLayerHolder::CKivLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
-    : CLayerHolder(screenWidth, screenHeight), m_pSaveGameStats(std::make_unique<CSaveGameStats>())
+    : CLayerHolder(screenWidth, screenHeight), m_pSaveGameStats(std::make_unique<CSaveGameStats>()),
+      m_pAutoMapRecord(std::make_unique<CAutoMapRecord>())
 {
 }
 
@@ -86,6 +90,10 @@ bool CKivLayerHolder::HandleMessage(CMessage& message)
 void CKivLayerHolder::Update(float seconds)
 {
     if (CGameType* type = GetGameType()) type->Update(seconds);
+    if (m_RevertRequested) {
+        m_RevertRequested = false;
+        GetLayerSwapTable().RevertToMissionStart();
+    }
     if (m_MapChangePending) {
         ChangeMap(m_PendingMapChange);
         m_MapChangePending = false;
@@ -191,6 +199,7 @@ void CKivLayerHolder::EndGame()
     }
     ForgetSwappedMaps();
     CLayerHolder::EndGame();
+    m_pAutoMapRecord->Reset();
 }
 
 void CKivLayerHolder::ForgetSwappedMaps()
@@ -212,6 +221,8 @@ void CKivLayerHolder::CreatePlayers(CLayer* map, std::int32_t count, const char*
     if (!map) return;
     for (std::int32_t player = 0; player < count; ++player) {
         GetPlayerCharacters().Add(nullptr);
+        // The local connection joins: the game type gives it its value (nothing is announced).
+        GetNetSessionCallbacks().OnPlayerJoined(0);
         AddPlayer(map, static_cast<std::uint32_t>(player), spawnName, options);
     }
 }

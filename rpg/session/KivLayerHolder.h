@@ -22,13 +22,17 @@
 #include <cstdint>
 #include <memory>
 
+class CAutoMapRecord;
 class CFileStream;
 class CGameType;
 class CJWindow;
 class CLayer;
 class CLayerPart;
 class CObjectFileStream;
+struct CPlayerOptions;
 class CSaveGameStats;
+struct SFoundHost;
+struct SHostSettings;
 class CSwappedLayerFilenameMappingTable;
 
 class CKivLayerHolder : public CLayerHolder {
@@ -57,8 +61,8 @@ public:
     // Skeleton updates count toward the music intensity; a cut scene fast-forwarding shows
     // "Loading" here and on every client. Others go to the engine's session.
     bool HandleMessage(CMessage& message) override;
-    // The game type's update, the pending map change, the maps, the restart, the overlay timer
-    // and the music intensity, in that order.
+    // The game type's update, a requested return to the mission snapshot, the pending map change,
+    // the maps, the restart, the overlay timer and the music intensity, in that order.
     void Update(float seconds) override;
     // A conditional pause does not hold a network game.
     bool IgnoresConditionalPauses() const override { return IsNetworkGame(); }
@@ -81,6 +85,8 @@ public:
     bool IsPlayerPaused() const { return m_PlayerPaused; }
     // The next update calls OnRestart once.
     void RequestRestart() { m_RestartRequested = true; }
+    // The next update brings back the maps and the game of the last mission snapshot.
+    void RequestRevertToMissionStart() { m_RevertRequested = true; }
     virtual void OnRestart() {}
 
     // ---- games ----
@@ -96,6 +102,8 @@ public:
     // Deletes the maps swapped out to temporary files and empties the lists of maps waiting.
     void ForgetSwappedMaps();
     float GetTimeAtLastSave() const { return m_TimeAtLastSave; }
+    // The automap's state, zeroed when a game ends.
+    CAutoMapRecord& GetAutoMapRecord() const { return *m_pAutoMapRecord; }
     bool IsInSavedGameBlock() const { return m_InSavedGameBlock; }
 
     // ---- players ----
@@ -140,6 +148,8 @@ public:
     // (when given) closes without bringing back the window it replaced.
     bool StartNetworkGame(CJWindow* window, const char* address, const SFoundHost* found, const CPlayerOptions& player,
                           const SHostSettings& settings);
+    // A chat line of this player to the server, which passes it on to every player.
+    void SendChatToServer(const char* text);
     // Sends "Client_LoadNewMap" to every client, marking each as loading.
     void TellClientsToLoadMap(const char* mapName, bool clearEventLog);
 
@@ -168,14 +178,18 @@ public:
     bool SaveLayer(CLayer* map, const char* path, bool fresh) override;
 
 private:
+    // SaveGame without the busy guard, for the mission snapshot that a save may itself take.
+    bool SaveGameWhileBusy(const char* path);
     void UpdateOverlayTimer(float seconds);
     void UpdateMusicIntensity(float seconds);
     // The old map's steps while the party leaves it, with no new voice-over.
     void RunOldMapOn(CLayer* map);
 
     bool                                               m_RestartRequested = false;
+    bool                                               m_RevertRequested = false;
     float                                              m_TimeAtLastSave = 0.0f;
     std::unique_ptr<CSaveGameStats>                    m_pSaveGameStats;
+    std::unique_ptr<CAutoMapRecord>                    m_pAutoMapRecord;
     bool                                               m_PlayerPaused = false;
     CStr                                               m_OverlayText;
     float                                              m_OverlayTime = 0.0f;

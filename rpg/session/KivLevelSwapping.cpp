@@ -11,7 +11,8 @@ CSwappedLayerFilenameMappingTable& CKivLayerHolder::GetLayerSwapTable() const
         auto* self = const_cast<CKivLayerHolder*>(this);
         m_pLayerSwapTable = std::make_unique<CSwappedLayerFilenameMappingTable>();
         m_pLayerSwapTable->SetSession(
-            self, [self](const char* path) { return self->SaveGame(path); },
+            // The snapshot is written also when a save asks for it (the session is busy then).
+            self, [self](const char* path) { return self->SaveGameWhileBusy(path); },
             [self](const char* path) { return self->LoadGame(path); });
     }
     return *m_pLayerSwapTable;

@@ -97,27 +97,32 @@ bool CKivLayerHolder::SaveGame(const char* path)
         PlayErrorSound();
         return false;
     }
-    bool saved = false;
-    {
-        const bool wasBusy = IsBusy();
-        SetBusy(true);
-        CSwappedLayerFilenameMappingTable& table = GetLayerSwapTable();
-        for (CLayer* map : std::vector<CLayer*>(GetMaps()))
-            if (map && map != GetCurrentActiveLayer() && !table.IsMapExpired(map->GetName())) table.FlushMap(map->GetName());
-        table.ProcessPendingMaps();
-
-        if (!table.IsReverting()) {
-            BankPlayTimeSinceSave();
-            ShowOverlayTextNow(false, "Game Saving...", 1.5f, false);
-        }
-        m_pSaveGameStats->Fill();
-        CObjectFileStream file;
-        auto* buffer = new CFileBuf;
-        if (file.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true) && WriteSavedGame(file, false, true))
-            saved = WriteWholeFile(path, *buffer);
-        SetBusy(wasBusy);
-    }
+    const bool saved = SaveGameWhileBusy(path);
     CKeyboardState::GetInstance().ClearAll(false);
+    return saved;
+}
+
+bool CKivLayerHolder::SaveGameWhileBusy(const char* path)
+{
+    const bool wasBusy = IsBusy();
+    SetBusy(true);
+    CSwappedLayerFilenameMappingTable& table = GetLayerSwapTable();
+    for (CLayer* map : std::vector<CLayer*>(GetMaps()))
+        if (map && map != GetCurrentActiveLayer() && !table.IsMapExpired(map->GetName())) table.FlushMap(map->GetName());
+    // A mission snapshot requested meanwhile is written here too, inside this save.
+    table.ProcessPendingMaps();
+
+    if (!table.IsReverting()) {
+        BankPlayTimeSinceSave();
+        ShowOverlayTextNow(false, "Game Saving...", 1.5f, false);
+    }
+    m_pSaveGameStats->Fill();
+    CObjectFileStream file;
+    auto* buffer = new CFileBuf;
+    bool saved = false;
+    if (file.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true) && WriteSavedGame(file, false, true))
+        saved = WriteWholeFile(path, *buffer);
+    SetBusy(wasBusy);
     return saved;
 }
 

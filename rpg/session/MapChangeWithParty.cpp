@@ -71,12 +71,13 @@ bool CKivLayerHolder::ChangeMap(const SMapChangeRequest& request)
         // The map left stays loaded, is written to its temporary file, or is thrown away.
         CSwappedLayerFilenameMappingTable& table = GetLayerSwapTable();
         table.RemoveFlushableMap(destination->GetName());
-        if (request.m_nReturnMode == kMapCachingUnlikelySoon)
-            table.FlushMap(source->GetName());
-        else if (request.m_nReturnMode == kMapCachingNever)
-            table.ExpireMap(source->GetName());
-        else
-            table.AddFlushableMap(source->GetName());
+        switch (request.m_nReturnMode) {
+        case kMapCachingDefinitelySoon:
+        case kMapCachingProbablySoon: table.AddFlushableMap(source->GetName()); break;
+        case kMapCachingUnlikelySoon: table.FlushMap(source->GetName()); break;
+        case kMapCachingNever: table.ExpireMap(source->GetName()); break;
+        default: break;  // an invalid setting leaves it loaded and not flushable
+        }
     }
     for (CLayerPart* member : party)
         if (AsCharacter(member))

@@ -157,6 +157,5 @@ CLayerPart* CQURNLayerHolder::CreatePlayerCharacter(std::uint32_t player)
 
 void CQURNLayerHolder::ShowBigOverlayMessage(const CStr& text, float seconds)
 {
-    m_BigOverlayText = text;
-    m_fBigOverlaySeconds = seconds;
+    ShowOverlayText(false, text.GetCString(), seconds, false);
 }

@@ -64,11 +64,9 @@ public:
     // The engine's HUD, then the overlay caption while there is one.
     void DrawHud(CFrameInterface& frame) override;
 
-    // The big overlay message: the text in a huge font over the playfield for `seconds` (least
-    // form: the text and time are kept for the overlay to come).
-    void        ShowBigOverlayMessage(const CStr& text, float seconds);
-    const CStr& GetBigOverlayMessage() const { return m_BigOverlayText; }
-    float       GetBigOverlaySeconds() const { return m_fBigOverlaySeconds; }
+    // The big overlay message of scripts: the overlay caption in its large font across the middle
+    // of the screen for `seconds`, here and on every client.
+    void ShowBigOverlayMessage(const CStr& text, float seconds);
 
     // Ends the game at the next update rather than inside the frame that asks (a script's
     // action runs while the maps it would delete are being updated).
@@ -87,8 +85,6 @@ private:
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
 
     std::unique_ptr<CAICharacterProfile> m_pPendingCharacterProfile;
-    CStr  m_BigOverlayText;
-    float m_fBigOverlaySeconds = 0.0f;
     bool  m_bEndGameRequested = false;
     // ---- the scroll screen's host ----
     std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }

@@ -1,5 +1,5 @@
 #include "rpg/session/QurnQuestGameType.h"
 
-IMPLEMENT_CLASS_INFO(CQurnQuestGameType, CGameType, 1.0f)
+IMPLEMENT_CLASS_INFO(CQurnQuestGameType, CGameType, 0.0f)
 
 void CQurnQuestGameType::RegisterProperties(CClassInfo&) {}

@@ -1,7 +1,10 @@
 #pragma once
 // The session's answers to the object model's questions about data files (Describer.h): a
-// map's saved state belongs to the current map's file and is never written back to a data file
-// of its own; the rules come from "Rules.txt". Registered at start-up.
+// loaded model is its folder's "Properties.txt", a sequence that of its folder inside the first
+// loaded model holding it; a map's saved state belongs to the current map's file and is never
+// written back to a data file of its own; the rules come from "Rules.txt"; a listed font is the
+// file it was read from. Models, sequences and fonts that no list holds have no data file.
+// Registered at start-up.
 
 class CObject;
 class CStr;

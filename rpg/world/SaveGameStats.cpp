@@ -10,6 +10,7 @@
 #include "rpg/graphics2d/FrameReferenceTraits.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/session/KivLayerHolder.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -93,8 +94,16 @@ void CSaveGameStats::TakeScreenShot()
     if (!screen) return;
     const bool wasSuppressed = session->IsPresentationSuppressed();
     session->SetPresentationSuppressed(true);
+    // The shot shows the game, not the banner ("Game Saving..."), which comes back afterwards
+    // with the time it had left.
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
+    const CStr  banner = game ? game->GetOverlayText() : CStr();
+    const float bannerSeconds = game ? game->GetOverlayTime() : 0.0f;
+    const bool  bannerNoShade = game && game->IsOverlayNoShade();
+    if (game) game->ShowOverlayText(true, "", bannerSeconds, bannerNoShade);
     session->Update(0.0f);
     session->Draw();
+    if (game) game->ShowOverlayText(true, banner.GetCString(), bannerSeconds, bannerNoShade);
     session->SetPresentationSuppressed(wasSuppressed);
     const RECT whole{0, 0, static_cast<LONG>(screen->GetWidth()), static_cast<LONG>(screen->GetHeight())};
     const RECT shot{0, 0, static_cast<LONG>(kShotWidth), static_cast<LONG>(kShotHeight)};

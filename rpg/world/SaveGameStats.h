@@ -43,8 +43,8 @@ public:
     bool ReadSaveFile(const char* path);
     // Fills the record for a save being made now (the screen shot included).
     void Fill();
-    // Draws the game once, unpresented and without its banner, and scales the screen into
-    // "Screen Shot".
+    // Draws the game once, unpresented and without its banner (the overlay caption, put back
+    // afterwards), and scales the screen into "Screen Shot".
     void TakeScreenShot();
     // The description with every placeholder replaced by the map description.
     CStr GetDescriptionText() const;

@@ -70,9 +70,9 @@ bool ReplacingFile::Write(const void* bytes, std::size_t size)
     return m_fd >= 0 && !m_bFailed;
 }
 
-bool ReplacingFile::Commit()
+bool ReplacingFile::Commit(bool flushToDisk)
 {
-    if (m_fd < 0 || m_bFailed || ::fsync(m_fd) != 0) {
+    if (m_fd < 0 || m_bFailed || (flushToDisk && ::fsync(m_fd) != 0)) {
         Abandon();
         return false;
     }
@@ -101,10 +101,10 @@ void ReplacingFile::Abandon()
     errno = why;
 }
 
-bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size, unsigned mode)
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size, unsigned mode, bool flushToDisk)
 {
     ReplacingFile file(path, mode);
-    return file.Write(bytes, size) && file.Commit();
+    return file.Write(bytes, size) && file.Commit(flushToDisk);
 }
 
 void RemoveAbandonedReplacements(const std::string& path)

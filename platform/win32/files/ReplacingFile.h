@@ -29,8 +29,9 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // Appends bytes; false once any write has failed.
     bool Write(const void* bytes, std::size_t size);
-    // Flushes, closes and renames over the target; false (and the target untouched) on failure.
-    bool Commit();
+    // Flushes (unless told not to: scratch files that nothing reads after a crash), closes and
+    // renames over the target; false (and the target untouched) on failure.
+    bool Commit(bool flushToDisk = true);
 
 private:
     void Abandon();
@@ -43,7 +44,8 @@ private:
 };
 
 // The whole file at once, as above.
-bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size, unsigned mode = 0644);
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size, unsigned mode = 0644,
+                         bool flushToDisk = true);
 
 // Removes the temporaries that replacing writes of `path` left when they were cut off before
 // their commit (a process killed mid-write): the plain files "<name>.<8 hex digits>.tmp"

@@ -12,7 +12,7 @@
 class CTestQurnGame : public CQURNLayerHolder {
 public:
     CTestQurnGame() : CQURNLayerHolder(800u, 600u) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CFrame* GetLoadingImage(const char*) override { return nullptr; }
 };
 
 class RolePlayingDataTest : public FontTest {

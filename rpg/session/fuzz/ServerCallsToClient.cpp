@@ -21,7 +21,7 @@ namespace {
 class CFuzzGame : public CKivLayerHolder {
 public:
     CFuzzGame() : CKivLayerHolder(320, 240) {}
-    CFrame*     GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CFrame*     GetLoadingImage(const char*) override { return nullptr; }
     CLayerPart* CreatePlayerCharacter(std::uint32_t) override { return new CSimpleLayerPart; }
 };
 

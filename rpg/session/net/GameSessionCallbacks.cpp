@@ -3,6 +3,7 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
+#include "rpg/rules/GameType.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
@@ -165,12 +166,17 @@ void CKivSessionCallbacks::OnPlayerJoined(std::uint32_t player)
 {
     CGameSessionCallbacks::OnPlayerJoined(player);
     CGameConnection* connection = GetConnection(player);
-    if (!IsServer() || player == 0 || !connection) return;
-    static const CLocalizedCaption s_Connecting("%s[PlayerName] is connecting.");
-    SendServerNotice(FormatPlayerNotice(s_Connecting.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(),
-                     -1, -1);
-    CStartGameInfoBlockReader::Get().Send(connection->GetServerToClientBlock(), *connection);
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->GetPlayerCharacters().Add(nullptr);
+    if (!connection) return;
+    if (IsServer() && player != 0) {
+        static const CLocalizedCaption s_Connecting("%s[PlayerName] is connecting.");
+        SendServerNotice(
+            FormatPlayerNotice(s_Connecting.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(), -1, -1);
+        CStartGameInfoBlockReader::Get().Send(connection->GetServerToClientBlock(), *connection);
+        if (CLayerHolder* session = CLayerHolder::GetSession()) session->GetPlayerCharacters().Add(nullptr);
+    }
+    // The selected game type keeps its own value for every player that joins, the local one too.
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession())
+        if (CGameType* type = game->GetGameType()) type->OnPlayerJoined(*connection);
 }
 
 void CKivSessionCallbacks::OnPlayerLeft(std::uint32_t player)

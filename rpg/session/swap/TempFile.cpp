@@ -82,7 +82,9 @@ bool ReadTempFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_
 
 bool WriteTempFile(const char* path, const void* bytes, std::size_t size)
 {
-    return ReplaceFileContents(path, bytes, size, 0600);
+    // A temporary file serves only the running game (a crash leaves nothing that reads it), so it
+    // is replaced whole but not flushed to the disk: map changes and saves need not wait for it.
+    return ReplaceFileContents(path, bytes, size, 0600, false);
 }
 
 bool IsTempFilePath(const char* path)

@@ -4,6 +4,7 @@
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
+#include "rpg/screens/hud/AutoMapRecord.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
@@ -52,6 +53,18 @@ TEST_F(KivLayerHolderTest, RemovingAPlayerNamesTheLaterPlayersAfterTheirNewIndex
     EXPECT_STREQ(third->GetName(), "Player2");
     m_game->RemovePlayer(7);  // past the players: nothing
     EXPECT_EQ(m_game->GetNumPlayerCharacters(), 2u);
+}
+
+TEST_F(KivLayerHolderTest, AnEndedGameLeavesTheAutoMapRecordZero)
+{
+    auto* map = new CLayer(m_game->GetBackBuffer());
+    map->SetSize(512, 512);
+    m_game->SetPlayerLayer(map, -1);
+    m_game->BeginGame();
+    ASSERT_TRUE(m_game->IsInGame());
+    for (std::uint32_t& word : m_game->GetAutoMapRecord().m_Words) word = 7;
+    m_game->EndGame();
+    for (std::uint32_t word : m_game->GetAutoMapRecord().m_Words) EXPECT_EQ(word, 0u);
 }
 
 TEST_F(KivLayerHolderTest, TheGameTypeMaskIsTheBitOfTheIndexModulo32)

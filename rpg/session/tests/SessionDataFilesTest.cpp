@@ -1,6 +1,9 @@
 // The session's data-file answers and the game's per-map values.
 #include "rpg/core/objects/Describer.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/RotationSequence.h"
 #include "rpg/session/KivLayerSaveData.h"
 #include "rpg/session/SessionDataFiles.h"
 #include "rpg/world/map/LayerSaveData.h"
@@ -21,6 +24,12 @@ TEST(SessionDataFilesTest, MapStatesAndRulesHaveTheirFilesAndMapStatesAreNeverWr
     EXPECT_TRUE(GetSessionDataFileName(&rules, path));
     EXPECT_STREQ(path.GetCString(), "Rules.txt");
     EXPECT_FALSE(GetSessionDataFileName(&other, path));
+    // Models, sequences and fonts that no list holds have no data file.
+    CModel            model;
+    CRotationSequence sequence;
+    CFont             font;
+    for (CObject* unlisted : {static_cast<CObject*>(&model), static_cast<CObject*>(&sequence), static_cast<CObject*>(&font)})
+        EXPECT_FALSE(GetSessionDataFileName(unlisted, path));
 
     bool flag = false;
     EXPECT_TRUE(IsMapSavedData(&mapState, flag));

@@ -34,7 +34,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CDirtyRectFrame;
@@ -56,12 +55,9 @@ class CObjectFileStream;
 class COtherMapList;
 class CPictureShow;
 class CPlayerControls;
-struct CPlayerOptions;
 class CRules;
 class CSaveGameData;
 class CScrollingMessageList;
-struct SFoundHost;
-struct SHostSettings;
 
 class CLayerHolder : public CGameBase {
 public:
@@ -354,7 +350,7 @@ public:
     static std::uint32_t GetPlayerCategoryBit();
     static std::uint32_t GetEnemyCategoryBit();
     static std::uint32_t GetPlayerFriendCategoryBit();
-    virtual CFrame* GetLoadingScreenFrame(const char* name);
+    virtual CFrame* GetLoadingImage(const char* name);
     // "Interface/Menu Background" as a stand-alone frame of the screen's depth; null without one.
     virtual void    LoadMenuBackground(CFrame*& background);
     CFrame*         GetMenuBackground() const { return m_pMenuBackground; }

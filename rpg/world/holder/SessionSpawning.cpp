@@ -117,7 +117,9 @@ void CLayerHolder::MovePartToSpawnPoint(CLayerPart* part, CLayer* map, const cha
     CObjectList found;
     map->GetSortList().NameQuery(found, spawnName, 0, 0, 0);
     std::vector<CLayerPart*> candidates;
-    for (std::uint32_t i = 0; i < found.GetCount(); ++i) candidates.push_back(static_cast<CLayerPart*>(found[i]));
+    // A part that bears the spawn point's name ("Player1") is never its own spawn point.
+    for (std::uint32_t i = 0; i < found.GetCount(); ++i)
+        if (found[i] != part) candidates.push_back(static_cast<CLayerPart*>(found[i]));
     found.Clear();
     if (candidates.empty()) {
         ReportWarning("Could not find specified spawn point entity");

@@ -235,7 +235,7 @@ void CLayerHolder::LoadMenuBackground(CFrame*& background)
                                      CStandAloneFrame::GetStaticClassInfo());
 }
 
-CFrame* CLayerHolder::GetLoadingScreenFrame(const char*)
+CFrame* CLayerHolder::GetLoadingImage(const char*)
 {
     CFrameList& frames = GetFrameList();
     return frames.GetAt(frames.FindOrReport("Loading Default", 0));
@@ -247,7 +247,7 @@ void CLayerHolder::BeginLoadingScreen(const char* mapName, bool noFade)
         g_bProgressActive = true;
         if (!noFade) FadeOutShowing(m_pBackBuffer);
         // The loading picture stays on screen (and in the back buffer) while the load runs.
-        if (CFrame* picture = GetLoadingScreenFrame(mapName)) {
+        if (CFrame* picture = GetLoadingImage(mapName)) {
             // A picture whose empty edges were trimmed keeps its place through its offsets.
             CFrame& shown = LoadingPicture();
             shown.Create(picture->GetWidth(), picture->GetHeight(), picture->GetBitsPerPixel());

@@ -202,7 +202,7 @@ protected:
 class CQurnTestGame : public CQURNLayerHolder {
 public:
     CQurnTestGame() : CQURNLayerHolder(800u, 600u) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CFrame* GetLoadingImage(const char*) override { return nullptr; }
 };
 
 TEST_F(SinglePlayerFogTest, TheWalkersFogPusherOpensTheGroundAroundItThroughTheGamesFrames)

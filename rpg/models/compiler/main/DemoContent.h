@@ -18,6 +18,14 @@ inline constexpr const char* kTownStart      = "Start Here";
 inline constexpr const char* kCryptArrival   = "Crypt Stairs";
 inline constexpr const char* kCryptDoor      = "Crypt Door";
 inline constexpr const char* kStartupSong    = "Demo Theme.ogg";
+// Two small maps for level swapping: a gate on "Demo/A" and a way to "Demo/B", which A's party
+// takes with A written to its temporary file; B's arrival is "Player1", A's way back "From B".
+inline constexpr const char* kMapA           = "Demo/A";
+inline constexpr const char* kMapB           = "Demo/B";
+inline constexpr const char* kMapAStart      = "A Start";
+inline constexpr const char* kMapAGate       = "Gate";
+inline constexpr const char* kMapAFromB      = "From B";
+inline constexpr const char* kMapBArrival    = "Player1";
 
 // The screen depth every compiled file is made for.
 inline constexpr unsigned kBits = 16;
@@ -37,5 +45,5 @@ std::string DemoWeapon(const char* name, float range, float minimum, float maxim
 std::string DemoGoblinLootAction();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
-// "Demo/Town" and "Demo/Crypt", joined by the crypt door.
+// "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".
 void WriteDemoMaps();

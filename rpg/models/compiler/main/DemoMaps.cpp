@@ -6,6 +6,9 @@
 //   the door opens it; stepping into the open doorway takes the party down to the crypt.
 // - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
 //   three goblins patrol; the party arrives at "Crypt Stairs" in the west.
+// - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
+//   party comes near; the way in the south-east takes it to B's "Player1", and A is not expected
+//   back soon ("unlikely soon": it is written to its temporary file and unloaded).
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
 // evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
 // is neutral).
@@ -208,10 +211,37 @@ void WriteCrypt()
                               Terrain(kWidth, kHeight, {"Crypt Floor", "Cobbles"}, elevation, light)));
 }
 
+// A small green lit evenly.
+std::string Green(int width, int height, const std::string& parts)
+{
+    const auto elevation = [](float, float) { return Band(0, 1); };
+    const auto light = [](float, float) { return SRgb{128, 128, 128}; };
+    return MapRecord(width, height,
+                     DemoNested("Tree List", DemoObject("CSortList2D", parts)) + Terrain(width, height, {"Grass"}, elevation, light));
+}
+
+void WriteSwapMaps()
+{
+    const std::string toB = DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kMapB) +
+                                                              DemoLine("New Location", demo::kMapBArrival) +
+                                                              DemoLine("Return to map", "unlikely soon"));
+    const std::string partsA =
+        Region(demo::kMapAStart, 256, 224, 8) + Region(demo::kMapAFromB, 100, 340, 8) +
+        Part("CEntityAnimated", DemoLine("Name", demo::kMapAGate) + DemoLine("Model", "Crypt Door") +
+                                    DemoLine("Position X", "256") + DemoLine("Position Y", "120") +
+                                    Activity({DemoObject("CDoorAI", "")})) +
+        Region("Gate Approach", 256, 200, 8,
+               {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kMapAGate)))}) +
+        Region("Way To B", 420, 300, 4, {TouchTrigger(18, toB)});
+    PutDemoFile(std::string("Levels/") + demo::kMapA + ".kiv", Green(512, 384, partsA));
+    PutDemoFile(std::string("Levels/") + demo::kMapB + ".kiv", Green(512, 384, Region(demo::kMapBArrival, 200, 200, 8)));
+}
+
 }  // namespace
 
 void WriteDemoMaps()
 {
     WriteTown();
     WriteCrypt();
+    WriteSwapMaps();
 }

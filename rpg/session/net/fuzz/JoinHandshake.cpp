@@ -22,7 +22,7 @@ namespace {
 class CFuzzGame : public CLayerHolder {
 public:
     CFuzzGame() : CLayerHolder(800, 600) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CFrame* GetLoadingImage(const char*) override { return nullptr; }
 };
 
 CFuzzGame* g_pGame = nullptr;

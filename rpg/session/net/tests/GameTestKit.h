@@ -41,7 +41,7 @@ bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std:
 class CTestGame : public CKivLayerHolder {
 public:
     CTestGame() : CKivLayerHolder(800, 600) {}
-    CFrame*     GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CFrame*     GetLoadingImage(const char*) override { return nullptr; }
     void        CreatePlayers(CLayer*, std::int32_t, const char*, std::int32_t) override {}
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override { return MakeCharacter(player); }
 };

@@ -175,7 +175,7 @@ TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
 class CCountingGame : public CLayerHolder {
 public:
     CCountingGame() : CLayerHolder(800, 600) {}
-    CFrame* GetLoadingScreenFrame(const char*) override
+    CFrame* GetLoadingImage(const char*) override
     {
         ++m_nLoads;
         return nullptr;

@@ -22,12 +22,17 @@ namespace {
 
 CLayerHolder* g_pSession = nullptr;  // for the program's life
 
-void AddMap(const char* name)
+// The loaded map of the name, made when an earlier input flushed or expired it: a new map costs
+// far more than an input's requests, so the empty maps are kept between inputs.
+CLayer* EnsureMap(const char* name)
 {
+    for (CLayer* map : g_pSession->GetMaps())
+        if (map && std::strcmp(map->GetName(), name) == 0) return map;
     auto* map = new CLayer(g_pSession->GetBackBuffer());
     map->SetSize(256, 256);
     map->SetName(name);
     g_pSession->AddLayer(map);
+    return map;
 }
 
 }  // namespace
@@ -42,11 +47,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1u << 16)) return 0;
-    g_pSession->DeleteAllLayers();
-    AddMap("Here");
-    g_pSession->SetPlayerLayer(g_pSession->GetMaps().front(), -1);
-    AddMap("There");
-    AddMap("Far");
+    CLayer* here = EnsureMap("Here");
+    g_pSession->SetPlayerLayer(here, -1);
+    EnsureMap("There");
+    EnsureMap("Far");
 
     static const char kClassLine[] = "CSwappedLayerFilenameMappingTable";
     const bool text = size >= sizeof kClassLine - 1 && std::memcmp(data, kClassLine, sizeof kClassLine - 1) == 0;
@@ -86,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         table.GetMapLoadPath(name, path);
         table.ProcessPendingMaps();
     }
-    if (g_pSession->GetCurrentActiveLayer() != g_pSession->GetMaps().front()) std::abort();
+    if (g_pSession->GetCurrentActiveLayer() != here) std::abort();
     table.DeleteAllTempFiles();
     return 0;
 }

@@ -167,6 +167,27 @@ TEST_F(SavedGameFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
     m_game->SetBusy(false);
 }
 
+TEST_F(SavedGameFileTest, AMissionSnapshotAskedForBeforeASaveIsWrittenAndARevertBringsItBack)
+{
+    PlayAToB();
+    CSwappedLayerFilenameMappingTable& table = m_game->GetLayerSwapTable();
+    table.RequestSnapshot();
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    ASSERT_NE(table.GetMissionMarkerFile(), nullptr);
+    EXPECT_GT(std::filesystem::file_size(table.GetMissionMarkerFile()), 0u) << "written inside the save, not refused";
+
+    CTestBoxPart* box = FindBox(*m_game->GetCurrentActiveLayer(), "Player1");
+    ASSERT_NE(box, nullptr);
+    const auto width = box->m_nWidth;
+    box->m_nWidth = width + 5;
+    m_game->RequestRevertToMissionStart();
+    m_game->Update(1.0f / 30.0f);
+    ASSERT_NE(m_game->GetCurrentActiveLayer(), nullptr);
+    box = FindBox(*m_game->GetCurrentActiveLayer(), "Player1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_nWidth, width) << "the game of the snapshot";
+}
+
 TEST_F(SavedGameFileTest, MapNamesAreBoundedAndStayInsideTheLevels)
 {
     CStr path;

@@ -9,6 +9,7 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
+#include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointsOfInterestStates.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -297,6 +299,33 @@ TEST_F(MapChangeTest, TheOldMapRunsOn901StepsBeforeThePartyArrivesAndTheNewMapBe
         << "30 s in steps of 1/30 s summed in single precision";
     EXPECT_EQ(Current(), demo1);
     EXPECT_EQ(m_player->GetMap(), demo1);
+}
+
+TEST_F(MapChangeTest, TheReturnModeDecidesTheOldMapsFate)
+{
+    CSwappedLayerFilenameMappingTable& table = Game().GetLayerSwapTable();
+    const auto holds = [](const std::vector<CStr>& list) {
+        return std::any_of(list.begin(), list.end(), [](const CStr& name) { return name.CompareNoCase("Demo1") == 0; });
+    };
+    const struct {
+        std::int32_t mode;
+        bool         flushable, flushed, expired;
+    } cases[] = {{kMapCachingInvalid, false, false, false},     {kMapCachingDefinitelySoon, true, false, false},
+                 {kMapCachingProbablySoon, true, false, false}, {kMapCachingUnlikelySoon, false, true, false},
+                 {kMapCachingNever, false, false, true},        {5, false, false, false}};
+    for (const auto& c : cases) {
+        table.DeleteAllTempFiles();
+        table.ClearMapLists();
+        const CKivLayerHolder::SMapChangeRequest there{SFloatPair{}, CStr("Demo2"), CStr("Start Here"), false, c.mode};
+        ASSERT_TRUE(Game().ChangeMap(there));
+        EXPECT_EQ(holds(table.GetFlushableMaps()), c.flushable) << c.mode;
+        EXPECT_EQ(holds(table.GetMapsToFlush()), c.flushed) << c.mode;
+        EXPECT_EQ(holds(table.GetMapsToExpire()), c.expired) << c.mode;
+        table.ClearMapLists();
+        const CKivLayerHolder::SMapChangeRequest back{SFloatPair{}, CStr("Demo1"), CStr("Start Here"), false, 0};
+        ASSERT_TRUE(Game().ChangeMap(back));
+        ASSERT_EQ(CurrentName(), "Demo1");
+    }
 }
 
 TEST_F(MapChangeTest, ThePartyGathersWithin500UnitsOfTheMover)

@@ -121,7 +121,7 @@ TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesB
     EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());
     EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);   // faded out before the picture went up
     EXPECT_GT(session.GetDrawCount(), drawsBefore);
-    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 240), session.GetLoadingScreenFrame("Start")->GetPixel(320, 240));
+    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 240), session.GetLoadingImage("Start")->GetPixel(320, 240));
 
     const std::uint32_t drawsOuter = session.GetDrawCount();
     session.BeginLoadingScreen("Inner", false);

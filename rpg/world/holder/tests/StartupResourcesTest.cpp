@@ -67,7 +67,7 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     EXPECT_EQ(GetCursorSequence(2), pointer);   // "Set X Cursor" is missing
 
     // The reference image: the loading picture as loaded, and an empty screen to tell it from.
-    CFrame* picture = m_session->GetLoadingScreenFrame("Start");
+    CFrame* picture = m_session->GetLoadingImage("Start");
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(picture->SaveTga("reference.tga", 0));
     CFrame empty;
