@@ -151,3 +151,11 @@ void vlUiBackground::DoRendering()
     DrawSolidFrame(m_windowX - 1, m_windowY - 1, m_windowWidth + 2, m_windowHeight + 2, border[0], border[1], border[2],
                    border[3], nullptr);
 }
+
+void vlUiBackground::SetWindowRect(int x, int y, int width, int height)
+{
+    m_windowX = x;
+    m_windowY = y;
+    m_windowWidth = width;
+    m_windowHeight = height;
+}

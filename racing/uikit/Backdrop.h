@@ -40,6 +40,8 @@ public:
     bool        IsA(const char* name) const override;
     // Index 0 to 5 (Colour); others are ignored.
     virtual void SetColor(int index, const float colour[4]);
+    // Where the framed window lies on the screen, in pixels.
+    void SetWindowRect(int x, int y, int width, int height);
 
     // The 4:3 size that covers a screen of that size.
     static void CoverSize(int screenWidth, int screenHeight, int* width, int* height);

@@ -17,6 +17,7 @@ public:
     virtual void HandleHostInfo(const netPacket& packet, const sockaddr_in& from) = 0;
     // Member `index` left for `reason`; `wasHost` when it led the session.
     virtual void NetworkingPostQuit(int index, int reason, bool wasHost) = 0;
-    // A line for the chat display; `name` is "???" when the sender gave none.
-    virtual void ShowChat(const std::uint16_t* text, int sender, const std::uint16_t* name) = 0;
+    // An 8-bit line for the chat display from member `peerIndex`; `peerName` is "???" when the
+    // sender gave none.
+    virtual void ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName) = 0;
 };

@@ -383,6 +383,21 @@ bool vlCityData::FindBattleRace(int city, int race, int* position) const
     return FindInGroup(city, kBattleGroup, race, position);
 }
 
+int vlCityData::FindCruiseRace(int city) const
+{
+    if (!IsCity(city))
+        return -1;
+    const City&      c = mCities[city];
+    const vlHookman& arcade = c.hookmen[kArcadeGroup];
+    int              cruise = -1;
+    for (int k = 0; k < arcade.raceCount && k < vlHookman::kMaxRaces; ++k) {
+        const int race = arcade.races[k];
+        if (race >= 0 && race < kMaxRaces && c.races[race].raceType == 0)
+            cruise = race;
+    }
+    return cruise;
+}
+
 int vlCityData::FindHood(int city, const char* name) const
 {
     if (!IsCity(city) || mCities[city].hoodCount <= 0)

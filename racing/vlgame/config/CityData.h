@@ -93,6 +93,8 @@ public:
     bool GetFollowRace(int city, int race, int* followRace) const;
     bool FindArcadeRace(int city, int race, int* position) const;
     bool FindBattleRace(int city, int race, int* position) const;
+    // The city's cruise race: the last race of type 0 in its arcade list; -1 when it has none.
+    int  FindCruiseRace(int city) const;
     // Index of the hood with exactly that name in the city, or -1.
     int  FindHood(int city, const char* name) const;
 

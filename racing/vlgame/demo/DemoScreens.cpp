@@ -1,7 +1,7 @@
 // What the start-up shows before a race: the legal screen, the loading band's two cards and the
 // race's loading picture (their text drawn with the demo's font), the front end's frame,
-// backdrop, smoke, flare and pointer pictures, the three start-up movies (a second of a slow
-// fade each) and the icon file the start-up opens once.
+// backdrop, smoke, flare and pointer pictures and the tune that puts the flare on the title, the
+// three start-up movies (a second of a slow fade each) and the icon file the start-up opens once.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoRaster.h"
@@ -104,6 +104,8 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
     files["texture_x/ui_lightflare.tga"] = vlDemoTarga(64, 64, [](int x, int y) {
         return x == 31 || x == 32 || y == 31 || y == 32 ? Glow(x, y, 64, 0.5f) : Glow(x, y, 64, 6.0f);
     });
+    // The title's perimeter layout shows the flare.
+    files["tune/ui/640x480/en/Perimeter.ui"] = "type: a\nui {\nPerimeter.Layout.TitleScreen.HasFlare 1\n}\n";
     files["texture_x/ui_pc_cursor.tga"] = vlDemoTarga(16, 16, [](int x, int y) { return x <= y && x + y < 24 ? 0xFFFFFFFFu : 0u; });
     for (std::size_t m = 0; m < sizeof kMovies / sizeof kMovies[0]; ++m) {
         binkMovieDesc movie;

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "racing/uikit/Ease.h"
+#include "racing/uikit/Group.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Clock.h"
 
@@ -44,10 +46,13 @@ vlFeFlare* FindFlare()
 }
 }  // namespace
 
-vlFePerimeter::vlFePerimeter(const char* name, int priority) : vlUiPerimeter(name, priority)
+vlFePerimeter::vlFePerimeter(const char* name, int priority)
+    : vlUiPerimeter(name, priority), m_visor(vlUiPauseSound("ui:visor"))
 {
     m_to = m_from = m_layouts[m_layout];
 }
+
+vlFePerimeter::~vlFePerimeter() = default;
 
 const char* vlFePerimeter::LayoutName(int i) { return i >= 0 && i < kLayouts ? kLayoutNames[i] : ""; }
 const char* vlFePerimeter::TimingName(int i) { return i >= 0 && i < kTimings ? kTimingNames[i] : ""; }
@@ -113,6 +118,7 @@ void vlFePerimeter::SetLayout(int layout, int timing, bool animated)
     m_timing = std::clamp(timing, 0, kTimings - 1);
     m_to = m_layouts[layout];
     m_buttonsSwitched = false;
+    m_soundPlayed = false;
     const Timing& t = m_timings[m_timing];
     if (animated) {
         m_xEnd = now + t.PositionDelay + t.PositionTimingX;
@@ -167,6 +173,10 @@ void vlFePerimeter::Update()
         m_bottomY = Lerp(m_from.BottomPosY, m_to.BottomPosY, ey);
         SetTopPos(m_topX, m_topY);
         SetBottomPos(m_bottomX, m_bottomY);
+        if (!m_soundPlayed && (now > m_xEnd - t.PositionTimingX || now > m_yEnd - t.PositionTimingY)) {
+            m_soundPlayed = true;
+            vlUiReplay(m_visor.get());
+        }
         if (!m_buttonsSwitched && now >= m_switchEnd) {
             m_buttonsSwitched = true;
             SwitchButtons(m_to);

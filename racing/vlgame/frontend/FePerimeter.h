@@ -3,13 +3,18 @@
 // positions, bar opacities, a flare, nine button texts) and twenty named timings of the moves
 // between them. SetLayout starts a move: the bars glide with a cosine ease, X before Y or Y
 // before X, the bar opacities fade on their own timings, and the buttons switch to the new
-// layout's texts at the timing's switch moment. Colours come from the colour table each frame;
-// the flare is shown in layouts that have one.
+// layout's texts at the timing's switch moment, and "ui:visor" sounds once as the bars start to
+// move. Colours come from the colour table each frame; the flare is shown in layouts that have
+// one.
 //
 // Contract: main thread only. Layout indices outside 0..9 are ignored; a timing index outside
 // 0..19 takes the last timing.
 
+#include <memory>
+
 #include "racing/uikit/Perimeter.h"
+
+class sndControl;
 
 class vlFePerimeter : public vlUiPerimeter {
 public:
@@ -32,6 +37,7 @@ public:
     };
 
     vlFePerimeter(const char* name, int priority);
+    ~vlFePerimeter() override;
 
     void        Update() override;
     void        RegisterTuneFields(datParser& parser) override;
@@ -69,4 +75,6 @@ private:
     float  m_xEnd = 0.0f, m_yEnd = 0.0f, m_topAlphaEnd = 0.0f, m_bottomAlphaEnd = 0.0f, m_switchEnd = 0.0f;
     float  m_topX = 0.0f, m_topY = 0.0f, m_bottomX = 0.0f, m_bottomY = 0.0f, m_topAlpha = 1.0f, m_bottomAlpha = 1.0f;
     bool   m_buttonsSwitched = true;
+    bool   m_soundPlayed = true;   // for the current move
+    std::unique_ptr<sndControl> m_visor;
 };

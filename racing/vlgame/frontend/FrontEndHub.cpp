@@ -8,6 +8,7 @@
 #include "racing/uikit/Backdrop.h"
 #include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/WindowedRendering.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
@@ -129,6 +130,8 @@ void vlFeHUB::Init()
     m_root->LoadTune();
     if (m_data->loader)
         m_data->loader->Update();
+    if (auto* menu = dynamic_cast<vlFeSyncHooks*>(GetScreen(eMainMenu)))
+        menu->SyncWithSettings();
     SetSelection(kNetworkLoginVar, -1);
     if (vlNetManagerDerived* net = vlNetManagerDerived::GetInstance())
         net->SetFrontEnd(this);
@@ -143,10 +146,14 @@ void vlFeHUB::CreateElements()
     vlFeHUBData& d = *m_data;
     d.colors = new vlFeColors("Colors", 10000);
     d.background = new vlUiBackground("Background", 10);
+    // Everything after the window master is drawn into it at the tune files' size and shown in
+    // the window the layout chooses.
+    d.windowMaster = new uiWindowedRendering("WindowMaster", 0);
     ApplyUiLayout();
     char folder[32];
     std::snprintf(folder, sizeof folder, "tune/ui/%dx%d", m_layout.virtualWidth, m_layout.virtualHeight);
     m_root->SetTuneFolder(folder);
+    d.windowMaster->PushAsCurrent();
     d.mouse = std::make_unique<vlUiMouse>();
     std::vector<std::string> cars;
     for (int car = 0; car < vlCarNames.count; ++car)
@@ -157,9 +164,10 @@ void vlFeHUB::CreateElements()
     d.flare = new vlFeFlare("Flare", 30);
     for (int i = 0; i < vlFeHUBData::kScreens; ++i)
         d.screens[i] = new vlUiGroup(kScreens[i].name, kScreens[i].priority);
+    d.windowMaster->PopCurrent();
     for (uiWidget* element : {static_cast<uiWidget*>(d.colors.Get()), static_cast<uiWidget*>(d.background.Get()),
                               static_cast<uiWidget*>(d.perimeter.Get()), static_cast<uiWidget*>(d.smoke.Get()),
-                              static_cast<uiWidget*>(d.flare.Get())})
+                              static_cast<uiWidget*>(d.flare.Get()), static_cast<uiWidget*>(d.windowMaster.Get())})
         element->SetEnabled(true);
 }
 
@@ -196,7 +204,7 @@ void vlFeHUB::Shutdown()
                 screen->Destroy();
         for (uiWidget* element : {static_cast<uiWidget*>(m_data->perimeter.Get()), static_cast<uiWidget*>(m_data->smoke.Get()),
                                   static_cast<uiWidget*>(m_data->flare.Get()), static_cast<uiWidget*>(m_data->background.Get()),
-                                  static_cast<uiWidget*>(m_data->colors.Get())})
+                                  static_cast<uiWidget*>(m_data->colors.Get()), static_cast<uiWidget*>(m_data->windowMaster.Get())})
             if (element)
                 element->Destroy();
         for (auto& selection : m_data->selections)
@@ -219,6 +227,7 @@ vlUiGroup* vlFeHUB::GetScreen(std::int32_t id) const
 vlFeColors*    vlFeHUB::GetColors() const { return m_data ? m_data->colors.Get() : nullptr; }
 vlFePerimeter* vlFeHUB::GetPerimeter() const { return m_data ? m_data->perimeter.Get() : nullptr; }
 vlFeFlare*     vlFeHUB::GetFlare() const { return m_data ? m_data->flare.Get() : nullptr; }
+uiWindowedRendering* vlFeHUB::GetWindowMaster() const { return m_data ? m_data->windowMaster.Get() : nullptr; }
 
 bool vlFeHUB::IsScreenCurrent(std::int32_t id) const
 {
@@ -252,6 +261,9 @@ void vlFeHUB::ReturnToMainMenu()
         (type != eNetworkTypeLAN && type != eNetworkTypeInternet))
         return;
     SetSelection(kMainSelectionVar, kFeArcade);
+    RefreshMenus();
+    if (auto* menu = dynamic_cast<vlFeVehicleLockHooks*>(GetScreen(eMainMenu)))
+        menu->RefreshVehicleLocks();
     const std::int32_t shown = GetCurrentScreen();
     while (m_stack.back() != eMainMenu)
         m_stack.pop_back();
@@ -350,9 +362,12 @@ void vlFeHUB::LeaveScreen(std::int32_t id, std::int32_t target, bool forward)
     case eNetworkLogin:
     case eNetworkSettings:
     case eNetworkUserNames:
-    case eSavegameSelect:
         if (!skipHook && screen)
             screen->OnLeave();
+        break;
+    case eSavegameSelect:
+        if (auto* savegame = dynamic_cast<vlFeSavegameHooks*>(screen); savegame && !skipHook)
+            savegame->OnLeaveSavegameSelect(target != eTitleScreen);
         break;
     case eGameCredits:
     case eLanguageSelect:
@@ -384,7 +399,8 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eTitleScreen:
         if (returning)
             break;
-        enter();
+        if (auto* title = dynamic_cast<vlFeTitleHooks*>(screen))
+            title->OnEnterTitle(from == eStackBottom);
         if (from == eSavegameSelect)
             SetPerimeterLayout(kLayoutTitle, 1);
         else if (from == eMainMenu)
@@ -395,7 +411,8 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eSavegameSelect:
         if (returning)
             break;
-        enter();
+        if (auto* savegame = dynamic_cast<vlFeSavegameHooks*>(screen))
+            savegame->OnEnterSavegameSelect(from == eTitleScreen);
         SetPerimeterLayout(kLayoutSavegame, from == eTitleScreen ? 0 : from == eMainMenu ? 3 : 20);
         break;
     case eMainMenu:
@@ -445,8 +462,10 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eWaitingForPlayersToJoin:
         if (returning)
             break;
-        if (forward)
+        if (forward) {
             PrepareNetworkRace();
+            OpenNetworkGame();
+        }
         enter();
         SetPerimeterLayout(kLayoutWait, from == eHostSelect || from == eQuickMatch ? 10 : 6);
         break;
@@ -463,6 +482,7 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eQuickMatch:
         enter();
         SetPerimeterLayout(kLayoutHostSelect, 8);
+        vlFeInternet::SetLoginRequested();
         break;
     case eNetworkLogin:
         enter();
@@ -480,6 +500,7 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
             break;
         enter();
         SetPerimeterLayout(kLayoutLogin, 12);
+        vlFeInternet::SetLoginRequested();
         break;
     case eMemcardPopup:
         SetMessageMode(true);
@@ -573,7 +594,24 @@ void vlFeHUB::NetworkingPostQuit(int index, int, bool)
     coreErrorf("vlFeHUB::NetworkingPostQuit() - Got PostQuit in state %d", current);
 }
 
-void vlFeHUB::ShowChat(const std::uint16_t*, int, const std::uint16_t*)
+void vlFeHUB::ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName)
 {
-    // The chat list belongs to the wait-for-players screen, a placeholder until it is built.
+    if (!IsScreenCurrent(eWaitingForPlayersToJoin))
+        return;
+    if (auto* chat = dynamic_cast<vlFeChatHooks*>(GetScreen(eWaitingForPlayersToJoin)))
+        chat->AddChatLine(text, peerIndex, peerName);
+}
+
+void vlFeHUB::RefreshMenus()
+{
+    for (std::int32_t id : {eMainMenu, eNetworkSettings})
+        if (auto* screen = dynamic_cast<vlFeSyncHooks*>(GetScreen(id)))
+            screen->SyncWithSettings();
+}
+
+void vlFeHUB::ResetMenus()
+{
+    for (std::int32_t id : {eMainMenu, eRaceOptions})
+        if (auto* screen = dynamic_cast<vlFeVehicleLockHooks*>(GetScreen(id)))
+            screen->RefreshVehicleLocks();
 }

@@ -25,6 +25,7 @@
 #include "racing/zel/src/ui/Ref.h"
 
 class gfxTexture;
+class gfxViewport;
 class uiBase;
 class uiVariable;
 class vlFeColors;
@@ -35,6 +36,7 @@ class vlUiAsyncIo;
 class vlUiBackground;
 class vlUiGroup;
 class vlUiMouse;
+class uiWindowedRendering;
 
 // Where the front end's window lies on the screen, and the size its tune files are written for.
 struct vlFeUiLayout {
@@ -52,12 +54,16 @@ std::uint32_t PackColorRGB(float r, float g, float b);
 // Whether the game's network socket is open and running.
 bool IsNetworkActive();
 
+// Gives `viewport` the orthographic projection of its own pixel window (y down, depth -1..1).
+void SetOrthoToWindow(gfxViewport* viewport);
+
 // Everything the hub builds and holds for its life: elements and selection variables.
 struct vlFeHUBData {
     static constexpr int kScreens = 17;
 
     std::unique_ptr<vlUiMouse>   mouse;
     std::unique_ptr<vlUiAsyncIo> loader;
+    uiRef<uiWindowedRendering>   windowMaster;
     uiRef<vlUiBackground>        background;
     uiRef<vlFeColors>            colors;
     uiRef<vlFePerimeter>         perimeter;
@@ -122,19 +128,34 @@ public:
     void         SetBattleDefaults();
     bool         IsNetworkHost() const;
     void         PrepareNetworkRace();
+    // Hosts the LAN or internet game the selections ask for; a joining machine opens nothing.
+    void         OpenNetworkGame();
+    void         HostLANGame();
+    void         HostInternetGame();
+    void         ReportInternetGame();
+    // The main menu and the settings screens show the selection variables again.
+    void         RefreshMenus();
+    void         ResetMenus();
+    // The first of the first `count` input devices that is not ready; -1 when all are.
+    int          FindMissingController(int count) const;
 
-    // The window layout for the current screen size, applied to the backdrop.
+    // The window layout for the current screen size, applied to the window master and the
+    // backdrop.
     void                ApplyUiLayout();
     const vlFeUiLayout& GetUiLayout() const { return m_layout; }
+    // The screen is now `width` x `height` pixels: the window, the engine's screen size and its
+    // full-screen viewports follow.
+    void                OnResolutionChanged(int width, int height);
 
     // Network notifications.
     void HandleHostInfo(const netPacket& packet, const sockaddr_in& from) override;
     void NetworkingPostQuit(int index, int reason, bool wasHost) override;
-    void ShowChat(const std::uint16_t* text, int sender, const std::uint16_t* name) override;
+    void ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName) override;
 
     uiBase*        GetRoot() const { return m_root.Get(); }
     vlFePerimeter* GetPerimeter() const;
     vlFeFlare*     GetFlare() const;
+    uiWindowedRendering* GetWindowMaster() const;
 
     // True until the first Init of the run has chosen its first screen.
     static bool& FirstBuild();

@@ -1,11 +1,16 @@
-// Where the front end's window lies on the screen, and the colour packing the hub offers.
+// Where the front end's window lies on the screen, the projection of a viewport's own window,
+// and the colour packing the hub offers.
 
 #include <algorithm>
 #include <cmath>
 
+#include "racing/uikit/Backdrop.h"
+#include "racing/uikit/WindowedRendering.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/Viewport.h"
 
 namespace {
 constexpr int kLargeWidth = 800, kLargeHeight = 600;
@@ -49,6 +54,43 @@ void vlFeHUB::ApplyUiLayout()
 {
     const gfxDisplayOptions& screen = gfxGetDisplayOptions();
     m_layout = vlFeComputeUiLayout(screen.width, screen.height, argIsSet("hiresui"));
+    if (!m_data)
+        return;
+    if (uiWindowedRendering* window = m_data->windowMaster.Get()) {
+        window->SetRenderSize(m_layout.virtualWidth, m_layout.virtualHeight);
+        window->SetScreenSize(m_layout.width, m_layout.height);
+        window->SetScreenPosition(m_layout.x, m_layout.y);
+    }
+    if (vlUiBackground* background = m_data->background.Get())
+        background->SetWindowRect(m_layout.x, m_layout.y, m_layout.width, m_layout.height);
+}
+
+void vlFeHUB::OnResolutionChanged(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return;
+    // The layout follows the engine's screen size, so that is set first.
+    gfxDisplayOptions& screen = gfxGetDisplayOptions();
+    screen.width = width;
+    screen.height = height;
+    screen.invWidth = 1.0f / static_cast<float>(width);
+    screen.invHeight = 1.0f / static_cast<float>(height);
+    ApplyUiLayout();
+    for (gfxViewport* viewport : {PIPE.BaseViewport(), PIPE.DefaultViewport()})
+        if (viewport)
+            viewport->SetWindow(0, 0, width, height, 0.0f, 1.0f);
+    SetOrthoToWindow(PIPE.DefaultViewport());
+}
+
+void SetOrthoToWindow(gfxViewport* viewport)
+{
+    if (!viewport)
+        return;
+    const auto x = static_cast<float>(static_cast<unsigned>(viewport->x));
+    const auto y = static_cast<float>(static_cast<unsigned>(viewport->y));
+    const auto w = static_cast<float>(static_cast<unsigned>(viewport->width));
+    const auto h = static_cast<float>(static_cast<unsigned>(viewport->height));
+    viewport->SetOrtho(x, x + w, y + h, y, -1.0f, 1.0f);
 }
 
 std::uint32_t PackColorRGB(float r, float g, float b)

@@ -14,6 +14,7 @@
 #include "racing/vlgame/config/ConfigState.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/ui/Variable.h"
@@ -178,6 +179,9 @@ void vlFeHUB::LoadSelectionsFromConfig()
         const float level = VLCONFIG.mPlayerSettings.GetVolume(i);
         SetSelection(kVolumes[i], std::isfinite(level) ? static_cast<int>(std::clamp(10.0f * level + 0.3f, 0.0f, 10.3f)) : 0);
     }
+    // The output mode the audio system runs in; the settings' choice when it is not running.
+    const vlAudioManager* audio = vlAudioManager::GetInstance();
+    SetSelection(kStereoMonoVar, audio ? audio->GetLastSpeakerSetting() : VLCONFIG.mPlayerSettings.GetSoundOutputMode());
     SetSelection(kTimeOfDayVar, race.mTimeOfDay);
     SetSelection(kWeatherVar, race.mWeather);
     SetSelection(kTrafficVar, race.mTrafficLevel);
@@ -439,6 +443,10 @@ void vlFeHUB::ApplyRaceSelection()
     vlRaceConfig& race = Race();
     const int     city = Selection(kCityVar);
     const int     type = Selection(kArcadeRaceTypeVar);
+    if (type == kFeCruise) {
+        const vlCityData* cities = vlCityData::GetInstance();
+        SetSelection(kRaceVar, cities ? cities->FindCruiseRace(city) : -1);
+    }
     race.mCustomRaceSlot = vlRaceConfig::kNoSlot;
     race.mCustomRace = 0;
     if (type == kFeEditorRace) {

@@ -260,8 +260,11 @@ void vlNetManagerDerived::DisplayMessage(const std::uint16_t* text, int sender, 
         coreDisplayf("%s", m_LastMessage);
     } else if (InState(kStateFrontEnd)) {
         static const std::uint16_t kUnknown[] = {'?', '?', '?', 0};
-        if (m_FrontEnd)
-            m_FrontEnd->ShowChat(text, sender, name && name[0] ? name : kUnknown);
+        if (m_FrontEnd) {
+            char line[kMessageChars];
+            Narrow(line, sizeof line, text);
+            m_FrontEnd->ForwardChatMessage(line, sender, name && name[0] ? name : kUnknown);
+        }
         else
             coreErrorf("vlNetManagerDerived::DisplayMessage() - no vlFeHUB");
     } else {

@@ -3,6 +3,8 @@
 
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Viewport.h"
 
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/net/Packet.h"
@@ -218,6 +220,38 @@ TEST(HubLayout, TheWindowIsTheLargestFourByThreeRectangleShrunkOnLargeScreens)
         EXPECT_EQ(got.width, c.expected.width) << c.width << "x" << c.height;
         EXPECT_EQ(got.height, c.expected.height) << c.width << "x" << c.height;
     }
+}
+
+TEST_F(HubTest, ANewResolutionMovesTheWindowAndTheScreenSize)
+{
+    Build(true);
+    hub->OnResolutionChanged(1024, 768);
+    const vlFeUiLayout layout = hub->GetUiLayout();
+    EXPECT_EQ(layout.x, 102);
+    EXPECT_EQ(layout.y, 109);
+    EXPECT_EQ(layout.width, 819);
+    EXPECT_EQ(layout.height, 614);
+    EXPECT_EQ(gfxGetDisplayOptions().width, 1024);
+    EXPECT_FLOAT_EQ(gfxGetDisplayOptions().invHeight, 1.0f / 768.0f);
+    hub->OnResolutionChanged(640, 480);
+    EXPECT_EQ(hub->GetUiLayout().width, 640);
+}
+
+TEST(HubViewport, TheOrthographicProjectionMapsTheWindowOntoTheClipSquareTopUp)
+{
+    gfxViewport viewport;
+    viewport.x = 10;
+    viewport.y = 20;
+    viewport.width = 300;
+    viewport.height = 200;
+    SetOrthoToWindow(&viewport);
+    const Matrix44& m = viewport.projection;
+    auto clip = [&](float x, float y) { return std::pair{x * m.m[0][0] + m.m[3][0], y * m.m[1][1] + m.m[3][1]}; };
+    EXPECT_FLOAT_EQ(clip(10, 20).first, -1.0f);
+    EXPECT_FLOAT_EQ(clip(10, 20).second, 1.0f);
+    EXPECT_FLOAT_EQ(clip(310, 220).first, 1.0f);
+    EXPECT_FLOAT_EQ(clip(310, 220).second, -1.0f);
+    EXPECT_TRUE(viewport.flags & gfxViewport::kOrthographic);
 }
 
 TEST(HubColour, PackedChannelsAreTruncatedAndSaturated)

@@ -59,6 +59,22 @@ TEST_F(Selections, ARaceOfTheCityListIsLaunchedFromTheHub)
     EXPECT_EQ(hub->GetCurrentScreen(), eLaunchGame);
 }
 
+TEST_F(Selections, ACruiseTakesTheCitysCruiseRace)
+{
+    vlCityData::City& city = vlCityData::GetInstance()->GetCity(kCityLosAngeles);
+    city.races[0].raceType = 0;
+    vlHookman& arcade = city.hookmen[vlCityData::kArcadeGroup];
+    arcade.raceCount = 2;
+    arcade.races[0] = 1;
+    arcade.races[1] = 0;
+    ChooseRace(kFeArcade, kFeCruise, kCityLosAngeles, 1);
+    hub->RequestScreen(eLaunchGame);
+    Frames(1);
+    EXPECT_EQ(hub->Selection(kRaceVar), 0);
+    EXPECT_EQ(VLCONFIG.mGameMode, kModeCruise);
+    EXPECT_EQ(vlCityData::GetInstance()->FindCruiseRace(kCityQualcomm), -1);
+}
+
 TEST_F(Selections, ALaunchForTwoLocalPlayersIsRefusedAndTheMenuStays)
 {
     ChooseRace(kFeArcade, kFeCityRace, kCityLosAngeles, 1);

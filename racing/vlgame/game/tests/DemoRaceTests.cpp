@@ -3,8 +3,8 @@
 // scripted driver takes the player's car round both laps by the arrow keys, its engine and tyre
 // squeal heard through the headless output, the results come, and request 13 replays the race to
 // its end.
-// Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, loading band,
-// the race under way), which equal the kept references and repeat, with the log, on a second run.
+// Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, the title with
+// its perimeter, smoke and flare, loading band, the race under way), which equal the kept references and repeat, with the log, on a second run.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
@@ -70,7 +70,8 @@ struct DemoRun {
     int            stopAfter = 0;
     std::uint32_t  bandStart = 0;
     unsigned       framesSeen = 0;
-    Picture        legal, band, race;
+    int            titleFrames = 0;
+    Picture        legal, title, band, race;
     // The player's engine and the mix heard over the race's frames kEngineFrom to kEngineTo.
     int            engineFrames = 0;
     double         engineSquares = 0.0;
@@ -81,6 +82,8 @@ struct DemoRun {
     SquealBand     squeal, quiet;
 };
 constexpr int kEngineFrom = 240, kEngineTo = 300;
+// Frames the title is shown before its picture: the smoke has drifted and the flare shines.
+constexpr int kTitleFrames = 60;
 
 bool EnginePlaying(const vlPlayer& player)
 {
@@ -126,7 +129,15 @@ void WatchDemo()
         run->stopAfter)
         run->legal = BackBufferPicture();
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !run->raceAsked) {
-        run->raceAsked = AskForDemoSprint();
+        // The picture run looks at the title for a while before it chooses the race.
+        const vlFeHUB* hub = vlFeHUB::Get();
+        if (run->stopAfter && run->title.pixels.empty()) {
+            if (hub && hub->GetCurrentScreen() == eTitleScreen && !hub->IsTransitionRunning() &&
+                ++run->titleFrames == kTitleFrames)
+                run->title = BackBufferPicture();
+        } else {
+            run->raceAsked = AskForDemoSprint();
+        }
     }
     const int state = vlRaceStateNow().state;
     if (machine->GetState() == kStateGame && state >= vlRaceStateDerived::kRacing && vlGetPlayer(0)) {
@@ -176,7 +187,7 @@ int SlowRead(int handle, void* buffer, int count)
     return fiLocalDevice().Read(handle, buffer, count);
 }
 
-const char* const kPictures[] = {"demo_legal", "demo_band", "demo_race"};
+const char* const kPictures[] = {"demo_legal", "demo_title", "demo_band", "demo_race"};
 
 class DemoRace : public DemoGameFolder {
 protected:
@@ -203,8 +214,8 @@ protected:
         std::ofstream(out / ("log" + std::to_string(i) + ".txt"))
             << std::regex_replace(log, std::regex("I am at [0-9.]+:[0-9]+"), "I am at");
         if (std::strcmp(d3dDriverName(), "gl") == 0) {
-            const Picture* pictures[] = {&run.legal, &run.band, &run.race};
-            for (int p = 0; p < 3; ++p)
+            const Picture* pictures[] = {&run.legal, &run.title, &run.band, &run.race};
+            for (int p = 0; p < 4; ++p)
                 WritePicture((out / (kPictures[p] + std::to_string(i) + ".tga")).string(), *pictures[p]);
         }
         // The test body ran up to here in this child too: its own folder goes.

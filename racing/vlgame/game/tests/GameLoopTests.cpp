@@ -13,6 +13,7 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/Layers.h"
+#include "racing/uikit/WindowedRendering.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/tests/TestScreen.h"
@@ -286,10 +287,10 @@ protected:
         RunPasses(kStateFrontEnd, 4);
         auto* frontEnd = static_cast<vlLayerFrontend*>(vlLayerManager::GetInstance()->GetLayer(vlLayerManager::kFrontEnd));
         hub = frontEnd->GetHub();
-        uiBase* root = hub->GetRoot();
-        root->GetGlobalMaster()->PushAsCurrent();
+        // Like the hub's own screens, drawn inside its window.
+        hub->GetWindowMaster()->PushAsCurrent();
         screen = new vlTestScreen;
-        root->PopMaster();
+        hub->GetWindowMaster()->PopCurrent();
         screen->Build();
         screen->LoadTune();
     }

@@ -24,9 +24,9 @@ public:
 struct RecordingHub : vlNetFrontEnd {
     void HandleHostInfo(const netPacket&, const sockaddr_in&) override { ++hostInfos; }
     void NetworkingPostQuit(int index, int reason, bool) override { quits.push_back({index, reason}); }
-    void ShowChat(const std::uint16_t* text, int, const std::uint16_t* name) override
+    void ForwardChatMessage(const char* text, int, const std::uint16_t* name) override
     {
-        chat.push_back(Narrow(name) + ": " + Narrow(text));
+        chat.push_back(Narrow(name) + ": " + text);
     }
     int                              hostInfos = 0;
     std::vector<std::pair<int, int>> quits;

@@ -214,12 +214,15 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
         const std::uint32_t version = m_handlerVersion;
         if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
             uiHold hold(target);
-            // Most entries name the standard handler: a direct call saves the member-pointer
-            // thunk on the common path.
-            if (entry.handler == &uiWidget::StandardHandler)
-                target->ReceiveEvent(sender, id, payload);
-            else
+            // Most entries name the standard handler for a target without translations: the
+            // direct call to HandleEvent saves the member-pointer thunk and the table search on
+            // the common path.
+            if (entry.handler != &uiWidget::StandardHandler)
                 (target->*entry.handler)(sender, id, payload);
+            else if (target->m_translations.empty() && !(target->m_flags & kDestroyed))
+                target->HandleEvent(sender, id, payload);
+            else
+                target->ReceiveEvent(sender, id, payload);
         }
         it = version == m_handlerVersion ? it + 1 : next();
     }
