@@ -34,6 +34,8 @@
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -498,6 +500,41 @@ TEST_F(GameMain, ProgramStartsDrawsItsFrontEndAndQuitsHeadless)
     if (std::getenv("VL2_KEEP_PICTURES"))
         WritePicture(kept, shot);
     EXPECT_EQ(PixelsDiffering(shot, ReadScreenshotFile(kept)), 0) << "taken: " << (folder / "shot.tga").string();
+}
+
+// The program itself, headless, with an empty user-data folder: Enter on the title opens the
+// save-game list, Enter on its first row (create) opens the name keyboard, "ABC" typed with
+// Shift and Enter write the save, and the program goes on to the main menu until the close box.
+TEST_F(GameMain, ProgramCreatesASaveGameUnderATypedName)
+{
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    Write("session.txt", "# title, save-game list, name keyboard, then the close box\n"
+                         "150 keydown Enter\n152 keyup Enter\n"
+                         "650 keydown Enter\n652 keyup Enter\n"
+                         "760 keydown Shift\n762 keydown A\n764 keyup A\n766 keydown B\n768 keyup B\n"
+                         "770 keydown C\n772 keyup C\n774 keyup Shift\n"
+                         "800 keydown Enter\n802 keyup Enter\n"
+                         "1300 close\n");
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+    fs::permissions(config, fs::perms::owner_all, fs::perm_options::replace);
+    const char*                      was = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
+    CStartedProgram game;
+    const bool started = game.Start(std::string("\"") + VL2_PROGRAM + "\" -nofe", folder.c_str());
+    ::unsetenv("PLATFORM_SCRIPT");
+    ASSERT_TRUE(started);
+    const unsigned code = game.Finish(120000);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(code, 0u);
+    const fs::path save = config / "vl2" / "userdata" / "ABC.sav";
+    ASSERT_TRUE(fs::exists(save));
+    EXPECT_EQ(fs::file_size(save), 10543u);
 }
 #endif
 
