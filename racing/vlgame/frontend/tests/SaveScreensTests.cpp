@@ -46,6 +46,7 @@ protected:
         vlProgressManager::Create();
         vlMemCard::Create();
         ASSERT_TRUE(PIPE.Begin());   // lists move and slide as they draw
+        begun = true;
     }
     void TearDown() override
     {
