@@ -47,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
         if (!popup)
             std::abort();
+        // Short fades, so that a few passes see an operation through.
+        popup->MsgFadeDuration = 0.1f;
+        popup->AccessWarningMinDuration = 0.2f;
         uiRef<Listener> listener = new Listener;
         popup->SetListener(listener.Get(), static_cast<vlFeMemCard::ListenerMethod>(&Listener::Heard));
         uiRef<vlFeMsgBoxResult> answer = new vlFeMsgBoxResult;
@@ -71,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 answer->value = static_cast<std::uint32_t>(value % 9);
                 popup->HandleEvent(popup->GetSaveSelectBox(), vlFeMsgBox::kClosed, answer.Get());
             } else if (kind == 3) {
-                // A second or more passes, long enough for the warning's least time.
-                for (int frame = 0; frame < 1 + data[i + 2] % 90; ++frame) {
+                // Up to a second of passes, long enough for the warning's least time.
+                for (int frame = 0; frame < 1 + data[i + 2] % 30; ++frame) {
                     datClock::Update();
                     hub.Update();
                 }
