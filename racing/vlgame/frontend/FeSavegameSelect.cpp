@@ -303,12 +303,11 @@ void vlFeSavegameSelect::SetPerimeterButtons()
         return;
     const char* accept = "";
     const char* back = "";
-    const bool  busy = m_fadeMode != kFadeNone || (m_state != eSaveSelListing && m_state != eSaveSelReady && m_state != eSaveSelNameEntry);
-    if (busy) {
-    } else if (m_state == eSaveSelNameEntry) {
+    const bool  settled = m_fadeMode == kFadeNone;
+    if (settled && m_state == eSaveSelNameEntry) {
         accept = "BT_ok_to_press_key";
         back = "BT_back_cancel_keyboard_input";
-    } else {
+    } else if (settled && (m_state == eSaveSelListing || m_state == eSaveSelReady)) {
         std::uint32_t value = 0, value2 = 0;
         const bool    usable = m_list && m_list->IsCurrentItemSelectable() && m_list->GetRowIds(m_list->GetCursorRow(), &value, &value2);
         const auto    row = static_cast<std::int32_t>(value);

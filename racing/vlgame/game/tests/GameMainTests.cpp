@@ -564,6 +564,7 @@ TEST_F(GameMain, ThePlayerCreatesASaveGameUnderATypedName)
     const std::optional<std::string> savedConfig = was ? std::optional<std::string>(was) : std::nullopt;
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     di8HeadlessReset();
+    vlFeHUB::FirstBuild() = true;   // a fresh program, whatever ran before in this process
     SaveGamePlayer player;
     gSavePlayer = &player;
     AddHeadlessClockListener(RunSaveGamePlayer);
