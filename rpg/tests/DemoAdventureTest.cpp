@@ -21,6 +21,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/rules/CharacterScriptActions.h"
+#include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
@@ -160,6 +161,8 @@ SRun DemoAdventure::Play()
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
     CreateGame();
+    // The hero's new game below stands in for the menu's Start Game: the menu goes first.
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
     Game().SetActive(true);
     CMousePointer::GetInstance().SetPosition(400, 300);  // away from the edges that scroll the view
 

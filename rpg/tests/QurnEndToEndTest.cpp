@@ -5,6 +5,8 @@
 
 #include "rpg/tests/DemoGame.h"
 
+#include "rpg/models/compiler/main/DemoContent.h"
+
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
@@ -162,13 +164,15 @@ void ExpectScreenshotMatches(const fs::path& shot, const char* referenceName)
 }
 
 // QURN on the demo shows the intro picture in place of the missing movie, with the texts of its
-// overlay in the demo's fonts, while start-up loads; then the menu background. Screenshots of
-// both, taken by the session script, must match the kept ones.
+// overlay in the demo's fonts, while start-up loads; then the main menu with the game's pointer
+// on the eye. Screenshots of both, taken by the session script, must match the kept ones.
 TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
 {
     const fs::path game = MakeDemoGame();
     const fs::path intro = m_folder / "intro.tga", first = m_folder / "first.tga";
-    Script("20 screenshot " + intro.string() + "\n160 screenshot " + first.string() + "\n161 close\n");
+    Script("20 screenshot " + intro.string() + "\n150 mousemove " + std::to_string(demo::kMenuEyeX) + " " +
+           std::to_string(demo::kMenuEyeY) + "\n160 screenshot " + first.string() +
+           "\n161 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
     EXPECT_EQ(qurn.Finish(120000), 0u);
@@ -176,16 +180,16 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
     ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
 
-// The session loads its start-up resources and draws the menu background centred on a black
-// screen; F10 writes what is shown to "Screen Shot 00.TGA", which must match the kept picture.
-TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
+// The session loads its start-up resources and opens the main menu; F10 writes what is shown to
+// "Screen Shot 00.TGA", which must match the kept picture.
+TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)
 {
     Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
     const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
+    ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
 // Start-up with everything it can load ahead asked for in the configuration file: the ground and
@@ -201,7 +205,7 @@ TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
+    ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
 // The demo with one name that start-up requires taken away at a time: the fatal not-found box names
@@ -216,6 +220,12 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         {"Resources/QURN Primary Skin Theme.JWindowSkin", "QURN Primary Skin Theme"},
         {"Cache/Resources/Pointer.seq16", "Pointer"},
         {"Categories/Entity Categories/Player.txt", "Player"},
+        {"Resources/Game Types/QuestMode.KGT", "QuestMode"},
+        {"Resources/Fonts/Loading Font.FONT.TXT", "Loading Font"},
+        {"Cache/Resources/Eye.seq16", "Eye"},
+        {"Sounds/Main Menu fly loop.wav", "Main Menu fly loop.wav"},
+        // Without the head the plain menu opens, and the demo has none of its numbered backgrounds.
+        {"Cache/Resources/Menu Head.seq16", "Background "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +235,7 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         const auto [code, errors] = RunCapturingErrors(game);
         EXPECT_EQ(code, 255u);  // -1
         EXPECT_NE(errors.find("Fatal Not Found Error"), std::string::npos) << errors;
-        EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name + "\""), std::string::npos) << errors;
+        EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name), std::string::npos) << errors;
         fs::remove_all(game);
     }
 }
