@@ -1,7 +1,7 @@
 // QURN as a whole: started as a program on the demo adventure that the tree's generator writes,
 // on the headless back end with a scripted session, and on the sdl back end under a virtual X
-// server, where its window must have the screen mode's size and show the first screen that the
-// headless run's screenshot keeps.
+// server, where its window must have the screen mode's size and show the intro picture that the
+// headless run's screenshot keeps (the menu after it moves on its own).
 
 #include "rpg/tests/DemoGame.h"
 
@@ -365,14 +365,14 @@ bool ShowsPicture(Display* display, Window window, int width, int height, const 
 
 // Run by the test below on a private X server: QURN on the sdl back end, in a small game folder of its
 // own with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
-// shows the first screen as the headless run's kept screenshot has it, in a window the desktop
+// shows the intro picture as the headless run's kept screenshot has it, in a window the desktop
 // frames and may move; it ends with 0 when the window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     int width = 0, height = 0;
     const std::vector<std::uint32_t> reference =
-        DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "FirstScreen.tga"), width, height);
+        DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "IntroScreen.tga"), width, height);
     ASSERT_FALSE(reference.empty()) << "no reference screenshot";
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -405,7 +405,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         }
         EXPECT_EQ(attributes.width, 800);
         EXPECT_EQ(attributes.height, 600);
-        EXPECT_TRUE(same) << "the window does not show the headless run's first screen";
+        EXPECT_TRUE(same) << "the window does not show the headless run's intro picture";
 
         // A window the desktop frames (a title bar to move and close it by: no hints, or hints
         // that ask for a frame), placed in the middle of the screen, not pinned where the program
