@@ -27,6 +27,11 @@ CObject* CSequenceList::LoadItem(const char* folder, const char* name, CObject**
     return CDashFolderList<CSequence>::LoadItem(folder, name, slot);
 }
 
+CSequence* GetSequenceByName(CSequenceList& list, const char* name)
+{
+    return list.GetAt(list.FindOrReport(name, 0));
+}
+
 CSequenceList& GetSequenceList()
 {
     static CSequenceList list;

@@ -41,5 +41,7 @@ private:
 // The program's sequence list; its folder ("Sequences" in "Resources") is set by the session's
 // start-up.
 CSequenceList& GetSequenceList();
+// The sequence of that name in the list; a name the list lacks is the fatal not-found error.
+CSequence* GetSequenceByName(CSequenceList& list, const char* name);
 // The animated textures (display name and folder "Animated Textures", set at the game's start).
 CSequenceList& GetAnimatedTextureList();

@@ -23,11 +23,12 @@ const bool g_registered = [] {
 void CreateGame()
 {
     // The session registers itself as the global game; the window procedure deletes it.
-    CLayerHolder* session = new CQURNLayerHolder(&g_IntroPictureShow, kIntroMovies);
+    auto* session = new CQURNLayerHolder(&g_IntroPictureShow, kIntroMovies);
     LogBeginSection("Load Game Data");
     session->LoadResources(&g_IntroPictureShow);
     session->OnResourcesLoaded();
     LogEndSection();
+    session->ShowMainMenu();
     char folder[4096];
     if (GetProgramFolder(folder, sizeof folder))
         RegWriteString("SOFTWARE\\Marrick\\Varnhold", "InstallPath", folder);

@@ -22,6 +22,8 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
@@ -96,6 +98,21 @@ void CQURNLayerHolder::OnResourcesLoaded()
 {
     CSkinTheme* primary = FindSkinTheme("QURN Primary Skin Theme");
     if (CScreenWindow* screen = GetScreenWindow()) screen->SetTheme(primary);
+    // Names that saved games and the overlay caption look up later must be there from the start.
+    GetGameTypeList().FindOrReport("QuestMode", 0);
+    GetFontList()->FindOrReport("Loading Font", 0);
+}
+
+void CQURNLayerHolder::ShowMainMenu()
+{
+    if (CScreenWindow* screen = GetScreenWindow()) AddWindow(CreateMainMenu(screen), true);
+}
+
+bool CQURNLayerHolder::IsMenuBackgroundHidden() const { return CMainMenuBase::GetCurrent() != nullptr; }
+
+void CQURNLayerHolder::RemoveHud(bool)
+{
+    if (IsInGame()) EndGame();
 }
 
 namespace {

@@ -41,6 +41,14 @@ public:
     // (which must exist: its absence is the fatal not-found error) becomes the screen window's.
     void OnResourcesLoaded() override;
 
+    // ---- menus and HUD ----
+    // Opens the main menu (CreateMainMenu) in front of the root window's children, centred.
+    void ShowMainMenu();
+    // While the main menu exists its own scene stands where the session's background would.
+    bool IsMenuBackgroundHidden() const override;
+    // Ends a running game (least form: the HUD's windows come with the HUD screens).
+    void RemoveHud(bool);
+
     // A walking character owned by the player, with a profile and an inventory (its own).
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override;
     // The profile of the next character whose player sent none; the session owns it.

@@ -21,6 +21,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/rules/CharacterScriptActions.h"
+#include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
@@ -157,9 +158,12 @@ SRun DemoAdventure::Play()
     SRun run;
     std::filesystem::remove_all(m_root / "Data");
     CopyDemoGame(m_root);
+    CreateGame();
+    // The hero's new game below stands in for the menu's Start Game: the menu (whose flies draw
+    // from the generators) goes first, and the game's numbers start from the seeds after it.
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
-    CreateGame();
     Game().SetActive(true);
     CMousePointer::GetInstance().SetPosition(400, 300);  // away from the edges that scroll the view
 

@@ -1,9 +1,11 @@
 // QURN as a whole: started as a program on the demo adventure that the tree's generator writes,
 // on the headless back end with a scripted session, and on the sdl back end under a virtual X
-// server, where its window must have the screen mode's size and show the first screen that the
-// headless run's screenshot keeps.
+// server, where its window must have the screen mode's size and show the intro picture that the
+// headless run's screenshot keeps (the menu after it moves on its own).
 
 #include "rpg/tests/DemoGame.h"
+
+#include "rpg/models/compiler/main/DemoContent.h"
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
@@ -162,13 +164,15 @@ void ExpectScreenshotMatches(const fs::path& shot, const char* referenceName)
 }
 
 // QURN on the demo shows the intro picture in place of the missing movie, with the texts of its
-// overlay in the demo's fonts, while start-up loads; then the menu background. Screenshots of
-// both, taken by the session script, must match the kept ones.
+// overlay in the demo's fonts, while start-up loads; then the main menu with the game's pointer
+// on the eye. Screenshots of both, taken by the session script, must match the kept ones.
 TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
 {
     const fs::path game = MakeDemoGame();
     const fs::path intro = m_folder / "intro.tga", first = m_folder / "first.tga";
-    Script("20 screenshot " + intro.string() + "\n160 screenshot " + first.string() + "\n161 close\n");
+    Script("20 screenshot " + intro.string() + "\n150 mousemove " + std::to_string(demo::kMenuEyeX) + " " +
+           std::to_string(demo::kMenuEyeY) + "\n160 screenshot " + first.string() +
+           "\n161 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
     EXPECT_EQ(qurn.Finish(120000), 0u);
@@ -176,16 +180,16 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
     ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
 
-// The session loads its start-up resources and draws the menu background centred on a black
-// screen; F10 writes what is shown to "Screen Shot 00.TGA", which must match the kept picture.
-TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
+// The session loads its start-up resources and opens the main menu; F10 writes what is shown to
+// "Screen Shot 00.TGA", which must match the kept picture.
+TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)
 {
     Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
     const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
+    ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
 // Start-up with everything it can load ahead asked for in the configuration file: the ground and
@@ -201,7 +205,7 @@ TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
+    ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
 // The demo with one name that start-up requires taken away at a time: the fatal not-found box names
@@ -216,6 +220,12 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         {"Resources/QURN Primary Skin Theme.JWindowSkin", "QURN Primary Skin Theme"},
         {"Cache/Resources/Pointer.seq16", "Pointer"},
         {"Categories/Entity Categories/Player.txt", "Player"},
+        {"Resources/Game Types/QuestMode.KGT", "QuestMode"},
+        {"Resources/Fonts/Loading Font.FONT.TXT", "Loading Font"},
+        {"Cache/Resources/Eye.seq16", "Eye"},
+        {"Sounds/Main Menu fly loop.wav", "Main Menu fly loop.wav"},
+        // Without the head the plain menu opens, and the demo has none of its numbered backgrounds.
+        {"Cache/Resources/Menu Head.seq16", "Background "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +235,7 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         const auto [code, errors] = RunCapturingErrors(game);
         EXPECT_EQ(code, 255u);  // -1
         EXPECT_NE(errors.find("Fatal Not Found Error"), std::string::npos) << errors;
-        EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name + "\""), std::string::npos) << errors;
+        EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name), std::string::npos) << errors;
         fs::remove_all(game);
     }
 }
@@ -355,14 +365,14 @@ bool ShowsPicture(Display* display, Window window, int width, int height, const 
 
 // Run by the test below on a private X server: QURN on the sdl back end, in a small game folder of its
 // own with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
-// shows the first screen as the headless run's kept screenshot has it, in a window the desktop
+// shows the intro picture as the headless run's kept screenshot has it, in a window the desktop
 // frames and may move; it ends with 0 when the window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     int width = 0, height = 0;
     const std::vector<std::uint32_t> reference =
-        DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "FirstScreen.tga"), width, height);
+        DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "IntroScreen.tga"), width, height);
     ASSERT_FALSE(reference.empty()) << "no reference screenshot";
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -395,7 +405,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         }
         EXPECT_EQ(attributes.width, 800);
         EXPECT_EQ(attributes.height, 600);
-        EXPECT_TRUE(same) << "the window does not show the headless run's first screen";
+        EXPECT_TRUE(same) << "the window does not show the headless run's intro picture";
 
         // A window the desktop frames (a title bar to move and close it by: no hints, or hints
         // that ask for a frame), placed in the middle of the screen, not pinned where the program

@@ -283,7 +283,7 @@ void CGameBase::RedrawRootWindow()
         GetGameServices().redrawScreenWindow(m_pRootWindow);
 }
 
-void CGameBase::OpenWindow(CScreenWindow* window, bool centred)
+void CGameBase::AddWindow(CJWindow* window, bool centred)
 {
     constexpr std::int32_t kCentred = 6;
     if (m_pRootWindow && GetGameServices().openWindowOnTop)

@@ -25,6 +25,7 @@
 
 class CFont;
 class CFrame;
+class CJWindow;
 class CPictureShow;
 class CProgressWindow;
 class CScreenWindow;
@@ -55,7 +56,9 @@ public:
                              CTypedVirtualArray* toolkitDefault2, CFont* defaultFont, CFont* frameRateFont);
     virtual void RedrawRootWindow();
     virtual CScreenWindow* CreateScreenWindow(CFrame* frame, CFont* font);
-    virtual void OpenWindow(CScreenWindow* window, bool centred);
+    // Opens the window in front of the root window's children, centred on the screen or at its
+    // own place; the root window takes it over.
+    virtual void AddWindow(CJWindow* window, bool centred);
     virtual void RefreshResourceLists();
     virtual void Pause(bool conditional);
     virtual void Resume(bool conditional);

@@ -15,6 +15,7 @@
 
 class CFont;
 class CFrame;
+class CJWindow;
 class CProgressWindow;
 class CScreenWindow;
 class CStr;
@@ -67,7 +68,7 @@ struct SGameServices {
     void           (*deleteScreenWindow)(CScreenWindow* window);
     void           (*updateScreenWindow)(CScreenWindow* window, float seconds);
     void           (*redrawScreenWindow)(CScreenWindow* window);
-    void           (*openWindowOnTop)(CScreenWindow* root, CScreenWindow* window, std::int32_t placement);
+    void           (*openWindowOnTop)(CScreenWindow* root, CJWindow* window, std::int32_t placement);
 
     // ---- resource lists ----
     void (*refreshResourceLists)();

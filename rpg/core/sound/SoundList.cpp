@@ -4,6 +4,7 @@
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/shell/GameServices.h"
 #include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundSystem.h"
 #include "rpg/core/text/TextRoutines.h"
@@ -271,3 +272,16 @@ CSoundList& GetVoiceoverList()
 int ScanGameSounds() { return GetSoundList().Scan("Sounds", "Sounds", ".wav", ".ogg"); }
 
 int ScanVoiceovers() { return GetVoiceoverList().Scan("Voiceovers", "Levels", ".wav", ".ogg"); }
+
+namespace {
+
+// The game object's data loading scans the game's sounds through this.
+const bool g_soundListService = [] {
+    GetGameServices().setUpSoundList = [](const char* folder, const char* const* extensions) {
+        const char* first = extensions ? extensions[0] : nullptr;
+        GetSoundList().Scan("Sounds", folder, first, first ? extensions[1] : nullptr);
+    };
+    return true;
+}();
+
+} // namespace

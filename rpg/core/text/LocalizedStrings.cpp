@@ -86,10 +86,15 @@ void CLocalizedStringTable::Add(const CStr& key, const CStr& text, bool sort)
     if (sort) Sort();
 }
 
+int CompareLocalizedStringPairs(const SLocalizedStringPair& a, const SLocalizedStringPair& b)
+{
+    return a.m_key.Compare(b.m_key);
+}
+
 void CLocalizedStringTable::Sort()
 {
     std::stable_sort(m_pairs.begin(), m_pairs.end(),
-                     [](const Pair& a, const Pair& b) { return a.m_key.Compare(b.m_key) < 0; });
+                     [](const Pair& a, const Pair& b) { return CompareLocalizedStringPairs(a, b) < 0; });
 }
 
 void CLocalizedStringTable::Translate(CStr& string, const char* context, int) const

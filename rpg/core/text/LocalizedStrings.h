@@ -24,6 +24,16 @@
 
 class CFileStream;
 
+// One entry of the table: the English key and its translated text.
+struct SLocalizedStringPair {
+    CStr m_key;
+    CStr m_text;
+};
+
+// The table's order: the keys compared case-sensitively by unsigned character value, a key that
+// is a prefix of another (the empty key included) first. Negative, 0 or positive.
+int CompareLocalizedStringPairs(const SLocalizedStringPair& a, const SLocalizedStringPair& b);
+
 class CLocalizedStringTable {
 public:
     // Reads the file (as a whole into memory when it can), sorts, and translates every registered
@@ -42,10 +52,7 @@ public:
     const CStr& GetText(int i) const { return m_pairs[static_cast<std::size_t>(i)].m_text; }
 
 private:
-    struct Pair {
-        CStr m_key;
-        CStr m_text;
-    };
+    using Pair = SLocalizedStringPair;
 
     void Sort();
     void TranslateCaptions() const;

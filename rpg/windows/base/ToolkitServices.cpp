@@ -17,7 +17,7 @@ const bool g_registered = [] {
     services.deleteScreenWindow = [](CScreenWindow* window) { window->Destroy(); };
     services.updateScreenWindow = [](CScreenWindow* window, float seconds) { window->Update(seconds); };
     services.redrawScreenWindow = [](CScreenWindow* window) { window->DrawToScreen(); };
-    services.openWindowOnTop = [](CScreenWindow* root, CScreenWindow* window, std::int32_t placement) {
+    services.openWindowOnTop = [](CScreenWindow* root, CJWindow* window, std::int32_t placement) {
         root->OpenWindowOnTop(window, placement);
     };
     return true;

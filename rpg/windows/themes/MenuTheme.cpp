@@ -26,7 +26,7 @@ CMenuSkinTheme::CMenuSkinTheme(CFont* menuFont, CFont* shadowFont, CFont* hoverF
 {
 }
 
-CMenuSkinTheme* GetMenuSkinTheme()
+CMenuSkinTheme* GetMainMenuTheme()
 {
     static const std::unique_ptr<CMenuSkinTheme> theme = [] {
         const CMainMenuDisplayOptions& options = GetMainMenuDisplayOptions();

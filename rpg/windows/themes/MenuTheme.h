@@ -31,7 +31,7 @@ private:
 };
 
 // The program-wide menu theme, made on the first call from the display options.
-CMenuSkinTheme* GetMenuSkinTheme();
+CMenuSkinTheme* GetMainMenuTheme();
 
 class CMenuButtonPainter : public CJButtonPainter {
 public:

@@ -5,6 +5,7 @@
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 
+#include <algorithm>
 #include <cmath>
 
 CJSequenceWindow::CJSequenceWindow(CJWindow* parent, const char* sequenceName, CNamedResourceList<CSequence>* list)
@@ -34,9 +35,13 @@ void CJSequenceWindow::Start(CSequence* sequence)
     SetEnabled(false);
     if (!sequence) return;
     m_fFrameRate = sequence->GetFramesPerSecond();
+    // Frames stand at their own offsets from the window's corner (a layered full-screen scene
+    // keeps each part's place that way); frames reaching left of or above the corner (a centred
+    // hot spot) move in, so the window holds every frame whole.
     RECT bounds{};
     sequence->GetBounds(&bounds);
-    SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    m_drawOffset = {-std::min<LONG>(bounds.left, 0), -std::min<LONG>(bounds.top, 0)};
+    SetSize(std::max<LONG>(bounds.right, 0) + m_drawOffset.x, std::max<LONG>(bounds.bottom, 0) + m_drawOffset.y);
 }
 
 std::int32_t CJSequenceWindow::GetFrameIndex() const { return static_cast<std::int32_t>(std::lround(m_fPosition)); }
@@ -61,7 +66,7 @@ void CJSequenceWindow::Draw(COffsetClippedProxyFrame& frame)
     const std::int32_t index = GetFrameIndex();
     CFrame* picture = index >= 0 ? m_pSequence->GetFrame(static_cast<std::uint32_t>(index)) : nullptr;
     if (!picture) return;
-    frame.BlitAt(picture, 0, 0, m_pSequence->GetBlitType());
+    frame.BlitAt(picture, m_drawOffset.x, m_drawOffset.y, m_pSequence->GetBlitType());
 }
 
 bool CJSequenceWindow::OnHover(POINT point)

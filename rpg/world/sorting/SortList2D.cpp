@@ -9,6 +9,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/screens/common/SortGridCellWriter.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/TextRoutines.h"
@@ -29,10 +30,17 @@ using namespace LayerPartFlags;
 
 namespace {
 
-std::uint32_t& StampCounter()
+// The program-wide walk stamp and how often it has wrapped: a grid that finds the count changed
+// since its last walk restarts its parts' stamps before it walks.
+struct SWalkClock {
+    std::uint32_t stamp = 1;
+    std::uint32_t wraps = 0;
+};
+
+SWalkClock& WalkClock()
 {
-    static std::uint32_t counter = 1;
-    return counter;
+    static SWalkClock clock;
+    return clock;
 }
 
 bool Overlap(const RECT& a, const RECT& b)
@@ -103,10 +111,27 @@ void CSortList2D::FreeCells()
 
 std::uint32_t CSortList2D::NewWalkStamp(CObjectList* list)
 {
-    std::uint32_t& counter = StampCounter();
-    if (++counter > 0xEFFFFFFFu) counter = 1;
-    if (list) list->SetListId(counter);
-    return counter;
+    SWalkClock& clock = WalkClock();
+    if (++clock.stamp > 0xEFFFFFFFu) {
+        clock.stamp = 1;
+        ++clock.wraps;
+    }
+    if (list) list->SetListId(clock.stamp);
+    return clock.stamp;
+}
+
+void CSortList2D::SetWalkStamp(std::uint32_t stamp) { WalkClock().stamp = stamp; }
+
+std::uint32_t CSortList2D::BeginWalk(CObjectList* list) const
+{
+    const std::uint32_t stamp = NewWalkStamp(list);
+    if (m_nStampWraps != WalkClock().wraps) {
+        // Stamps from before the wrap lie above every new one and would hide their parts.
+        for (std::size_t i = 0; m_pCells && i < m_nCellCount; ++i)
+            for (CLayerPart* part : m_pCells[i]) part->m_nListStamp = 0;
+        m_nStampWraps = WalkClock().wraps;
+    }
+    return stamp;
 }
 
 bool CSortList2D::Init(std::int32_t mapWidth, std::int32_t mapHeight)
@@ -203,7 +228,7 @@ void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
 template <typename PartVisitor>
 void CSortList2D::ForEachPartOnce(PartVisitor visit) const
 {
-    const std::uint32_t stamp = NewWalkStamp(nullptr);
+    const std::uint32_t stamp = BeginWalk(nullptr);
     if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
@@ -316,7 +341,7 @@ void CSortList2D::Clear()
     // part); the cells are emptied before the first part is deleted, so that a part whose range
     // does not match its cells cannot keep a cell from emptying.
     std::vector<CLayerPart*> parts;
-    const std::uint32_t stamp = NewWalkStamp(nullptr);
+    const std::uint32_t stamp = BeginWalk(nullptr);
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
             auto& cell = m_pCells[CellIndex(x, y)];
@@ -375,7 +400,7 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
     }
     // One stamp for the whole query: the parts already in the list carry it, and so does every
     // part once examined.
-    const std::uint32_t stamp = NewWalkStamp(&result);
+    const std::uint32_t stamp = BeginWalk(&result);
     if (rect && (rect->right == rect->left || rect->bottom == rect->top)) return;
     if (!m_pCells) return;  // nothing filed yet
     if (!rect) {
@@ -409,7 +434,7 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
 void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int32_t length, std::uint32_t required,
                                 std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
-    const std::uint32_t stamp = NewWalkStamp(&result);
+    const std::uint32_t stamp = BeginWalk(&result);
     if (StrCompareLoose(name, length, "", 0) == 0 || !m_pCells) return;
     // The parts indexed under the name's key that the list does not hold yet, in walk order.
     m_NameMatches.clear();
@@ -428,7 +453,7 @@ void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int3
 void CSortList2D::CollectByClass(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required,
                                  std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
-    const std::uint32_t stamp = NewWalkStamp(&result);
+    const std::uint32_t stamp = BeginWalk(&result);
     if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
@@ -559,8 +584,7 @@ void CSortList2D::ReadCustomProperties(const char* name, const char* value, CFil
 
 void CSortList2D::WriteCustomBinary(CFileStream& stream) const
 {
-    const std::uint32_t stamp = NewWalkStamp(nullptr);
-    std::vector<CLayerPart*> fresh;
+    const std::uint32_t stamp = BeginWalk(nullptr);
     // The counts of a run of empty cells go out as one block of zeros: most cells are empty.
     static const std::uint8_t kZeros[1024] = {};
     std::size_t zeroBytes = 0;
@@ -575,22 +599,8 @@ void CSortList2D::WriteCustomBinary(CFileStream& stream) const
                 zeroBytes += 4;
                 continue;
             }
-            fresh.clear();
-            for (CLayerPart* part : cell)
-                if (part->m_nListStamp < stamp) {
-                    part->m_nListStamp = stamp;
-                    fresh.push_back(part);
-                }
-            if (fresh.empty()) {
-                zeroBytes += 4;
-                continue;
-            }
             writeZeros();
-            stream.WriteDword(static_cast<std::uint32_t>(fresh.size()));
-            for (CLayerPart* part : fresh) {
-                stream.WriteCountedString(part->GetClassInfo()->GetName());
-                part->WriteBinary(stream);
-            }
+            WriteSortGridCell(cell, stream, stamp);
         }
     writeZeros();
 }

@@ -93,7 +93,11 @@ public:
                     std::uint32_t anyOf, bool lineOfSight, const CClassInfo* classInfo);
     CLayerPart* FindBySerialNumber(const SFloatPoint& point, std::uint32_t serial) const;
 
+    // The next program-wide walk stamp (the list, when given, takes it as its id); past
+    // 0xEFFFFFFF it wraps to 1, and each grid restarts its parts' stamps at its next walk.
     static std::uint32_t NewWalkStamp(CObjectList* list);
+    // Puts the walk stamp where a long run would have it (checks of the wrap).
+    static void          SetWalkStamp(std::uint32_t stamp);
 
     std::int32_t GetCellsAcross() const { return m_nCellsAcross; }
     std::int32_t GetCellsDown() const { return m_nCellsDown; }
@@ -124,6 +128,9 @@ private:
     void         TakeOut(CLayerPart* part, const SCellRange& range);
     // Takes the part out of its cells and the name index and gives it the empty range.
     void         Unfile(CLayerPart* part);
+    // A new walk stamp for one of this grid's walks, its parts' stamps restarted first when the
+    // stamp has wrapped since the grid's last walk.
+    std::uint32_t BeginWalk(CObjectList* list) const;
     // Calls `visit` for each part once, in walk order.
     template <typename PartVisitor>
     void         ForEachPartOnce(PartVisitor visit) const;
@@ -140,6 +147,7 @@ private:
     std::int32_t                          m_nCellsDown = 0;
     CSortCell*                            m_pCells = nullptr;  // owned; null until a part is filed (std::calloc)
     std::size_t                           m_nCellCount = 0;
+    mutable std::uint32_t                 m_nStampWraps = 0;  // the clock's wraps at the last walk
     CLayer*                               m_pMap = nullptr;  // borrowed: the map, which owns it
     std::int32_t                          m_nNextSerial = -1;
     std::uint64_t                         m_nFilings = 0;  // parts filed so far: the next filing order

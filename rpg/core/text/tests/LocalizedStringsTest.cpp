@@ -120,3 +120,16 @@ TEST_F(LocalizedStrings, MalformedFilesEndCleanly)
 }
 
 }  // namespace
+
+TEST(LocalizedStringPairs, KeysCompareByByteValueWithPrefixesAndTheEmptyKeyFirst)
+{
+    const auto order = [](const char* a, const char* b) {
+        const int result = CompareLocalizedStringPairs({CStr(a), CStr("x")}, {CStr(b), CStr("y")});
+        return result < 0 ? -1 : result > 0 ? 1 : 0;
+    };
+    EXPECT_EQ(order("Apple", "apple"), -1) << "upper case has the lower value";
+    EXPECT_EQ(order("", "A"), -1);
+    EXPECT_EQ(order("Load", "Load Game"), -1);
+    EXPECT_EQ(order("\xE9t\xE9", "zoo"), 1) << "bytes compare unsigned";
+    EXPECT_EQ(order("Exit", "Exit"), 0);
+}

@@ -27,12 +27,16 @@ inline constexpr const char* kMapAGate       = "Gate";
 inline constexpr const char* kMapAFromB      = "From B";
 inline constexpr const char* kMapBArrival    = "Player1";
 
+// The main menu: the centre of its eye and the column of its buttons, in menu pixels.
+inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
+inline constexpr int kMenuButtonsX = 600, kMenuButtonsY = 200;
+
 // The screen depth every compiled file is made for.
 inline constexpr unsigned kBits = 16;
 
 }  // namespace demo
 
-// Intro picture, menu background, loading picture, ground textures, the pointer's sequence.
+// Intro picture, menu background, the main menu's scene, loading picture, ground textures.
 void WriteDemoPictures();
 // The figures' models (hero, goblin, door, loot) and their compiled files.
 void WriteDemoFigures();

@@ -5,11 +5,18 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/properties/Property.h"
+#include "rpg/models/Sequence.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -91,15 +98,94 @@ void PaintFlagstones(CDemoCanvas& canvas, std::uint32_t colour, std::int32_t row
     }
 }
 
+// A sequence written as the game reads it from its cache, its frames packed and standing at
+// their own offsets.
+void PutMenuSequence(const char* list, const char* name, float fps, std::vector<std::unique_ptr<CFrame>> frames)
+{
+    CSequence sequence;
+    sequence.ResetToDefaults();
+    CStr rate;
+    rate.Format("%g", static_cast<double>(fps));
+    if (CProperty* property = CSequence::GetStaticClassInfo()->FindProperty("Frames Per Second"))
+        property->ReadValueText(&sequence, rate.GetCString(), nullptr);
+    for (std::unique_ptr<CFrame>& frame : frames) sequence.AppendFrame(frame.release());
+    sequence.ComputeBounds();
+    CStr path;
+    CFileStream file;
+    if (!MakeCacheFileName(path, list, name, "seq", demo::kBits) ||
+        !file.Open(path.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders))
+        NoteDemoFailure(std::string("cannot write the sequence ") + name);
+    else
+        sequence.WriteBinary(file);
+}
+
+// A menu sequence of `count` frames painted on canvases of one size, each placed at (x, y).
+void PutMenuScenePart(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count,
+                      int width, int height, const std::function<void(CDemoCanvas&, int)>& paint)
+{
+    std::vector<std::unique_ptr<CFrame>> frames;
+    for (int f = 0; f < count; ++f) {
+        CDemoCanvas canvas(width, height);
+        paint(canvas, f);
+        frames.push_back(Compile(canvas, false, true));
+        frames.back()->SetOffset(x, y);
+    }
+    PutMenuSequence(list, name, fps, std::move(frames));
+}
+
+// The main menu's scene over its background: a stone head whose eye follows the pointer (30
+// directions of 11 distances) and whose mouth opens, flies, a lantern swinging on its chain, and
+// the glow that runs through a hovered caption.
+void WriteMainMenuScene()
+{
+    using demo::kMenuEyeX;
+    using demo::kMenuEyeY;
+    PutMenuScenePart("Resources", "Eye", 0, kMenuEyeX - 9, kMenuEyeY - 7, 330, 18, 14, [](CDemoCanvas& c, int f) {
+        const int direction = f / 11, ring = f % 11;
+        // Direction 0 looks down the screen; the angle grows with the direction.
+        const float angle = (static_cast<float>(direction) + 0.5f) * 6.2831853f / 30.0f + 1.5707963f;
+        const float reach = 4.0f * static_cast<float>(ring) / 10.0f;
+        c.FillEllipse(9, 7, 9, 7, DemoRgb(236, 230, 214));
+        c.FillEllipse(9 + reach * std::cos(angle), 7 + reach * std::sin(angle), 3, 3, DemoRgb(40, 110, 90));
+    });
+    PutMenuScenePart("Resources", "Menu Head", 8, kMenuEyeX - 50, kMenuEyeY - 40, 4, 100, 130, [](CDemoCanvas& c, int f) {
+        const std::uint32_t stone = DemoRgb(120, 112, 104);
+        c.FillEllipse(50, 68, 48, 62, stone);
+        c.FillEllipse(50, 40, 10, 8, 0);  // the eye shows through
+        c.FillRect(28, 26, 72, 30, DemoShade(stone, 0.6f));
+        c.FillEllipse(50, 98, 18, 3.0f + 4.0f * static_cast<float>(f), DemoRgb(30, 20, 22));
+    });
+    for (const bool reverse : {false, true}) {
+        PutMenuScenePart("Resources", reverse ? "FlyReverse" : "Fly", 16, -4, -3, 2, 9, 7, [reverse](CDemoCanvas& c, int f) {
+            c.FillEllipse(reverse ? 5.0f : 3.0f, 4, 3, 2, DemoRgb(24, 24, 20));
+            c.FillEllipse(4, f == 0 ? 1.5f : 2.5f, 2, 1.5f, DemoRgb(190, 200, 220));
+        });
+    }
+    PutMenuScenePart("Resources", "Swing", 4, 340, 0, 4, 40, 72, [](CDemoCanvas& c, int f) {
+        const float swing = 12.0f * std::sin(static_cast<float>(f) * 1.5707963f);
+        c.FillLine({20, 0}, {20 + swing, 54}, 2, DemoRgb(60, 56, 50));
+        c.FillEllipse(20 + swing, 60, 9, 11, DemoRgb(230, 180, 80));
+    });
+    PutMenuScenePart("Animated Textures", "Menu Font Effect", 8, 0, 0, 2, 16, 16, [](CDemoCanvas& c, int f) {
+        c.FillBands(DemoRgb(255, 236, 170), DemoRgb(200, 120, 40), 4);
+        c.FillRect(0, 4 * f, 16, 4 * f + 4, DemoRgb(255, 250, 220));
+    });
+}
+
 void WriteMenuBackground()
 {
     CDemoCanvas canvas(800, 600);
     CDemoRandom random(11);
     PaintFlagstones(canvas, kStone, 40, random);
-    // A dark panel in the middle where the menu will sit.
-    canvas.FillRect(250, 150, 550, 450, DemoRgb(24, 22, 30));
-    canvas.FillRect(258, 158, 542, 442, DemoRgb(44, 38, 52));
+    // A dark panel behind the main menu's buttons.
+    canvas.FillRect(470, 170, 730, 450, DemoRgb(24, 22, 30));
+    canvas.FillRect(478, 178, 722, 442, DemoRgb(44, 38, 52));
     PutDemoFrameRecord("Cache/Interface/Menu Background.frm16", *Compile(canvas, false, true));
+
+    // The main menu stands in the session's place with the same picture as its "Background".
+    std::vector<std::unique_ptr<CFrame>> background;
+    background.push_back(Compile(canvas, false, true));
+    PutMenuSequence("Resources", "Background", 0, std::move(background));
 }
 
 void WriteLoadingPicture()
@@ -143,6 +229,7 @@ void WriteDemoPictures()
 {
     WriteIntro();
     WriteMenuBackground();
+    WriteMainMenuScene();
     WriteLoadingPicture();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
     WriteGroundTexture("Dirt", DemoRgb(104, 80, 54), DemoRgb(128, 104, 76), 24, 3.5f, 22);

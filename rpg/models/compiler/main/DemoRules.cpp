@@ -35,11 +35,22 @@ void WriteStartup()
                  {"Loading Font", "DejaVuSerif-Bold.ttf", 20, "240,220,160"},
                  {"Title Font", "DejaVuSerif-Bold.ttf", 36, "244,222,150"},
                  {"Caption Font", "DejaVuSerif.ttf", 14, "220,214,236"},
-                 {"Gold Editor", "DejaVuSans-Bold.ttf", 11, "236,200,90"}};
+                 {"Gold Editor", "DejaVuSans-Bold.ttf", 11, "236,200,90"},
+                 {"Med Gold", "DejaVuSerif-Bold.ttf", 22, "236,200,90"},
+                 {"Menu Shadow", "DejaVuSerif-Bold.ttf", 22, "16,12,10"},
+                 {"Small Red", "DejaVuSans.ttf", 9, "220,70,60"}};
     for (const auto& font : fonts)
         PutObject(std::string("Resources/Fonts/") + font.name + ".FONT.TXT", "CFont",
                   DemoLine("Font Family", font.face) + DemoLine("Point Size", DemoNumber(font.points)) +
                       DemoLine("Generated Color", font.colour));
+
+    // The main menu: its fonts, where its buttons stand and where the head's eye is.
+    PutObject("Resources/CMainMenuDisplayOptions.txt", "CMainMenuDisplayOptions",
+              DemoLine("Font", "Med Gold") + DemoLine("Hover Font", "Med Gold") + DemoLine("Shadow Font", "Menu Shadow") +
+                  DemoLine("First Button Pos", std::to_string(demo::kMenuButtonsX) + "," + std::to_string(demo::kMenuButtonsY)) +
+                  DemoLine("Button Spacing", "14") +
+                  DemoLine("Eye Position", std::to_string(demo::kMenuEyeX) + "," + std::to_string(demo::kMenuEyeY)) +
+                  DemoLine("Eye Size", "24"));
 
     // The words on the intro picture (its overlay is named after the picture).
     const auto overlay = [](const char* font, int x, int y, int width, const char* text) {

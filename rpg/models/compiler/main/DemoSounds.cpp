@@ -190,6 +190,19 @@ Samples Effect(float seconds, float noise, float toneFrom, float toneTo, float l
     return out;
 }
 
+// The flies' buzz: a second of a rasping hum that wavers, made to loop.
+Samples FlyBuzz()
+{
+    Samples out(static_cast<std::size_t>(kRate), 0.0f);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * (210.0f + 12.0f * std::sin(kTwoPi * 3.0f * t)) / kRate;
+        out[i] = 0.12f * (std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.25f * std::sin(3.0f * phase));
+    }
+    return out;
+}
+
 }  // namespace
 
 void WriteDemoSounds()
@@ -199,4 +212,6 @@ void WriteDemoSounds()
     PutDemoBytes("Sounds/Door.wav", Wave(Effect(0.5f, 0.6f, 90, 60, 0.7f, 31)));
     PutDemoBytes("Sounds/Goblin Alert.wav", Wave(Effect(0.4f, 0.2f, 700, 300, 0.6f, 32)));
     PutDemoBytes("Sounds/Hit.wav", Wave(Effect(0.2f, 0.8f, 200, 80, 0.8f, 33)));
+    PutDemoBytes("Sounds/Main Menu fly loop.wav", Wave(FlyBuzz()));
+    PutDemoBytes("Sounds/Fly Splat main menu.wav", Wave(Effect(0.25f, 0.9f, 160, 60, 0.9f, 34)));
 }

@@ -151,9 +151,9 @@ TEST_F(MenuTheme, TheHoverSpanDrawsGlyphsAsTheRendererWithAndWithoutMmx)
 TEST_F(MenuTheme, TheProgramThemeReadsTheDisplayOptionsOnce)
 {
     GetMainMenuDisplayOptions().m_nFontHoverEffect = 3;
-    CMenuSkinTheme* theme = GetMenuSkinTheme();
+    CMenuSkinTheme* theme = GetMainMenuTheme();
     GetMainMenuDisplayOptions().m_nFontHoverEffect = 9;
-    EXPECT_EQ(GetMenuSkinTheme(), theme);
+    EXPECT_EQ(GetMainMenuTheme(), theme);
     EXPECT_EQ(theme->GetHoverEffect(), 3u);
     EXPECT_EQ(theme->GetClassInfo(), CSkinTheme::GetStaticClassInfo());
 }

@@ -534,3 +534,31 @@ TEST(SortList2D, DamagedSavesFailTheLoad)
 }
 
 }  // namespace
+
+// The walk stamp is program-wide and wraps after 0xEFFFFFFF walks: parts stamped just before
+// the wrap are still found by queries and written to saves after it.
+TEST_F(CHandMadeMap, AfterTheWalkStampWrapsQueriesAndSavesStillHoldEveryPart)
+{
+    CSortList2D& list = m_map.GetSortList();
+    const RECT all{0, 0, 1024, 768};
+    const auto saved = [&] {
+        const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { list.WriteBinary(s); });
+        CLayer restored;
+        EXPECT_TRUE(restored.SetSize(1024, 768));
+        EXPECT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame,
+                                   [&](CObjectFileStream& s) { return restored.GetSortList().ReadBinary(s); }));
+        return AllParts(restored.GetSortList()).size();
+    };
+    CSortList2D::SetWalkStamp(0xEFFFFFF0u);
+    CObjectList found;
+    list.AreaQuery(found, &all, RectKind::kSorting, 0, 0, 0);
+    const std::uint32_t before = found.GetCount();
+    found.Clear();
+    EXPECT_EQ(saved(), 200u);
+
+    CSortList2D::SetWalkStamp(0xEFFFFFFFu);  // the next walk wraps to 1
+    EXPECT_EQ(saved(), 200u);
+    list.AreaQuery(found, &all, RectKind::kSorting, 0, 0, 0);
+    EXPECT_EQ(found.GetCount(), before);
+    found.Clear();
+}

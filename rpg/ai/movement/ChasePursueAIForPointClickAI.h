@@ -1,0 +1,13 @@
+#pragma once
+// CChasePursueAIForPointClickAI: the chase-pursue AI as point-and-click movement uses it: it aims
+// its walk once and does not aim again on its own (its next try lies 9e9 seconds ahead, where
+// the plain chase tries every second). Main thread only.
+
+#include "rpg/ai/movement/ChasePursueAI.h"
+
+class CChasePursueAIForPointClickAI : public CChasePursueAI {
+    DECLARE_CLASS_INFO(CChasePursueAIForPointClickAI)
+
+public:
+    float GetReaimInterval() const override { return 9e9f; }
+};

@@ -1,0 +1,7 @@
+#include "rpg/screens/frontend/FrontEndWindows.h"
+
+SFrontEndWindowMakers& GetFrontEndWindowMakers()
+{
+    static SFrontEndWindowMakers makers;
+    return makers;
+}

@@ -1,0 +1,166 @@
+// The main menu as the program opens it on the demo: the game object is created and loads its
+// data as at start-up, which opens the animated menu. The pointer on the eye shows the eye's
+// frame 242; a click on a fly that wanders the screen swats it, and its splat reaches the
+// captured mix once; Enter presses Start Game, which leaves the menu for a new game on the
+// demo's first map. A player's death opens the game-over window, whose load window comes back to
+// it when cancelled and whose Exit returns to the main menu and ends the game. Time is the headless back end's virtual clock; the generators are seeded.
+
+#include "rpg/tests/DemoGame.h"
+
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/maths/R250Random.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/screens/frontend/FrontEndWindows.h"
+#include "rpg/screens/frontend/GameOverWindow.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/screens/frontend/PlayerDiedAction.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/controls/Button.h"
+#include "rpg/screens/frontend/MainMenuScene.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/views/SequenceWindow.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include "platform/audio/headless/HeadlessAudio.h"
+#include "platform/win32/system/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kFrameMilliseconds = 100;
+
+class DemoMainMenu : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        g_FirstRandom.Seed(1);
+        g_SecondRandom.Seed(2);
+        CMousePointer::GetInstance().SetPosition(400, 300);
+        CreateGame();
+    }
+    void TearDown() override
+    {
+        CMousePointer::GetInstance().m_nButtons = 0;
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+
+    CLayerHolder& Game() { return *static_cast<CLayerHolder*>(GetGame()); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Sleep(kFrameMilliseconds);
+            Game().RunFrame();
+        }
+    }
+    static std::vector<CMainMenuFlyWindow*> Flies(CMainMenuBase& menu)
+    {
+        std::vector<CMainMenuFlyWindow*> flies;
+        for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
+            if (auto* fly = dynamic_cast<CMainMenuFlyWindow*>(child)) flies.push_back(fly);
+        return flies;
+    }
+    static int LoudSamples()
+    {
+        int loud = 0;
+        for (std::int16_t sample : HeadlessAudioCapture()) loud += std::abs(int{sample}) > 12000;
+        return loud;
+    }
+};
+
+TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplatAndEnterStartsTheGame)
+{
+    CMainMenuBase* menu = CMainMenuBase::GetCurrent();
+    ASSERT_NE(dynamic_cast<CAnimatedMainMenu*>(menu), nullptr) << "the demo holds the animated scene";
+    ASSERT_EQ(Flies(*menu).size(), 15u);
+
+    CMousePointer::GetInstance().SetPosition(demo::kMenuEyeX, demo::kMenuEyeY);
+    Frames(2);
+    auto* eye = static_cast<CJSequenceWindow*>(menu->FindChildByName("Eye"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->GetFrameIndex(), 242);
+
+    // With the pointer by the eye the flies leave the head and wander; the pointer goes onto one.
+    CMainMenuFlyWindow* target = nullptr;
+    for (CMainMenuFlyWindow* fly : Flies(*menu))
+        if (fly->GetState() == CMainMenuFlyWindow::kWandering) target = fly;
+    ASSERT_NE(target, nullptr);
+    HeadlessAudioClearCapture();
+    Frames(1);
+    EXPECT_EQ(LoudSamples(), 0) << "the buzzing loop alone is quiet";
+    CMousePointer::GetInstance().SetPosition(static_cast<std::int32_t>(target->GetX()),
+                                             static_cast<std::int32_t>(target->GetY()));
+    CMousePointer::GetInstance().m_nButtons = 1;
+    Frames(1);
+    CMousePointer::GetInstance().m_nButtons = 0;
+    EXPECT_EQ(target->GetState(), CMainMenuFlyWindow::kSwatted);
+    int swatted = 0;
+    for (CMainMenuFlyWindow* fly : Flies(*menu)) swatted += fly->GetState() == CMainMenuFlyWindow::kSwatted;
+    EXPECT_EQ(swatted, 1);
+    Frames(3);
+    EXPECT_GT(LoudSamples(), 0) << "the splat is in the mix";
+    HeadlessAudioClearCapture();
+    Frames(5);
+    EXPECT_EQ(LoudSamples(), 0) << "and plays once";
+
+    // Enter presses Start Game, which leaves the menu for a new game.
+    EXPECT_TRUE(static_cast<CQURNLayerHolder&>(Game()).IsMenuBackgroundHidden()) << "the menu's own scene stands in its place";
+    CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(3);
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+    ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
+}
+
+}  // namespace
+
+namespace {
+
+// A load window that closes without loading, standing in for the load and save window.
+CJReplacingWindow* MakeCancelledLoadWindow(CJWindow* parent) { return new CJReplacingWindow(parent, "Load"); }
+
+TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
+{
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    CPlayerDiedAction died;
+    died.ResetToDefaults();
+    died.m_Message.m_text = "You died.";
+    EXPECT_TRUE(died.Execute(nullptr, nullptr, nullptr, nullptr));
+    CGameOverWindow* over = CGameOverWindow::GetCurrent();
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->GetLoadButton()->GetWidth(), over->GetExitButton()->GetWidth());
+
+    // Cancelling the load window brings the game-over window back as it was.
+    GetFrontEndWindowMakers().loadWindow = &MakeCancelledLoadWindow;
+    const RECT before = over->GetRect();
+    over->GetLoadButton()->Click();
+    EXPECT_FALSE(over->IsShown());
+    auto* load = dynamic_cast<CJReplacingWindow*>(Game().GetScreenWindow()->FindChildByName("Load"));
+    ASSERT_NE(load, nullptr);
+    load->Close();
+    GetFrontEndWindowMakers().loadWindow = nullptr;
+    ASSERT_EQ(CGameOverWindow::GetCurrent(), over);
+    EXPECT_TRUE(over->IsShown());
+    EXPECT_EQ(over->GetRect().left, before.left);
+    EXPECT_EQ(over->GetRect().top, before.top);
+
+    // Exit: the main menu takes its place, then the game ends.
+    over->GetExitButton()->Click();
+    Frames(1);
+    EXPECT_EQ(CGameOverWindow::GetCurrent(), nullptr);
+    EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
+    EXPECT_FALSE(Game().IsInGame());
+}
+
+}  // namespace
