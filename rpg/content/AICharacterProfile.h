@@ -98,6 +98,8 @@ public:
     void          SetGender(std::uint32_t gender) { m_nGender = gender; }
     std::int32_t  GetHead() const      { return m_nHead; }
     void          SetHead(std::int32_t head) { m_nHead = head; }
+    std::uint32_t GetHueRemapper() const { return m_nHueRemapper; }
+    void          SetHueRemapper(std::uint32_t hue) { m_nHueRemapper = hue; }
     std::uint32_t GetRaceIndex() const { return m_nRace; }
     void          SetRaceIndex(std::uint32_t race) { m_nRace = race; }
     // The race list entry at the race index, loaded on first use; null when the list is empty.
