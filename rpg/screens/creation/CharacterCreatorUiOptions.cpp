@@ -16,8 +16,11 @@ void CCharacterCreatorUiOptions::RegisterProperties(CClassInfo& info)
     auto* maximumTraits = new CIntProperty("Rules/Maximum Traits", MemberOffset(&C::m_nMaximumTraits), 4, 1, 2, nullptr, 0, 0);
     maximumTraits->SetHelpText("This is the maximum number of traits the player is allowed to select");
     info.AddProperty(maximumTraits);
-    info.AddProperty(new CVirtualArrayItemProperty("Display/Dialog Window Skin Theme", MemberOffset(&C::m_nSkinTheme), 4, 1,
-                                                   &GetSkinThemeList(), "QURN", nullptr));
+    // No screen reads the theme: a theme list without "QURN" leaves it unset instead of ending the game.
+    auto* theme = new CVirtualArrayItemProperty("Display/Dialog Window Skin Theme", MemberOffset(&C::m_nSkinTheme), 4, 1,
+                                                &GetSkinThemeList(), "QURN", nullptr);
+    theme->SetTolerant(true);
+    info.AddProperty(theme);
     // Registration order is the order a file lists them in.
     const std::pair<const char*, CLocalizedText C::*> texts[] = {
         {"Display/Gender hover text", &C::m_GenderHover},

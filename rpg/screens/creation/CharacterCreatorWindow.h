@@ -44,7 +44,6 @@ public:
     void SetFinishCallback(CCallback* callback);
 
     void Draw(COffsetClippedProxyFrame& frame) override;
-    void Update(float elapsed) override;
     bool HotKey(std::uint32_t code) override;
     std::int32_t GetTopInset() const override { return 0; }
 
