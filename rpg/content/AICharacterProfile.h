@@ -126,6 +126,9 @@ public:
     bool IsTagSkill(std::uint32_t skill) const;
     const TProfileArray<std::uint32_t>& GetTagSkills() const { return m_TagSkillsSelected; }
     void AddTrait(std::uint32_t trait, bool racial);
+    // Takes the first occurrence of the trait out of the list (nothing when absent).
+    void RemoveTrait(std::uint32_t trait, bool racial);
+    void ClearTraits(bool racial);
     const TProfileArray<std::uint32_t>& GetSelectedTraits() const { return m_SelectedTraits; }
     const TProfileArray<std::uint32_t>& GetSelectedRacialTraits() const { return m_SelectedRacialTraits; }
     // Sets the head mesh of the actor's composite model (player characters only); with

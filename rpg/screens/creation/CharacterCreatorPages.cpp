@@ -1,5 +1,8 @@
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 
+#include "rpg/screens/creation/RaceAndAppearancePanels.h"
+#include "rpg/screens/creation/TraitSpiritTagPanels.h"
+
 namespace {
 
 // Each panel is made under the page, which gives it the page's skin.
@@ -21,6 +24,16 @@ CCharacterCreatorPage* MakeCharacterCreatorPage(std::uint32_t index, CJWindow* p
     case 0:
         Add<CPregeneratedCharacterPanel>(*page, profile, 10, 67);
         Add<CCreationPreviewPanel>(*page, profile, 271, 67);
+        break;
+    case 1:
+        Add<CRaceAttributePanel>(*page, profile, 13, 67);
+        Add<CAppearancePanel>(*page, profile, 271, 67);
+        Add<CRacialTraitPanel>(*page, profile, 271, 385);
+        break;
+    case 2:
+        Add<CTraitPanel>(*page, profile, 10, 67);
+        Add<CSpiritPanel>(*page, profile, 207, 67);
+        Add<CTagSkillPanel>(*page, profile, 337, 67);
         break;
     default: break;
     }
