@@ -516,6 +516,21 @@ void CAICharacterProfile::AddTrait(std::uint32_t trait, bool racial)
     *static_cast<std::uint32_t*>((racial ? g_Arrays.racialTraits : g_Arrays.traits)->AppendElement(this)) = trait;
 }
 
+void CAICharacterProfile::RemoveTrait(std::uint32_t trait, bool racial)
+{
+    InvalidateDerivedCache();
+    const TProfileArray<std::uint32_t>& list = racial ? m_SelectedRacialTraits : m_SelectedTraits;
+    const std::uint32_t* found = std::find(list.begin(), list.end(), trait);
+    if (found != list.end())
+        (racial ? g_Arrays.racialTraits : g_Arrays.traits)->RemoveAt(this, static_cast<std::uint32_t>(found - list.begin()));
+}
+
+void CAICharacterProfile::ClearTraits(bool racial)
+{
+    InvalidateDerivedCache();
+    (racial ? g_Arrays.racialTraits : g_Arrays.traits)->Resize(this, 0);
+}
+
 void CAICharacterProfile::AppendNonAccumulatingModifier(CObject* modifier)
 {
     *static_cast<CObject**>(g_Arrays.nonAccumulating->AppendElement(this)) = modifier;

@@ -98,6 +98,8 @@ public:
     void          SetGender(std::uint32_t gender) { m_nGender = gender; }
     std::int32_t  GetHead() const      { return m_nHead; }
     void          SetHead(std::int32_t head) { m_nHead = head; }
+    std::uint32_t GetHueRemapper() const { return m_nHueRemapper; }
+    void          SetHueRemapper(std::uint32_t hue) { m_nHueRemapper = hue; }
     std::uint32_t GetRaceIndex() const { return m_nRace; }
     void          SetRaceIndex(std::uint32_t race) { m_nRace = race; }
     // The race list entry at the race index, loaded on first use; null when the list is empty.
@@ -124,6 +126,9 @@ public:
     bool IsTagSkill(std::uint32_t skill) const;
     const TProfileArray<std::uint32_t>& GetTagSkills() const { return m_TagSkillsSelected; }
     void AddTrait(std::uint32_t trait, bool racial);
+    // Takes the first occurrence of the trait out of the list (nothing when absent).
+    void RemoveTrait(std::uint32_t trait, bool racial);
+    void ClearTraits(bool racial);
     const TProfileArray<std::uint32_t>& GetSelectedTraits() const { return m_SelectedTraits; }
     const TProfileArray<std::uint32_t>& GetSelectedRacialTraits() const { return m_SelectedRacialTraits; }
     // Sets the head mesh of the actor's composite model (player characters only); with

@@ -27,6 +27,8 @@ class CPreexistingCharacter : public CSavedCharacter {
 public:
     ~CPreexistingCharacter() override { DestroyOwnFields(); }
 
+    const CStr& GetDescriptionText() const { return m_Description.GetText(); }
+
 private:
     CLocalizedText m_Description;  // "Description"
 };

@@ -60,6 +60,7 @@ public:
     void OnLoaded(CLoadContext* context) override;
 
     const CLocalizedText& GetDisplayName() const { return m_DisplayName; }
+    const CStr&   GetDescriptionText() const    { return m_Description.GetText(); }
     const CStr&   GetHeadModelName() const      { return m_HeadModelName; }
     std::int32_t  GetNumberOfTaggedSkills() const { return m_nTaggedSkills; }
     std::int32_t  GetNumberOfRacialTraits() const { return m_nRacialTraits; }

@@ -89,7 +89,7 @@ void CSkillDescription::DisableRecastingForSpellDuration(CLayerPart* caster) con
     }
 }
 
-const CStr& CSkillDescription::GetCharacterCreationDescription() const
+const CStr& CSkillDescription::GetCreationDescription() const
 {
     return m_CreationDescription.GetText().IsEmpty() ? m_Description.GetText() : m_CreationDescription.GetText();
 }

@@ -54,7 +54,7 @@ public:
     const CLocalizedText& GetDisplayName() const { return m_DisplayName; }
 
     // "Description/Character Creation Screen Description" when not empty, else the description.
-    const CStr& GetCharacterCreationDescription() const;
+    const CStr& GetCreationDescription() const;
     // The description with its placeholders filled from "Description/Expressions" in `context`.
     CStr        GetDescriptionText(CAICharacterProfile* context) const;
     const CNamedExpressionsArray& GetExpressions() const { return m_Expressions; }

@@ -33,6 +33,7 @@ public:
     void Apply(const SCharacterTraitContext& context);
 
     const CLocalizedText& GetDisplayName() const { return m_DisplayName; }
+    const CStr&           GetDescriptionText() const { return m_Description.GetText(); }
 
 private:
     CLocalizedText m_DisplayName;  // "Display Name"

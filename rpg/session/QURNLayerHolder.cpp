@@ -6,8 +6,6 @@
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -24,6 +22,7 @@
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
@@ -125,10 +124,9 @@ CAICharacterProfile* ProfileFromCharacterFile(std::uint32_t player)
     const auto* record =
         callbacks ? dynamic_cast<const CNetPlayerInfoQURN*>(callbacks->GetConnection(player)) : nullptr;
     if (!record || record->GetCharacterText().empty()) return nullptr;
-    const std::vector<std::uint8_t>& text = record->GetCharacterText();
-    CFileBuf bytes(const_cast<std::uint8_t*>(text.data()), static_cast<int>(text.size()), false);
-    std::unique_ptr<CObject> file(LoadPeerObjectFromBuffer(bytes, *CSavedCharacter::GetStaticClassInfo()));
-    return file ? static_cast<CSavedCharacter&>(*file).TakeProfile() : nullptr;
+    const std::vector<std::uint8_t>& bytes = record->GetCharacterText();
+    std::unique_ptr<CSavedCharacter> file = ReadCharacterFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return file ? file->TakeProfile() : nullptr;
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ void CSavedCharacter::Capture(CLayerPart* part)
     if (!part) return;
     if (part->IsKindOf(CEntityDestructable::GetStaticClassInfo()))
         m_fDamage = static_cast<CEntityDestructable*>(part)->GetCurDamage();
-    SetProfile(static_cast<CAICharacterProfile*>(part->FindAI(CAICharacterProfile::GetStaticClassInfo(), false)));
+    SetCharacterProfile(static_cast<CAICharacterProfile*>(part->FindAI(CAICharacterProfile::GetStaticClassInfo(), false)));
 }
 
-void CSavedCharacter::SetProfile(const CAICharacterProfile* profile)
+void CSavedCharacter::SetCharacterProfile(const CAICharacterProfile* profile)
 {
     delete std::exchange(m_pProfile, nullptr);
     if (!profile) return;

@@ -28,11 +28,11 @@ public:
     // The user-assigned name of the profile; empty without one.
     CStr  GetName() const;
     // "Damage" from the part's "Cur Damage" when it is destructable (else unchanged), then the
-    // profile step of SetProfile with the part's character profile (none when it has no such AI).
+    // profile step of SetCharacterProfile with the part's character profile (none when it has no such AI).
     void  Capture(CLayerPart* part);
     // Deletes the held profile and holds a copy of the given one (none for null) without its
     // event log.
-    void  SetProfile(const CAICharacterProfile* profile);
+    void  SetCharacterProfile(const CAICharacterProfile* profile);
     const CAICharacterProfile* GetProfile() const;
     // The profile, given to the caller (null when the record holds none).
     CAICharacterProfile* TakeProfile();

@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as the character file a joining player's machine sends the host, the way
-// the host reads it (as peer data), over fixed game data (FuzzGameData.h). Nothing in the bytes
+// the host reads it (a compressed block or plain text, read as peer data), over fixed game data
+// (FuzzGameData.h): lying lengths, truncated blocks, foreign roots and any lead byte. Nothing in the bytes
 // may end the process: no report is caught here. A profile that is taken is initialised when it
 // was not, begun on a character, shown on the character sheet the host fills for the player
 // each frame, and every value queried.
@@ -7,9 +8,8 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/fuzz/ProfileQueries.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterClientData.h"
+#include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityBase.h"
 
@@ -28,11 +28,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > (1u << 20)) return 0;
-    CFileBuf bytes(const_cast<std::uint8_t*>(data), static_cast<int>(size), false);
-    std::unique_ptr<CObject> file(LoadPeerObjectFromBuffer(bytes, *CSavedCharacter::GetStaticClassInfo()));
+    if (size > kMaxCharacterFileBytes) return 0;
+    std::unique_ptr<CSavedCharacter> file = ReadCharacterFile(data, static_cast<std::uint32_t>(size));
     if (!file) return 0;
-    CAICharacterProfile* profile = static_cast<CSavedCharacter&>(*file).TakeProfile();
+    CAICharacterProfile* profile = file->TakeProfile();
     if (!profile) return 0;
     std::unique_ptr<CEntityBase> character(new CEntityBase);
     character->ResetToDefaults();

@@ -5,6 +5,7 @@
 struct CNamedValueArray::SRecord : CPooledObject {
     CStr          m_Name;
     std::uint32_t m_nValue = 0;
+    bool          m_bEnabled = true;
 };
 
 CNamedValueArray::~CNamedValueArray()
@@ -25,6 +26,20 @@ std::uint32_t CNamedValueArray::Add(const CStr& name, std::uint32_t value)
 std::uint32_t CNamedValueArray::Add(const char* name, std::uint32_t value) { return Add(CStr(name), value); }
 
 std::uint32_t CNamedValueArray::GetValue(std::uint32_t index) const { return m_Records[index]->m_nValue; }
+
+void CNamedValueArray::SetItemEnabled(std::uint32_t index, bool enabled) { m_Records[index]->m_bEnabled = enabled; }
+
+bool CNamedValueArray::IsItemEnabled(std::uint32_t index) const
+{
+    return index < m_Records.GetCount() && m_Records[index]->m_bEnabled;
+}
+
+void CNamedValueArray::UnloadAll()
+{
+    for (SRecord* record : m_Records)
+        delete record;
+    m_Records.Clear();
+}
 
 const char* CNamedValueArray::GetItemName(std::uint32_t index) const
 {

@@ -17,6 +17,10 @@ public:
     std::uint32_t Add(const CStr& name, std::uint32_t value);   // the new index
     std::uint32_t Add(const char* name, std::uint32_t value);
     std::uint32_t GetValue(std::uint32_t index) const;          // unchecked index
+    // A disabled record is listed greyed and cannot be chosen (records start enabled).
+    void          SetItemEnabled(std::uint32_t index, bool enabled) override;  // unchecked index
+    bool          IsItemEnabled(std::uint32_t index) const override;  // false past the end
+    void          UnloadAll() override;                                // removes every record
 
     const char*   GetItemName(std::uint32_t index) const override;
     void          GetItemNameString(CStr& name, std::uint32_t index) const override;

@@ -1,8 +1,9 @@
 #include "rpg/session/net/JoinReaders.h"
 
+
 #include "platform/win32/system/Clock.h"
-#include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/GameType.h"
@@ -27,7 +28,6 @@ CStr                              g_JoinPassword;
 CJoinPasswordGuesses              g_PasswordGuesses;
 
 constexpr UINT  kCharacterFileFlags = 0x24;
-constexpr char  kCharacterFile[] = "Characters/Last Character.RPG";
 constexpr char  kMapFolder[] = "Levels/";
 constexpr std::uint32_t kMaxMapNameLength = 251;  // what a map's file path takes below "Levels/"
 
@@ -80,24 +80,6 @@ void AssignClientPlayerNumber(std::uint32_t claimed, std::uint32_t player, CGame
         block->WriteU32(store.GetServerId());
         block->WriteU32(number);
     }
-}
-
-// The uncompressed character file of a compressed block; empty when the bytes are no block.
-std::vector<std::uint8_t> UnpackCharacterFile(const std::uint8_t* bytes, std::uint32_t size)
-{
-    constexpr std::uint32_t kHeader = 9;
-    std::uint32_t packed = 0;
-    std::uint32_t unpacked = 0;
-    if (size < kHeader || bytes[0] != 1) return {};
-    std::memcpy(&packed, bytes + 1, 4);
-    std::memcpy(&unpacked, bytes + 5, 4);
-    if (packed > size - kHeader || unpacked == 0 || unpacked > CClientReadyToSpawnBlockReader::kMaxCharacterFile)
-        return {};
-    std::uint8_t* out = nullptr;
-    std::vector<std::uint8_t> text;
-    if (UncompressBuffer(out, unpacked, bytes + kHeader, packed)) text.assign(out, out + unpacked);
-    ::operator delete(out);
-    return text;
 }
 
 }  // namespace
@@ -242,7 +224,7 @@ bool CClientReadyToSpawnBlockReader::Send(CMessageBlock& block, std::uint32_t cl
 {
     if (!block.BeginBlock(*this, GetDeliveryMode())) return false;
     block.WriteU32(clientPlayerNumber);
-    block.WriteEmbeddedFile(kCharacterFile, kCharacterFileFlags);
+    block.WriteEmbeddedFile(MakeCharacterFilePath(kLastCharacterName).GetCString(), kCharacterFileFlags);
     return true;
 }
 
@@ -264,8 +246,8 @@ void CClientReadyToSpawnBlockReader::Read(CMessageBlock& block)
     const std::uint32_t player = callbacks->GetCurrentSender();
     AssignClientPlayerNumber(claimed, player, *sender);
     if (auto* record = dynamic_cast<CNetPlayerInfoQURN*>(sender)) {
-        std::vector<std::uint8_t> text = UnpackCharacterFile(bytes, length);
-        if (!text.empty()) record->SetCharacterText(std::move(text));
+        // Kept as sent: the game session reads it with the character files' own reader.
+        if (bytes && length != 0) record->SetCharacterText(std::vector<std::uint8_t>(bytes, bytes + length));
     }
 
     CLayerPart* character = AddNetworkPlayer(session->GetCurrentActiveLayer(), player, "Player1", 0);

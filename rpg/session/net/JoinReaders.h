@@ -22,7 +22,8 @@
 // no map is loaded twice and the number store is written at most once a join on either side.
 //
 // Peer input: a cut block, a string without its end, a character file longer than the block or
-// than kMaxCharacterFile (packed or unpacked) drops the message before anything is stored. A name
+// than kMaxCharacterFile drops the message before anything is stored; the file's content is
+// checked by the character files' reader when the character is made (CharacterFile.h). A name
 // is cut to CPlayerOptions::kMaxNameLength characters and a map name to what a map path takes;
 // a password longer than kMaxPasswordLength is wrong. Main thread only.
 

@@ -36,11 +36,14 @@ public:
     // indents, the later lines' left and right indents, and the line spacing.
     void SetWrapSettings(const std::int32_t (&settings)[5]);
     bool IsMultiLine() const { return m_bMultiLine; }
+    std::int32_t GetWrapWidth() const { return m_nWrapWidth; }
+
+protected:
+    // The wrapped layout at a width, with the label's alignment and wrap settings.
+    SWrapLayout MakeLayout(std::int32_t width) const;
 
 private:
     void Construct(const char* text);
-    // The wrapped layout at a width, with the label's alignment and wrap settings.
-    SWrapLayout MakeLayout(std::int32_t width) const;
     std::int32_t TextWidth(const CStr& text) const;
 
     CStr          m_hoverText;

@@ -43,7 +43,7 @@ TEST(SavedCharacter, CaptureTakesTheDamageAndACopyOfTheProfileWithoutItsEventLog
 
     // A part that takes no damage keeps the recorded damage and still gives its profile; one
     // without a profile leaves none.
-    record.SetProfile(nullptr);
+    record.SetCharacterProfile(nullptr);
     CTestBoxPart crate;
     crate.ResetToDefaults();
     crate.AddAI(NewProfile("Crate"));

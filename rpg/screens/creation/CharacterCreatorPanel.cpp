@@ -1,0 +1,30 @@
+#include "rpg/screens/creation/CharacterCreatorPanel.h"
+
+void CCharacterCreatorPage::AddPanel(CCharacterCreatorPanel* panel, std::int32_t x, std::int32_t y)
+{
+    panel->MoveTo(x, y);
+    m_panels.push_back(panel);
+}
+
+bool CCharacterCreatorPage::Validate(CStr& error)
+{
+    for (CCharacterCreatorPanel* panel : m_panels)
+        if (!panel->Validate(error)) return false;
+    return true;
+}
+
+void CCharacterCreatorPage::LoadFromProfile()
+{
+    for (CCharacterCreatorPanel* panel : m_panels) panel->LoadFromProfile();
+}
+
+void CCharacterCreatorPage::Refresh()
+{
+    for (CCharacterCreatorPanel* panel : m_panels) panel->Refresh();
+}
+
+void CCharacterCreatorPage::SetPanelsProfile(CAICharacterProfile* profile)
+{
+    SetProfile(profile);
+    for (CCharacterCreatorPanel* panel : m_panels) panel->SetProfile(profile);
+}

@@ -1,0 +1,41 @@
+#include "rpg/screens/creation/OffsetPictureButton.h"
+
+#include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/windows/controls/LatchingPictureButton.h"
+
+#include <algorithm>
+
+namespace {
+
+CFrame* FindPicture(const char* base, const char* suffix)
+{
+    CStr name(base);
+    name.Append(suffix);
+    CFrameList& frames = GetFrameList();
+    return frames.GetAt(frames.FindOrReport(name.GetCString(), 0));
+}
+
+}  // namespace
+
+void SetUpOffsetPictureButton(CJWindow* parent, CJLatchingPictureButton* button, const char* caption,
+                              const char* pictureBase, std::int32_t offsetX, std::int32_t offsetY)
+{
+    button->SetCaption(caption);
+    CFrame* pressed = FindPicture(pictureBase, " Pressed");
+    CFrame* hover = FindPicture(pictureBase, " Hover");
+    button->SetPicture(pressed, false, true);
+    button->SetHoverPicture(hover);
+    if (button->GetHoverText().IsEmpty()) button->SetHoverText(caption, true);
+    RECT area{};
+    RECT other{};
+    if (pressed) pressed->GetRect(&area);
+    if (hover) {
+        hover->GetRect(&other);
+        if (!pressed) area = other;
+        area = {std::min(area.left, other.left), std::min(area.top, other.top), std::max(area.right, other.right),
+                std::max(area.bottom, other.bottom)};
+    }
+    if (button->GetParent() != parent) parent->AddChildAtBack(button, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    button->SetRect({area.left - offsetX, area.top - offsetY, area.right - offsetX, area.bottom - offsetY});
+}

@@ -1,0 +1,14 @@
+#pragma once
+// SetUpOffsetPictureButton: makes a button of the pictures "<base> Pressed" and "<base> Hover" of
+// the global frame list (a missing one is the list's fatal not-found error). Those pictures are
+// drawn in the coordinates of a window above the parent, so the button's rectangle is the union
+// of their rectangles moved by minus the parent's offset there. The caption is the button's name
+// and, since the button has no hover text of its own, its hover text. Main thread only.
+
+#include <cstdint>
+
+class CJLatchingPictureButton;
+class CJWindow;
+
+void SetUpOffsetPictureButton(CJWindow* parent, CJLatchingPictureButton* button, const char* caption,
+                              const char* pictureBase, std::int32_t offsetX, std::int32_t offsetY);

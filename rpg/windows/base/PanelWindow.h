@@ -1,0 +1,10 @@
+#pragma once
+// CJPanelWindow (least form): a plain window that groups controls on a page; it draws nothing
+// of its own but its children. Main thread only.
+
+#include "rpg/windows/base/Window.h"
+
+class CJPanelWindow : public CJWindow {
+public:
+    explicit CJPanelWindow(CJWindow* parent, const char* name = "") : CJWindow(parent, name) {}
+};
