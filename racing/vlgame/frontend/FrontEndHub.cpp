@@ -13,6 +13,8 @@
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -60,6 +62,15 @@ constexpr ScreenEntry kScreens[vlFeHUBData::kScreens] = {
     {eNetworkSettings, "NetworkSettings", 0},
     {eNetworkUserNames, "NetworkUserNames", 0},
 };
+
+vlUiGroup* NewScreen(const ScreenEntry& screen)
+{
+    switch (screen.id) {
+    case eMainMenu: return new vlFeMainMenu(screen.name, screen.priority);
+    case eRaceOptions: return new vlFeRaceOptions(screen.name, screen.priority);
+    default: return new vlUiGroup(screen.name, screen.priority);
+    }
+}
 
 int ScreenSlot(std::int32_t id)
 {
@@ -156,7 +167,7 @@ void vlFeHUB::CreateElements()
     d.smoke = new vlFeSmoke("Smoke", 40);
     d.flare = new vlFeFlare("Flare", 30);
     for (int i = 0; i < vlFeHUBData::kScreens; ++i)
-        d.screens[i] = new vlUiGroup(kScreens[i].name, kScreens[i].priority);
+        d.screens[i] = NewScreen(kScreens[i]);
     for (uiWidget* element : {static_cast<uiWidget*>(d.colors.Get()), static_cast<uiWidget*>(d.background.Get()),
                               static_cast<uiWidget*>(d.perimeter.Get()), static_cast<uiWidget*>(d.smoke.Get()),
                               static_cast<uiWidget*>(d.flare.Get())})

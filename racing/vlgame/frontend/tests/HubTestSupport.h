@@ -57,6 +57,17 @@ protected:
             hub->Update();
         }
     }
+    // Frames until every request is taken and the transitions have ended (the screens' slides
+    // last a while); false when they go on past ten seconds.
+    bool Settle()
+    {
+        for (int frame = 0; frame < 640; ++frame) {
+            Frames(1);
+            if (!hub->IsTransitionRunning() && hub->PendingRequests() == 0)
+                return true;
+        }
+        return false;
+    }
     std::vector<std::int32_t> Stack() const { return hub->GetStack(); }
     std::vector<int> Posted()
     {
