@@ -91,8 +91,9 @@ TEST_F(Selections, ARaceEditorSlotOutsideTheTableIsRefused)
         console.clear();
         hub->RequestScreen(eLaunchGame);
         Frames(2);
-        if (!c.launched)
+        if (!c.launched) {
             ASSERT_TRUE(Settle());
+        }
         const std::vector<int> posted = Posted();
         const bool launched = posted.size() > before && posted[before] == kRequestRaceEditor;
         EXPECT_EQ(launched, c.launched) << c.city << "/" << c.slot;
