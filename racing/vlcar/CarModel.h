@@ -59,6 +59,8 @@ public:
         lightFlags = kAllLights;
         stealth = false;
     }
+    // The car was taken out of the race: its type no longer draws it.
+    void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
     void Update() override { m_exhaust.Update(); }

@@ -4,6 +4,7 @@
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 
+#include "racing/vlai/CarFactory.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/zel/src/core/Replay.h"
@@ -219,6 +220,23 @@ TEST_F(CarDrawingTest, EachCarHasItsOwnTypeInTheSharedListWhileAnyCarLives)
     EXPECT_EQ(list->AttachedCount(), 3);
     gameCars.clear();
     EXPECT_EQ(list->AttachedCount(), 1);
+}
+
+TEST_F(CarDrawingTest, OpponentsLoadNeitherDamageNorHighDetailAndADeactivatedCarIsNoLongerDrawn)
+{
+    gameCars.push_back(aiCarFactory("vp_test", 0).Assemble());
+    vlCar& opponent = *gameCars.back();
+    opponent.GetCarSim()->SetStartPosition({0.0f, 1.0f, 0.0f});
+    opponent.Reset();
+    vlCarModel& model = *opponent.GetCarModel();
+    EXPECT_EQ(model.Type().Name(), "vp_test_nodmg");
+
+    CameraBehind(model, 10.0f);
+    model.Type().Draw(kCarPassGlows);
+    EXPECT_GT(Draws([&] { model.Type().Draw(kCarPassBody); }), 0);
+    opponent.Deactivate();
+    model.Type().Draw(kCarPassGlows);
+    EXPECT_EQ(Draws([&] { model.Type().Draw(kCarPassBody); }), 0);
 }
 
 TEST_F(CarDrawingTest, TheLastCarTakesTheListWithIt)
