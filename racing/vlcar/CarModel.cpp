@@ -103,6 +103,14 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     Load();
 }
 
+void vlCarModel::Update()
+{
+    if (m_sim)
+        for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+            m_type->UpdatePanel(panel, CarMatrix(), m_sim->GetBody()->GetVelocity());
+    m_exhaust.Update();
+}
+
 void vlCarModel::AddFields(datParser& parser)
 {
     parser.AddField(parFloat, "SuspensionLimitFront", &SuspensionLimitFront);
@@ -286,9 +294,7 @@ void vlCarModel::DrawPanels()
         gfxModel* part = m_type->GetPanelModel(panel, m_lod);
         if (!part)
             continue;
-        Matrix34 placed;
-        placed.Product(m_type->PanelPivot(panel), CarMatrix());
-        DrawPart(part, placed);
+        DrawPart(part, m_type->PanelMatrix(panel, CarMatrix()));
     }
     EndEnvMap();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The car's render model: it keeps the flags the factory gives it, the headlights' switch and
-// the body panels' damage (11 panels with health and damage stage at fixed places around the
-// body, the two headlights' states, the damaged side and the burnt look) that the damage part
-// writes, and its two headlights: lamps tuned from "tune/vehicle/default.vlSpotlight" and then
+// the damage that the damage part writes besides the model type's panels (the two headlights'
+// states, the damaged side and the burnt look), and its two headlights: lamps tuned from "tune/vehicle/default.vlSpotlight" and then
 // the car's own "<car>.vlSpotlight", placed at the car's "hlight0" and "hlight1" locators with
 // the shared cone "vp_shared_headlight" (a car without a locator keeps that lamp at its origin,
 // without a cone). Its exhaust flames burn at the car's "flame0" and "flame1" locators with the
@@ -26,13 +25,6 @@
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
-
-struct vlCarPanel {
-    static constexpr std::int32_t kFullHealth = 15000;
-    Vector3      offset;   // in the car's frame
-    std::int32_t health = kFullHealth;
-    std::int32_t state = 0;
-};
 
 class vlCarSim;
 
@@ -63,7 +55,8 @@ public:
     void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
-    void Update() override { m_exhaust.Update(); }
+    // The panels fly off or land by their states, the exhaust flames burn.
+    void Update() override;
     // The exhaust flames and glow dots, when the car has pipes.
     void DrawFlames() { m_exhaust.Draw(); }
     bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
@@ -71,14 +64,10 @@ public:
     const vlExhaust& Exhaust() const { return m_exhaust; }
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
-    // Every panel whole at full health, headlights whole, no damage shown.
+    // Every panel whole and back on the car, headlights whole, no damage shown.
     void RepairPanels()
     {
         m_type->RepairPanels();
-        for (vlCarPanel& panel : panels) {
-            panel.health = vlCarPanel::kFullHealth;
-            panel.state = 0;
-        }
         headlightState[0] = headlightState[1] = 0;
         damageSide = -1;
         burnt = false;
@@ -159,13 +148,6 @@ public:
     bool stealth = false;
     bool iconVisible = true;
 
-    // Panels 0-2 at the front (left, middle, right), 3-5 at the back, 6-7 on the left side,
-    // 8-9 on the right, 10 the top; states 0 whole, then damage stages, 2 knocked off.
-    static constexpr int kPanels = 11, kTopPanel = 10;
-    vlCarPanel   panels[kPanels] = {
-        {{-0.8f, 0.5f, 2.2f}}, {{0.0f, 0.5f, 2.3f}}, {{0.8f, 0.5f, 2.2f}}, {{-0.8f, 0.5f, -2.2f}},
-        {{0.0f, 0.5f, -2.3f}}, {{0.8f, 0.5f, -2.2f}}, {{-1.0f, 0.5f, 0.8f}}, {{-1.0f, 0.5f, -0.8f}},
-        {{1.0f, 0.5f, 0.8f}},  {{1.0f, 0.5f, -0.8f}}, {{0.0f, 1.3f, 0.0f}}};
     std::int32_t headlightState[2] = {};   // 0 whole, 1 damaged, 2 broken
     int          damageSide = -1;
     bool         burnt = false;

@@ -1,6 +1,7 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
-// face out, stealth, the suspension limits' checks and the shared list of model types.
+// face out, stealth, the suspension limits' checks, the shared list of model types and the
+// panels that fly off an exploded car.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 
@@ -11,6 +12,9 @@
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include <bit>
 
 #include <cstdint>
 #include <numbers>
@@ -237,6 +241,60 @@ TEST_F(CarDrawingTest, OpponentsLoadNeitherDamageNorHighDetailAndADeactivatedCar
     opponent.Deactivate();
     model.Type().Draw(kCarPassGlows);
     EXPECT_EQ(Draws([&] { model.Type().Draw(kCarPassBody); }), 0);
+}
+
+TEST_F(CarDrawingTest, AnExplosionThrowsTheFrontPanelsIntoTheLevelAndARepairTakesThemBack)
+{
+    // The front bumper's place, and a physics form for it, the front fenders, the hood and the
+    // left middle panel (which never flies).
+    std::string pivot;
+    for (float v : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -2.0f})
+        pivot.append(reinterpret_cast<const char*>(&v), sizeof v);
+    WriteFile("geometry/vp_test_pnl_bmp_frt_udmg.mtx", pivot);
+    for (const char* part : {"bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid"})
+        WriteFile(std::string("bound/vp_test_pnl_") + part + "_dmg.bnd",
+                  "version: 1.10\ntype: geometry\n" + BoxGeometryText({-0.5f, -0.1f, -0.2f}, {0.5f, 0.1f, 0.2f}));
+    vlCar&          car = BuildCar();
+    vlCarModel&     model = *car.GetCarModel();
+    vlCarModelType& type = model.Type();
+    EXPECT_EQ(type.Panel(0).health, vlCarPanel::kStartHealth);
+    ASSERT_NE(type.Panel(0).Archetype(), nullptr);
+    EXPECT_EQ(type.Panel(8).Archetype(), nullptr);
+
+    model.Update();
+    EXPECT_FALSE(type.Panel(0).Flying());
+    car.GetCarDamage()->Explode();
+    const Matrix34 carAt = *car.GetCarSim()->GetInstance()->GetMatrix();
+    model.Update();
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+        EXPECT_EQ(type.Panel(panel).Flying(), panel < 4) << panel;
+    // It leaves from a little outside its place on the car.
+    Vector3 expected;
+    carAt.Transform({0.0f, 0.5f, -3.0f}, expected);
+    EXPECT_LT((type.Panel(0).FlightMatrix().d - expected).Mag(), 0.01f);
+    EXPECT_LT((type.PanelMatrix(0, carAt).d - expected).Mag(), 0.01f);
+
+    model.RepairPanels();
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+        EXPECT_FALSE(type.Panel(panel).Flying()) << panel;
+    Vector3 onCar;
+    carAt.Transform({0.0f, 0.5f, -2.0f}, onCar);
+    EXPECT_LT((type.PanelMatrix(0, carAt).d - onCar).Mag(), 0.01f);
+}
+
+TEST_F(CarDrawingTest, APanelKeepsOneReferenceOnItsArchetypeAndLeavesTheLevelAlone)
+{
+    auto* archetype = new phArchetypePhys;
+    archetype->AddRef();
+    {
+        vlCarPanel panel;
+        panel.SetArchetype(archetype);
+        panel.SetArchetype(archetype);
+        EXPECT_EQ(archetype->RefCount(), 2);
+        EXPECT_FALSE(panel.Flying());
+    }
+    EXPECT_EQ(archetype->RefCount(), 1);
+    archetype->Release(true);
 }
 
 TEST_F(CarDrawingTest, TheLastCarTakesTheListWithIt)
