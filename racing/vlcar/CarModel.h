@@ -14,7 +14,8 @@
 // panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
 // its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
 // Its weapons do nothing yet. Its tune file "tune/vehicle/<car>.vehModel" gives the
-// suspension limits that the wheel drawing keeps the wheels within. The car owns it. Main
+// suspension limits that the wheel drawing keeps the wheels within, the lightning's colours and
+// forks and the floating icon's placement. The car owns it. Main
 // thread only.
 
 #include <cstdint>
@@ -124,6 +125,17 @@ public:
     // where the simulation puts it.
     float SuspensionLimitFront = 0.0f;
     float SuspensionLimitRear = 0.0f;
+    // Tune values of the lightning that strikes the car, read and kept.
+    Vector4 m_lightningStartColor{0.25f, 0.25f, 0.25f, 0.5f};
+    Vector4 m_lightningEndColor{0.0f, 0.0f, 0.0f, 0.0f};
+    int     m_lightningDetailLevel = 5;
+    int     m_lightningNumberOfForks = 3;
+    bool    m_lightningForkShape = false;
+    // Tune values of the icon floating over the car: its height above the car, its size and
+    // the height its outline's rays start from.
+    float m_iconHeight = 1.0f;
+    float m_iconScale = 1.0f;
+    float m_iconStartHeight = 1.0f;
     // The bracket of reflecting parts: depth writes on, the headlight projection for car bodies
     // and the fresnel cube-map reflection; EndEnvMap ends both and puts back the alpha-blend,
     // depth-write and blend-preset states that BeginEnvMap found.

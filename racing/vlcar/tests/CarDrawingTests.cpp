@@ -1,12 +1,14 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
 // face out, stealth, the suspension limits' checks, the shared list of model types and the
-// panels that fly off an exploded car.
+// panels that fly off an exploded car, the tune values' checks and the resources all cars share.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
+#include "racing/vleffects/tests/ShadowTestSupport.h"
 
 #include "racing/vlai/CarFactory.h"
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarModelShared.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -171,19 +173,45 @@ TEST_F(CarDrawingTest, SwitchingTheLightsOnFlipsTheCopLightsAndResetLightsEveryH
     }
 }
 
-TEST_F(CarDrawingTest, SuspensionLimitsOutOfRangeKeepTheirDefault)
+TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)
 {
     const struct {
         const char* value;
-        float       kept;
-    } kCases[] = {{"0.1", 0.1f}, {"-1", 0.0f}, {"1e30", 0.0f}};
+        float       kept, scale;
+    } kCases[] = {{"0.1", 0.1f, 0.1f}, {"-1", 0.0f, 1.0f}, {"1e30", 0.0f, 1.0f}};
     for (const auto& c : kCases) {
-        WriteFile("tune/vehicle/vp_test.vehModel",
-                  std::string("type: a\nvehModel {\n SuspensionLimitFront ") + c.value + "\n SuspensionLimitRear 0.2\n}\n");
+        WriteFile("tune/vehicle/vp_test.vehModel", std::string("type: a\nvehModel {\n SuspensionLimitFront ") + c.value +
+                                                       "\n SuspensionLimitRear 0.2\n m_iconScale " + c.value +
+                                                       "\n m_iconHeight 2.5\n m_lightningNumberOfForks 7\n}\n");
         vlCarModel& model = *BuildCar().GetCarModel();
         EXPECT_FLOAT_EQ(model.SuspensionLimitFront, c.kept) << c.value;
         EXPECT_FLOAT_EQ(model.SuspensionLimitRear, 0.2f) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconScale, c.scale) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconHeight, 2.5f) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconStartHeight, 1.0f) << c.value;
+        EXPECT_EQ(model.m_lightningNumberOfForks, 7) << c.value;
     }
+}
+
+TEST_F(CarDrawingTest, TheSharedIconsAndEffectTexturesAreFetchedOnceAndAllReleased)
+{
+    WritePart("hud_opponent_icon");
+    WriteFile("model/bomb_icon_em.mod", Box{{-1, -1, -1}, {1, 1, 1}}.ModelText());
+    WriteTexture("fx_noise");
+    vlCarModelLoadShared();
+    vlCarModelLoadShared();
+    const vlCarModelSharedIcons& shared = vlCarModelShared();
+    ASSERT_NE(shared.models[vlCarModelSharedIcons::kOpponent], nullptr);
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kOpponent]->refCount, 1);
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kFlag], nullptr);
+    EXPECT_EQ(shared.outlines[vlCarModelSharedIcons::kFlag].faceCount, 0);
+    EXPECT_GT(shared.outlines[vlCarModelSharedIcons::kBomb].faceCount, 0);
+    EXPECT_NE(shared.textures[vlCarModelSharedIcons::kIconNoise], nullptr);
+    EXPECT_EQ(shared.textures[vlCarModelSharedIcons::kRain], nullptr);
+    vlCarModelFreeShared();
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kOpponent], nullptr);
+    EXPECT_EQ(shared.outlines[vlCarModelSharedIcons::kBomb].faceCount, 0);
+    EXPECT_EQ(shared.textures[vlCarModelSharedIcons::kIconNoise], nullptr);
 }
 
 TEST_F(CarDrawingTest, TheCarPaintsOneOfAllButTheLastVariantAndASingleVariantNone)
