@@ -31,7 +31,7 @@ void vlCarModelLoadShared()
     }
     for (int i = 0; i < vlCarModelSharedIcons::kTextures; ++i)
         if (!g_shared.textures[i])
-            g_shared.textures[i] = gfxGetTexture(kTextureNames[i], true, false);
+            g_shared.textures[i] = gfxGetTexture(kTextureNames[i], true, true);
 }
 
 void vlCarModelFreeShared()

@@ -3,7 +3,8 @@
 // racing cars (the opponent sign, the checkpoint flag and the bomb), each with the outline mesh
 // of its silhouette, and the textures of the cars' particle effects and of the icons'
 // background. vlCarModelLoadShared fetches them (a second call keeps what it has);
-// vlCarModelFreeShared releases them all. Missing models, meshes or textures are absent. Main
+// vlCarModelFreeShared releases them all. Missing models, meshes or textures are absent (the
+// textures without a report: not every content has every effect). Main
 // thread only.
 
 #include "racing/vleffects/ShadowMesh.h"

@@ -189,7 +189,8 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
             damaged.medium = LoadModel(folder, "%s_pnl_%s_dmg_m", car, part);
             if (high || !damaged.medium)
                 damaged.high = LoadModel(folder, "%s_pnl_%s_dmg_h", car, part);
-            if (kHasArchetype[panel])
+            // A panel the car does not have has no physics form to look for either.
+            if (kHasArchetype[panel] && (intact.medium || intact.high || damaged.medium || damaged.high))
                 target.SetArchetype(LoadArchetype(car, part));
         } else {
             damaged.medium = Share(intact.medium);

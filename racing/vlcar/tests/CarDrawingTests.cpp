@@ -273,21 +273,23 @@ TEST_F(CarDrawingTest, OpponentsLoadNeitherDamageNorHighDetailAndADeactivatedCar
 
 TEST_F(CarDrawingTest, AnExplosionThrowsTheFrontPanelsIntoTheLevelAndARepairTakesThemBack)
 {
-    // The front bumper's place, and a physics form for it, the front fenders, the hood and the
-    // left middle panel (which never flies).
+    // The front bumper's place, and a model and a physics form for it, the front fenders, the
+    // hood and the left middle panel (which never flies); the trunk has neither.
     std::string pivot;
     for (float v : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -2.0f})
         pivot.append(reinterpret_cast<const char*>(&v), sizeof v);
     WriteFile("geometry/vp_test_pnl_bmp_frt_udmg.mtx", pivot);
-    for (const char* part : {"bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid"})
+    for (const char* part : {"bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid"}) {
+        WritePart(std::string("vp_test_pnl_") + part + "_udmg_h");
         WriteFile(std::string("bound/vp_test_pnl_") + part + "_dmg.bnd",
                   "version: 1.10\ntype: geometry\n" + BoxGeometryText({-0.5f, -0.1f, -0.2f}, {0.5f, 0.1f, 0.2f}));
+    }
     vlCar&          car = BuildCar();
     vlCarModel&     model = *car.GetCarModel();
     vlCarModelType& type = model.Type();
     EXPECT_EQ(type.Panel(0).health, vlCarPanel::kStartHealth);
     ASSERT_NE(type.Panel(0).Archetype(), nullptr);
-    EXPECT_EQ(type.Panel(8).Archetype(), nullptr);
+    EXPECT_EQ(type.Panel(9).Archetype(), nullptr);
 
     model.Update();
     EXPECT_FALSE(type.Panel(0).Flying());
