@@ -60,7 +60,8 @@ void aiCarFactory::MakeInput()
 void aiCarFactory::MakeModel()
 {
     auto model = std::make_unique<vlCarModel>();
-    model->Setup(Car()->GetCarSim(), m_name);
+    // Opponents show neither damage nor the high levels of detail.
+    model->Setup(Car()->GetCarSim(), m_name, false, false);
     Car()->SetModel(std::move(model));
 }
 

@@ -127,6 +127,8 @@ void vlCar::Deactivate()
         level->DeleteObject(levelIndex);
     if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
         manager->Remove(*this);
+    if (vlCarModel* model = GetCarModel())
+        model->StopDrawing();
     deactivated = 1;
 }
 

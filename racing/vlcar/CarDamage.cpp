@@ -40,6 +40,10 @@ constexpr float kSendStep = 20000.0f;   // new damage before a small hit is sent
 constexpr float kResendGuard = 1.0f;
 constexpr float kPanelReach2 = 1.25f;
 constexpr float kHeadlightHit = 7500.0f;
+// The roof, which only a heavy landing on it knocks off; the health a panel starts a new damage
+// stage with.
+constexpr int          kTopPanel = 10;
+constexpr std::int32_t kStageHealth = 15000;
 
 std::uint32_t TypeFlagsOf(const phInst* instance)
 {
@@ -313,7 +317,7 @@ void vlCarDamage::ApplyImpact(const Vector3& point, const Vector3& impulse, cons
     vlCarModel* model = m_car->GetCarModel();
     if (d > 500.0f && matrix.b.y < -0.7f) {
         if (model)
-            model->panels[vlCarModel::kTopPanel].state = 2;
+            model->Type().SetPanelState(kTopPanel, vlCarModelType::kKnockedOff);
         d *= 3.0f;
     }
     vlDamageEvent event;
@@ -370,11 +374,12 @@ void vlCarDamage::HitPanels(const Vector3& point, float d, vlDamageEvent& event)
     const Matrix34& matrix = m_sim->GetBody()->GetMatrix();
     int   nearest = -1;
     float best = 0.0f;
-    for (int i = 0; i < vlCarModel::kTopPanel; ++i) {
-        if (model->panels[i].state >= 2)
+    const vlCarModelType& type = model->Type();
+    for (int i = 0; i < kTopPanel; ++i) {
+        if (type.PanelState(i) >= vlCarModelType::kKnockedOff)
             continue;
         Vector3 at;
-        matrix.Transform(model->panels[i].offset, at);
+        matrix.Transform(type.PanelPivot(i).d, at);
         const float dx = at.x - point.x, dz = at.z - point.z;
         const float d2 = dx * dx + dz * dz;
         if (nearest < 0 || d2 < best) {
@@ -395,13 +400,12 @@ void vlCarDamage::HitPanels(const Vector3& point, float d, vlDamageEvent& event)
         else if (lights[0] == 0 && lights[1] == 1)
             lights[1] = 2;
     }
-    const vlCarPanel& panel = model->panels[nearest];
     event.panel = static_cast<std::uint8_t>(nearest);
-    event.panelState = panel.state;
-    const float health = static_cast<float>(panel.health) - d;
+    event.panelState = type.PanelState(nearest);
+    const float health = static_cast<float>(type.Panel(nearest).health) - d;
     if (health < 0.0f) {
-        event.panelHealth = vlCarPanel::kFullHealth;
-        event.panelState = panel.state + 1;
+        event.panelHealth = kStageHealth;
+        event.panelState = type.PanelState(nearest) + 1;
     } else {
         event.panelHealth = std::max(static_cast<std::int32_t>(health), 1000);
     }
@@ -464,8 +468,8 @@ void vlCarDamage::ApplyDamageEvent(const vlDamageEvent& event, const Vector3& /*
         }
     }
     if (event.panel < vlDamageEvent::kPanelCount && model) {
-        model->panels[event.panel].health = event.panelHealth;
-        model->panels[event.panel].state = event.panelState;
+        model->Type().Panel(event.panel).health = event.panelHealth;
+        model->Type().SetPanelState(event.panel, event.panelState);
     }
 }
 

@@ -37,6 +37,8 @@ constexpr float kShadowRaise = 0.1f, kShadowStrength = 0.5f, kShadowReach = 6.0f
 constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
 // A suspension limit beyond this is not a car's.
 constexpr float kMaxSuspensionLimit = 10.0f;
+// The icon over a car stays within this many metres of it, at most this many times its size.
+constexpr float kMaxIconReach = 100.0f;
 
 void DrawPart(gfxModel* part, const Matrix34& world)
 {
@@ -103,16 +105,35 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     Load();
 }
 
+void vlCarModel::Update()
+{
+    if (m_sim)
+        for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+            m_type->UpdatePanel(panel, CarMatrix(), m_sim->GetBody()->GetVelocity());
+    m_exhaust.Update();
+}
+
 void vlCarModel::AddFields(datParser& parser)
 {
+    parser.AddField(parVector4, "m_lightningStartColor", &m_lightningStartColor);
+    parser.AddField(parVector4, "m_lightningEndColor", &m_lightningEndColor);
+    parser.AddField(parInt, "m_lightningDetailLevel", &m_lightningDetailLevel);
+    parser.AddField(parInt, "m_lightningNumberOfForks", &m_lightningNumberOfForks);
+    parser.AddField(parBool, "m_lightningForkShape", &m_lightningForkShape);
     parser.AddField(parFloat, "SuspensionLimitFront", &SuspensionLimitFront);
     parser.AddField(parFloat, "SuspensionLimitRear", &SuspensionLimitRear);
+    parser.AddField(parFloat, "m_iconHeight", &m_iconHeight);
+    parser.AddField(parFloat, "m_iconScale", &m_iconScale);
+    parser.AddField(parFloat, "m_iconStartHeight", &m_iconStartHeight);
 }
 
 void vlCarModel::PostLoad()
 {
     coreCheckFloat(SuspensionLimitFront, 0.0f, 0.0f, kMaxSuspensionLimit, "vehModel", "SuspensionLimitFront");
     coreCheckFloat(SuspensionLimitRear, 0.0f, 0.0f, kMaxSuspensionLimit, "vehModel", "SuspensionLimitRear");
+    coreCheckFloat(m_iconHeight, 1.0f, -kMaxIconReach, kMaxIconReach, "vehModel", "m_iconHeight");
+    coreCheckFloat(m_iconScale, 1.0f, 0.0f, kMaxIconReach, "vehModel", "m_iconScale");
+    coreCheckFloat(m_iconStartHeight, 1.0f, -kMaxIconReach, kMaxIconReach, "vehModel", "m_iconStartHeight");
 }
 
 const Matrix34& vlCarModel::CarMatrix() const { return *m_sim->GetInstance()->GetMatrix(); }
@@ -286,9 +307,7 @@ void vlCarModel::DrawPanels()
         gfxModel* part = m_type->GetPanelModel(panel, m_lod);
         if (!part)
             continue;
-        Matrix34 placed;
-        placed.Product(m_type->PanelPivot(panel), CarMatrix());
-        DrawPart(part, placed);
+        DrawPart(part, m_type->PanelMatrix(panel, CarMatrix()));
     }
     EndEnvMap();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The car's render model: it keeps the flags the factory gives it, the headlights' switch and
-// the body panels' damage (11 panels with health and damage stage at fixed places around the
-// body, the two headlights' states, the damaged side and the burnt look) that the damage part
-// writes, and its two headlights: lamps tuned from "tune/vehicle/default.vlSpotlight" and then
+// the damage that the damage part writes besides the model type's panels (the two headlights'
+// states, the damaged side and the burnt look), and its two headlights: lamps tuned from "tune/vehicle/default.vlSpotlight" and then
 // the car's own "<car>.vlSpotlight", placed at the car's "hlight0" and "hlight1" locators with
 // the shared cone "vp_shared_headlight" (a car without a locator keeps that lamp at its origin,
 // without a cone). Its exhaust flames burn at the car's "flame0" and "flame1" locators with the
@@ -15,7 +14,8 @@
 // panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
 // its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
 // Its weapons do nothing yet. Its tune file "tune/vehicle/<car>.vehModel" gives the
-// suspension limits that the wheel drawing keeps the wheels within. The car owns it. Main
+// suspension limits that the wheel drawing keeps the wheels within, the lightning's colours and
+// forks and the floating icon's placement. The car owns it. Main
 // thread only.
 
 #include <cstdint>
@@ -26,13 +26,6 @@
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
-
-struct vlCarPanel {
-    static constexpr std::int32_t kFullHealth = 15000;
-    Vector3      offset;   // in the car's frame
-    std::int32_t health = kFullHealth;
-    std::int32_t state = 0;
-};
 
 class vlCarSim;
 
@@ -59,9 +52,12 @@ public:
         lightFlags = kAllLights;
         stealth = false;
     }
+    // The car was taken out of the race: its type no longer draws it.
+    void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
-    void Update() override { m_exhaust.Update(); }
+    // The panels fly off or land by their states, the exhaust flames burn.
+    void Update() override;
     // The exhaust flames and glow dots, when the car has pipes.
     void DrawFlames() { m_exhaust.Draw(); }
     bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
@@ -69,14 +65,10 @@ public:
     const vlExhaust& Exhaust() const { return m_exhaust; }
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
-    // Every panel whole at full health, headlights whole, no damage shown.
+    // Every panel whole and back on the car, headlights whole, no damage shown.
     void RepairPanels()
     {
         m_type->RepairPanels();
-        for (vlCarPanel& panel : panels) {
-            panel.health = vlCarPanel::kFullHealth;
-            panel.state = 0;
-        }
         headlightState[0] = headlightState[1] = 0;
         damageSide = -1;
         burnt = false;
@@ -133,6 +125,17 @@ public:
     // where the simulation puts it.
     float SuspensionLimitFront = 0.0f;
     float SuspensionLimitRear = 0.0f;
+    // Tune values of the lightning that strikes the car, read and kept.
+    Vector4 m_lightningStartColor{0.25f, 0.25f, 0.25f, 0.5f};
+    Vector4 m_lightningEndColor{0.0f, 0.0f, 0.0f, 0.0f};
+    int     m_lightningDetailLevel = 5;
+    int     m_lightningNumberOfForks = 3;
+    bool    m_lightningForkShape = false;
+    // Tune values of the icon floating over the car: its height above the car, its size and
+    // the height its outline's rays start from.
+    float m_iconHeight = 1.0f;
+    float m_iconScale = 1.0f;
+    float m_iconStartHeight = 1.0f;
     // The bracket of reflecting parts: depth writes on, the headlight projection for car bodies
     // and the fresnel cube-map reflection; EndEnvMap ends both and puts back the alpha-blend,
     // depth-write and blend-preset states that BeginEnvMap found.
@@ -157,13 +160,6 @@ public:
     bool stealth = false;
     bool iconVisible = true;
 
-    // Panels 0-2 at the front (left, middle, right), 3-5 at the back, 6-7 on the left side,
-    // 8-9 on the right, 10 the top; states 0 whole, then damage stages, 2 knocked off.
-    static constexpr int kPanels = 11, kTopPanel = 10;
-    vlCarPanel   panels[kPanels] = {
-        {{-0.8f, 0.5f, 2.2f}}, {{0.0f, 0.5f, 2.3f}}, {{0.8f, 0.5f, 2.2f}}, {{-0.8f, 0.5f, -2.2f}},
-        {{0.0f, 0.5f, -2.3f}}, {{0.8f, 0.5f, -2.2f}}, {{-1.0f, 0.5f, 0.8f}}, {{-1.0f, 0.5f, -0.8f}},
-        {{1.0f, 0.5f, 0.8f}},  {{1.0f, 0.5f, -0.8f}}, {{0.0f, 1.3f, 0.0f}}};
     std::int32_t headlightState[2] = {};   // 0 whole, 1 damaged, 2 broken
     int          damageSide = -1;
     bool         burnt = false;

@@ -2,8 +2,10 @@
 
 #include "racing/vlcar/CarModel.h"
 
+#include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
 #include <algorithm>
@@ -16,8 +18,17 @@ namespace {
 // hood, the left and right middle and rear panels, the rear bumper, the trunk and the roof.
 constexpr const char* kPanelParts[vlCarModelType::kPanels] = {
     "bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid", "rgt_mid", "lft_bck", "rgt_bck", "bmp_bck", "tnk", "top"};
-// Knocked off when the car explodes.
-constexpr int kFlyingPanels = 4;
+// Knocked off when the car explodes; these and the rear bumper fly off when they have a
+// physics form.
+constexpr int kFlyingPanels = 4, kRearBumper = 8;
+// The panels with a physics form: all but the rear bumper and the roof.
+constexpr bool kHasArchetype[vlCarModelType::kPanels] = {true, true, true, true, true, true,
+                                                         true, true, false, true, false};
+// A knocked-off panel leaves from a little outside its place on the car, thrown outwards and up,
+// carried partly by the car, spinning.
+constexpr float kLaunchSpread = 1.5f, kLaunchSpeed = 6.0f, kLaunchLift = 0.5f, kCarsShare = 0.6f;
+constexpr float kLaunchSpin = 5.0f, kDegrees = 0.01745f, kMinSideTorque = 2.0f, kMaxSideTorque = 5.0f;
+constexpr int   kArchetypeCapacity = 400;
 
 // The model named by the format, or null; a name too long for the buffer is cut.
 gfxModel* LoadModel(const char* folder, const char* format, ...) CORE_PRINTF_FORMAT(2, 3);
@@ -50,6 +61,17 @@ void FillLevels(gfxModel* (&levels)[vlCarModelType::kLevels])
             levels[level] = Share(levels[level - 1]);
 }
 
+// The physics form of a panel, "<car>_pnl_<part>_dmg"; the registry is made when there is none.
+phArchetype* LoadArchetype(const char* car, const char* part)
+{
+    if (!phArchetypeMgr::Instance)
+        phArchetypeMgr::Create(kArchetypeCapacity);
+    char name[128];
+    std::snprintf(name, sizeof name, "%s_pnl_%s_dmg", car, part);
+    return phArchetypeMgr::Instance ? phArchetypeMgr::Instance->GetArchetype(name, true, nullptr, phArchetype::kPhys)
+                                    : nullptr;
+}
+
 } // namespace
 
 std::string vlCarModelType::Key(const char* car, bool damage, bool high)
@@ -62,8 +84,8 @@ template <typename Visit> void vlCarModelType::ForEachPaintedModel(Visit visit) 
     visit(m_onePiece);
     for (gfxModel* body : m_bodies)
         visit(body);
-    for (const auto& panel : m_panels)
-        for (const PanelModels& models : panel) {
+    for (const vlCarPanel& panel : m_panels)
+        for (const vlCarPanel::Models& models : panel.models) {
             visit(models.medium);
             visit(models.high);
         }
@@ -90,11 +112,6 @@ vlCarModelType::~vlCarModelType()
         gfxModel::Release(m_hubs[slot]);
         gfxModel::Release(m_discs[slot]);
     }
-    for (auto& panel : m_panels)
-        for (PanelModels& models : panel) {
-            gfxModel::Release(models.medium);
-            gfxModel::Release(models.high);
-        }
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -159,12 +176,12 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
 {
     for (int panel = 0; panel < kPanels; ++panel) {
         const char*  part = kPanelParts[panel];
-        PanelModels& intact = m_panels[panel][0];
-        PanelModels& damaged = m_panels[panel][1];
+        vlCarPanel&  target = m_panels[panel];
+        vlCarPanel::Models& intact = target.models[0];
+        vlCarPanel::Models& damaged = target.models[1];
         char         pivot[32];
         std::snprintf(pivot, sizeof pivot, "pnl_%s_udmg", part);
-        m_panelPivots[panel].Identity();
-        GetPivot(m_panelPivots[panel], car, pivot);
+        GetPivot(target.pivot, car, pivot);
         intact.medium = LoadModel(folder, "%s_pnl_%s_udmg_m", car, part);
         if (high || !intact.medium)
             intact.high = LoadModel(folder, "%s_pnl_%s_udmg_h", car, part);
@@ -172,11 +189,14 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
             damaged.medium = LoadModel(folder, "%s_pnl_%s_dmg_m", car, part);
             if (high || !damaged.medium)
                 damaged.high = LoadModel(folder, "%s_pnl_%s_dmg_h", car, part);
+            // A panel the car does not have has no physics form to look for either.
+            if (kHasArchetype[panel] && (intact.medium || intact.high || damaged.medium || damaged.high))
+                target.SetArchetype(LoadArchetype(car, part));
         } else {
             damaged.medium = Share(intact.medium);
             damaged.high = Share(intact.high);
         }
-        for (PanelModels& models : m_panels[panel]) {
+        for (vlCarPanel::Models& models : target.models) {
             if (!models.medium)
                 models.medium = Share(models.high);
             if (!models.high)
@@ -196,7 +216,7 @@ gfxModel* vlCarModelType::GetPanelModel(int panel, int level) const
 {
     if (!Valid(panel, kPanels))
         return nullptr;
-    const PanelModels& models = m_panels[panel][m_panelStates[panel] == kIntact ? 0 : 1];
+    const vlCarPanel::Models& models = m_panels[panel].models[m_panelStates[panel] == kIntact ? 0 : 1];
     return level == 0 ? models.high : models.medium;
 }
 
@@ -213,10 +233,51 @@ void vlCarModelType::SetAllPanelsDamaged()
         m_panelStates[panel] = panel < kFlyingPanels ? kKnockedOff : kDamaged;
 }
 
+Matrix34 vlCarModelType::PanelMatrix(int panel, const Matrix34& car) const
+{
+    const vlCarPanel& target = Panel(panel);
+    if (target.Flying())
+        return target.FlightMatrix();
+    Matrix34 placed;
+    placed.Product(target.pivot, car);
+    return placed;
+}
+
+void vlCarModelType::UpdatePanel(int panel, const Matrix34& car, const Vector3& velocity)
+{
+    if (!Valid(panel, kPanels))
+        return;
+    vlCarPanel& target = m_panels[panel];
+    if (m_panelStates[panel] != kKnockedOff) {
+        target.Land();
+        return;
+    }
+    const bool flies = panel < kFlyingPanels || panel == kRearBumper;
+    if (!flies || target.Flying() || !target.Archetype())
+        return;
+    Matrix34 local = target.pivot;
+    local.d.x *= kLaunchSpread;
+    local.d.z *= kLaunchSpread;
+    Matrix34 start;
+    start.Product(local, car);
+    const Vector3& p = target.pivot.d;
+    Vector3        launch;
+    car.Transform3x3(Vector3{p.x, p.y + kLaunchLift, p.z} * kLaunchSpeed, launch);
+    vlRandom& random = vlEffectsRandom();
+    const Vector3 spin{random.Spread(kLaunchSpin / 2.0f), random.Spread(kLaunchSpin / 2.0f),
+                       random.Spread(kLaunchSpin / 2.0f)};
+    const Vector3 turn{random.Range(0.0f, 360.0f) * kDegrees, random.Range(0.0f, 360.0f) * kDegrees,
+                       random.Range(0.0f, 360.0f) * kDegrees};
+    target.Launch(start, launch + velocity * kCarsShare, spin, turn, random.Range(kMinSideTorque, kMaxSideTorque));
+}
+
 void vlCarModelType::RepairPanels()
 {
-    for (std::int32_t& state : m_panelStates)
-        state = kIntact;
+    for (int panel = 0; panel < kPanels; ++panel) {
+        m_panelStates[panel] = kIntact;
+        m_panels[panel].Land();
+        m_panels[panel].health = vlCarPanel::kStartHealth;
+    }
     m_exploded = false;
 }
 

@@ -2,7 +2,8 @@
 // The parts one car's render model draws with, loaded by the car's name from a model folder:
 // the body at four levels of detail (0 high to 3 very low) and the one-piece body, up to four
 // wheel slots at four levels with their hubs and brake discs, and the eleven breakable panels'
-// intact and damaged models with the panels' states. Its name is the car's name with "_high"
+// intact and damaged models (vlCarPanel) with the panels' states; the front bumper, the front
+// fenders and the hood fly off through the physics level when knocked off. Its name is the car's name with "_high"
 // when it loads the high detail and "_dmg" or "_nodmg" after its damage flag.
 //
 // Missing models are absent; the levels of the body and of each wheel are filled from their
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "racing/vlcar/CarPanel.h"
 #include "racing/vlcar/CarPaint.h"
 #include "racing/vlgame/world/Cullable.h"
 #include "racing/zel/src/math/Matrix34.h"
@@ -60,7 +62,15 @@ public:
     // model, higher levels the medium one; null for a panel out of 0 .. 10.
     gfxModel*    GetPanelModel(int panel, int level) const;
     // Where the panel sits on the car: its pivot "pnl_<part>_udmg", identity without one.
-    const Matrix34& PanelPivot(int panel) const { return m_panelPivots[Valid(panel, kPanels) ? panel : 0]; }
+    const Matrix34& PanelPivot(int panel) const { return Panel(panel).pivot; }
+    // Panel 0 .. 10 (out of range: panel 0).
+    const vlCarPanel& Panel(int panel) const { return m_panels[Valid(panel, kPanels) ? panel : 0]; }
+    vlCarPanel&       Panel(int panel) { return m_panels[Valid(panel, kPanels) ? panel : 0]; }
+    // Where the panel is drawn on a car at `car`: in flight where it flies, else at its pivot.
+    Matrix34        PanelMatrix(int panel, const Matrix34& car) const;
+    // A knocked-off front bumper, front fender or hood starts flying from the car at `car`
+    // moving at `velocity`; a panel no longer knocked off lands.
+    void            UpdatePanel(int panel, const Matrix34& car, const Vector3& velocity);
     std::int32_t PanelState(int panel) const { return Valid(panel, kPanels) ? m_panelStates[panel] : kIntact; }
     // States outside 0 .. 2 are refused.
     void         SetPanelState(int panel, std::int32_t state);
@@ -68,7 +78,7 @@ public:
     // other panel damaged.
     void         SetAllPanelsDamaged();
     bool         Exploded() const { return m_exploded; }
-    // Every panel intact again.
+    // Every panel intact again, on the car, at its starting health.
     void         RepairPanels();
 
     // The paint variants of the body and panel textures (see vlCarPaint): how many, and which
@@ -95,11 +105,6 @@ private:
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
     template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
-    struct PanelModels {
-        gfxModel* medium = nullptr;
-        gfxModel* high = nullptr;
-    };
-
     std::string  m_name;
     bool         m_loaded = false;
     gfxModel*    m_onePiece = nullptr;
@@ -108,9 +113,8 @@ private:
     gfxModel*    m_hubs[kWheels] = {};
     gfxModel*    m_discs[kWheels] = {};
     int          m_wheelCount = 0;
-    PanelModels  m_panels[kPanels][2] = {};   // by state: intact, damaged
+    vlCarPanel   m_panels[kPanels];
     std::int32_t m_panelStates[kPanels] = {};
-    Matrix34     m_panelPivots[kPanels];
     bool         m_exploded = false;
     vlCarPaint   m_paint;
     std::vector<vlCarModel*> m_models;   // borrowed: each leaves before it goes

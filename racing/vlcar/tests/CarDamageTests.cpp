@@ -157,7 +157,9 @@ TEST_F(CarDamageTest, FatalBlowAndBlastDecideTheEndOfACarNearItsLimit)
         vlCarDamage& damage = *car.GetCarDamage();
         damage.total = damage.lastTotal = damage.MaxDamage - 1.0f;
         const float d = (c.blast ? damage.ExplodeThreshold : damage.FatalBlow) + c.over;
-        damage.ApplyImpact(car.GetCarSim()->GetBody()->GetPosition(), {d / 0.33333f, 0.0f, 0.0f}, nullptr, true, false);
+        // Beside the car, out of every panel's reach.
+        const Vector3 beside = car.GetCarSim()->GetBody()->GetPosition() + Vector3{3.0f, 0.0f, 0.0f};
+        damage.ApplyImpact(beside, {d / 0.33333f, 0.0f, 0.0f}, nullptr, true, false);
         EXPECT_EQ(damage.IsDestroyed(), c.destroyed) << c.what;
         EXPECT_EQ(car.GetCarSim()->GetState(), c.destroyed ? vlCarSim::kCrashed : vlCarSim::kDriving) << c.what;
         EXPECT_EQ(damage.lastTotal, c.destroyed ? damage.MaxDamage : damage.MaxDamage - 1.0f) << c.what;
@@ -230,19 +232,24 @@ TEST_F(CarDamageTest, ARepeatedlyHitPanelHoldsAt1000UntilItGivesWay)
     vlCarDamage& damage = *car.GetCarDamage();
     vlCarModel&  model = *car.GetCarModel();
     damage.total = 0.5f * damage.MaxDamage;
-    Vector3 front;
-    car.GetCarSim()->GetBody()->GetMatrix().Transform(model.panels[1].offset, front);
+    // Without panel pivots every panel sits at the car's origin: the first is the nearest.
+    vlCarModelType& type = model.Type();
+    Vector3         front;
+    car.GetCarSim()->GetBody()->GetMatrix().Transform(type.PanelPivot(0).d, front);
     const float d = 1.5f * damage.ImpactThreshold;
+    EXPECT_EQ(type.Panel(0).health, vlCarPanel::kStartHealth);
+    // As after a damage stage.
+    type.Panel(0).health = 15000;
     int stagesSeen = 0;
     for (int hit = 0; hit < 40 && stagesSeen == 0; ++hit) {
-        const int before = model.panels[1].health;
+        const int before = type.Panel(0).health;
         damage.ApplyImpact(front, {d / 0.33333f, 0.0f, 0.0f}, &car, true, false);
-        if (model.panels[1].state == 1) {
+        if (type.PanelState(0) == vlCarModelType::kDamaged) {
             ++stagesSeen;
-            EXPECT_EQ(model.panels[1].health, vlCarPanel::kFullHealth);
+            EXPECT_EQ(type.Panel(0).health, 15000);
             EXPECT_EQ(before, 1000);
         } else {
-            EXPECT_GE(model.panels[1].health, 1000);
+            EXPECT_GE(type.Panel(0).health, 1000);
         }
     }
     EXPECT_EQ(stagesSeen, 1);

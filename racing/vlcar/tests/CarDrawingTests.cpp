@@ -1,15 +1,22 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
-// face out, stealth, the suspension limits' checks and the shared list of model types.
+// face out, stealth, the suspension limits' checks, the shared list of model types and the
+// panels that fly off an exploded car, the tune values' checks and the resources all cars share.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
+#include "racing/vleffects/tests/ShadowTestSupport.h"
 
+#include "racing/vlai/CarFactory.h"
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarModelShared.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include <bit>
 
 #include <cstdint>
 #include <numbers>
@@ -166,19 +173,45 @@ TEST_F(CarDrawingTest, SwitchingTheLightsOnFlipsTheCopLightsAndResetLightsEveryH
     }
 }
 
-TEST_F(CarDrawingTest, SuspensionLimitsOutOfRangeKeepTheirDefault)
+TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)
 {
     const struct {
         const char* value;
-        float       kept;
-    } kCases[] = {{"0.1", 0.1f}, {"-1", 0.0f}, {"1e30", 0.0f}};
+        float       kept, scale;
+    } kCases[] = {{"0.1", 0.1f, 0.1f}, {"-1", 0.0f, 1.0f}, {"1e30", 0.0f, 1.0f}};
     for (const auto& c : kCases) {
-        WriteFile("tune/vehicle/vp_test.vehModel",
-                  std::string("type: a\nvehModel {\n SuspensionLimitFront ") + c.value + "\n SuspensionLimitRear 0.2\n}\n");
+        WriteFile("tune/vehicle/vp_test.vehModel", std::string("type: a\nvehModel {\n SuspensionLimitFront ") + c.value +
+                                                       "\n SuspensionLimitRear 0.2\n m_iconScale " + c.value +
+                                                       "\n m_iconHeight 2.5\n m_lightningNumberOfForks 7\n}\n");
         vlCarModel& model = *BuildCar().GetCarModel();
         EXPECT_FLOAT_EQ(model.SuspensionLimitFront, c.kept) << c.value;
         EXPECT_FLOAT_EQ(model.SuspensionLimitRear, 0.2f) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconScale, c.scale) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconHeight, 2.5f) << c.value;
+        EXPECT_FLOAT_EQ(model.m_iconStartHeight, 1.0f) << c.value;
+        EXPECT_EQ(model.m_lightningNumberOfForks, 7) << c.value;
     }
+}
+
+TEST_F(CarDrawingTest, TheSharedIconsAndEffectTexturesAreFetchedOnceAndAllReleased)
+{
+    WritePart("hud_opponent_icon");
+    WriteFile("model/bomb_icon_em.mod", Box{{-1, -1, -1}, {1, 1, 1}}.ModelText());
+    WriteTexture("fx_noise");
+    vlCarModelLoadShared();
+    vlCarModelLoadShared();
+    const vlCarModelSharedIcons& shared = vlCarModelShared();
+    ASSERT_NE(shared.models[vlCarModelSharedIcons::kOpponent], nullptr);
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kOpponent]->refCount, 1);
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kFlag], nullptr);
+    EXPECT_EQ(shared.outlines[vlCarModelSharedIcons::kFlag].faceCount, 0);
+    EXPECT_GT(shared.outlines[vlCarModelSharedIcons::kBomb].faceCount, 0);
+    EXPECT_NE(shared.textures[vlCarModelSharedIcons::kIconNoise], nullptr);
+    EXPECT_EQ(shared.textures[vlCarModelSharedIcons::kRain], nullptr);
+    vlCarModelFreeShared();
+    EXPECT_EQ(shared.models[vlCarModelSharedIcons::kOpponent], nullptr);
+    EXPECT_EQ(shared.outlines[vlCarModelSharedIcons::kBomb].faceCount, 0);
+    EXPECT_EQ(shared.textures[vlCarModelSharedIcons::kIconNoise], nullptr);
 }
 
 TEST_F(CarDrawingTest, TheCarPaintsOneOfAllButTheLastVariantAndASingleVariantNone)
@@ -219,6 +252,79 @@ TEST_F(CarDrawingTest, EachCarHasItsOwnTypeInTheSharedListWhileAnyCarLives)
     EXPECT_EQ(list->AttachedCount(), 3);
     gameCars.clear();
     EXPECT_EQ(list->AttachedCount(), 1);
+}
+
+TEST_F(CarDrawingTest, OpponentsLoadNeitherDamageNorHighDetailAndADeactivatedCarIsNoLongerDrawn)
+{
+    gameCars.push_back(aiCarFactory("vp_test", 0).Assemble());
+    vlCar& opponent = *gameCars.back();
+    opponent.GetCarSim()->SetStartPosition({0.0f, 1.0f, 0.0f});
+    opponent.Reset();
+    vlCarModel& model = *opponent.GetCarModel();
+    EXPECT_EQ(model.Type().Name(), "vp_test_nodmg");
+
+    CameraBehind(model, 10.0f);
+    model.Type().Draw(kCarPassGlows);
+    EXPECT_GT(Draws([&] { model.Type().Draw(kCarPassBody); }), 0);
+    opponent.Deactivate();
+    model.Type().Draw(kCarPassGlows);
+    EXPECT_EQ(Draws([&] { model.Type().Draw(kCarPassBody); }), 0);
+}
+
+TEST_F(CarDrawingTest, AnExplosionThrowsTheFrontPanelsIntoTheLevelAndARepairTakesThemBack)
+{
+    // The front bumper's place, and a model and a physics form for it, the front fenders, the
+    // hood and the left middle panel (which never flies); the trunk has neither.
+    std::string pivot;
+    for (float v : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, -2.0f})
+        pivot.append(reinterpret_cast<const char*>(&v), sizeof v);
+    WriteFile("geometry/vp_test_pnl_bmp_frt_udmg.mtx", pivot);
+    for (const char* part : {"bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid"}) {
+        WritePart(std::string("vp_test_pnl_") + part + "_udmg_h");
+        WriteFile(std::string("bound/vp_test_pnl_") + part + "_dmg.bnd",
+                  "version: 1.10\ntype: geometry\n" + BoxGeometryText({-0.5f, -0.1f, -0.2f}, {0.5f, 0.1f, 0.2f}));
+    }
+    vlCar&          car = BuildCar();
+    vlCarModel&     model = *car.GetCarModel();
+    vlCarModelType& type = model.Type();
+    EXPECT_EQ(type.Panel(0).health, vlCarPanel::kStartHealth);
+    ASSERT_NE(type.Panel(0).Archetype(), nullptr);
+    EXPECT_EQ(type.Panel(9).Archetype(), nullptr);
+
+    model.Update();
+    EXPECT_FALSE(type.Panel(0).Flying());
+    car.GetCarDamage()->Explode();
+    const Matrix34 carAt = *car.GetCarSim()->GetInstance()->GetMatrix();
+    model.Update();
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+        EXPECT_EQ(type.Panel(panel).Flying(), panel < 4) << panel;
+    // It leaves from a little outside its place on the car.
+    Vector3 expected;
+    carAt.Transform({0.0f, 0.5f, -3.0f}, expected);
+    EXPECT_LT((type.Panel(0).FlightMatrix().d - expected).Mag(), 0.01f);
+    EXPECT_LT((type.PanelMatrix(0, carAt).d - expected).Mag(), 0.01f);
+
+    model.RepairPanels();
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+        EXPECT_FALSE(type.Panel(panel).Flying()) << panel;
+    Vector3 onCar;
+    carAt.Transform({0.0f, 0.5f, -2.0f}, onCar);
+    EXPECT_LT((type.PanelMatrix(0, carAt).d - onCar).Mag(), 0.01f);
+}
+
+TEST_F(CarDrawingTest, APanelKeepsOneReferenceOnItsArchetypeAndLeavesTheLevelAlone)
+{
+    auto* archetype = new phArchetypePhys;
+    archetype->AddRef();
+    {
+        vlCarPanel panel;
+        panel.SetArchetype(archetype);
+        panel.SetArchetype(archetype);
+        EXPECT_EQ(archetype->RefCount(), 2);
+        EXPECT_FALSE(panel.Flying());
+    }
+    EXPECT_EQ(archetype->RefCount(), 1);
+    archetype->Release(true);
 }
 
 TEST_F(CarDrawingTest, TheLastCarTakesTheListWithIt)

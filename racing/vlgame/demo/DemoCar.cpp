@@ -79,7 +79,10 @@ void vlAddDemoCar(vlDemoFiles& files)
 {
     const std::string car = kDemoCar;
     files["bound/" + car + "_bound.bnd"] = Bound();
-    files["model/" + car + "_body_h.xmod"] = Body();
+    // The same body at every level: opponents, loaded without the high levels, draw the
+    // one-piece medium body near and the low one far.
+    for (const char* level : {"_body_h", "_body_one_m", "_body_l"})
+        files["model/" + car + level + ".xmod"] = Body();
     for (int w = 0; w < 4; ++w) {
         const std::string wheel = "whl" + std::to_string(w);
         files["geometry/" + car + "_" + wheel + ".mtx"] =

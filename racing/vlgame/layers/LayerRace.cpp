@@ -4,6 +4,7 @@
 
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlcar/CarModelShared.h"
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
@@ -114,6 +115,7 @@ void vlLayerRace::Load()
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
     vlIconGlobal::Create();
+    vlCarModelLoadShared();
     vlPlayerManager* players = vlPlayerManager::CreateInstance();
     if (vlCityLevel::GetInstance())
         players->CreateHuds();
@@ -147,6 +149,7 @@ void vlLayerRace::Unload()
     vlPlayerManager::DestroyInstance();
     vlPowerUpMgr::Destroy();
     vlIconGlobal::Destroy();
+    vlCarModelFreeShared();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlPickUpTypes::ReleaseIcons();

@@ -51,6 +51,8 @@ public:
     void Rotate(const Vector3& rotation);
     void AddForce(const Vector3& force) { m_force.Add(force); }
     void AddTorque(const Vector3& torque) { m_torque.Add(torque); }
+    // A torque of `amount` about the body's own first (side) axis.
+    void AddSideAxisTorque(float amount) { AddTorque(m_matrix.a * amount); }
     void AddAngularImpulse(const Vector3& angularImpulse) { m_angularImpulse.Add(angularImpulse); }
     void ApplyForceAt(const Vector3& force, const Vector3& point, bool withTorque);
     void GetForce(float scale, Vector3& out) const;
