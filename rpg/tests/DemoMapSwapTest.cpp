@@ -11,6 +11,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
@@ -84,9 +85,12 @@ protected:
 TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen)
 {
     CopyDemoGame(m_root);
+    CreateGame();
+    // The new game below stands in for the menu's Start Game: the menu, which pauses the game
+    // and whose flies draw from the generators, goes first.
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
-    CreateGame();
     Game().SetActive(true);
     ASSERT_TRUE(Game().StartNewGame(1, "Demo/A", "A Start", 0));
     ASSERT_EQ(MapName(), "Demo/A");
