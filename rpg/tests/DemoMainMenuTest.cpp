@@ -1,9 +1,12 @@
 // The main menu as the program opens it on the demo: the game object is created and loads its
 // data as at start-up, which opens the animated menu. The pointer on the eye shows the eye's
 // frame 242; a click on a fly that wanders the screen swats it, and its splat reaches the
-// captured mix once; Enter presses Start Game, which leaves the menu for a new game on the
-// demo's first map. A player's death opens the game-over window, whose load window comes back to
-// it when cancelled and whose Exit returns to the main menu and ends the game. Time is the headless back end's virtual clock; the generators are seeded.
+// captured mix once; Enter presses Start Game, which opens the character creator, and the
+// accepted character leaves the menu for a new game on the demo's first map. Load Game lists the
+// saves; a damaged one brings the menu back under the error box, a sound one runs its map. A
+// player's death opens the game-over window, whose load window comes back to it when cancelled
+// and whose Exit returns to the main menu and ends the game. Time is the headless back end's
+// virtual clock; the generators are seeded.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -12,6 +15,7 @@
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
+#include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/screens/frontend/PlayerDiedAction.h"
@@ -119,10 +123,17 @@ TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplat
     Frames(5);
     EXPECT_EQ(LoudSamples(), 0) << "and plays once";
 
-    // Enter presses Start Game, which leaves the menu for a new game.
+    // Enter presses Start Game: the character creator takes the menu's place, and its accepted
+    // character leaves the menu for a new game.
     EXPECT_TRUE(static_cast<CQURNLayerHolder&>(Game()).IsMenuBackgroundHidden()) << "the menu's own scene stands in its place";
     CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(2);
+    CCharacterCreatorWindow* creator = CCharacterCreatorWindow::GetOpen();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_FALSE(menu->IsShown());
+    creator->Accept();
     Frames(3);
+    EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
     EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
     ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);

@@ -2,7 +2,6 @@
 
 #include "platform/win32/ui/Messages.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/SoundBuffer.h"
@@ -10,9 +9,9 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
+#include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
-#include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/MainMenuDisplayOptions.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"
@@ -37,13 +36,6 @@ CFont* MenuFont()
     CFontList* fonts = GetFontList();
     const std::uint32_t index = GetMainMenuDisplayOptions().m_nFont;
     return fonts && fonts->GetCount() != 0 ? fonts->GetAt(index < fonts->GetCount() ? index : 0) : nullptr;
-}
-
-// Start Game: a new game with the ready-made character, begun at the next update, outside the
-// click that asked for it.
-void StartReadyMadeGame()
-{
-    if (CKivLayerHolder* session = CKivLayerHolder::GetKivSession()) session->StartNewGame(1, nullptr, nullptr, 0);
 }
 
 } // namespace
@@ -121,7 +113,7 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
     // Every window opened here takes its skin from the theme window it is built under.
     CJThemedWindow theme(kPrimaryTheme);
     switch (entry) {
-    case kStartGame: StartGame(); break;
+    case kStartGame: CCharacterCreatorWindow::OpenInPlaceOf(*this); break;
     case kMultiplayer:
         // The network menu comes with the multiplayer screens; until then the player is told
         // that network play is not available here.
@@ -134,12 +126,6 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
     case kExit: PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0); break;
     default: break;
     }
-}
-
-void CMainMenuBase::StartGame()
-{
-    RequestClose();
-    if (CGameBase* game = GetGame()) game->PostDeferredCall(new CFunctionCallback(&StartReadyMadeGame));
 }
 
 void CMainMenuBase::OpenInPlace(CJReplacingWindow* window, bool centred)

@@ -44,7 +44,6 @@ public:
 
 private:
     void OpenInPlace(CJReplacingWindow* window, bool centred);
-    void StartGame();
 
     CJButton* m_pButtons[kEntryCount] = {};  // owned: children of the button container
 };
