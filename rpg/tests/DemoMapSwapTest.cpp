@@ -11,6 +11,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
@@ -87,6 +88,7 @@ TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
     CreateGame();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();  // its pause would hold the game
     Game().SetActive(true);
     ASSERT_TRUE(Game().StartNewGame(1, "Demo/A", "A Start", 0));
     ASSERT_EQ(MapName(), "Demo/A");
