@@ -120,17 +120,12 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
         ShowMessageBox(GetParent(), "Multiplayer",
                        "You must install Microsoft DirectX 8.0 or greater before you can play a multiplayer game.");
         break;
-    case kLoadGame: OpenInPlace(new CLoadSaveWindow(&theme, CLoadSaveWindow::kLoadMode), true); break;
-    case kRollCredits: OpenInPlace(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
+    case kLoadGame: ReplaceWith(new CLoadSaveWindow(&theme, CLoadSaveWindow::kLoadMode), true); break;
+    case kRollCredits: ReplaceWith(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
     case kConfigure: break;  // the configuration window comes with the configuration screens
     case kExit: PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0); break;
     default: break;
     }
-}
-
-void CMainMenuBase::OpenInPlace(CJReplacingWindow* window, bool centred)
-{
-    if (window) ReplaceWith(window, centred);
 }
 
 // ---- the animated menu -----------------------------------------------------------------------

@@ -43,8 +43,6 @@ public:
     CJButton* GetButton(EEntry entry) const { return m_pButtons[entry]; }
 
 private:
-    void OpenInPlace(CJReplacingWindow* window, bool centred);
-
     CJButton* m_pButtons[kEntryCount] = {};  // owned: children of the button container
 };
 
