@@ -107,7 +107,11 @@ void CQURNLayerHolder::ShowMainMenu()
     if (CScreenWindow* screen = GetScreenWindow()) AddWindow(CreateMainMenu(screen), true);
 }
 
-bool CQURNLayerHolder::IsMenuBackgroundHidden() const { return CMainMenuBase::GetCurrent() != nullptr; }
+bool CQURNLayerHolder::IsMenuBackgroundHidden() const
+{
+    const CMainMenuBase* menu = CMainMenuBase::GetCurrent();
+    return menu && menu->IsShown();
+}
 
 void CQURNLayerHolder::RemoveHud(bool)
 {

@@ -44,7 +44,8 @@ public:
     // ---- menus and HUD ----
     // Opens the main menu (CreateMainMenu) in front of the root window's children, centred.
     void ShowMainMenu();
-    // While the main menu exists its own scene stands where the session's background would.
+    // While the main menu is shown its own scene stands where the session's background would; a
+    // window that takes the menu's place stands over the background again.
     bool IsMenuBackgroundHidden() const override;
     // Ends a running game (least form: the HUD's windows come with the HUD screens).
     void RemoveHud(bool);

@@ -1,9 +1,12 @@
 // The main menu as the program opens it on the demo: the game object is created and loads its
 // data as at start-up, which opens the animated menu. The pointer on the eye shows the eye's
 // frame 242; a click on a fly that wanders the screen swats it, and its splat reaches the
-// captured mix once; Enter presses Start Game, which leaves the menu for a new game on the
-// demo's first map. A player's death opens the game-over window, whose load window comes back to
-// it when cancelled and whose Exit returns to the main menu and ends the game. Time is the headless back end's virtual clock; the generators are seeded.
+// captured mix once; Enter presses Start Game, which opens the character creator, and the
+// accepted character leaves the menu for a new game on the demo's first map. Load Game lists the
+// saves; a damaged one brings the menu back under the error box, a sound one runs its map. A
+// player's death opens the game-over window, whose load window comes back to it when cancelled
+// and whose Exit returns to the main menu and ends the game. Time is the headless back end's
+// virtual clock; the generators are seeded.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -11,12 +14,16 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
-#include "rpg/screens/frontend/FrontEndWindows.h"
+#include "rpg/screens/frontend/LoadSaveWindow.h"
+#include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/screens/frontend/PlayerDiedAction.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/windows/frames/MessageBox.h"
+#include "rpg/world/SaveGameStats.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -31,6 +38,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -113,10 +123,17 @@ TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplat
     Frames(5);
     EXPECT_EQ(LoudSamples(), 0) << "and plays once";
 
-    // Enter presses Start Game, which leaves the menu for a new game.
+    // Enter presses Start Game: the character creator takes the menu's place, and its accepted
+    // character leaves the menu for a new game.
     EXPECT_TRUE(static_cast<CQURNLayerHolder&>(Game()).IsMenuBackgroundHidden()) << "the menu's own scene stands in its place";
     CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(2);
+    CCharacterCreatorWindow* creator = CCharacterCreatorWindow::GetOpen();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_FALSE(menu->IsShown());
+    creator->Accept();
     Frames(3);
+    EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
     EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
     ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
@@ -125,9 +142,6 @@ TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplat
 }  // namespace
 
 namespace {
-
-// A load window that closes without loading, standing in for the load and save window.
-CJReplacingWindow* MakeCancelledLoadWindow(CJWindow* parent) { return new CJReplacingWindow(parent, "Load"); }
 
 TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
 {
@@ -142,14 +156,13 @@ TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
     EXPECT_EQ(over->GetLoadButton()->GetWidth(), over->GetExitButton()->GetWidth());
 
     // Cancelling the load window brings the game-over window back as it was.
-    GetFrontEndWindowMakers().loadWindow = &MakeCancelledLoadWindow;
     const RECT before = over->GetRect();
     over->GetLoadButton()->Click();
     EXPECT_FALSE(over->IsShown());
-    auto* load = dynamic_cast<CJReplacingWindow*>(Game().GetScreenWindow()->FindChildByName("Load"));
+    auto* load = dynamic_cast<CLoadSaveWindow*>(Game().GetScreenWindow()->FindChildByName("Load Game"));
     ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsSaveMode());
     load->Close();
-    GetFrontEndWindowMakers().loadWindow = nullptr;
     ASSERT_EQ(CGameOverWindow::GetCurrent(), over);
     EXPECT_TRUE(over->IsShown());
     EXPECT_EQ(over->GetRect().left, before.left);
@@ -161,6 +174,75 @@ TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
     EXPECT_EQ(CGameOverWindow::GetCurrent(), nullptr);
     EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
     EXPECT_FALSE(Game().IsInGame());
+}
+
+}  // namespace
+
+namespace {
+
+// The display position of the listed save whose file name holds `part`, or -1.
+std::int32_t ListedPosition(const CLoadSaveWindow& window, const char* part)
+{
+    for (std::uint32_t position = 0; position < window.GetSavedGamesList()->GetItemCount(); ++position) {
+        const CSaveGameStats* stats = window.GetRowStats(window.GetRowAt(position));
+        if (stats && std::strstr(stats->m_SaveGameFileName.GetCString(), part)) return static_cast<std::int32_t>(position);
+    }
+    return -1;
+}
+
+TEST_F(DemoMainMenu, LoadGameListsTheSavesADamagedOneBringsTheMenuBackUnderTheErrorAGoodOneRuns)
+{
+    // A save made earlier, a copy of it with one damaged byte in its compressed body, and the
+    // menu back as after the game ended.
+    auto& session = static_cast<CQURNLayerHolder&>(Game());
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(session.StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_TRUE(session.SaveGame("SaveGames/Town.sav"));
+    session.EndGame();
+    const std::filesystem::path saves = m_root / "Data" / "SaveGames";
+    std::filesystem::copy_file(saves / "Town.sav", saves / "Damaged.sav");
+    {
+        std::fstream damaged(saves / "Damaged.sav", std::ios::in | std::ios::out | std::ios::binary);
+        damaged.seekp(-8, std::ios::end);
+        damaged.put('\x5a');
+    }
+    session.ShowMainMenu();
+    CMainMenuBase* menu = CMainMenuBase::GetCurrent();
+    ASSERT_NE(menu, nullptr);
+
+    const auto openLoadWindow = [&]() -> CLoadSaveWindow* {
+        CMainMenuBase::GetCurrent()->GetButton(CMainMenuBase::kLoadGame)->Click();
+        return dynamic_cast<CLoadSaveWindow*>(session.GetScreenWindow()->FindChildByName("Load Game"));
+    };
+    CLoadSaveWindow* load = openLoadWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsSaveMode());
+    EXPECT_FALSE(menu->IsShown()) << "the load window stands in the menu's place";
+    const std::int32_t damagedRow = ListedPosition(*load, "Damaged.sav");
+    ASSERT_GE(damagedRow, 0);
+    ASSERT_GE(ListedPosition(*load, "Town.sav"), 0);
+
+    load->GetSavedGamesList()->SelectIndex(damagedRow, true);
+    load->GetLoadButton()->Click();
+    Frames(1);
+    EXPECT_FALSE(session.IsInGame());
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), menu);
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(session.GetScreenWindow()->FindChildByName("Load Game"), nullptr);
+    auto* error = dynamic_cast<CJMessageBox*>(session.GetScreenWindow()->GetFirstChild());
+    ASSERT_NE(error, nullptr) << "the error box stands in front of the menu";
+    error->Close();
+
+    load = openLoadWindow();
+    ASSERT_NE(load, nullptr);
+    load->GetSavedGamesList()->SelectIndex(ListedPosition(*load, "Town.sav"), true);
+    load->GetLoadButton()->Click();
+    Frames(1);
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+    EXPECT_EQ(session.GetScreenWindow()->FindChildByName("Load Game"), nullptr);
+    EXPECT_TRUE(session.IsInGame());
+    ASSERT_NE(session.GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(session.GetCurrentActiveLayer()->GetName(), demo::kTownMap);
 }
 
 }  // namespace

@@ -85,12 +85,10 @@ protected:
 TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen)
 {
     CopyDemoGame(m_root);
-    CreateGame();
-    // The new game below stands in for the menu's Start Game: the menu, which pauses the game
-    // and whose flies draw from the generators, goes first.
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
+    CreateGame();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();  // its pause would hold the game
     Game().SetActive(true);
     ASSERT_TRUE(Game().StartNewGame(1, "Demo/A", "A Start", 0));
     ASSERT_EQ(MapName(), "Demo/A");

@@ -180,6 +180,23 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
     ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
 
+// From the main menu its hot keys open its windows in its place: L the load window (the fresh
+// demo has no saves: "No Files Found"), Escape cancels back to the menu, S the character
+// creator on its first page. Screenshots of both must match the kept ones.
+TEST_F(Qurn, HeadlessMenuOpensTheLoadWindowAndTheCharacterCreator)
+{
+    const fs::path game = MakeDemoGame();
+    const fs::path load = m_folder / "load.tga", creator = m_folder / "creator.tga";
+    Script("150 keydown L\n151 keyup L\n160 screenshot " + load.string() +
+           "\n161 keydown Esc\n162 keyup Esc\n170 keydown S\n171 keyup S\n180 screenshot " + creator.string() +
+           "\n181 close\n");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+    ExpectScreenshotMatches(load, "LoadWindowScreen.tga");
+    ExpectScreenshotMatches(creator, "CharacterCreatorScreen.tga");
+}
+
 // The session loads its start-up resources and opens the main menu; F10 writes what is shown to
 // "Screen Shot 00.TGA", which must match the kept picture.
 TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)

@@ -2,7 +2,7 @@
 
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/screens/frontend/FrontEndWindows.h"
+#include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
@@ -51,8 +51,7 @@ CGameOverWindow* CGameOverWindow::GetCurrent() { return g_pGameOverWindow; }
 
 void CGameOverWindow::OnLoad()
 {
-    SFrontEndWindowMakers::Maker load = GetFrontEndWindowMakers().loadWindow;
-    if (CJReplacingWindow* window = load ? load(this) : nullptr) ReplaceWith(window, true);
+    ReplaceWith(new CLoadSaveWindow(this, CLoadSaveWindow::kLoadMode), true);
 }
 
 void CGameOverWindow::OnExit()

@@ -319,9 +319,18 @@ void CLoadSaveWindow::LoadSelected()
     const CSaveGameStats* stats = GetRowStats(m_pSavedGames->GetSelectedId());
     if (!stats) return;
     const CStr path = stats->m_SaveGameFileName;
-    DiscardReplaced();
+    // The opener (the main menu, the game-over window) is back before the load, so a load that
+    // fails leaves it under the error box; a load that succeeds closes it.
+    CWindowRef<CJWindow> opener;
+    opener.Set(GetReplaced());
+    GiveBackReplaced();
     RequestClose();
-    if (CKivLayerHolder* game = GetGameObject()) game->LoadGame(path.GetCString());
+    CKivLayerHolder* game = GetGameObject();
+    if (!game || !game->LoadGame(path.GetCString())) return;
+    if (CJWindow* window = opener.Get()) {
+        window->DiscardReplaced();
+        window->Destroy();
+    }
 }
 
 void CLoadSaveWindow::AskToDeleteSelected()

@@ -4,7 +4,8 @@
 // first until the player sorts by another column), shows the selected game's screen shot and
 // statistics, and in save mode offers a row for the new save with an editable description. It
 // never reads or writes a saved game itself: it reads each file's statistics at the head of the
-// file and asks the game object to save and to load.
+// file and asks the game object to save and to load. A load that fails gives the window's
+// opener back under the game's error box; one that succeeds closes the opener too.
 //
 // At most one exists: opening another closes the older one first. While it is open the game
 // holds one pause that network games ignore. Saves never overwrite a file: each gets a name no

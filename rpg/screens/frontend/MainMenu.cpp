@@ -2,7 +2,6 @@
 
 #include "platform/win32/ui/Messages.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/SoundBuffer.h"
@@ -10,9 +9,9 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/screens/frontend/FrontEndWindows.h"
+#include "rpg/screens/creation/CharacterCreatorWindow.h"
+#include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
-#include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/MainMenuDisplayOptions.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"
@@ -37,13 +36,6 @@ CFont* MenuFont()
     CFontList* fonts = GetFontList();
     const std::uint32_t index = GetMainMenuDisplayOptions().m_nFont;
     return fonts && fonts->GetCount() != 0 ? fonts->GetAt(index < fonts->GetCount() ? index : 0) : nullptr;
-}
-
-// Start Game while no character creation window is linked in: a new game with the ready-made
-// character, begun at the next update, outside the click that asked for it.
-void StartReadyMadeGame()
-{
-    if (CKivLayerHolder* session = CKivLayerHolder::GetKivSession()) session->StartNewGame(1, nullptr, nullptr, 0);
 }
 
 } // namespace
@@ -119,42 +111,21 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
     if (entry == kEntryCount) return;
 
     // Every window opened here takes its skin from the theme window it is built under.
-    const SFrontEndWindowMakers& makers = GetFrontEndWindowMakers();
     CJThemedWindow theme(kPrimaryTheme);
     switch (entry) {
-    case kStartGame:
-        if (makers.characterCreation)
-            OpenInPlace(makers.characterCreation(&theme), false);
-        else
-            StartGame();
-        break;
+    case kStartGame: CCharacterCreatorWindow::OpenInPlaceOf(*this); break;
     case kMultiplayer:
         // The network menu comes with the multiplayer screens; until then the player is told
         // that network play is not available here.
         ShowMessageBox(GetParent(), "Multiplayer",
                        "You must install Microsoft DirectX 8.0 or greater before you can play a multiplayer game.");
         break;
-    case kLoadGame:
-        if (makers.loadWindow) OpenInPlace(makers.loadWindow(&theme), true);
-        break;
-    case kRollCredits: OpenInPlace(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
-    case kConfigure:
-        if (makers.configuration) OpenInPlace(makers.configuration(&theme), true);
-        break;
+    case kLoadGame: ReplaceWith(new CLoadSaveWindow(&theme, CLoadSaveWindow::kLoadMode), true); break;
+    case kRollCredits: ReplaceWith(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
+    case kConfigure: break;  // the configuration window comes with the configuration screens
     case kExit: PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0); break;
     default: break;
     }
-}
-
-void CMainMenuBase::OpenInPlace(CJReplacingWindow* window, bool centred)
-{
-    if (window) ReplaceWith(window, centred);
-}
-
-void CMainMenuBase::StartGame()
-{
-    RequestClose();
-    if (CGameBase* game = GetGame()) game->PostDeferredCall(new CFunctionCallback(&StartReadyMadeGame));
 }
 
 // ---- the animated menu -----------------------------------------------------------------------

@@ -7,10 +7,10 @@
 // loop) or one still background chosen at random from "Background 1" to "Background 7"
 // (CPlainMainMenu). Enter presses Start Game; Escape does nothing here.
 //
-// Each entry but Exit opens its window in the menu's place (FrontEndWindows.h); the menu comes
-// back when that window closes and is destroyed when it starts or loads a game. While a menu
-// exists (at most one at a time) GetCurrent names it and the game holds one pause, which a
-// network game ignores.
+// Each entry but Exit opens its window in the menu's place (Configure: once the configuration
+// window exists); the menu comes back when that window closes and is destroyed when it starts or
+// loads a game. While a menu exists (at most one at a time) GetCurrent names it and the game
+// holds one pause, which a network game ignores.
 //
 // Failure: a sequence or sound the menu needs that the data lacks is the fatal not-found error.
 // Main thread only.
@@ -43,9 +43,6 @@ public:
     CJButton* GetButton(EEntry entry) const { return m_pButtons[entry]; }
 
 private:
-    void OpenInPlace(CJReplacingWindow* window, bool centred);
-    void StartGame();
-
     CJButton* m_pButtons[kEntryCount] = {};  // owned: children of the button container
 };
 

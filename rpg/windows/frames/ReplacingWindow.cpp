@@ -26,7 +26,9 @@ CJReplacingWindow::CJReplacingWindow(CJWindow* parent, const CStr& name) : CJFra
     SetMovable(false);
 }
 
-CJReplacingWindow::~CJReplacingWindow()
+CJReplacingWindow::~CJReplacingWindow() { GiveBackReplaced(); }
+
+void CJReplacingWindow::GiveBackReplaced()
 {
     CJWindow* replaced = m_pReplaced;
     m_pReplaced = nullptr;

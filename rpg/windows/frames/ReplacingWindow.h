@@ -19,6 +19,8 @@ public:
     void DiscardReplaced() override;
     bool IsPageWindow() const override { return true; }
 
+    // Puts the replaced window back now, as the destructor would; this window stays open.
+    void GiveBackReplaced();
     // Passes the replaced window on to next, closes this window and opens next in its place.
     void HandOver(CJReplacingWindow* next, bool centred);
 

@@ -199,6 +199,39 @@ void WriteLoadingPicture()
     PutDemoFrameRecord("Cache/Resources/Loading Default.frm16", *Compile(canvas, false, true));
 }
 
+// The character creator's pictures: a background for each of its three pages (a parchment-dark
+// panel for the pages on the left, one for the character sheet on the right, a strip for the
+// description below) and the two tabs of the first page, pressed and hovered, placed where they
+// stand on the screen.
+void WriteCharacterCreatorPictures()
+{
+    for (int page = 1; page <= 3; ++page) {
+        CDemoCanvas canvas(800, 600);
+        canvas.FillBands(DemoRgb(20, 18, 28), DemoRgb(44, 34, 40), 6);
+        canvas.FillRect(10, 60, 530, 452, DemoRgb(56, 46, 40));
+        canvas.FillRect(536, 60, 790, 452, DemoRgb(48, 42, 44));
+        canvas.FillRect(20, 456, 780, 540, DemoRgb(34, 30, 36));
+        // A mark per page in the top corner, so the pages tell apart.
+        for (int mark = 0; mark < page; ++mark) canvas.FillEllipse(24.0f + 18.0f * mark, 24, 6, 6, DemoRgb(200, 160, 80));
+        PutDemoFrameRecord("Cache/Resources/Interface/Character Creation Screens/Page " + std::to_string(page) +
+                               "/Background.frm16",
+                           *Compile(canvas, false, true));
+    }
+    const struct {
+        const char*  name;
+        std::int16_t x;
+    } tabs[] = {{"PreGenerated Tab", 20}, {"Load Character Tab", 160}};
+    for (const auto& tab : tabs)
+        for (const bool pressed : {true, false}) {
+            CDemoCanvas canvas(130, 28, pressed ? DemoRgb(150, 110, 60) : DemoRgb(110, 90, 70));
+            canvas.FillRect(2, 2, 128, 26, pressed ? DemoRgb(190, 150, 90) : DemoRgb(140, 118, 92));
+            std::unique_ptr<CFrame> frame = Compile(canvas, false, true);
+            frame->SetOffset(tab.x, 70);
+            PutDemoFrameRecord(std::string("Cache/Resources/") + tab.name + (pressed ? " Pressed" : " Hover") + ".frm16",
+                               *frame);
+        }
+}
+
 // A 128 x 128 ground texture: a base colour with flat-shaded stones or tufts scattered over it,
 // each lit from the upper left; seamless because shapes wrap round the edges.
 void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t detail, int shapes, float size,
@@ -231,6 +264,7 @@ void WriteDemoPictures()
     WriteMenuBackground();
     WriteMainMenuScene();
     WriteLoadingPicture();
+    WriteCharacterCreatorPictures();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
     WriteGroundTexture("Dirt", DemoRgb(104, 80, 54), DemoRgb(128, 104, 76), 24, 3.5f, 22);
     WriteGroundTexture("Cobbles", DemoRgb(72, 70, 66), DemoRgb(128, 124, 116), 30, 9.0f, 23);

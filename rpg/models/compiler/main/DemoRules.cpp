@@ -77,6 +77,7 @@ void WriteStartup()
     PutObject("Surface Types/Generic.STY", "CSurfaceType", "");
     PutObject("Resources/Game Types/QuestMode.KGT", "CQurnQuestGameType", "");
     PutObject("Resources/QURN Primary Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
+    PutObject("Resources/QURN Character Creation Skin.JWindowSkin", "CJWindowClassicTheme", "");
 
     // Every player character pushes the fog of war back around itself.
     PutObject("Resources/AI List To Add To Player.txt", "CAIListToAddToPlayer",
