@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -85,12 +85,12 @@ const CStr& GetEmptyDescription()
 // ---- CVirtualArrayBase ------------------------------------------------------------------------
 
 // Names the file-name fall-back missed since the items last changed, found by any string view.
-struct CVirtualArrayBase::SMissedNames {
+struct CVirtualArrayBase::SFileNameAnswers {
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
     };
-    std::unordered_set<std::string, Hash, std::equal_to<>> names;
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> indices;   // kNoIndex: a miss
 };
 
 CVirtualArrayBase::CVirtualArrayBase() = default;
@@ -209,29 +209,38 @@ std::uint32_t CVirtualArrayBase::FindByFileName(const char* name) const
 {
     if (!name)
         return kNoIndex;
-    if (m_pMissedNames && m_pMissedNames->names.contains(std::string_view(name)))
-        return kNoIndex;
+    if (m_pFileNameAnswers) {
+        const auto known = m_pFileNameAnswers->indices.find(std::string_view(name));
+        if (known != m_pFileNameAnswers->indices.end())
+            return known->second;
+    }
+    const std::uint32_t index = ScanFileNames(name);
+    if (m_pFileNameAnswers && m_pFileNameAnswers->indices.size() < kRememberedFileNames)
+        m_pFileNameAnswers->indices.emplace(name, index);
+    return index;
+}
+
+std::uint32_t CVirtualArrayBase::ScanFileNames(const char* name) const
+{
     const char* wanted = GetFileNamePart(name);
     for (std::uint32_t i = 0, count = GetCount(); i < count; ++i) {
         const char* itemName = GetItemName(i);
         if (itemName && CompareItemNames(GetFileNamePart(itemName), wanted) == 0)
             return i;
     }
-    if (m_pMissedNames && m_pMissedNames->names.size() < kRememberedMisses)
-        m_pMissedNames->names.emplace(name);
     return kNoIndex;
 }
 
-void CVirtualArrayBase::RememberMissedNames()
+void CVirtualArrayBase::RememberFileNameAnswers()
 {
-    if (!m_pMissedNames)
-        m_pMissedNames = std::make_unique<SMissedNames>();
+    if (!m_pFileNameAnswers)
+        m_pFileNameAnswers = std::make_unique<SFileNameAnswers>();
 }
 
-void CVirtualArrayBase::ForgetMissedNames() const
+void CVirtualArrayBase::ForgetFileNameAnswers() const
 {
-    if (m_pMissedNames)
-        m_pMissedNames->names.clear();
+    if (m_pFileNameAnswers)
+        m_pFileNameAnswers->indices.clear();
 }
 
 std::uint32_t CVirtualArrayBase::FindOrReportString(const CStr& name, std::uint32_t hint) const

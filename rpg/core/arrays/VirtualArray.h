@@ -10,7 +10,7 @@
 //
 // An index is unsigned; `kNoIndex` (-1) means "not found". Look-ups never fail otherwise and
 // accept any name; a null name finds nothing. A list that says when its items change may let
-// the file-name fall-back remember its misses (RememberMissedNames). The sorted flag is the owner's promise that the
+// the file-name fall-back remember its answers (RememberFileNameAnswers). The sorted flag is the owner's promise that the
 // items are in case-insensitive name order; binary search is wrong while it does not hold.
 // Each array may take a small network index (on first request), which it gives back when
 // destroyed. Main thread only.
@@ -91,20 +91,23 @@ protected:
     // The index when item `index` exists and is named `name`; else kNoIndex.
     std::uint32_t MatchAt(const char* name, std::uint32_t index) const;
 
-    // For lists that call ForgetMissedNames whenever their items change: from then on
-    // FindByFileName remembers the names it missed (the first kRememberedMisses), and asked
-    // again they miss at once instead of comparing every item's file-name part again.
-    static constexpr std::uint32_t kRememberedMisses = 64;
-    void RememberMissedNames();
-    void ForgetMissedNames() const;
+    // For lists that call ForgetFileNameAnswers whenever their items change: from then on
+    // FindByFileName remembers its answer to each name (the first kRememberedFileNames names),
+    // the index found by the file-name part or the miss, and asked again answers at once instead
+    // of comparing every item's file-name part again. Names found only by their file-name part
+    // ("Fire" for "Damage Types/Fire") are the ones callers ask for every frame.
+    static constexpr std::uint32_t kRememberedFileNames = 256;
+    void RememberFileNameAnswers();
+    void ForgetFileNameAnswers() const;
 
 private:
-    struct SMissedNames;
+    struct SFileNameAnswers;
 
+    std::uint32_t ScanFileNames(const char* name) const;
     [[noreturn]] void ReportNotFound(const char* name) const;
 
-    std::uint32_t                 m_nNetworkIndex = kNoIndex;
-    std::unique_ptr<SMissedNames> m_pMissedNames;   // null while the list does not remember
+    std::uint32_t                     m_nNetworkIndex = kNoIndex;
+    std::unique_ptr<SFileNameAnswers> m_pFileNameAnswers;   // null while the list does not remember
 };
 
 class CVirtualArray : public CVirtualArrayBase {

@@ -39,7 +39,7 @@ CStr WithSeparator(const CStr& folder)
 CNamedResourceListBase::CNamedResourceListBase(const char* extension, const char* cacheExtension)
     : m_pszExtension(extension), m_pszCacheExtension(cacheExtension)
 {
-    RememberMissedNames();
+    RememberFileNameAnswers();
 }
 
 CNamedResourceListBase::~CNamedResourceListBase() { DeleteEntries(); }
@@ -53,7 +53,7 @@ void CNamedResourceListBase::DeleteEntries()
         delete entry;
     }
     m_Entries.Clear();
-    ForgetMissedNames();
+    ForgetFileNameAnswers();
 }
 
 void CNamedResourceListBase::AddEntry(const char* name)
@@ -62,7 +62,7 @@ void CNamedResourceListBase::AddEntry(const char* name)
     entry->m_name = name;
     entry->m_Usage.Clear();
     m_Entries.Append(entry);
-    ForgetMissedNames();
+    ForgetFileNameAnswers();
 }
 
 void CNamedResourceListBase::FinishScan()
@@ -74,13 +74,13 @@ void CNamedResourceListBase::FinishScan()
         return CompareItemNames(a->m_name.GetCString(), b->m_name.GetCString()) < 0;
     });
     SetSorted(true);
-    ForgetMissedNames();
     for (std::uint32_t i = m_Entries.GetCount(); i-- > 1;) {
         if (m_Entries[i]->m_name.CompareNoCase(m_Entries[i - 1]->m_name) != 0) continue;
         delete m_Entries[i]->m_pObject;
         delete m_Entries[i];
         m_Entries.RemoveAt(i);
     }
+    ForgetFileNameAnswers();
     if (m_pNameTree)
         m_pNameTree->Rebuild(*this);
     else

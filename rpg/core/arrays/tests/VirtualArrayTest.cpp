@@ -100,18 +100,18 @@ TEST(VirtualArray, BinarySearchInSortedLists)
     EXPECT_EQ(none.BinarySearch("x", kNoIndex), kNoIndex);
 }
 
-// A sorted list that remembers its misses and forgets them when told its names changed.
+// A sorted list that remembers its file-name answers and forgets them when told its names changed.
 class CRememberingArray : public CTestArray {
 public:
     explicit CRememberingArray(std::vector<const char*> names) : CTestArray(std::move(names))
     {
         SetSorted(true);
-        RememberMissedNames();
+        RememberFileNameAnswers();
     }
     void Rename(std::uint32_t index, const char* name)
     {
         SetName(index, name);
-        ForgetMissedNames();
+        ForgetFileNameAnswers();
     }
 };
 
@@ -132,9 +132,16 @@ TEST(VirtualArray, RememberedMissesMissAtOnceUntilTheItemsChange)
     EXPECT_EQ(list.m_nReads, 40 * binarySearch);   // no file-name scan any more
 
     EXPECT_EQ(list.FindIndexByName("Helm", kNoIndex), 0u);   // the fall-back still finds
+    list.m_nReads = 0;
+    list.BinarySearch("Helm", kNoIndex);
+    const int helmSearch = list.m_nReads;
+    list.m_nReads = 0;
+    EXPECT_EQ(list.FindIndexByName("Helm", kNoIndex), 0u);   // and asked again finds at once
+    EXPECT_EQ(list.m_nReads, helmSearch);
     EXPECT_EQ(list.FindIndexByName("Ring", kNoIndex), kNoIndex);
     list.Rename(0, "Armour/Ring");
     EXPECT_EQ(list.FindIndexByName("Ring", kNoIndex), 0u);
+    EXPECT_EQ(list.FindIndexByName("Helm", kNoIndex), kNoIndex);   // the old hit is forgotten too
 
     // A list that does not say when it changes keeps scanning.
     CTestArray plain({"Boots", "Cloak"});
