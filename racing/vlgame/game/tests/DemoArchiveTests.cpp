@@ -83,7 +83,7 @@ TEST_F(DemoArchive, EachRequiredMemberMissingIsNamedInOneLineAndTheRunEndsCleanl
     } cases[] = {
         {"bound/losangeles.bnd", "couldn't open filename 'losangeles'"},
         {"tune/race/losangeles/demo_sprint.rac", "demo_sprint"},
-        {"model/vp_escort_body_h.xmod", "vp_escort_body_h"},
+        {"bound/vp_escort_bound.bnd", "vp_escort_bound"},
         {"fonts/vlstrings.strtbl", "Failed to load stringtable vlstrings"},
         {"fonts/arial12.fonttex", "Failed to load default font \\(arial12\\)"},
     };
