@@ -10,6 +10,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/CubeMap.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Bank.h"
@@ -67,8 +68,12 @@ vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) :
     for (DisplayType& type : m_types)
         type.Width = static_cast<std::int32_t>(gfxGetDisplayOptions().width);
     ++g_shared.views;
-    if (!g_shared.target)
-        g_shared.target = gfxCreateTexture(kTargetSize, kTargetSize, kColourWithAlpha);
+    m_viewport = gfxCreateViewport();
+    if (m_viewport)
+        m_viewport->SetPerspective(40.0f, 0.0f, 1.0f, 50.0f);
+    m_reflectionMap = gfxGetTexture("ui_reflectionmap", true, false);
+    if (!g_shared.target && (g_shared.target = gfxCreateTexture(kTargetSize, kTargetSize, kColourWithAlpha)))
+        g_shared.target->flags |= gfxTexture::kLinear;
     if (!g_shared.depth)
         g_shared.depth = gfxCreateTexture(kTargetSize, kTargetSize, kDepth);
     if (!g_shared.cube) {
@@ -82,6 +87,9 @@ vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) :
 
 vlUiVehicle3d::~vlUiVehicle3d()
 {
+    if (m_viewport)
+        m_viewport->Release();
+    gfxReleaseTexture(m_reflectionMap);
     delete m_sound;
     if (sndBankMgr* banks = sndBankMgr::GetInstance(); banks && m_usesSoundBank)
         banks->UnloadBank(kSoundBank);
@@ -94,6 +102,8 @@ vlUiVehicle3d::~vlUiVehicle3d()
 }
 
 gfxTexture* vlUiVehicle3d::SharedTarget() { return g_shared.target; }
+gfxTexture* vlUiVehicle3d::SharedDepth() { return g_shared.depth; }
+gfxCubeMap* vlUiVehicle3d::SharedCubeMap() { return g_shared.cube; }
 
 bool vlUiVehicle3d::IsA(const char* name) const
 {
@@ -208,14 +218,6 @@ void vlUiVehicle3d::SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiF
 bool vlUiVehicle3d::IsIconReady(int index, bool current)
 {
     return Loader() && Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
-}
-
-void vlUiVehicle3d::RenderIcon(int index, float, bool current)
-{
-    float& angle = current ? m_currentAngle : m_previousAngle;
-    angle = AdjustSpin(angle) + datClock::GetFrameTime() * DefaultSpin;
-    if (Loader())
-        Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
 }
 
 void vlUiVehicle3d::OnIconShown()

@@ -9,15 +9,22 @@
 // 512 x 512 colour target, its depth texture and a cube map of face size 128: the first view makes
 // them, the last one gone releases them, so destroying one of two views leaves the other drawing.
 // The loader is reached through vlUiAsyncIo::GetInstance and may be absent (then nothing shows).
+// RenderIcon draws the car lit by its display type's three lights, reflecting the reflection map
+// "ui_reflectionmap" (and the tinted picture of the smoke element named by smokeName) through the
+// cube map, into the shared target, then that target on the screen with the icon's opacity; the
+// render states, target, viewport and camera it changes are put back.
 // A car that starts to fade in plays its stream "frontend\<car>" from the bank "fesequence",
 // which the live views share: the first registers the streams of the loader's cars, the last
 // one gone unloads it.
 
 #include "racing/uikit/IconTable.h"
+#include "racing/zel/src/math/Matrix44.h"
 
 class gfxCubeMap;
 class gfxTexture;
+class gfxViewport;
 class sndControl;
+struct vlUiModelPair;
 
 // A vehicle view's display type: the base's fields, the camera, the lights and the car's spin.
 struct vlUiVehicle3dType : vlUiIconBase::DisplayType {
@@ -88,6 +95,17 @@ public:
     sndControl* GetSound() const { return m_sound; }
 
 private:
+    // The 3-D pass of RenderIcon (Vehicle3dDraw.cpp): the reflection's cube faces, the car's
+    // three passes into the shared target, then the target on the screen.
+    void RenderCubeFaces(const DisplayType& type, const Matrix44& camera, gfxTexture* smoke) const;
+    static void DrawCar(const vlUiModelPair& car);
+    static void RenderCar(const vlUiModelPair& car);
+    static void Composite(const DisplayType& type, float opacity);
+    static gfxTexture* SharedDepth();
+    static gfxCubeMap* SharedCubeMap();
+
+    gfxViewport* m_viewport = nullptr;        // owned: one reference; the 3-D pass's perspective
+    gfxTexture*  m_reflectionMap = nullptr;   // owned: one reference; null when missing
     float        m_currentAngle = 0.0f;
     float        m_previousAngle = 0.0f;
     std::int32_t m_currentVariant = 0;

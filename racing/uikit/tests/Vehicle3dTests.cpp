@@ -5,12 +5,17 @@
 #include "racing/uikit/AsyncIo.h"
 #include "racing/uikit/Vehicle3d.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
+#include "racing/zel/src/gfx/Clear.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +40,7 @@ protected:
     void WriteLooseCar()
     {
         ModelText body;
-        body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Tex(0, 0).Tex(1, 0).Tex(0, 1);
+        body.Position(-2, -1, 0).Position(2, -1, 0).Position(0, 2, 0).Tex(0, 0).Tex(1, 0).Tex(0, 1);
         body.Material("paint", 1, "car_paint").Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
         const auto folder = std::filesystem::path(content.scratch.folder) / "model";
         std::filesystem::create_directories(folder);
@@ -55,6 +60,15 @@ protected:
         groups[0]->GetEntry(0)->item->SetSecondValue(0);
         view->PrepareForUsage();
         view->Reset();
+    }
+
+    // Every picture but the variants "-d" and "-e": a car's paint has three variants.
+    static gfxImage* ThreeVariants(const char* name, bool wantMipmaps, bool quiet)
+    {
+        const std::string text = name;
+        if (text.size() > 2 && (text.substr(text.size() - 2) == "-d" || text.substr(text.size() - 2) == "-e"))
+            return nullptr;
+        return Picture(name, wantMipmaps, quiet);
     }
 
     uiRef<vlUiVehicle3d> view;
@@ -133,12 +147,13 @@ TEST_F(Vehicle3d, VariantsWrapIntoTheLoadedCarsAndTheFadeInWaitsForIt)
     ShowCar();
     EXPECT_EQ(view->GetVariantCount(), 0);
     EXPECT_FALSE(view->IsIconReady(0, true));   // no loader yet
+    gfxLoadImage = ThreeVariants;
     {
         vlUiAsyncIo loader({"car"}, false);
         ASSERT_TRUE(loader.IsVehicleLoaded(0));
         EXPECT_TRUE(view->IsIconReady(0, true));
-        EXPECT_EQ(view->GetVariantCount(), vlUiAsyncIo::kVariantCount);
-        for (const auto& [asked, chosen] : {std::pair{-1, 4}, {7, 2}, {0, 0}, {5, 0}}) {
+        EXPECT_EQ(view->GetVariantCount(), 3);
+        for (const auto& [asked, chosen] : {std::pair{-1, 2}, {7, 1}, {0, 0}, {3, 0}}) {
             view->SetVariant(asked);
             EXPECT_EQ(view->GetVariant(), chosen) << asked;
         }
@@ -186,6 +201,87 @@ TEST_F(Vehicle3d, TheSharedTargetGoesWithTheLastView)
     second->Destroy();
     second.Reset();
     EXPECT_EQ(vlUiVehicle3d::SharedTarget(), nullptr);
+}
+
+// The car drawn on the screen through OpenGL, its textures opaque white.
+class Vehicle3dPicture : public Vehicle3d {
+protected:
+    static gfxImage* WhitePicture(const char*, bool, bool)
+    {
+        gfxImage* image = gfxImage::Create(20, 20, gfxImage::kRGBA32, 0);
+        std::memset(image->pixels, 255, std::size_t(image->stride) * 20);
+        return image;
+    }
+    void SetUp() override
+    {
+        driver = "gl";
+        Vehicle3d::SetUp();
+        gfxLoadImage = WhitePicture;
+    }
+    // The screen cleared to black, then `draw`; the brightest channel of each pixel asked for.
+    template <class Draw>
+    std::vector<int> DrawnAt(const std::vector<std::pair<int, int>>& points, Draw draw)
+    {
+        PIPE.BeginFrame();
+        gfxSetViewport(PIPE.DefaultViewport());
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        draw();
+        std::vector<int> out;
+        for (const auto& [x, y] : points) {
+            const D3DCOLOR c = Pixel(x, y);
+            out.push_back(int(std::max({c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu})));
+        }
+        PIPE.EndFrame();
+        return out;
+    }
+};
+
+// The display type puts the car's 320 x 320 picture at (100, 50): its centre is (260, 210).
+TEST_F(Vehicle3dPicture, TheCarIsDrawnAtItsPlaceWithItsOpacityAndTheStatesComeBack)
+{
+    if (!DrawsPixels())
+        GTEST_SKIP() << "no OpenGL context";
+    WriteLooseCar();
+    vlUiAsyncIo loader({"car"}, false);
+    uiRef<vlUiVehicle3d> second(new vlUiVehicle3d("More", 4));
+    ShowCar(0.0f, 0.0f);
+    vlUiVehicle3d::DisplayType& type = view->GetDisplayType(0);
+    type.PosX = 100;
+    type.PosY = 50;
+    type.Width = 320;
+    type.AmbientLight[0] = type.AmbientLight[1] = type.AmbientLight[2] = 1.0f;
+    const std::vector<std::pair<int, int>> points = {{260, 210}, {105, 55}, {500, 210}};
+
+    // States of the frame's own, which the icon must leave as it found them.
+    gfxRenderStateRecord after;
+    float                cameraZ = 0.0f;
+    const std::vector<int> full = DrawnAt(points, [&] {
+        gfxSetZFunc(D3DCMP_LESS);
+        gfxSetBlendMode(gfxBlendAdd, 0);
+        gfxSetLighting(false);
+        Matrix44 camera;
+        camera.Identity();
+        camera.m[3][2] = 7.0f;
+        gfxSetCameraMatrix44(camera);
+        view->RenderIcon(0, 1.0f, true);
+        after = gfxState();
+        cameraZ = gfxTransforms().camera.m[3][2];
+    });
+    EXPECT_GT(full[0], 100);   // the car
+    EXPECT_EQ(full[1], 0);     // the target's clear colour is transparent
+    EXPECT_EQ(full[2], 0);     // right of the picture
+    EXPECT_EQ(after.zFunc, DWORD(D3DCMP_LESSEQUAL));   // not always-pass: less-or-equal
+    EXPECT_EQ(after.blendMode, gfxBlendAdd);
+    EXPECT_FALSE(after.lighting);
+    EXPECT_EQ(cameraZ, 7.0f);
+
+    const std::vector<int> half = DrawnAt(points, [&] { view->RenderIcon(0, 0.5f, true); });
+    EXPECT_NEAR(half[0], full[0] / 2, 2);
+
+    // The other view's going leaves this one drawing through the shared target.
+    second->Destroy();
+    second.Reset();
+    EXPECT_EQ(DrawnAt(points, [&] { view->RenderIcon(0, 1.0f, true); }), full);
 }
 
 } // namespace
