@@ -3,6 +3,7 @@
 // that outlives all but the last view.
 
 #include "racing/uikit/AsyncIo.h"
+#include "racing/uikit/Smoke.h"
 #include "racing/uikit/Vehicle3d.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
 #include "racing/zel/src/gfx/Clear.h"
@@ -282,6 +283,13 @@ TEST_F(Vehicle3dPicture, TheCarIsDrawnAtItsPlaceWithItsOpacityAndTheStatesComeBa
     second->Destroy();
     second.Reset();
     EXPECT_EQ(DrawnAt(points, [&] { view->RenderIcon(0, 1.0f, true); }), full);
+
+    // With the menus' smoke mirrored into the reflection the car still shows.
+    uiRef<vlUiSmoke> smoke(new vlUiSmoke("Smoke", 0));
+    fixture.root->Build();
+    view->smokeName = "Smoke";
+    EXPECT_GT(DrawnAt(points, [&] { view->RenderIcon(0, 1.0f, true); })[0], 100);
+    smoke->Destroy();
 }
 
 } // namespace
