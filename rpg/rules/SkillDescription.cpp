@@ -33,6 +33,7 @@ CArrayProperty* RequirementList(const char* name, std::uint32_t countOffset, std
 
 IMPLEMENT_CLASS_INFO(CSkillDescription, CContainerForPlugInBehaviors, 2.0f)
 
+CSkillDescription::CSkillDescription() = default;
 CSkillDescription::~CSkillDescription() { DestroyOwnFields(); }
 
 void CSkillDescription::RegisterProperties(CClassInfo& info)

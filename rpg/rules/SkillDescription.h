@@ -40,6 +40,8 @@ class CSkillDescription : public CContainerForPlugInBehaviors {
 public:
     enum EValueType : std::int32_t { kNormal = 0, kSumOfChildren = 1, kParentMinusDifferential = 2 };
 
+    // Both out of line: the icon cache holds a frame, which this header does not define.
+    CSkillDescription();
     ~CSkillDescription() override;
 
     std::int32_t  GetValueType() const         { return m_nValueType; }
