@@ -39,6 +39,7 @@ public:
     static bool GiveTo(std::uint32_t perk, CLayerPart* character, CAICharacterProfile& profile, bool testRules);
 
     const CStr&     GetDisplayName() const { return m_DisplayName.GetText(); }
+    const CStr&     GetDescriptionText() const { return m_Description.GetText(); }
     std::uint32_t   GetRequirementCount() const { return m_nRequirements; }
     CObject* const* GetRequirements() const { return m_ppRequirements; }
     std::uint32_t   GetNumberOfRanks() const { return m_nRanks; }

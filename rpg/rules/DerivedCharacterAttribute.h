@@ -34,6 +34,11 @@ public:
     float                 GetMinimum() const            { return m_fMinimum; }
     float                 GetMaximum() const            { return m_fMaximum; }
     const CLocalizedText& GetShortName() const          { return m_ShortName; }
+    const CLocalizedText& GetLongName() const           { return m_LongName; }
+    const CStr&           GetDescriptionText() const    { return m_Description.GetText(); }
+    // "Display In Character Creation Summary" and "Character Creation Summary Sort Order".
+    bool                  IsShownInCreationSummary() const { return m_bCreationSummary != 0; }
+    std::int32_t          GetCreationSummarySortOrder() const { return m_nCreationSortOrder; }
     bool                  IsIncludedInImportExport() const { return m_bImportExport != 0; }
     // "Allow Modification By Fractional Amounts": modifiers keep fractions instead of rounding.
     bool                  AllowsFractionalModification() const { return m_bFractional != 0; }

@@ -48,6 +48,8 @@ public:
     bool EvaluateAndExplain(CAICharacterProfile* context, float& result, CStr& text, const char* stripWord,
                             unsigned parentPrecedence) override;
     void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
+    // The derived attribute it reads (an index into the derived attribute list).
+    std::uint32_t GetAttribute() const { return m_nAttribute; }
 
 private:
     std::uint32_t m_nAttribute = 0;  // "Character Attribute"

@@ -10,6 +10,8 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/PlugInBehaviorSpell.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/expressions/Expression.h"
@@ -30,6 +32,9 @@ CArrayProperty* RequirementList(const char* name, std::uint32_t countOffset, std
 }  // namespace
 
 IMPLEMENT_CLASS_INFO(CSkillDescription, CContainerForPlugInBehaviors, 2.0f)
+
+CSkillDescription::CSkillDescription() = default;
+CSkillDescription::~CSkillDescription() { DestroyOwnFields(); }
 
 void CSkillDescription::RegisterProperties(CClassInfo& info)
 {
@@ -67,6 +72,9 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CIntProperty("Minimum Value", MemberOffset(&C::m_nMinimumValue), 4, 0, -100, nullptr, 0, 0));
     info.AddProperty(new CIntProperty("Maximum Value", MemberOffset(&C::m_nMaximumValue), 4, 0, 100, nullptr, 0, 0));
     info.AddProperty(new CIntProperty("Sort Priority", MemberOffset(&C::m_nSortPriority), 4, 0, 0, nullptr, 0, 0));
+    auto* image = new CVirtualArrayItemProperty("Image", MemberOffset(&C::m_nImage), 4, 0, &GetFrameList(), nullptr, nullptr);
+    image->SetZeroMeansNone(true);
+    info.AddProperty(image);
     info.AddProperty(new CObjectPointerProperty("Initial Value", MemberOffset(&C::m_pInitialValue), sizeof(CObject*),
                                                 0, CExpression::GetStaticClassInfo(), nullptr, nullptr));
     info.AddProperty(new CFloatPairProperty("Initial Minimum & Maximum", MemberOffset(&C::m_InitialRange),

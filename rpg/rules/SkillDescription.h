@@ -26,9 +26,11 @@
 #include "rpg/script/expressions/NamedExpressions.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CAICharacterProfile;
+class CFrame;
 class CExpression;
 class CLayerPart;
 
@@ -38,7 +40,9 @@ class CSkillDescription : public CContainerForPlugInBehaviors {
 public:
     enum EValueType : std::int32_t { kNormal = 0, kSumOfChildren = 1, kParentMinusDifferential = 2 };
 
-    ~CSkillDescription() override { DestroyOwnFields(); }
+    // Both out of line: the icon cache holds a frame, which this header does not define.
+    CSkillDescription();
+    ~CSkillDescription() override;
 
     std::int32_t  GetValueType() const         { return m_nValueType; }
     void          SetValueType(std::int32_t t) { m_nValueType = t; }
@@ -52,6 +56,10 @@ public:
     CExpression*  GetInitialValue() const      { return m_pInitialValue; }
     const SFloatPair& GetInitialRange() const  { return m_InitialRange; }
     const CLocalizedText& GetDisplayName() const { return m_DisplayName; }
+    // "Image": the skill's picture, an index into the global frame list (0: none).
+    std::uint32_t GetImage() const { return m_nImage; }
+    // The character sheet's small copy of the picture, made on first use and kept with the skill.
+    std::unique_ptr<CFrame>& SheetIconCache() const { return m_pSheetIcon; }
 
     // "Description/Character Creation Screen Description" when not empty, else the description.
     const CStr& GetCreationDescription() const;
@@ -94,7 +102,9 @@ private:
     CObject**              m_CastRequirementList  = nullptr;  // owned expressions
     std::uint32_t          m_nCast                = 0;
     std::uint32_t          m_nCastAlloc           = 0;
+    std::uint32_t          m_nImage             = 0;
     std::vector<std::uint32_t> m_ChildSkills;  // run-time only
+    mutable std::unique_ptr<CFrame> m_pSheetIcon;  // run-time only
 };
 
 using CSkillDescriptionList = CNamedResourceList<CSkillDescription>;

@@ -23,8 +23,8 @@ void CCharacterCreatorPage::Refresh()
     for (CCharacterCreatorPanel* panel : m_panels) panel->Refresh();
 }
 
-void CCharacterCreatorPage::SetPanelsProfile(CAICharacterProfile* profile)
+void CCharacterCreatorPage::SetProfile(CAICharacterProfile* profile)
 {
-    SetProfile(profile);
+    CCharacterCreatorPanel::SetProfile(profile);
     for (CCharacterCreatorPanel* panel : m_panels) panel->SetProfile(profile);
 }

@@ -24,7 +24,8 @@ public:
     virtual void Refresh() {}
 
     CAICharacterProfile* GetProfile() const { return m_pProfile; }
-    void                 SetProfile(CAICharacterProfile* profile) { m_pProfile = profile; }
+    // Panels that hold panels hand the new working character on to them.
+    virtual void         SetProfile(CAICharacterProfile* profile) { m_pProfile = profile; }
 
 private:
     CAICharacterProfile* m_pProfile;  // borrowed: the creator's working character
@@ -41,7 +42,7 @@ public:
     void LoadFromProfile() override;
     void Refresh() override;
     // The working character of the page and every panel.
-    void SetPanelsProfile(CAICharacterProfile* profile);
+    void SetProfile(CAICharacterProfile* profile) override;
 
 private:
     std::vector<CCharacterCreatorPanel*> m_panels;  // own children, in call order

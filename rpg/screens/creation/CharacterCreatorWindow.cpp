@@ -162,7 +162,7 @@ void CCharacterCreatorWindow::SetFinishCallback(CCallback* callback) { m_pFinish
 void CCharacterCreatorWindow::SetWorkingCharacter(std::unique_ptr<CAICharacterProfile> profile)
 {
     m_pWorkingCharacter = std::move(profile);
-    for (CCharacterCreatorPage* page : m_pPages) page->SetPanelsProfile(m_pWorkingCharacter.get());
+    for (CCharacterCreatorPage* page : m_pPages) page->SetProfile(m_pWorkingCharacter.get());
     m_pSheet->SetProfile(m_pWorkingCharacter.get());
 }
 

@@ -22,6 +22,7 @@
 class CAICharacterProfile;
 class CCharacterCreatorPage;
 class CCharacterCreatorPanel;
+class CCharacterSheetPanel;
 class CJButton;
 class CCallback;
 class CJScrollingStaticText;
@@ -75,6 +76,7 @@ public:
     CJButton*     GetForwardButton() const { return m_pForwardButton; }
     CCharacterCreatorPage* GetPage(std::uint32_t index) const { return m_pPages[index]; }
     CJScrollingStaticText* GetDescriptionBox() const { return m_pDescriptionBox; }
+    CCharacterSheetPanel*  GetSheet() const { return m_pSheet; }
 
 private:
     void UpdateButtonCaptions();
@@ -83,7 +85,7 @@ private:
 
     bool                   m_bProfileWasLoaded = false;
     CCharacterCreatorPage* m_pPages[3] = {};              // children of the tab control
-    CCharacterCreatorPanel* m_pSheet = nullptr;           // a child: the character sheet
+    CCharacterSheetPanel*  m_pSheet = nullptr;            // a child: the character sheet
     CJTabControl*          m_pTabs = nullptr;             // a child
     CJScrollingStaticText* m_pDescriptionBox = nullptr;   // a child
     CJButton*              m_pBackButton = nullptr;       // a child

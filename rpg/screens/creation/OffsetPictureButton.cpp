@@ -38,4 +38,7 @@ void SetUpOffsetPictureButton(CJWindow* parent, CJLatchingPictureButton* button,
     }
     if (button->GetParent() != parent) parent->AddChildAtBack(button, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
     button->SetRect({area.left - offsetX, area.top - offsetY, area.right - offsetX, area.bottom - offsetY});
+    // The pictures draw at their own offsets: scrolled by the rectangle's corner, they land in
+    // the button, and its pixel hit test looks at the same picture coordinates.
+    button->SetScrollPosition(area.left, area.top);
 }

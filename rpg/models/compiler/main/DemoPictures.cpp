@@ -201,8 +201,8 @@ void WriteLoadingPicture()
 
 // The character creator's pictures: a background for each of its three pages (a parchment-dark
 // panel for the pages on the left, one for the character sheet on the right, a strip for the
-// description below) and the two tabs of the first page, pressed and hovered, placed where they
-// stand on the screen.
+// description below), the tabs of the first page and of the character sheet, pressed and
+// hovered, placed where they stand on the screen, and the damage readout's column heads.
 void WriteCharacterCreatorPictures()
 {
     for (int page = 1; page <= 3; ++page) {
@@ -217,19 +217,33 @@ void WriteCharacterCreatorPictures()
                                "/Background.frm16",
                            *Compile(canvas, false, true));
     }
+    // The first page's two tabs above its list, the character sheet's four above its pages.
     const struct {
         const char*  name;
-        std::int16_t x;
-    } tabs[] = {{"PreGenerated Tab", 20}, {"Load Character Tab", 160}};
+        std::int16_t x, y, width;
+    } tabs[] = {{"PreGenerated Tab", 20, 70, 130},   {"Load Character Tab", 160, 70, 130},
+                {"Character Tab", 540, 70, 60},      {"Attributes Tab", 602, 70, 60},
+                {"Damage Tab", 664, 70, 60},         {"Skills Tab", 726, 70, 60}};
     for (const auto& tab : tabs)
         for (const bool pressed : {true, false}) {
-            CDemoCanvas canvas(130, 28, pressed ? DemoRgb(150, 110, 60) : DemoRgb(110, 90, 70));
-            canvas.FillRect(2, 2, 128, 26, pressed ? DemoRgb(190, 150, 90) : DemoRgb(140, 118, 92));
+            CDemoCanvas canvas(tab.width, 28, pressed ? DemoRgb(150, 110, 60) : DemoRgb(110, 90, 70));
+            canvas.FillRect(2, 2, tab.width - 2, 26, pressed ? DemoRgb(190, 150, 90) : DemoRgb(140, 118, 92));
             std::unique_ptr<CFrame> frame = Compile(canvas, false, true);
-            frame->SetOffset(tab.x, 70);
+            frame->SetOffset(tab.x, tab.y);
             PutDemoFrameRecord(std::string("Cache/Resources/") + tab.name + (pressed ? " Pressed" : " Hover") + ".frm16",
                                *frame);
         }
+    // The damage readout's column heads: a blade's red, a shield's grey, a ward's blue.
+    const struct {
+        const char*   name;
+        std::uint32_t colour;
+    } heads[] = {{"Damage Icon", DemoRgb(200, 60, 50)}, {"Threshold Icon", DemoRgb(150, 150, 160)},
+                 {"Resist Icon", DemoRgb(70, 110, 210)}};
+    for (const auto& head : heads) {
+        CDemoCanvas canvas(16, 16);
+        canvas.FillEllipse(8, 8, 7, 7, head.colour);
+        PutDemoFrameRecord(std::string("Cache/Resources/") + head.name + ".frm16", *Compile(canvas, false, true));
+    }
 }
 
 // A 128 x 128 ground texture: a base colour with flat-shaded stones or tufts scattered over it,
