@@ -22,8 +22,6 @@ int                        aiCopMgr::s_areaCount = 0;
 aiOffenceRecord            aiCopMgr::s_offences[kOffences] = {};
 int                        aiCopMgr::s_offenceCount = 0;
 
-void aiCopController::OfferTarget(const aiOffenceRecord& record) { m_suspect = record.target; }
-
 void aiCopMgr::Reset() { s_copCount = s_helicopterCount = s_areaCount = s_offenceCount = 0; }
 
 bool aiCopMgr::AddCop(aiCopController* cop)
