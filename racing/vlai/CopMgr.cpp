@@ -175,9 +175,9 @@ int aiCopMgr::CallBackup(const aiCopController* excluded, const aiOffenceRecord&
     int assigned = 1;
     for (int i = 0; i < s_copCount && assigned < MaxPursuers; ++i) {
         aiCopController* cop = s_cops[i];
-        if (cop == excluded || !cop->CanBackUp(record))
+        // A cop already on the target counts; one after a worse offender stays with it.
+        if (cop == excluded || !cop->CanBackUp(record) || !cop->OfferTarget(record))
             continue;
-        cop->OfferTarget(record);
         ++assigned;
     }
     return assigned - 1;

@@ -182,6 +182,17 @@ TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
     EXPECT_TRUE(aiCopMgr::RemoveCop(cops[1].get()));
     EXPECT_FALSE(aiCopMgr::RemoveCop(cops[1].get()));
     EXPECT_EQ(aiCopMgr::CopCount(), 3);
+
+    // A cop that keeps a worse offender takes no place in the call: the next free ones join.
+    aiCopMgr::Reset();
+    cops.clear();
+    for (int i = 0; i < 4; ++i)
+        cops.push_back(std::make_unique<aiCopController>(aiBrain::kRaceLineOn, aiBrainWorld{}, &owner));
+    ASSERT_TRUE(cops[1]->OfferTarget({4, 3}));
+    EXPECT_EQ(aiCopMgr::CallBackup(cops[0].get(), suspect), 2);
+    EXPECT_EQ(cops[1]->Suspect(), 4);
+    EXPECT_EQ(cops[2]->Suspect(), 5);
+    EXPECT_EQ(cops[3]->Suspect(), 5);
     aiCopMgr::Reset();
 }
 
