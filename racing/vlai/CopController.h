@@ -1,6 +1,6 @@
 #pragma once
 // aiCopController: the controller of a police car. Each frame it looks round the car for
-// suspects (the players, then other cars unless it attacks players only), judges their offence
+// suspects (the players: other cars have no index the police could follow), judges their offence
 // with the police's shared table (aiCopMgr), and runs its pursuit: far or close pursuit in the
 // Chase state, an attack (ram, nudge, block or alongside, as its behaviour bytes allow) inside
 // the attack distance, backup after 5 s on a target, and giving up when the target is lost,
@@ -22,7 +22,8 @@
 
 struct aiOffenceRecord;
 
-// The race file's police behaviour for one car.
+// The race file's police behaviour for one car. The respawn and players-only flags are kept
+// as read; nothing acts on them yet (no respawn near a player, and only players are suspects).
 struct aiCopBehaviour {
     std::uint8_t respawn = 0;             // "RespawnCop"
     std::uint8_t attackPlayersOnly = 0;   // "AttackPlayersOnly"
