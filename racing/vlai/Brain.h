@@ -54,6 +54,7 @@ struct aiBrainObstacle {
     float   halfWidth = 1.0f, halfLength = 2.5f;
     int     type = 0;                     // 0 player, 1 opponent, 2 ambient vehicle
     bool    shielded = false;             // power-up type 4 active
+    bool    disabled = false;             // its car's simulation is out of action (crashed, finished)
 };
 
 // Another car in the race as the personality dispatch sees it.
@@ -68,7 +69,9 @@ struct aiBrainOther {
 // The brain's owner (the opponent): what the brain does to its car and asks of the race.
 class aiBrainOwner {
 public:
-    enum PoliceEvent : int { kPoliceWarning, kPoliceDetain };
+    // A police car's warning or detain of a player, a pursuit it starts on one, the attack, and
+    // the player it lost.
+    enum PoliceEvent : int { kPoliceWarning, kPoliceDetain, kPolicePursuit, kPoliceAttack, kPoliceLost };
 
     virtual ~aiBrainOwner() = default;
     virtual Matrix34 CarMatrix() const = 0;
@@ -94,6 +97,15 @@ public:
         return 0;
     }
     virtual void OnPoliceEvent(PoliceEvent) {}
+    // How many of the obstacles (from index 0) are players.
+    virtual int  PlayerCount() const { return 0; }
+    // The car's own simulation is out of action.
+    virtual bool CarOutOfAction() const { return false; }
+    // The car model's light flags, and the siren with its light bar.
+    virtual void SetCarLights(std::uint16_t, bool) {}
+    virtual void SetSiren(bool) {}
+    // Puts the car back at its start once the frame's think is over.
+    virtual void RequestReset() {}
 };
 
 // The car's power-up state as the brain reads it.

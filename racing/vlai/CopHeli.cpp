@@ -100,8 +100,10 @@ void aiCopHeli::Search()
         }
     }
     if (m_tracked != kNoTrack && m_reported == 0) {
+        // A player the police know nothing of yet is called in at the lowest offence: a police
+        // car takes only a suspect whose offence is above the one it pursues (none: 0).
         const aiOffenceRecord* known = aiCopMgr::FindOffence(m_tracked);
-        aiCopMgr::CallBackup(nullptr, known != nullptr ? *known : aiOffenceRecord{m_tracked, 0});
+        aiCopMgr::CallBackup(nullptr, known != nullptr ? *known : aiOffenceRecord{m_tracked, 1});
         m_reported = 1;
     }
     m_beamEnd = m_position + (m_aim - m_position) * kBeamLength;

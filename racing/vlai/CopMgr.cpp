@@ -22,8 +22,6 @@ int                        aiCopMgr::s_areaCount = 0;
 aiOffenceRecord            aiCopMgr::s_offences[kOffences] = {};
 int                        aiCopMgr::s_offenceCount = 0;
 
-void aiCopController::OfferTarget(const aiOffenceRecord& record) { m_suspect = record.target; }
-
 void aiCopMgr::Reset() { s_copCount = s_helicopterCount = s_areaCount = s_offenceCount = 0; }
 
 bool aiCopMgr::AddCop(aiCopController* cop)
@@ -177,9 +175,9 @@ int aiCopMgr::CallBackup(const aiCopController* excluded, const aiOffenceRecord&
     int assigned = 1;
     for (int i = 0; i < s_copCount && assigned < MaxPursuers; ++i) {
         aiCopController* cop = s_cops[i];
-        if (cop == excluded || !cop->CanBackUp(record))
+        // A cop already on the target counts; one after a worse offender stays with it.
+        if (cop == excluded || !cop->CanBackUp(record) || !cop->OfferTarget(record))
             continue;
-        cop->OfferTarget(record);
         ++assigned;
     }
     return assigned - 1;

@@ -79,7 +79,8 @@ public:
     static const aiOffenceRecord* FindOffence(int target);
 
     // Brings free cops (not the excluded one) into the pursuit of the record's target until
-    // MaxPursuers cars take part: at most two join per call. The count that joined.
+    // MaxPursuers cars take part: at most two join per call. A cop already on the target
+    // counts; one that keeps a worse offender does not. The count taking part besides the caller.
     static int CallBackup(const aiCopController* excluded, const aiOffenceRecord& record);
 
     // The offence of a candidate, 0..4: speeding over 60 or 100 mph, driving off the road, or

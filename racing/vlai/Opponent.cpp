@@ -1,11 +1,14 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlai/CarFactory.h"
+#include "racing/vlai/CopController.h"
 #include "racing/vlai/RacerController.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/VehInput.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAIInfo.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -185,13 +188,25 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
 {
     int mode = aiBrain::kRaceLineOn;
     argGetInt("raceline", 0, &mode);
-    // Racers race; the police, follow and battle controllers come with the pursuit: until then
-    // those entries drive a plain brain.
-    m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer : kClassPlain;
-    if (m_class == kClassRacer)
+    // Racers race and police cars pursue; the follow and battle controllers are yet to come:
+    // until then those entries drive a plain brain.
+    m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer
+            : entry.kind == vlRaceOpponentDef::kPolice ? kClassPolice
+                                                       : kClassPlain;
+    if (m_class == kClassRacer) {
         m_brain = std::make_unique<aiRacerController>(mode, m_world, this, m_index, m_initialSpeed);
-    else
+    } else if (m_class == kClassPolice) {
+        aiCopBehaviour behaviour;
+        behaviour.respawn = entry.respawnCop;
+        behaviour.attackPlayersOnly = entry.attackPlayersOnly;
+        behaviour.alongside = entry.copAlongside;
+        behaviour.block = entry.copBlock;
+        behaviour.nudge = entry.copNudge;
+        behaviour.ram = entry.copRam;
+        m_brain = std::make_unique<aiCopController>(mode, m_world, this, behaviour, m_initialSpeed, entry.enabledAtStart != 0);
+    } else {
         m_brain = std::make_unique<aiBrain>(mode, m_world, this);
+    }
     if (entry.kind == vlRaceOpponentDef::kRacer) {
         m_brain->SetPersonality(entry.personality);
         m_earlyStart = entry.earlyStartTime;
@@ -241,6 +256,10 @@ void aiOpponent::Reset()
     m_brain->Reset();
     if (m_enabledAtStart == 0)
         m_brain->SetState(aiBrain::kIdle, 0);
+    // A controller may choose its driving line afresh at each reset.
+    if (aiVehInput* input = Input())
+        input->SetLineMode(m_brain->raceLineMode);
+    resetRequested = 0;
 }
 
 aiBrainCar aiOpponent::View() const
@@ -519,6 +538,10 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         frame.finished = raceFinished;
         SeeRivals();
         Think(View(), frame);
+        if (resetRequested != 0) {
+            Reset();
+            return;
+        }
         RecoverFromRoadEdge();
         GatherObstacles(DetourFrame());
         LimitSpeed();
@@ -634,7 +657,43 @@ int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
 
 void aiOpponent::OnPoliceEvent(PoliceEvent event)
 {
-    // Police on the ground: the helicopter flag of the warning is clear.
-    if (vlAudioManager* audio = vlAudioManager::GetInstance())
-        audio->Say(event == kPoliceDetain ? vlRaceSpeech::kDetain : vlRaceSpeech::kWarning, 0);
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    if (audio == nullptr)
+        return;
+    // Police on the ground: the helicopter flag of each police line is clear.
+    switch (event) {
+    case kPoliceWarning: audio->Say(vlRaceSpeech::kWarning, 0); break;
+    case kPoliceDetain: audio->Say(vlRaceSpeech::kDetain, 0); break;
+    case kPolicePursuit: audio->Say(vlRaceSpeech::kEnteringPursuit, 0); break;
+    // The commentary warns of the cops closing in.
+    case kPoliceAttack: audio->Say(vlRaceSpeech::kCops, 0); break;
+    case kPoliceLost: audio->Say(vlRaceSpeech::kLosesPlayer, 0); break;
+    }
 }
+
+bool aiOpponent::OutOfAction(const vlCarSim& sim)
+{
+    return sim.GetState() != vlCarSim::kDriving && sim.GetState() != vlCarSim::kWipedOut;
+}
+
+int aiOpponent::PlayerCount() const { return m_race != nullptr ? static_cast<int>(m_race->players.size()) : 0; }
+
+bool aiOpponent::CarOutOfAction() const { return !GetCar() || OutOfAction(*GetCar()->GetCarSim()); }
+
+void aiOpponent::SetCarLights(std::uint16_t bits, bool on)
+{
+    if (vlCarModel* model = GetCar() ? GetCar()->GetCarModel() : nullptr)
+        model->SetLightFlag(bits, on);
+}
+
+void aiOpponent::SetSiren(bool on)
+{
+    if (!GetCar())
+        return;
+    if (vlCarModel* model = GetCar()->GetCarModel())
+        model->copLightsOn = on;
+    if (vlCarAudio* audio = GetCar()->GetCarAudio())
+        audio->SetSiren(on);
+}
+
+void aiOpponent::RequestReset() { resetRequested = 1; }

@@ -130,6 +130,8 @@ public:
     // How often the car was put back because it was really stuck.
     int                  ReallyStuckCount() const { return m_reallyStuckCount; }
     bool                 AiResourcesOpen() const { return m_aiResources.IsLoaded(); }
+    // A car the police no longer pursue nor count: crashed, waiting or finished.
+    static bool          OutOfAction(const vlCarSim& sim);
 
     std::uint8_t resetRequested = 0;
     // Set by the manager from the race's record of this opponent.
@@ -147,8 +149,15 @@ public:
     bool     Obstacle(int index, aiBrainObstacle& out) const override;
     int      NearbyObstacles(const aiBrainObstacle*& list) const override;
     int      Rivals(const aiBrainOther*& list) const override;
-    // A police car's warning or detain of a player goes to the race speech's police lines.
+    // A police car's events about a player go to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
+    int      PlayerCount() const override;
+    bool     CarOutOfAction() const override;
+    void     SetCarLights(std::uint16_t bits, bool on) override;
+    // The model's siren lights and the siren's sound together.
+    void     SetSiren(bool on) override;
+    // Taken at the end of the frame's think: the car goes back to its start.
+    void     RequestReset() override;
 
     // The obstacle detour. GatherObstacles lists the obstacles the car reaches within 2 s (at
     // most 10, nearest first) and the shorter list of those blocking its way; a crossing truck

@@ -153,6 +153,7 @@ void aiOpponentManager::UpdatePlayers()
         seen.type = 0;
         const vlPowerUpState* powerUps = car->GetPowerUpState();
         seen.shielded = powerUps != nullptr && powerUps->GetActiveType() == vlPowerUpState::kStealth;
+        seen.disabled = aiOpponent::OutOfAction(*car->GetCarSim());
         m_race.players.push_back(seen);
     }
 }

@@ -1,18 +1,22 @@
-// One AI frame of 11 opponents and a police helicopter on the 3 x 3 grid city: each car's think
-// (its Race state passing the spheres of its route, the race line through them), the driver's
-// step towards the target and the stuck test, every car driving its route round the block, and
-// the helicopter searching the cars and flying the rails. "frame_share" is the time of the frame
+// One AI frame of 8 racers, 3 police cars and a police helicopter on the 3 x 3 grid city: each
+// racer's think (its Race state passing the spheres of its route, the race line through them),
+// each police car's scan of the racers (standing in for players) and its patrol, the driver's
+// step towards the target and the stuck test, every car driving round the block, and the
+// helicopter searching the cars and flying the rails. "frame_share" is the time of the frame
 // over 1/60 s; the time per iteration over 11 is about the cost per car;
 // "allocations" counts what the timed frames took from the heap (it must stay 0).
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
+#include "racing/vlai/CopMgr.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlai/VehInput.h"
 
+#include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
 #include "racing/vlgame/world/GroundPlane.h"
@@ -32,6 +36,8 @@
 namespace {
 
 constexpr int   kCars = 11;
+constexpr int   kCops = 3;   // the last cars
+constexpr int   kRacers = kCars - kCops;
 constexpr float kDt = 1.0f / 60.0f;
 
 // A heap over a region that outlives the run: the timed frames' allocations are counted on it.
@@ -65,7 +71,9 @@ void BM_AiFrame11Cars(benchmark::State& state)
 
     coreSrand(1);
     aiPathGraph              graphs[kCars];
+    aiTestOwner              owners[kCars];   // outlive the brains that borrow them
     std::unique_ptr<aiBrain> brains[kCars];
+    aiCopMgr::Reset();
     aiVehInput               inputs[kCars];
     aiStuckDetector          detectors[kCars];
     aiBrainCar               cars[kCars];
@@ -76,12 +84,24 @@ void BM_AiFrame11Cars(benchmark::State& state)
         world.network = &network;
         world.shortcuts = &shortcuts;
         world.route = &graphs[i];
-        brains[i] = std::make_unique<aiBrain>(aiBrain::kRaceLineOn, world);
-        brains[i]->SetState(aiBrain::kRace, 0);
-        brains[i]->RaceState().Start();
+        world.router = &router;
         cars[i].position = {-5.0f * static_cast<float>(i), 0.0f, 0.0f};
         cars[i].forward = {1.0f, 0.0f, 0.0f};
         cars[i].speed = 15.0f;
+        owners[i].playerCount = kRacers;
+        owners[i].obstacles.resize(kRacers);
+        owners[i].players.resize(kRacers);
+        owners[i].events.reserve(4096);   // the police's speech events are recorded, not timed
+        owners[i].matrix.LookAt(cars[i].position, cars[i].position + cars[i].forward);
+        if (i >= kRacers) {
+            brains[i] = std::make_unique<aiCopController>(aiBrain::kRaceLineOn, world, &owners[i]);
+            brains[i]->PostInit();
+            brains[i]->Reset();
+        } else {
+            brains[i] = std::make_unique<aiBrain>(aiBrain::kRaceLineOn, world);
+            brains[i]->SetState(aiBrain::kRace, 0);
+            brains[i]->RaceState().Start();
+        }
     }
     aiBrainFrame frame;
     frame.dt = kDt;
@@ -94,6 +114,7 @@ void BM_AiFrame11Cars(benchmark::State& state)
         frame.raceTime += kDt;
         for (int i = 0; i < kCars; ++i) {
             aiBrainCar& car = cars[i];
+            brains[i]->PreThink(car, frame);
             brains[i]->Think(car, frame);
             inputs[i].SetTarget(brains[i]->Target());
             aiVehCar driven;
@@ -111,6 +132,13 @@ void BM_AiFrame11Cars(benchmark::State& state)
                 car.forward = heading;
             car.position = car.position + car.forward * (car.speed * kDt);
             seen[static_cast<std::size_t>(i)].position = car.position;
+            owners[i].matrix.LookAt(car.position, car.position + car.forward);
+            if (i < kRacers)
+                for (aiTestOwner& owner : owners) {
+                    owner.obstacles[static_cast<std::size_t>(i)].position = car.position;
+                    owner.obstacles[static_cast<std::size_t>(i)].velocity = car.forward * car.speed;
+                    owner.players[static_cast<std::size_t>(i)] = car.position;
+                }
         }
         helicopter.Frame(kDt);
     }
@@ -118,6 +146,8 @@ void BM_AiFrame11Cars(benchmark::State& state)
     memRouteGlobalNew(false);
     memMemoryAllocator::SetCurrent(nullptr);
     sink += helicopter.Position().x;
+    for (int i = kRacers; i < kCars; ++i)
+        sink += static_cast<float>(static_cast<const aiCopController&>(*brains[i]).PoliceState());
     bench::Hide(sink);
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["frame_share"] =

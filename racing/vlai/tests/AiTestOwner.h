@@ -47,6 +47,14 @@ struct aiTestOwner : aiBrainOwner {
         return static_cast<int>(obstacles.size());
     }
     void OnPoliceEvent(PoliceEvent event) override { events.push_back(event); }
+    int  PlayerCount() const override { return playerCount; }
+    bool CarOutOfAction() const override { return outOfAction; }
+    void SetCarLights(std::uint16_t bits, bool on) override
+    {
+        lights = static_cast<std::uint16_t>(on ? lights | bits : lights & ~bits);
+    }
+    void SetSiren(bool on) override { siren = on; }
+    void RequestReset() override { ++resetRequests; }
 
     Matrix34                     matrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     Vector3                      velocity{0.0f, 0.0f, 0.0f};
@@ -57,4 +65,9 @@ struct aiTestOwner : aiBrainOwner {
     std::vector<Vector3>         players;
     std::vector<aiBrainObstacle> obstacles;
     std::vector<PoliceEvent>     events;
+    int                          playerCount = 0;   // the first obstacles that are players
+    bool                         outOfAction = false;
+    std::uint16_t                lights = 0;
+    bool                         siren = false;
+    int                          resetRequests = 0;
 };

@@ -5,6 +5,7 @@
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
 #include "racing/vlai/CopMgr.h"
+#include "racing/vlai/tests/AiTestOwner.h"
 
 #include "racing/vlgame/world/GroundPlane.h"
 
@@ -88,22 +89,23 @@ TEST_F(CopHeliTest, FliesARingRoundAnImmuneArea)
 
 TEST_F(CopHeliTest, SpotsAPlayerUnderTheLightCallingThePoliceOnce)
 {
-    aiCopController cop;
-    aiCopMgr::AddCop(&cop);
+    aiTestOwner     owner;
+    aiCopController cop(aiBrain::kRaceLineOn, {}, &owner);
     helicopter.SetPosition({200.0f, 40.0f, 0.0f});
     aiBrainObstacle player;
     player.position = {190.0f, 6.0f, 0.0f};   // on a bridge 6 m above the light
     players = {player};
     Fly(1);
     EXPECT_EQ(helicopter.Tracked(), aiCopHeli::kNoTrack);
-    EXPECT_EQ(cop.GetTarget(), -1);
+    EXPECT_EQ(cop.Suspect(), -1);
 
     players[0].position = helicopter.AimPoint();
     players[0].position.y = 0.0f;
+    owner.obstacles = players;   // the cop sees the player the helicopter calls it to
     Fly(1);
     EXPECT_EQ(helicopter.Tracked(), 0);
     EXPECT_TRUE(helicopter.Reported());
-    EXPECT_EQ(cop.GetTarget(), 0);
+    EXPECT_EQ(cop.Suspect(), 0);
     EXPECT_FLOAT_EQ(helicopter.SweepRadius(), 4.0f);
 
     // Raised off the light's height and driven 25 m from its aim, the player is lost.
@@ -112,7 +114,6 @@ TEST_F(CopHeliTest, SpotsAPlayerUnderTheLightCallingThePoliceOnce)
     EXPECT_EQ(helicopter.Tracked(), aiCopHeli::kNoTrack);
     EXPECT_FALSE(helicopter.Reported());
     EXPECT_EQ(helicopter.Mode(), aiCopHeli::kRails);
-    aiCopMgr::RemoveCop(&cop);
 }
 
 TEST_F(CopHeliTest, AFrameWithoutTimeKeepsEveryValue)

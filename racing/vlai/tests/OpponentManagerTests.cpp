@@ -8,6 +8,7 @@
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
 
+#include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
@@ -26,6 +27,8 @@
 #include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -162,19 +165,34 @@ TEST_F(OpponentTest, TheAiGivesItsCarsWheelsItsGripAndLeavesAPlayersAlone)
 
 TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
 {
-    aiCopController cops[4];
+    // Every cop sees suspect 5 within its reach.
+    aiTestOwner owner;
+    owner.obstacles.resize(6);
     aiCopMgr::Reset();
-    for (aiCopController& cop : cops)
-        ASSERT_TRUE(aiCopMgr::AddCop(&cop));
+    std::vector<std::unique_ptr<aiCopController>> cops;
+    for (int i = 0; i < 4; ++i)
+        cops.push_back(std::make_unique<aiCopController>(aiBrain::kRaceLineOn, aiBrainWorld{}, &owner));
+    EXPECT_EQ(aiCopMgr::CopCount(), 4);   // each registered itself
     const aiOffenceRecord suspect{5, 2};
-    EXPECT_EQ(aiCopMgr::CallBackup(&cops[0], suspect), 2);
-    EXPECT_EQ(cops[0].GetTarget(), -1);
-    EXPECT_EQ(cops[1].GetTarget(), 5);
-    EXPECT_EQ(cops[2].GetTarget(), 5);
-    EXPECT_EQ(cops[3].GetTarget(), -1);
-    EXPECT_TRUE(aiCopMgr::RemoveCop(&cops[1]));
-    EXPECT_FALSE(aiCopMgr::RemoveCop(&cops[1]));
+    EXPECT_EQ(aiCopMgr::CallBackup(cops[0].get(), suspect), 2);
+    EXPECT_EQ(cops[0]->Suspect(), -1);
+    EXPECT_EQ(cops[1]->Suspect(), 5);
+    EXPECT_EQ(cops[2]->Suspect(), 5);
+    EXPECT_EQ(cops[3]->Suspect(), -1);
+    EXPECT_TRUE(aiCopMgr::RemoveCop(cops[1].get()));
+    EXPECT_FALSE(aiCopMgr::RemoveCop(cops[1].get()));
     EXPECT_EQ(aiCopMgr::CopCount(), 3);
+
+    // A cop that keeps a worse offender takes no place in the call: the next free ones join.
+    aiCopMgr::Reset();
+    cops.clear();
+    for (int i = 0; i < 4; ++i)
+        cops.push_back(std::make_unique<aiCopController>(aiBrain::kRaceLineOn, aiBrainWorld{}, &owner));
+    ASSERT_TRUE(cops[1]->OfferTarget({4, 3}));
+    EXPECT_EQ(aiCopMgr::CallBackup(cops[0].get(), suspect), 2);
+    EXPECT_EQ(cops[1]->Suspect(), 4);
+    EXPECT_EQ(cops[2]->Suspect(), 5);
+    EXPECT_EQ(cops[3]->Suspect(), 5);
     aiCopMgr::Reset();
 }
 
@@ -207,10 +225,13 @@ TEST(CopMgr, PoliceCallsOnAPlayerReachTheRaceSpeech)
         EXPECT_EQ(speech.GetLastCue(), c.cue) << c.target;
         EXPECT_EQ(speech.GetLastValue(), c.helicopter) << c.target;
     }
-    // A police car's warning and detain of a player, from the ground.
+    // A police car's events about a player, from the ground.
     aiOpponent opponent;
     for (const auto& [event, cue] : {std::pair{aiBrainOwner::kPoliceWarning, vlRaceSpeech::kWarning},
-                                     std::pair{aiBrainOwner::kPoliceDetain, vlRaceSpeech::kDetain}}) {
+                                     std::pair{aiBrainOwner::kPoliceDetain, vlRaceSpeech::kDetain},
+                                     std::pair{aiBrainOwner::kPolicePursuit, vlRaceSpeech::kEnteringPursuit},
+                                     std::pair{aiBrainOwner::kPoliceAttack, vlRaceSpeech::kCops},
+                                     std::pair{aiBrainOwner::kPoliceLost, vlRaceSpeech::kLosesPlayer}}) {
         opponent.OnPoliceEvent(event);
         EXPECT_EQ(speech.GetLastCue(), cue);
         EXPECT_EQ(speech.GetLastValue(), 0);
@@ -230,17 +251,16 @@ struct PursuingCop : aiCopController {
 
 TEST(CopMgr, PursuitCountsSkipCopsOutOfActionAndOtherTargets)
 {
-    PursuingCop cops[6];
     const struct {
         int  state, target;
         bool disabled;
     } setup[6] = {{7, 5, false}, {4, 5, false}, {6, 5, true}, {6, 5, false}, {7, 9, false}, {7, 5, false}};
     aiCopMgr::Reset();
+    PursuingCop cops[6];
     for (int i = 0; i < 6; ++i) {
+        cops[i].OfferTarget({setup[i].target, 1});
         cops[i].state = setup[i].state;
         cops[i].disabled = setup[i].disabled;
-        cops[i].OfferTarget({setup[i].target, 1});
-        ASSERT_TRUE(aiCopMgr::AddCop(&cops[i]));
     }
     const aiOffenceRecord suspect{5, 2};
     EXPECT_EQ(aiCopMgr::CountPursuers(suspect), 4);   // 0, 1, 3 and 5

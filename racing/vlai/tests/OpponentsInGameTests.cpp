@@ -3,11 +3,14 @@
 // opponent manager: each racer holds its car through the countdown until its early start, then
 // drives its two-lap route on the test car.
 
+#include "racing/vlai/CopController.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -19,6 +22,7 @@
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
@@ -35,10 +39,11 @@ class OpponentsInGame : public RaceInGameTest {
 protected:
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
     // Facing along +x unless told otherwise.
-    std::string Opponent(float x, float z, const char* extra, float dx = 1.0f, float dz = 0.0f) const
+    std::string Opponent(float x, float z, const char* extra, float dx = 1.0f, float dz = 0.0f,
+                         const char* car = kTestPhysicsCar) const
     {
         char text[256];
-        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g %g 0 %g numPersonality %s ", kTestPhysicsCar,
+        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g %g 0 %g numPersonality %s ", car,
                       x, z, dx, dz, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
@@ -269,6 +274,41 @@ TEST_F(OpponentsInGame, RacerBeyondTheKerbSteersBackOntoTheStreet)
     opponents->Opponent(0).roadEdgeRecovery = 0;
     Frame();
     EXPECT_GT(std::fabs(racer.SteerTarget().position.z - target.z), 0.5f);   // the brain's own target again
+}
+
+TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
+{
+    // A patrol car on the first street, which drives its patrol route through the countdown;
+    // once the race starts the player comes by 60 m ahead of it at 50 m/s.
+    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+        Write(path, bytes);
+    WriteRace(Opponent(50.0f, 0.0f, "0", 1.0f, 0.0f, "vp_cop_l"), 1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    aiOpponent& police = opponents->Opponent(0);
+    ASSERT_TRUE(police.HasCar());
+    ASSERT_EQ(police.ControllerClassOf(), aiOpponent::kClassPolice);
+    const auto& cop = static_cast<const aiCopController&>(*police.Controller());
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    EXPECT_EQ(cop.PoliceState(), aiCopController::kPatrollingRoute);
+    EXPECT_FALSE(police.GetCar()->GetCarModel()->copLightsOn);
+
+    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    const Vector3 ahead = aiGround::Unit(aiGround::Flat(police.GetCar()->GetMatrix()->c * -1.0f));
+    pose.d = police.Position() + ahead * 60.0f;
+    pose.LookAt(pose.d, pose.d + ahead);
+    player.SetMatrix(pose);
+    for (int frame = 0; frame < 3; ++frame) {
+        player.GetBody()->SetVelocity(ahead * 50.0f);
+        Frame();
+    }
+    EXPECT_EQ(cop.Offence(), 4);
+    EXPECT_EQ(cop.PoliceState(), aiCopController::kClosePursuit);
+    EXPECT_EQ(cop.GetTarget(), 0);
+    EXPECT_STREQ(cop.CurrentState()->GetName(), "Chase");
+    EXPECT_TRUE(police.GetCar()->GetCarModel()->copLightsOn);   // the light bar and siren are on
 }
 
 } // namespace
