@@ -8,6 +8,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vleffects/CarSmoke.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/particles/Track.h"
@@ -252,7 +253,7 @@ void vlCar::Update()
     if (const phRigidBody* body = audio && sim ? sim->GetBody() : nullptr)
         audio->SetMotion(body->GetMatrix().d, body->GetVelocity());
     LayTracks();
-    if (m_wheelPtx)
+    if (m_wheelPtx && vlSwPtxManager::GetInstance())
         m_wheelPtx->Update();
     if (m_smoke)
         m_smoke->Update();

@@ -178,7 +178,7 @@ void vlPlayerFactory::MakeWheelParticles()
 {
     const char* city = vlNameOf(vlCityNames, VLCONFIG.mLoadedRaceConfig.mCity);
     auto        particles = std::make_unique<vehWheelPtx>();
-    particles->Init(GetCar()->GetSim(), ParticleSetFor(city ? city : ""));
+    particles->Init(GetCar()->GetCarSim(), ParticleSetFor(city ? city : ""));
     GetCar()->SetWheelParticles(std::move(particles));
 }
 

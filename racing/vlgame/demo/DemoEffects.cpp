@@ -1,6 +1,6 @@
 // The effects' own content, written by their content writer and read back as members, and the
 // effects' textures that writer leaves to the game: the headlights' mask, pattern and detail
-// map, the lightning bolt and the rain's splash, streak and spray.
+// map, the lightning bolt, the rain's splash, streak and spray, and the wheels' debris.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -31,7 +31,9 @@ bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch)
 {
     // What a material without textures names: white, so that it draws in its own colours.
     files["texture_x/none.tga"] = vlDemoTarga(1, 1, [](int, int) { return 0xFFFFFFFFu; });
-    for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying"})
+    // The wheels' debris ("l_props_particle") is one 32 x 32 frame.
+    for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying",
+                             "l_props_particle"})
         files["texture_x/" + std::string(disc) + ".tga"] = SoftDisc(32);
     files["texture_x/fx_detail_map.tga"] = vlDemoTarga(8, 8, [](int x, int y) {
         return (x + y) % 2 ? 0xFF8C8C8Cu : 0xFF747474u;

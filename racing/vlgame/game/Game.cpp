@@ -43,6 +43,7 @@
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/creature/ResourceHandlers.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void vlGame::Init()
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
     crRegisterResourceHandlers();
-    vlWorldCall("vlWheelEmitters::Create");
+    vehWheelPtx::LoadRules(nullptr);
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
     vlForceFieldManager::CreateInstance();
@@ -162,7 +163,7 @@ void vlGame::Init()
 
 vlGame::~vlGame()
 {
-    vlWorldCall("vlWheelEmitters::Destroy");
+    vehWheelPtx::FreeRules();
     vlRaceStateDerived::Destroy();
     crRagdollMgr::Destroy();
     vlCarManager::Destroy();

@@ -36,6 +36,7 @@
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <cstdio>
 #include <string>
@@ -159,7 +160,8 @@ void vlLayerCity::Load()
     fxParticlesManager::Create();
     fxTrackList::Create();
     fxLoadTrackTextures();
-    vlWorldCall("vlWheelEmitters::Init(ptx_wheel)");
+    vehWheelPtx::LoadRules(nullptr);
+    vehWheelPtx::SetDefaultTexture("ptx_wheel");
     vlWorldCall("vlSurfaceSounds::Init");
 
     InitPhys();
@@ -298,6 +300,7 @@ void vlLayerCity::Unload()
     fxReleaseTrackTextures();
     fxTrackList::Destroy();
     fxParticlesManager::Destroy();
+    vehWheelPtx::FreeRules();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;
     vlWorldCall("vlScreenGlow::Delete");

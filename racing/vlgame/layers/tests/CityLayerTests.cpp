@@ -1,6 +1,6 @@
 // The city layer's physics world and the layers a race adds: object limits, octree limits, the
-// GAME state stepping the crates to rest, unloading, and the ambients, conditions and cpvs
-// choices.
+// GAME state stepping the crates to rest, unloading (the wheels' debris rules go with it), and
+// the ambients, conditions and cpvs choices.
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
@@ -11,6 +11,7 @@
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <string>
 
@@ -62,8 +63,10 @@ TEST_F(CityLayer, UnloadingLeavesNoPhysicsWorldAndTheNextLoadBuildsItAgain)
     EXPECT_EQ(vlPhysWorld::simulator, nullptr);
     EXPECT_EQ(vlPropManager::GetInstance(), nullptr);
     EXPECT_EQ(vlCityLevel::GetInstance(), nullptr);
+    EXPECT_EQ(vehWheelPtx::Rule(0), nullptr);   // the wheels' debris rules go with the level
     LoadCity();
     ASSERT_NE(phArchetypeMgr::Instance, nullptr);
+    EXPECT_NE(vehWheelPtx::Rule(0), nullptr);
     EXPECT_EQ(phArchetypeMgr::Instance->Capacity(), vlLayerCity::kArchetypeCapacity);
 }
 

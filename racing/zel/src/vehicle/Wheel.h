@@ -105,6 +105,13 @@ public:
     float               GetCompression() const { return m_compression; }
     float               GetCompressionSpeed() const { return m_compressionSpeed; }
     float               GetSuspensionForce() const { return m_suspensionForce; }
+    float               GetSpringRate() const { return m_springRate; }
+    // Contact velocities: across the tyre, along its normal, along its rolling direction (forward
+    // negative), and the slip speed (spin times radius plus the longitudinal velocity).
+    float               GetLatSpeed() const { return m_latSpeed; }
+    float               GetNormalSpeed() const { return m_normalSpeed; }
+    float               GetLongSpeed() const { return m_longSpeed; }
+    float               GetSlipSpeed() const { return m_slipSpeed; }
     float               GetRideOffset() const { return m_rideOffset; }
     float               GetSlipIntensity() const { return m_slipIntensity; }
     float               GetLatForce() const { return m_latForce; }
