@@ -244,13 +244,16 @@ void CKivLayerHolder::RemovePlayer(std::uint32_t player)
     if (player >= characters.GetCount()) return;
     CLayerPart* character = characters.GetAt(player);
     characters.RemoveAt(player);
-    if (character) {
-        RemovePartFromLayer(character, character->GetMap());
-        delete character;
-    }
+    if (character) DiscardPlayerCharacter(character);
     // Scripts call the party by these names, so they stay dense.
     for (std::uint32_t i = player; i < characters.GetCount(); ++i)
         if (CLayerPart* later = characters.GetAt(i)) later->SetName(PlayerName(i).GetCString());
+}
+
+void CKivLayerHolder::DiscardPlayerCharacter(CLayerPart* character)
+{
+    RemovePartFromLayer(character, character->GetMap());
+    delete character;
 }
 
 void CKivLayerHolder::ReportKill(CLayerPart* killer, CLayerPart* victim)

@@ -116,6 +116,9 @@ public:
     void RemovePlayer(std::uint32_t player);
     // The character of a new player; never null.
     virtual CLayerPart* CreatePlayerCharacter(std::uint32_t player) = 0;
+    // After a saved game was read: gives the players connected now the characters the save holds
+    // for them (nothing here; the role-playing game's).
+    virtual void        SpawnAfterLoad() {}
     // A killer that is not its victim hears "Made A Kill"; the game type hears of every kill.
     void ReportKill(CLayerPart* killer, CLayerPart* victim);
     void OnEntityKilled(CLayerPart* killer, CLayerPart* victim) override { ReportKill(killer, victim); }
@@ -128,6 +131,12 @@ public:
     // the frame loop.
     void ShowOverlayTextNow(bool localOnly, const char* text, float seconds, bool noShade);
     const CStr& GetOverlayText() const { return m_OverlayText; }
+    // The caption as the world's code names it: the game's banner (the saving notice, for one).
+    void        GetBannerText(CStr& text) const { text = m_OverlayText; }
+    void        SetBannerText(bool thisPlayerOnly, const char* text, float seconds, bool noShade)
+    {
+        ShowOverlayText(thisPlayerOnly, text, seconds, noShade);
+    }
     float       GetOverlayTime() const { return m_OverlayTime; }
     bool        IsOverlayNoShade() const { return m_OverlayNoShade; }
     // The caption centred on the back buffer over a dark band, fading out over its last second.
@@ -150,6 +159,12 @@ public:
                           const SHostSettings& settings);
     // A chat line of this player to the server, which passes it on to every player.
     void SendChatToServer(const char* text);
+    // Sends the text as a chat line from the server to every player but `leaveOut` (-1: none), in
+    // the font of that index in the font list (-1: "Gold Editor", else the first font).
+    void SendServerNotice(const char* text, std::int32_t font, std::int32_t leaveOut);
+    // Shows a chat line on this machine: in the scrolling messages in the font of that index, then
+    // in the chat list of the local event log when there is one.
+    void ShowChatLine(const char* text, std::uint32_t font);
     // Sends "Client_LoadNewMap" to every client, marking each as loading.
     void TellClientsToLoadMap(const char* mapName, bool clearEventLog);
 
@@ -172,10 +187,17 @@ public:
     // is read from. False for a temporary file and for names longer than kMaxMapNameLength.
     bool GetMapFilePath(const char* name, int flag, CStr& path) override;
     static constexpr int kMaxMapNameLength = 251;
+    // The frame named as the map's file without ".kiv", else the frame named as the text before
+    // the name's first '/', else the engine's "Loading Default".
+    CFrame* GetLoadingImage(const char* mapName) override;
     // Maps read from and written to temporary files go through ReadMapFile and WriteMapFile.
     bool OpenMapFile(CObjectFileStream& stream, const char* path, bool fresh) override;
     bool LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name) override;
     bool SaveLayer(CLayer* map, const char* path, bool fresh) override;
+
+protected:
+    // Takes the character off its map and deletes it.
+    void DiscardPlayerCharacter(CLayerPart* character);
 
 private:
     // SaveGame without the busy guard, for the mission snapshot that a save may itself take.

@@ -4,7 +4,6 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/KivLayerHolder.h"
-#include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
@@ -111,12 +110,6 @@ void SendOverlayTextToClients(const char* text, float seconds, bool noShade)
         block.WriteU32(std::bit_cast<std::uint32_t>(seconds));
         block.WriteBits(noShade ? 1u : 0u, 1);
     });
-}
-
-void CKivLayerHolder::SendChatToServer(const char* text)
-{
-    if (CMessageBlock* toServer = GetNetSessionCallbacks().GetToServerBlock())
-        CChatMessageFromClientBlockReader::Get().Send(*toServer, text ? text : "");
 }
 
 void CKivLayerHolder::TellClientsToLoadMap(const char* mapName, bool clearEventLog)

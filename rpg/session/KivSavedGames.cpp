@@ -177,6 +177,7 @@ bool CKivLayerHolder::LoadGame(const char* path)
         SetBusy(wasBusy);
     }
     if (loaded) {
+        SpawnAfterLoad();
         CSavedGameLoadedMessage message;
         GetGlobalKeyHandlers().Dispatch(message);
         BeginGame();

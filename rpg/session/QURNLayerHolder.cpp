@@ -23,9 +23,9 @@
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/creation/CharacterFile.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/Layer.h"
@@ -35,23 +35,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Joining players' characters are the game object's.
-CLayerPart* MakeJoiningCharacter(std::uint32_t player)
-{
-    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
-    return game ? game->CreatePlayerCharacter(player) : nullptr;
-}
-
-}  // namespace
-
 CQURNLayerHolder::CQURNLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
     : CKivLayerHolder(pictureShow, introMovies)
 {
     RegisterResourceFolders();
     SetGrannyRenderScale(1.0f);
-    SetNetworkCharacterMaker(&MakeJoiningCharacter);
 }
 
 CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
@@ -59,10 +47,9 @@ CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t scre
 {
     RegisterResourceFolders();
     SetGrannyRenderScale(1.0f);
-    SetNetworkCharacterMaker(&MakeJoiningCharacter);
 }
 
-CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
+CQURNLayerHolder::~CQURNLayerHolder() = default;
 
 float CQURNLayerHolder::SwitchGrannyRenderScale()
 {
@@ -145,7 +132,10 @@ CLayerPart* CQURNLayerHolder::CreatePlayerCharacter(std::uint32_t player)
     CAICharacterProfile* profile = ProfileFromCharacterFile(player);
     if (!profile) profile = m_pPendingCharacterProfile.release();
     if (!profile) profile = MakeReadyMadeProfile(player);
-    profile->SetClientPlayerID(static_cast<std::int32_t>(player));
+    // The number the player keeps on this server recognises its character in a saved game.
+    const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
+    const CGameConnection* connection = callbacks ? callbacks->GetConnectionAt(player) : nullptr;
+    profile->SetClientPlayerID(static_cast<std::int32_t>(connection ? connection->m_nClientPlayerNumber : 0u));
     // The model list makes the entity of the race's model for the character's gender (the model
     // list's first without a race): the model's default entity gives its settings (the player
     // category among them), and the entity shows the model's default sequence: without a

@@ -52,6 +52,10 @@ public:
 
     // A walking character owned by the player, with a profile and an inventory (its own).
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override;
+    // Each connected player takes back its character of the loaded save (by the client player
+    // number in the character's profile) or gets a new one beside the leader; the save's
+    // characters of players who are not connected leave the game.
+    void        SpawnAfterLoad() override;
     // The profile of the next character whose player sent none; the session owns it.
     void        SetPendingCharacterProfile(CAICharacterProfile* profile);
     // On a map, samples the local player's scroll direction; then the session's update.

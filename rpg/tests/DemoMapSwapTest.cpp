@@ -2,8 +2,9 @@
 // the party opens A's gate and takes the way to B, which A's trigger asks for with "unlikely
 // soon"; A runs on for 30 s of 1/30 s steps before the party arrives at B's "Player1", then is
 // written to its temporary file (a compressed block) and unloaded. A saved game carries that
-// file; a new game object loads the save onto B, and back on A the gate stands open. A save with
-// one damaged byte in its compressed block is refused and the game goes on.
+// file; the test program run again as a process of its own loads the save onto B, and back on A
+// the gate stands open. A save with one damaged byte in its compressed block is refused and the
+// game goes on.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,24 +133,44 @@ TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen
     const std::size_t block = file.rfind(kBlockTag);
     ASSERT_NE(block, std::string::npos);
 
-    // A new game object loads the save onto B; back on A the gate is as the party left it.
-    delete GetGame();
-    CreateGame();
-    Game().SetActive(true);
-    ASSERT_TRUE(Game().LoadGame("SaveGames/t.sav"));
-    EXPECT_EQ(MapName(), "Demo/B");
-    EXPECT_LT(HeroDistance(200.0f, 200.0f), 20.0f);
-    Game().SetPendingMapChange("Demo/A", "From B", SFloatPair{}, true, 1);
-    Game().Update(kStep);
-    ASSERT_EQ(MapName(), "Demo/A");
-    EXPECT_GT(HeroDistance(256.0f, 200.0f), 150.0f) << "away from the gate's trigger";
-    EXPECT_EQ(GateSequence(), "Open");
+    // A program of its own loads the save onto B; back on A the gate is as the party left it.
+    const std::string child = "QURN_SAVED_GAME_FOLDER='" + m_root.string() + "' '" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter=DemoMapSwap.AProcessOfItsOwnLoadsTheSaveOntoBWithAsGateOpen 2>&1";
+    std::string report;
+    if (FILE* output = popen(child.c_str(), "r")) {
+        char chunk[4096];
+        while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, output)) report.append(chunk, got);
+        EXPECT_EQ(pclose(output), 0) << report;
+    } else {
+        ADD_FAILURE() << "the loading process did not start";
+    }
+    EXPECT_NE(report.find("[  PASSED  ] 1 test"), std::string::npos) << report;
 
     std::string damaged = file;
     damaged[block + 12 + 10] = static_cast<char>(damaged[block + 12 + 10] ^ 0x55);
     std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
     EXPECT_FALSE(Game().LoadGame("SaveGames/t.sav"));
-    EXPECT_EQ(MapName(), "Demo/A") << "the game goes on";
+    EXPECT_EQ(MapName(), "Demo/B") << "the game goes on";
+}
+
+// Run by the test above in a process of its own, on a copy of that test's game folder.
+TEST_F(DemoMapSwap, AProcessOfItsOwnLoadsTheSaveOntoBWithAsGateOpen)
+{
+    const char* saved = std::getenv("QURN_SAVED_GAME_FOLDER");
+    if (!saved) GTEST_SKIP() << "run by the map-swap test with the folder of its save";
+    std::filesystem::copy(std::filesystem::path(saved) / "Data", m_root / "Data",
+                          std::filesystem::copy_options::recursive);
+    CreateGame();
+    Game().SetActive(true);
+    ASSERT_TRUE(Game().LoadGame("SaveGames/t.sav"));
+    EXPECT_EQ(MapName(), "Demo/B");
+    EXPECT_LT(HeroDistance(200.0f, 200.0f), 20.0f) << "the party stands at B's Player1";
+    Game().SetPendingMapChange("Demo/A", "From B", SFloatPair{}, true, 1);
+    Game().Update(kStep);
+    ASSERT_EQ(MapName(), "Demo/A");
+    EXPECT_GT(HeroDistance(256.0f, 200.0f), 150.0f) << "away from the gate's trigger";
+    EXPECT_EQ(GateSequence(), "Open");
 }
 
 }  // namespace

@@ -97,13 +97,14 @@ void CSaveGameStats::TakeScreenShot()
     // The shot shows the game, not the banner ("Game Saving..."), which comes back afterwards
     // with the time it had left.
     CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
-    const CStr  banner = game ? game->GetOverlayText() : CStr();
+    CStr        banner;
+    if (game) game->GetBannerText(banner);
     const float bannerSeconds = game ? game->GetOverlayTime() : 0.0f;
     const bool  bannerNoShade = game && game->IsOverlayNoShade();
-    if (game) game->ShowOverlayText(true, "", bannerSeconds, bannerNoShade);
+    if (game) game->SetBannerText(true, "", bannerSeconds, bannerNoShade);
     session->Update(0.0f);
     session->Draw();
-    if (game) game->ShowOverlayText(true, banner.GetCString(), bannerSeconds, bannerNoShade);
+    if (game) game->SetBannerText(true, banner.GetCString(), bannerSeconds, bannerNoShade);
     session->SetPresentationSuppressed(wasSuppressed);
     const RECT whole{0, 0, static_cast<LONG>(screen->GetWidth()), static_cast<LONG>(screen->GetHeight())};
     const RECT shot{0, 0, static_cast<LONG>(kShotWidth), static_cast<LONG>(kShotHeight)};

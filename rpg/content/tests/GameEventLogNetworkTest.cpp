@@ -5,7 +5,6 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
@@ -59,7 +58,6 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     CTestGame game;
     CLayer* map = LoadEmptyHall(game);
     ASSERT_NE(map, nullptr);
-    SetNetworkCharacterMaker(&MakeCharacter);
     CLayerPart* leader = MakeCharacter(0);
     leader->AddAI(new CAICharacterProfile);  // the leader's from now on
     ASSERT_TRUE(HostGame(game, kHost, "Hall", map, leader));
@@ -82,7 +80,6 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
     EXPECT_EQ(CombatLines(), 1u) << "player 0 keeps the line here";
 
-    SetNetworkCharacterMaker(nullptr);
     session.Close();
     for (int* fds : {go, sent}) {
         close(fds[0]);

@@ -158,8 +158,11 @@ TEST_F(GameEventLogTest, AClientAcceptsOnlyTheSourcesAndTypesItKnows)
 
 TEST_F(GameEventLogTest, AChatLineFromTheServerIsKeptInTheChatList)
 {
-    SetGameNetworkState(true, false);
+    // The game object shows the line, in its local player's log.
+    CTestQurnGame game;
+    game.GetPlayerCharacters().Add(game.CreatePlayerCharacter(0));
     CGameCharacterEventLog* log = GetLocalEventLog();
+    ASSERT_NE(log, nullptr);
     log->Clear(true);
     CMessageBlock block;
     block.WriteString("Ann: hello");

@@ -9,6 +9,8 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
@@ -88,7 +90,11 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
         } else {
             EXPECT_EQ(profile->GetSkillPoints(), 7) << "the refused player gets a new character of the race";
         }
-        EXPECT_EQ(profile->GetClientPlayerID(), static_cast<std::int32_t>(player));
+        const CGameConnection* connection = game.GetNetSessionCallbacks().GetConnection(player);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_NE(connection->m_nClientPlayerNumber, 0u);
+        EXPECT_EQ(profile->GetClientPlayerID(), static_cast<std::int32_t>(connection->m_nClientPlayerNumber))
+            << "the number the player keeps on this server";
     }
     EXPECT_EQ(wanderers, 1);
 

@@ -68,7 +68,7 @@ TEST_F(SessionCharacterTest, ANewGamesCharactersStartWithTheirRaceAndPlayerZeroK
     EXPECT_EQ(first->GetActor(), m_session->GetFirstPlayerCharacter());
     EXPECT_TRUE(first->WasInitialized());
     EXPECT_EQ(first->GetSkillPoints(), 7) << "the race's starting points";
-    EXPECT_EQ(second->GetClientPlayerID(), 1);
+    EXPECT_EQ(second->GetClientPlayerID(), 0) << "no connection of its own: no number";
     for (int frame = 0; frame < 5; ++frame) m_session->Update(1.0f / 30.0f);
 
     CPrintCombatTextAction print;

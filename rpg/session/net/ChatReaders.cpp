@@ -1,7 +1,7 @@
 #include "rpg/session/net/ChatReaders.h"
 
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
 
@@ -31,10 +31,11 @@ void CChatMessageFromClientBlockReader::Read(CMessageBlock& block)
     const CStr text = ReadPeerText(block, kMaxLineLength);
     const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
     const CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
-    if (!sender) return;
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
+    if (!sender || !game) return;
     CStr line;
     line.Format("%s: %s", sender->GetPlayerOptions().m_Name.GetCString(), text.GetCString());
-    SendServerNotice(line.GetCString(), -1, -1);
+    game->SendServerNotice(line.GetCString(), -1, -1);
 }
 
 CChatMessageFromServerBlockReader::CChatMessageFromServerBlockReader()
@@ -57,5 +58,5 @@ void CChatMessageFromServerBlockReader::Read(CMessageBlock& block)
     const CStr text = ReadPeerText(block, kMaxLineLength);
     const std::uint32_t font = block.ReadListIndex(*GetFontList());
     if (block.WasShortRead()) block.RejectMessage();
-    ShowChatLine(text.GetCString(), font);
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession()) game->ShowChatLine(text.GetCString(), font);
 }

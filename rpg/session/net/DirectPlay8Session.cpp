@@ -226,6 +226,9 @@ SFoundHost* CDirectPlay8Session::EnumHosts(SFoundHost* list)
 
 CNetConnection* CDirectPlay8Session::RebuildConnections()
 {
+    // Made while the old records still exist, so that the game can carry the local player's
+    // state over (hosting while a game runs keeps player 0 on its map).
+    CNetConnection* local = m_Callbacks.CreateConnection(true);
     DeleteConnections();
     {
         std::lock_guard<std::mutex> hold(m_PlayerLock);
@@ -233,7 +236,6 @@ CNetConnection* CDirectPlay8Session::RebuildConnections()
             entry = SPlayerEntry{};
         m_bPlayersChanged = false;
     }
-    CNetConnection* local = m_Callbacks.CreateConnection(true);
     if (!local)
         return nullptr;
     local->m_nPlayerId = 0xFFFFFFFFu;

@@ -167,28 +167,32 @@ void CKivSessionCallbacks::OnPlayerJoined(std::uint32_t player)
     CGameSessionCallbacks::OnPlayerJoined(player);
     CGameConnection* connection = GetConnection(player);
     if (!connection) return;
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
     if (IsServer() && player != 0) {
         static const CLocalizedCaption s_Connecting("%s[PlayerName] is connecting.");
-        SendServerNotice(
-            FormatPlayerNotice(s_Connecting.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(), -1, -1);
+        if (game)
+            game->SendServerNotice(
+                FormatPlayerNotice(s_Connecting.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(),
+                -1, -1);
         CStartGameInfoBlockReader::Get().Send(connection->GetServerToClientBlock(), *connection);
         if (CLayerHolder* session = CLayerHolder::GetSession()) session->GetPlayerCharacters().Add(nullptr);
     }
     // The selected game type keeps its own value for every player that joins, the local one too.
-    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession())
-        if (CGameType* type = game->GetGameType()) type->OnPlayerJoined(*connection);
+    if (CGameType* type = game ? game->GetGameType() : nullptr) type->OnPlayerJoined(*connection);
 }
 
 void CKivSessionCallbacks::OnPlayerLeft(std::uint32_t player)
 {
     CGameConnection* connection = GetConnection(player);
-    if (player != 0 && connection) {
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
+    if (player != 0 && connection && game) {
         static const CLocalizedCaption s_Left("%s[PlayerName] left the game.");
-        SendServerNotice(FormatPlayerNotice(s_Left.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(),
-                         -1, static_cast<std::int32_t>(player));
+        game->SendServerNotice(
+            FormatPlayerNotice(s_Left.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(), -1,
+            static_cast<std::int32_t>(player));
     }
     CGameSessionCallbacks::OnPlayerLeft(player);
-    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession()) game->RemovePlayer(player);
+    if (game) game->RemovePlayer(player);
     CSyncedToClientDataPackage::DropBaselinesOfPlayer(player);
 }
 

@@ -7,6 +7,7 @@
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/GameType.h"
+#include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/JoinPasswordGuesses.h"
@@ -239,9 +240,9 @@ void CClientReadyToSpawnBlockReader::Read(CMessageBlock& block)
 
     CGameSessionCallbacks* callbacks = Callbacks();
     CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
-    CLayerHolder* session = CLayerHolder::GetSession();
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
     // Once a join: a repeat would draw numbers, rewrite the store and make the character again.
-    if (!sender || !session || sender->m_bSpawnTaken) return;
+    if (!sender || !game || sender->m_bSpawnTaken) return;
     sender->m_bSpawnTaken = true;
     const std::uint32_t player = callbacks->GetCurrentSender();
     AssignClientPlayerNumber(claimed, player, *sender);
@@ -250,13 +251,17 @@ void CClientReadyToSpawnBlockReader::Read(CMessageBlock& block)
         if (bytes && length != 0) record->SetCharacterText(std::vector<std::uint8_t>(bytes, bytes + length));
     }
 
-    CLayerPart* character = AddNetworkPlayer(session->GetCurrentActiveLayer(), player, "Player1", 0);
+    // The join made the player's entry; a list that was shorter than the players gets its entries.
+    CCharacterListHolder& players = game->GetPlayerCharacters();
+    while (players.GetCount() <= player) players.Add(nullptr);
+    game->AddPlayer(game->GetCurrentActiveLayer(), player, "Player1", 0);
+    CLayerPart* character = CLayerHolder::GetPlayerCharacter(player);
     const CLayerPart* leader = CLayerHolder::GetPlayerCharacter(0);
     if (character && leader && leader != character) PlaceBesideLeader(*character, *leader);
     if (character) character->Activate();
-    session->RequestFullState(player);
+    game->RequestFullState(player);
 
     static const CLocalizedCaption s_Joined("%s[PlayerName] joined the game");
-    SendServerNotice(FormatPlayerNotice(s_Joined.GetCString(), sender->GetPlayerOptions().m_Name.GetCString()).GetCString(),
-                     -1, -1);
+    game->SendServerNotice(
+        FormatPlayerNotice(s_Joined.GetCString(), sender->GetPlayerOptions().m_Name.GetCString()).GetCString(), -1, -1);
 }

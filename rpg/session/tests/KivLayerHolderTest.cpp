@@ -1,6 +1,6 @@
 // The game object's middle layer on a single-player session: the players' names, the game type's
-// bit, the player pause, the overlay caption's time and a map change without a map; the custom
-// rules class that data files name.
+// bit, the player pause, the overlay caption's time, a map change without a map and the pictures
+// shown while maps load; the custom rules class that data files name.
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
@@ -10,13 +10,19 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/graphics2d/files/FrameFiles.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/rules/Rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -141,6 +147,30 @@ TEST(KivCustomRules, ADataFileNamesItWhereCustomRulesAreExpected)
                                "\t\tCustom Rules=CKivCustomRules\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n"));
     ASSERT_EQ(list.GetCount(), 1u);
     EXPECT_TRUE(list.GetAt(0)->IsKindOf(CKivCustomRules::GetStaticClassInfo()));
+}
+
+TEST_F(KivLayerHolderTest, AMapsLoadingPictureIsItsOwnElseItsFoldersElseTheDefault)
+{
+    // The pictures differ in width only.
+    for (const auto& [name, width] : {std::pair{"Deep", 2u}, std::pair{"Caves", 3u}, std::pair{"Loading Default", 4u}}) {
+        CFrame picture;
+        picture.Create(width, 1, GetScreenBitsPerPixel());
+        WriteFrameFile((std::string("Cache/Resources/") + name + "." + GetFrameFileExtension()).c_str(), picture);
+    }
+    GetFrameList().Refresh();
+    const struct {
+        const char*   map;
+        std::uint32_t width;
+    } cases[] = {{"Caves/Deep.kiv", 2}, {"Caves/Deep", 2}, {"Mines/Deep.kiv", 2}, {"Caves/Shallow.kiv", 3},
+                 {"Mines/Shallow.kiv", 4}, {"Deep.old", 4}, {nullptr, 4}};
+    for (const auto& c : cases) {
+        CFrame* picture = m_game->GetLoadingImage(c.map);
+        ASSERT_NE(picture, nullptr) << (c.map ? c.map : "(none)");
+        EXPECT_EQ(picture->GetWidth(), c.width) << (c.map ? c.map : "(none)");
+    }
+    GetFrameList().UnloadAll();
+    std::filesystem::remove_all("Data/Cache");  // later tests see no pictures
+    GetFrameList().Refresh();
 }
 
 }  // namespace

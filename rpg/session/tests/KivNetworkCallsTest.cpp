@@ -7,7 +7,6 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/KivLayerHolder.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
@@ -69,7 +68,6 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     }));
 
     CTestGame game;
-    SetNetworkCharacterMaker(&MakeCharacter);
     {
         std::unique_ptr<CLayer> yard(new CLayer(game.GetBackBuffer()));
         yard->SetSize(512, 512);
@@ -99,7 +97,6 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
         game.Draw();
     }), 0);
 
-    SetNetworkCharacterMaker(nullptr);
     game.GetNetSession()->Close();
     for (int* fds : {go, ready, moved}) close(fds[0]), close(fds[1]);
 }

@@ -10,7 +10,6 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/GameNetwork.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/HostSettings.h"
@@ -140,7 +139,6 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
 
     BuildMathTables();
     CTestGame game;
-    SetNetworkCharacterMaker(&MakeCharacter);
     ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     EXPECT_TRUE(IsNetworkGame()) << "hosting starts a network game";
     CNetSession& session = *game.GetNetSession();
@@ -188,7 +186,6 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     ASSERT_EQ(write(sent[1], &result, sizeof result), static_cast<ssize_t>(sizeof result));
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
 
-    SetNetworkCharacterMaker(nullptr);
     session.Close();
     EXPECT_FALSE(IsNetworkGame()) << "the network game ends with the session";
     for (int* fds : {go, ready, sent, ticks}) close(fds[0]), close(fds[1]);

@@ -6,7 +6,7 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 
 #include "platform/win32/Backend.h"
 
@@ -19,9 +19,8 @@
 namespace {
 
 // The game without loading pictures (the fuzz data folder has none).
-class CFuzzGame : public CLayerHolder {
+class CFuzzGame : public CPlainCharacterGame {
 public:
-    CFuzzGame() : CLayerHolder(800, 600) {}
     CFrame* GetLoadingImage(const char*) override { return nullptr; }
 };
 

@@ -2,13 +2,14 @@
 // own from 127.0.0.3 and 127.0.0.4, each with its own folder (its own player-number store), and
 // hand-made clients that the host refuses. Every step waits for an event; time limits are only
 // safety nets.
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
-#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
@@ -65,6 +66,17 @@ bool HasMessage(const CLayerHolder& game, const char* text)
     return false;
 }
 
+// The host's game, counting the characters it makes for joining players.
+class CCountingGame : public CTestGame {
+public:
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override
+    {
+        ++m_nCharactersMade;
+        return CTestGame::CreatePlayerCharacter(player);
+    }
+    std::uint32_t m_nCharactersMade = 0;
+};
+
 class NetworkGameJoinTest : public FontTest {
 protected:
     // Chat lines are kept in the event log, which lays them out in the "Dialog Window Font".
@@ -81,10 +93,9 @@ protected:
     void Host(const char* password)
     {
         BuildMathTables();
-        m_game = std::make_unique<CLayerHolder>(800, 600);
+        m_game = std::make_unique<CCountingGame>();
         CLayer* map = LoadEmptyHall(*m_game);
         ASSERT_NE(map, nullptr);
-        SetNetworkCharacterMaker(&MakeCharacter);
         m_leader = MakeCharacter(0);
         m_leader->SetPosition(200.0f, 200.0f);
         m_game->GetPlayerCharacters().Add(m_leader);
@@ -102,7 +113,6 @@ protected:
 
     void TearDown() override
     {
-        SetNetworkCharacterMaker(nullptr);
         if (m_game) m_game->GetNetSession()->Close();
         m_game.reset();
         GetFontList()->UnloadAll();
@@ -118,7 +128,7 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<CLayerHolder> m_game;
+    std::unique_ptr<CCountingGame> m_game;
     CLayerPart*                   m_leader = nullptr;
 };
 
@@ -310,7 +320,7 @@ TEST_F(NetworkGameJoinTest, APlayerGetsNothingUntilItsOptionsAreAdmittedThenAllT
     Host("");
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Early");
     ASSERT_TRUE(raw.m_bJoined);
-    SendServerNotice("Before the join", -1, -1);
+    m_game->SendServerNotice("Before the join", -1, -1);
     CGameSessionCallbacks& callbacks = m_game->GetNetSessionCallbacks();
     callbacks.FlushToClient(1);
     const CMessageBlock& toPlayer = *callbacks.GetServerToClientBlock(1);
@@ -325,7 +335,7 @@ TEST_F(NetworkGameJoinTest, APlayerGetsNothingUntilItsOptionsAreAdmittedThenAllT
     ASSERT_TRUE(late.m_bJoined);
     const std::string notice(1000, 'n');
     for (std::uint32_t i = 0; i <= CGameSessionCallbacks::kMaxHeldBytes / notice.size(); ++i)
-        SendServerNotice(notice.c_str(), -1, -1);
+        m_game->SendServerNotice(notice.c_str(), -1, -1);
     ASSERT_TRUE(late.RunUntil([&] { return late.m_bEnded; }));
     EXPECT_EQ(late.m_Key, "network error");
 }
@@ -388,19 +398,10 @@ TEST_F(NetworkGameJoinTest, AnAddressThatKeepsGuessingThePasswordWaitsBeforeItsN
     }
 }
 
-// Counts the characters made for joining players.
-std::uint32_t g_nCharactersMade = 0;
-CLayerPart* MakeCountedCharacter(std::uint32_t player)
-{
-    ++g_nCharactersMade;
-    return MakeCharacter(player);
-}
-
 TEST_F(NetworkGameJoinTest, ReadyToSpawnIsTakenOnceAJoinHoweverOftenItComes)
 {
     Host("");
-    SetNetworkCharacterMaker(&MakeCountedCharacter);
-    g_nCharactersMade = 0;
+    m_game->m_nCharactersMade = 0;
     GetClientPlayerIdentityStore().GetServerId();
     const auto before = std::filesystem::file_size("Servers.txt");
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Flooder");
@@ -412,7 +413,7 @@ TEST_F(NetworkGameJoinTest, ReadyToSpawnIsTakenOnceAJoinHoweverOftenItComes)
     raw.SendChat(raw.Session(), "done");  // read after both floods
     ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, "Raw: done"); }));
     EXPECT_NE(raw.Record().m_nClientPlayerNumber, 0u);
-    EXPECT_EQ(g_nCharactersMade, 1u);
+    EXPECT_EQ(m_game->m_nCharactersMade, 1u);
     EXPECT_LT(std::filesystem::file_size("Servers.txt"), before + 64) << "one number recorded";
 }
 
@@ -581,6 +582,82 @@ TEST_F(NetworkGameJoinTest, AJoiningClientGetsTheHostsFogLightAndElevationBytes)
     EXPECT_EQ(cara.Wait(std::chrono::seconds(120), [&] { m_game->Update(kStep); }), 0);
     EXPECT_EQ(received, sent) << "the client's fog, light and elevation are the host's";
     close(go[0]), close(go[1]), close(report[0]);
+}
+
+// The role-playing game whose joining players get a plain character with a profile holding their
+// connection's client player number, as the game's own characters do.
+class CSpawnGame : public CQURNLayerHolder {
+public:
+    CSpawnGame() : CQURNLayerHolder(800, 600) {}
+    CFrame*     GetLoadingImage(const char*) override { return nullptr; }
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override
+    {
+        CLayerPart* character = MakeCharacter(player);
+        auto* profile = new CAICharacterProfile;
+        profile->ResetToDefaults();
+        const CGameConnection* connection = GetNetSessionCallbacks().GetConnection(player);
+        profile->SetClientPlayerID(static_cast<std::int32_t>(connection ? connection->m_nClientPlayerNumber : 0u));
+        character->AddAI(profile);
+        return character;
+    }
+};
+
+std::uint32_t ClientNumberOfPlayer(std::uint32_t player)
+{
+    const CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(CLayerHolder::GetPlayerCharacter(player));
+    return profile ? static_cast<std::uint32_t>(profile->GetClientPlayerID()) : 0;
+}
+
+TEST_F(NetworkGameJoinTest, ALoadedSaveGivesEachConnectedPlayerItsOwnCharacterAndDropsTheAbsent)
+{
+    BuildMathTables();
+    CSpawnGame game;
+    CLayer* hall = LoadEmptyHall(game);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_TRUE(HostGame(game, kHost, "Hall", hall, MakeCharacter(0)));
+    const auto spawn = [&](CJoinedRawClient& raw, std::uint32_t player) {
+        raw.SendOptions("");
+        raw.SendReadyToSpawn(raw.Session(), 0);
+        return raw.RunUntil([&] { return CLayerHolder::GetPlayerCharacter(player) && ClientNumberOfPlayer(player) != 0; });
+    };
+    CJoinedRawClient ann(game, "127.0.0.5", "Ann");
+    ASSERT_TRUE(ann.m_bJoined);
+    ASSERT_TRUE(spawn(ann, 1));
+    std::uint32_t bobNumber = 0;
+    {
+        CJoinedRawClient bob(game, "127.0.0.6", "Bob");
+        ASSERT_TRUE(bob.m_bJoined);
+        ASSERT_TRUE(spawn(bob, 2));
+        bobNumber = ClientNumberOfPlayer(2);
+        CLayerHolder::GetPlayerCharacter(1)->SetPosition(321.0f, 123.0f);
+        ASSERT_TRUE(game.SaveGame("SaveGames/Party.sav"));
+    }
+    ASSERT_TRUE(ann.RunUntil([&] { return game.GetNetSessionCallbacks().GetPlayerCount() == 2; })) << "Bob left";
+    CJoinedRawClient cyd(game, "127.0.0.7", "Cyd");
+    ASSERT_TRUE(cyd.m_bJoined);
+    ASSERT_TRUE(spawn(cyd, 2));
+    const std::uint32_t annNumber = ann.Record().m_nClientPlayerNumber;
+    const std::uint32_t cydNumber = cyd.Record().m_nClientPlayerNumber;
+    CLayerHolder::GetPlayerCharacter(1)->SetPosition(10.0f, 10.0f);  // moved after the save
+
+    ASSERT_TRUE(game.LoadGame("SaveGames/Party.sav"));
+    ASSERT_EQ(game.GetNumPlayerCharacters(), 3u);
+    EXPECT_EQ(ClientNumberOfPlayer(1), annNumber) << "Ann's character of the save";
+    SFloatPoint at{};
+    CLayerHolder::GetPlayerCharacter(1)->GetPosition(at);
+    EXPECT_FLOAT_EQ(at.x, 321.0f);
+    EXPECT_EQ(ClientNumberOfPlayer(2), cydNumber) << "the save had none of Cyd's: a new one";
+    EXPECT_EQ(CLayerHolder::GetPlayerCharacter(2)->GetMap(), game.GetCurrentActiveLayer());
+    CObjectList everyone;
+    game.GetCurrentActiveLayer()->GetSortList().ClassQuery(everyone, CEntityCharacter::GetStaticClassInfo(), 0, 0, 0);
+    for (std::uint32_t i = 0; i < everyone.GetCount(); ++i) {
+        auto* part = static_cast<CLayerPart*>(everyone[i]);
+        const CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(part);
+        EXPECT_FALSE(profile && static_cast<std::uint32_t>(profile->GetClientPlayerID()) == bobNumber)
+            << "the save's character of Bob, who is not here, is gone";
+    }
+    everyone.Clear();
+    game.GetNetSession()->Close();
 }
 
 }  // namespace

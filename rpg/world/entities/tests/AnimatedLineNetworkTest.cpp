@@ -3,7 +3,6 @@
 // with the host's bands and bounds. Every step waits for an event; time limits are only safety
 // nets.
 
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
@@ -68,7 +67,6 @@ TEST_F(AnimatedLineNetworkTest, TheClientsLineHasTheHostsBandsAndBounds)
     }));
 
     CTestGame game;
-    SetNetworkCharacterMaker(&MakeCharacter);
     ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     CLayer* map = game.GetCurrentActiveLayer();
     ASSERT_NE(map, nullptr);
@@ -86,7 +84,6 @@ TEST_F(AnimatedLineNetworkTest, TheClientsLineHasTheHostsBandsAndBounds)
                           }),
               0);
 
-    SetNetworkCharacterMaker(nullptr);
     game.GetNetSession()->Close();
     close(go[0]), close(go[1]);
 }

@@ -4,7 +4,6 @@
 // time limits are only safety nets.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
@@ -54,7 +53,6 @@ TEST_F(LandscapeAINetworkTest, TheClientsTerrainFollowsTheHostsRamp)
     }));
 
     CTestGame game;
-    SetNetworkCharacterMaker(&MakeCharacter);
     ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     CLayer* map = game.GetCurrentActiveLayer();
     ASSERT_NE(map, nullptr);
@@ -87,7 +85,6 @@ TEST_F(LandscapeAINetworkTest, TheClientsTerrainFollowsTheHostsRamp)
                           }),
               0);
 
-    SetNetworkCharacterMaker(nullptr);
     game.GetNetSession()->Close();
     for (int* fds : {go, ready, sent}) close(fds[0]), close(fds[1]);
 }

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kPointB = 1;
 inline constexpr std::uint32_t kPointC = 2;
 
 // The game's session, spawning one box walker per party member on the player's side, named
-// "Player1", "Player2" ...
+// "Player1", "Player2" ...; a joining player gets one too.
 class CMapChangeSession : public CQURNLayerHolder {
 public:
     CMapChangeSession() : CQURNLayerHolder(800, 600) {}
@@ -30,15 +30,20 @@ public:
     void CreatePlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
     {
         for (std::int32_t i = 0; i < party; ++i) {
-            auto* character = new CBoxWalker;
-            character->ResetToDefaults();
-            character->SetOwningPlayer(i);
+            CLayerPart* character = CreatePlayerCharacter(static_cast<std::uint32_t>(i));
             character->SetName(("Player" + std::to_string(i + 1)).c_str());
-            character->AddFlags(GetPlayerCategoryBit());
             map->AddLayerPart(character);
             GetPlayerCharacters().Add(character);
             PlaceCharacterAtSpawnPoint(character, map, spawn, nullptr);
         }
+    }
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override
+    {
+        auto* character = new CBoxWalker;
+        character->ResetToDefaults();
+        character->SetOwningPlayer(static_cast<std::int32_t>(player));
+        character->AddFlags(GetPlayerCategoryBit());
+        return character;
     }
 };
 

@@ -4,7 +4,6 @@
 // ordered on the client. Every step waits for an event; time limits are only safety nets.
 
 #include "rpg/script/PointOfInterestActions.h"
-#include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/ScoreboardData.h"
@@ -56,7 +55,6 @@ class WorldMapLoopbackTest : public MapChangeTest {
 protected:
     void TearDown() override
     {
-        SetNetworkCharacterMaker(nullptr);
         m_session->GetNetSession()->Close();
         MapChangeTest::TearDown();
     }
@@ -75,9 +73,8 @@ TEST_F(WorldMapLoopbackTest, TheClientsPickOnItsTravelMapMovesThePartyAndItsScor
     }));
     close(report[1]);
     CLayer* demo1 = Current();
-    SetNetworkCharacterMaker(&MakeCharacter);
     ASSERT_TRUE(HostGame(*m_session, kHost, "Demo"));
-    m_session->SetPlayerLayer(demo1, 0);  // the session's player records are new
+    ASSERT_EQ(Current(), demo1) << "hosting keeps the running game's map";
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(RunFrames(*m_session, [] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));
     CLayerPart* guest = CLayerHolder::GetPlayerCharacter(1);
