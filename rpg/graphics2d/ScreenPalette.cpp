@@ -4,6 +4,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/text/LocalizedCaption.h"
@@ -160,3 +161,14 @@ void InitBlitColorTables(const char* folder, const char* name)
     }
     BuildBlitScaleTables();
 }
+
+namespace {
+
+// The game object's data loading sets the tables up through this, before anything is drawn:
+// without them every blend below full opacity (faded captions, translucent pictures) adds nothing.
+const bool g_blitColorTablesService = [] {
+    GetGameServices().initBlitColorTables = InitBlitColorTables;
+    return true;
+}();
+
+}  // namespace

@@ -71,6 +71,8 @@ public:
     float         GetMana() const { return m_fMana; }
     bool          IsAlive() const { return m_fHitPoints > 0.0f; }
     bool          IsCutScenePlaying() const { return m_bCutScenePlaying != 0; }
+    // The multiplayer player list the server sent; null before it sent one.
+    const CPlayerListClientData* GetPlayerList() const { return m_pPlayerList; }
     bool          IsGamePaused() const { return m_bGamePaused != 0; }
     bool          IsPickingLocks() const { return m_bPickingLocks != 0; }
     std::uint32_t GetCharacterLevel() const { return m_nCharacterLevel; }

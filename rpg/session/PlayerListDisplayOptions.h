@@ -1,8 +1,8 @@
 #pragma once
 // CPlayerListDisplayOptions (least form)
 //
-// The general object "Player List Display Options": how the player list shows the players. Only
-// "Player Colors" (one colour per player index) is read yet; the network-game code completes it.
+// The general object "Player List Display Options": how the player list shows the players: its
+// "Font" and "Player Colors" (one colour per player index). The network-game code completes it.
 // Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
@@ -10,6 +10,8 @@
 #include "rpg/graphics2d/Color.h"
 
 #include <cstdint>
+
+class CFont;
 
 class CPlayerListDisplayOptions : public CObject {
     DECLARE_CLASS_INFO(CPlayerListDisplayOptions)
@@ -19,8 +21,11 @@ public:
 
     // Null past the list's end.
     const CColor* GetPlayerColor(std::uint32_t player) const { return player < m_nColors ? &m_pColors[player] : nullptr; }
+    // The font of the font list that "Font" names; null when it names none.
+    CFont* GetFont() const;
 
 private:
+    std::uint32_t m_nFont = 0;          // "Font", an index of the font list
     CColor*       m_pColors = nullptr;  // "Player Colors"
     std::uint32_t m_nColors = 0;
 };

@@ -47,8 +47,20 @@ public:
     // While the main menu is shown its own scene stands where the session's background would; a
     // window that takes the menu's place stands over the background again.
     bool IsMenuBackgroundHidden() const override;
+    // Starts the game unless one runs (least form: the HUD's windows come with the HUD screens).
+    void CreateHud();
     // Ends a running game (least form: the HUD's windows come with the HUD screens).
     void RemoveHud(bool);
+    // The load and save window in save mode, centred over the game: only while a game runs and
+    // the first player character has hit points. An open load window closes first; nothing
+    // while the save window is open or a load and save window is being built. A network client
+    // asks the server instead ("Save game requested.").
+    void OpenSaveWindow();
+    // The same in load mode, at any time; a client sends "Load last saved game requested.".
+    void OpenLoadWindow();
+    // While a game runs and no modal window is open, F4 opens the save window and F5 the load
+    // window; other keys go to the engine.
+    bool OnCharacterTyped(std::uint32_t code) override;
 
     // A walking character owned by the player, with a profile and an inventory (its own).
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override;
@@ -72,7 +84,7 @@ public:
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at
-    // the top left.
+    // the top left; then the multiplayer player list (CPlayerListDisplay).
     void DrawGameOverlay(CFrameInterface& frame) override;
     // The engine's HUD, then the overlay caption while there is one.
     void DrawHud(CFrameInterface& frame) override;
@@ -96,6 +108,8 @@ public:
 
 private:
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
+    bool MaySaveNow() const;
+    void OpenLoadSaveWindow(std::int32_t mode);
 
     std::unique_ptr<CAICharacterProfile> m_pPendingCharacterProfile;
     bool  m_bEndGameRequested = false;

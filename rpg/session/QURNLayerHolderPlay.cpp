@@ -1,9 +1,11 @@
 // What the game's session adds during play: whether the party may leave for another place, the
-// end of a game that a script asked for, the cut-scene indicator and the overlay caption.
+// end of a game that a script asked for, the cut-scene indicator, the player list and the overlay
+// caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/screens/hud/PlayerListDisplay.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
@@ -73,6 +75,7 @@ void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
     const bool playing =
         IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
     if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
+    GetPlayerListDisplay().Draw(frame);
 }
 
 void CQURNLayerHolder::DrawHud(CFrameInterface& frame)

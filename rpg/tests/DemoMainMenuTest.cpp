@@ -13,6 +13,8 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
@@ -21,6 +23,7 @@
 #include "rpg/screens/frontend/PlayerDiedAction.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
+#include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/lists/ListBox.h"
 #include "rpg/windows/frames/MessageBox.h"
 #include "rpg/world/SaveGameStats.h"
@@ -41,6 +44,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +58,7 @@ protected:
     {
         ScreenTest::SetUp();
         CopyDemoGame(m_root);
+        ChangeDemoData(m_root / "Data");
         g_FirstRandom.Seed(1);
         g_SecondRandom.Seed(2);
         CMousePointer::GetInstance().SetPosition(400, 300);
@@ -65,6 +71,8 @@ protected:
         ScreenTest::TearDown();
     }
 
+    // What a variant of the fixture changes in the copied demo before the game starts.
+    virtual void ChangeDemoData(const std::filesystem::path&) {}
     CLayerHolder& Game() { return *static_cast<CLayerHolder*>(GetGame()); }
     void Frames(int count)
     {
@@ -243,6 +251,106 @@ TEST_F(DemoMainMenu, LoadGameListsTheSavesADamagedOneBringsTheMenuBackUnderTheEr
     EXPECT_TRUE(session.IsInGame());
     ASSERT_NE(session.GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(session.GetCurrentActiveLayer()->GetName(), demo::kTownMap);
+}
+
+}  // namespace
+
+namespace {
+
+CLoadSaveWindow* PressKey(std::uint32_t code, const std::function<void(int)>& frames)
+{
+    CKeyboardState::GetInstance().PushTypedChar(code);
+    frames(1);
+    return GetOpenLoadSaveWindow();
+}
+
+TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace)
+{
+    constexpr std::uint32_t kF4 = 20, kF5 = 2;
+    auto&      session = static_cast<CQURNLayerHolder&>(Game());
+    const auto frames = [this](int count) { Frames(count); };
+    EXPECT_EQ(PressKey(kF5, frames), nullptr) << "not over the main menu";
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(session.StartNewGame(1, nullptr, nullptr, 0));
+
+    CLoadSaveWindow* save = PressKey(kF4, frames);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->IsSaveMode());
+    session.OpenSaveWindow();
+    EXPECT_EQ(GetOpenLoadSaveWindow(), save) << "the open save window stays";
+    session.OpenLoadWindow();
+    CLoadSaveWindow* load = GetOpenLoadSaveWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsSaveMode()) << "the load window took the save window's place";
+    EXPECT_EQ(session.GetScreenWindow()->FindChildByName("Save Game"), nullptr);
+    load->Close();
+
+    // A save from the window keeps the game running.
+    save = PressKey(kF4, frames);
+    ASSERT_NE(save, nullptr);
+    save->GetDescriptionEdit()->SetCaption("Crypt");
+    save->GetSaveButton()->Click();
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(m_root / "Data" / "SaveGames" / "Crypt.sav"));
+    EXPECT_EQ(GetOpenLoadSaveWindow(), nullptr);
+    EXPECT_TRUE(session.IsInGame());
+
+    // Without hit points there is nothing to save; loading stays open to the player.
+    session.GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1000000", nullptr);
+    session.OpenSaveWindow();
+    EXPECT_EQ(GetOpenLoadSaveWindow(), nullptr);
+    load = PressKey(kF5, frames);
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsSaveMode());
+    load->Close();
+}
+
+// The demo without the animated scene's head, and with its background as the seven numbered
+// backgrounds of the plain menu.
+class DemoPlainMainMenu : public DemoMainMenu {
+protected:
+    void ChangeDemoData(const std::filesystem::path& data) override
+    {
+        const std::filesystem::path cache = data / "Cache" / "Resources";
+        ASSERT_TRUE(std::filesystem::remove(cache / "Menu Head.seq16"));
+        for (int n = 1; n <= 7; ++n)
+            std::filesystem::copy_file(cache / "Background.seq16", cache / ("Background " + std::to_string(n) + ".seq16"));
+    }
+};
+
+TEST_F(DemoPlainMainMenu, TheButtonsStandCentredOnTheBackgroundsMenuPositionAndEnterStartsTheGame)
+{
+    ASSERT_NE(dynamic_cast<CPlainMainMenu*>(CMainMenuBase::GetCurrent()), nullptr) << "start-up opens the plain menu";
+    CMainMenuBase::GetCurrent()->Destroy();
+
+    // Every background says where the buttons stand; the menu picks one at random.
+    const CIntPairProperty& position = GetMenuPositionProperty();
+    for (int n = 1; n <= 7; ++n) {
+        CSequence* background = GetSequenceByName(GetSequenceList(), ("Background " + std::to_string(n)).c_str());
+        ASSERT_NE(background, nullptr) << n;
+        position.ReadValueText(background->GetOrCreateDynamicValue(position), "520,180", nullptr);
+    }
+    auto& session = static_cast<CQURNLayerHolder&>(Game());
+    session.ShowMainMenu();
+    CMainMenuBase* menu = CMainMenuBase::GetCurrent();
+    ASSERT_NE(dynamic_cast<CPlainMainMenu*>(menu), nullptr);
+    Frames(1);
+
+    const CJButton* start = menu->GetButton(CMainMenuBase::kStartGame);
+    EXPECT_EQ(start->GetRect().top, 180);
+    std::int32_t top = start->GetRect().top;
+    for (int entry = CMainMenuBase::kStartGame; entry < CMainMenuBase::kEntryCount; ++entry) {
+        const CJButton* button = menu->GetButton(static_cast<CMainMenuBase::EEntry>(entry));
+        SCOPED_TRACE(button->GetCaptionText());
+        if (entry != CMainMenuBase::kExit) EXPECT_EQ(button->GetWidth(), start->GetWidth()) << "one width";
+        EXPECT_LE(std::abs(button->GetRect().left + button->GetWidth() / 2 - 520), 1) << "centred on x";
+        EXPECT_GE(button->GetRect().top, top) << "in order down the column";
+        top = button->GetRect().top;
+    }
+
+    CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(2);
+    EXPECT_NE(CCharacterCreatorWindow::GetOpen(), nullptr) << "Enter clicks Start Game";
 }
 
 }  // namespace

@@ -253,6 +253,8 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         EXPECT_EQ(code, 255u);  // -1
         EXPECT_NE(errors.find("Fatal Not Found Error"), std::string::npos) << errors;
         EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name), std::string::npos) << errors;
+        // The way out after the box touches nothing already torn down (the checked build says so).
+        EXPECT_EQ(errors.find("AddressSanitizer"), std::string::npos) << errors;
         fs::remove_all(game);
     }
 }

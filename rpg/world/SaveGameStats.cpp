@@ -25,12 +25,15 @@ IMPLEMENT_CLASS_INFO(CSaveGameStats, CObject, 1.0f)
 void CSaveGameStats::RegisterProperties(CClassInfo& info)
 {
     using C = CSaveGameStats;
+    // A head is read refusing (it may come from any file in "SaveGames/"): a property the game
+    // never writes marks the head as damaged instead of being passed over.
+    info.SetReportUnknownProperties(true);
     info.AddProperty(new CStringProperty("Save Date and Time", MemberOffset(&C::m_SaveDateAndTime), sizeof(CStr), 3, "",
                                          nullptr));
     info.AddProperty(new CIntProperty("SaveDateAndTimeNumeric", MemberOffset(&C::m_nSaveDateAndTimeNumeric), 4, 3, 0,
                                       nullptr, 0, 0));
     info.AddProperty(new CFrameReferenceProperty("Screen Shot", MemberOffset(&C::m_ScreenShot), sizeof(CFrame), 0,
-                                                 kShotHeight, kShotWidth, 16));
+                                                 kShotWidth, kShotHeight, 16));
     info.AddProperty(new CFloatProperty("Player Health", MemberOffset(&C::m_fPlayerHealth), 4, 3, 100.0f, nullptr,
                                         0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("Elapsed Time", MemberOffset(&C::m_fElapsedTime), 4, 3, 0.0f, nullptr, 0.0f,

@@ -8,9 +8,10 @@
 // A description that names its map keeps the placeholder "%s[MapName]" in its place, so that
 // it shows the map's description in the language of whoever reads the save later.
 //
-// Bad input: a head that reads as another class or breaks off is refused; a health outside 0 to
-// 100 is clamped and a negative play time counts as none.
-// The date orders as a 64-bit difference, so the oldest and newest stamps never swap. Fill without a session or a player character records health 0 (there is nobody to
+// Bad input: a head that reads as another class, breaks off or holds a property the game never
+// writes is refused; a health outside 0 to 100 is clamped and a negative play time counts as none.
+// The date orders as a 64-bit difference, so the oldest and newest stamps never swap. The blank
+// thumbnail of a new record is black, 250 by 188 like a taken one. Fill without a session or a player character records health 0 (there is nobody to
 // read) and without a map no map texts; the screen shot without a session stays black. File
 // names keep only the letters A–Z and a–z and the digits of the description (not a digit that
 // opens it), at most 56 of them, "SaveFile" when none is left; they never hold a folder part.

@@ -70,10 +70,12 @@ private:
     std::map<UINT, Entry>   m_timers;
 };
 
+// Never destroyed: the headless clock can still advance while the program's statics are torn
+// down (a last flip of the screen at exit), and its listener pumps the timers then.
 HeadlessTimers& Timers()
 {
-    static HeadlessTimers timers;
-    return timers;
+    static HeadlessTimers* const timers = new HeadlessTimers;
+    return *timers;
 }
 
 }  // namespace

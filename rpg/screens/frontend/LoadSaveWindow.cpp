@@ -5,7 +5,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/frontend/SavedGameList.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"
@@ -61,6 +61,12 @@ bool             g_bBuilding = false;
 
 CKivLayerHolder* GetGameObject() { return dynamic_cast<CKivLayerHolder*>(CLayerHolder::GetSession()); }
 
+// The game's HUD comes up with a saved or loaded game (the role-playing game's session only).
+void ShowHud()
+{
+    if (auto* game = dynamic_cast<CQURNLayerHolder*>(CLayerHolder::GetSession())) game->CreateHud();
+}
+
 // The font of a health value: green when healthy, red when low.
 const char* HealthFontName(float health)
 {
@@ -92,6 +98,7 @@ CStr WithoutSecondColumn(const CStr& row)
 
 bool IsLoadSaveWindowOpen() { return g_bOpen; }
 bool IsLoadSaveWindowBeingBuilt() { return g_bBuilding; }
+CLoadSaveWindow* GetOpenLoadSaveWindow() { return g_pOpenWindow; }
 
 CLoadSaveWindow::CLoadSaveWindow(CJWindow* parent, std::int32_t mode)
     : CJReplacingWindow(parent, mode == kSaveMode ? SaveGameTitle() : LoadGameTitle()), m_Mode(mode)
@@ -310,6 +317,7 @@ void CLoadSaveWindow::Save()
     m_pRunningGameStats->MakeSaveFileName();
     const CStr path = m_pRunningGameStats->m_SaveGameFileName;
     DiscardReplaced();
+    ShowHud();
     RequestClose();
     if (CKivLayerHolder* game = GetGameObject()) game->SaveGame(path.GetCString());
 }
@@ -327,6 +335,7 @@ void CLoadSaveWindow::LoadSelected()
     RequestClose();
     CKivLayerHolder* game = GetGameObject();
     if (!game || !game->LoadGame(path.GetCString())) return;
+    ShowHud();
     if (CJWindow* window = opener.Get()) {
         window->DiscardReplaced();
         window->Destroy();

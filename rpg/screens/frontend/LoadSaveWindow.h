@@ -45,6 +45,7 @@ public:
     static int CompareRows(std::uint32_t column, const CStr& a, const CStr& b, CJListSource* source, std::int32_t idA,
                            std::int32_t idB);
 
+    std::int32_t GetMode() const { return m_Mode; }
     bool       IsSaveMode() const { return m_Mode == kSaveMode; }
     CJListBox* GetSavedGamesList() const { return m_pSavedGames; }
     CJListBox* GetNewSaveRow() const { return m_pNewSaveRow; }
@@ -108,3 +109,5 @@ private:
 bool IsLoadSaveWindowOpen();
 // True while a load and save window is being built: no other may be opened meanwhile.
 bool IsLoadSaveWindowBeingBuilt();
+// The open load and save window, or null.
+CLoadSaveWindow* GetOpenLoadSaveWindow();

@@ -88,7 +88,9 @@ TEST_F(SaveGameStats, FillWithoutAPlayerCharacterRecordsNoHealthAndAThumbnail)
     CSaveGameStats stats;
     stats.ResetToDefaults();
     EXPECT_EQ(stats.m_fPlayerHealth, 100.0f);
-    EXPECT_EQ(stats.m_ScreenShot.GetWidth(), 188u);
+    // The blank thumbnail has the shape of a taken one, so the window's picture keeps its place.
+    EXPECT_EQ(stats.m_ScreenShot.GetWidth(), CSaveGameStats::kShotWidth);
+    EXPECT_EQ(stats.m_ScreenShot.GetHeight(), CSaveGameStats::kShotHeight);
     stats.Fill();  // no session
     EXPECT_EQ(stats.m_fPlayerHealth, 0.0f);
     EXPECT_EQ(stats.m_ScreenShot.GetWidth(), CSaveGameStats::kShotWidth);
@@ -150,6 +152,7 @@ TEST_F(SaveGameStats, TheHeadOfASaveReadsBackAndDamagedHeadsAreRefused)
         {"garbage", "\x01\x02 not a save at all {{"},
         {"another class", Replaced(head, "CSaveGameStats", "CSaveGameData")},
         {"cut short", head.substr(0, head.size() / 3)},
+        {"unknown property", Replaced(head, "Elapsed Time=", "Elapsed Tyme=")},
     };
     for (const auto& d : damaged) {
         ASSERT_FALSE(d.bytes.empty()) << d.what;

@@ -7,6 +7,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"
@@ -51,6 +52,8 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        // The blend tables as the program's data loading builds them, whichever test ran before.
+        BuildBlitScaleTables();
         AuthorModels();
         GetModelList().SetFolder("Models", "Models", 0);
         m_session = std::make_unique<CLayerHolder>(800, 600);

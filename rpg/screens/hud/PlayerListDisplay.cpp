@@ -1,0 +1,52 @@
+#include "rpg/screens/hud/PlayerListDisplay.h"
+
+#include "rpg/graphics2d/ColorMaskBlitType.h"
+#include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/rules/CharacterClientData.h"
+#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/PlayerListClientData.h"
+#include "rpg/session/PlayerListDisplayOptions.h"
+
+namespace {
+
+constexpr std::int32_t kLeft = 10;
+constexpr std::int32_t kTop = 50;
+
+}  // namespace
+
+void CPlayerListDisplay::Draw(CFrameInterface& frame) const
+{
+    const CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
+    if (!game || !game->IsNetworkGame() || !CQurnStatBar::GetInstance()->IsQuickStatusShown()) return;
+    const CPlayerListClientData*     players = GetLocalCharacterClientData().GetPlayerList();
+    const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
+    CFont*                           font = options ? options->GetFont() : nullptr;
+    if (players && font) DrawPlayers(frame, *font, *players, *options);
+}
+
+void CPlayerListDisplay::DrawPlayers(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,
+                                     const CPlayerListDisplayOptions& options)
+{
+    const std::int32_t line = font.GetPointSize();
+    CColorMaskBlitType* colouring = GetColorMaskBlitType();
+    CBlitType* const    saved = font.GetDrawBlitType();
+    font.SetDrawBlitType(colouring);
+    std::int32_t y = kTop;
+    for (std::uint32_t i = 0; i < players.GetPlayerCount(); ++i) {
+        const CPlayerListClientData::SPlayer* player = players.GetPlayer(i);
+        const CColor*                         colour = options.GetPlayerColor(i);
+        if (!player || !colour) continue;
+        colouring->SetColor(*colour);
+        font.DrawText(&frame, kLeft, y, player->m_Name, 0, 0);
+        font.DrawNumber(&frame, kLeft, y + line, player->m_nHealth, 0);
+        y += 2 * line;
+    }
+    font.SetDrawBlitType(saved);
+}
+
+CPlayerListDisplay& GetPlayerListDisplay()
+{
+    static CPlayerListDisplay display;
+    return display;
+}

@@ -1,0 +1,64 @@
+#include "rpg/screens/hud/PlayerListDisplay.h"
+
+#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
+#include "rpg/session/PlayerListClientData.h"
+#include "rpg/session/PlayerListDisplayOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using PlayerListDisplay = FontTest;
+
+// Pure red, green and blue as the 16-bit screen holds them.
+constexpr std::uint32_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
+
+// The pixel values drawn within the rows [top, bottom).
+std::set<std::uint32_t> ColoursOfRows(const CFrame& frame, std::int32_t top, std::int32_t bottom)
+{
+    std::set<std::uint32_t> colours;
+    for (std::int32_t y = top; y < bottom; ++y)
+        for (std::int32_t x = 0; x < static_cast<std::int32_t>(frame.GetWidth()); ++x)
+            if (const std::uint32_t pixel = frame.GetPixel(x, y)) colours.insert(pixel);
+    return colours;
+}
+
+TEST_F(PlayerListDisplay, EachPlayerTakesTwoLinesInItsColourAndAnEmptyRowKeepsItsColour)
+{
+    CPlayerListDisplayOptions options;
+    options.ResetToDefaults();
+    const auto* colours = static_cast<const CArrayProperty*>(options.GetClassInfo()->FindProperty("Player Colors"));
+    for (const CColor& colour : {CColor(255, 0, 0, 255), CColor(0, 255, 0, 255), CColor(0, 0, 255, 255)})
+        *static_cast<CColor*>(colours->AppendElement(&options)) = colour;
+
+    CPlayerListClientData players;
+    players.ResetToDefaults();
+    const CPlayerListClientData::SPlayer anna{"Anna", 80}, cleo{"Cleo", 7}, dara{"Dara", 1};
+    for (const CPlayerListClientData::SPlayer* player : {&anna, static_cast<decltype(&anna)>(nullptr), &cleo, &dara})
+        players.AddPlayer(player);
+
+    auto font = MakeFont(10.0f);
+    auto frame = MakeTarget(200, 140);
+    CPlayerListDisplay::DrawPlayers(*frame, *font, players, options);
+
+    // Lines of 10 pixels from y 50: Anna and her health in red, the empty second row draws
+    // nothing and Cleo is in the third colour; Dara has no colour and is left out.
+    EXPECT_EQ(ColoursOfRows(*frame, 50, 70), std::set<std::uint32_t>{kRed});
+    EXPECT_EQ(ColoursOfRows(*frame, 70, 90), std::set<std::uint32_t>{kBlue});
+    EXPECT_TRUE(ColoursOfRows(*frame, 90, 140).empty());
+    EXPECT_TRUE(ColoursOfRows(*frame, 0, 50).empty());
+    EXPECT_FALSE(ColoursOfRows(*frame, 0, 140).count(kGreen));
+}
+
+TEST_F(PlayerListDisplay, OutsideANetworkGameNothingIsDrawnAndTheDisplayIsOne)
+{
+    EXPECT_EQ(&GetPlayerListDisplay(), &GetPlayerListDisplay());
+    auto frame = MakeTarget();
+    GetPlayerListDisplay().Draw(*frame);
+    EXPECT_EQ(InkOf(*frame), Ink{});
+}
+
+}  // namespace

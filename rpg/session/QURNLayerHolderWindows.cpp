@@ -1,0 +1,62 @@
+// The session's own windows of a running game: the HUD and the load and save window the keys and
+// the in-game menu open.
+#include "rpg/screens/frontend/LoadSaveWindow.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/controls/ThemedWindow.h"
+#include "rpg/world/entities/EntityDestructable.h"
+
+namespace {
+
+constexpr const char*   kPrimaryTheme = "QURN Primary Skin Theme";
+constexpr std::uint32_t kSaveWindowKey = 20;  // F4
+constexpr std::uint32_t kLoadWindowKey = 2;   // F5
+
+}  // namespace
+
+bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
+{
+    const CScreenWindow* screen = GetScreenWindow();
+    const bool playing = IsInGame() && !(screen && screen->HasModalChild());
+    if (playing && code == kSaveWindowKey) {
+        OpenSaveWindow();
+        return true;
+    }
+    if (playing && code == kLoadWindowKey) {
+        OpenLoadWindow();
+        return true;
+    }
+    return CKivLayerHolder::OnCharacterTyped(code);
+}
+
+void CQURNLayerHolder::CreateHud()
+{
+    BeginGame();
+}
+
+bool CQURNLayerHolder::MaySaveNow() const
+{
+    const auto* hero = dynamic_cast<const CEntityDestructable*>(GetFirstPlayerCharacter());
+    return IsInGame() && hero && hero->GetHitPoints() > 0.0f;
+}
+
+void CQURNLayerHolder::OpenLoadSaveWindow(std::int32_t mode)
+{
+    if (IsLoadSaveWindowBeingBuilt()) return;
+    if (CLoadSaveWindow* open = GetOpenLoadSaveWindow()) {
+        if (open->GetMode() == mode) return;
+        open->Destroy();
+    }
+    if (IsNetworkClient()) {
+        // The server keeps the game: a client asks it to save or load.
+        SendChatToServer(mode == CLoadSaveWindow::kSaveMode ? "Save game requested." : "Load last saved game requested.");
+        return;
+    }
+    if (mode == CLoadSaveWindow::kSaveMode && !MaySaveNow()) return;
+    CJThemedWindow theme(kPrimaryTheme);
+    AddWindow(new CLoadSaveWindow(&theme, mode), true);
+}
+
+void CQURNLayerHolder::OpenSaveWindow() { OpenLoadSaveWindow(CLoadSaveWindow::kSaveMode); }
+
+void CQURNLayerHolder::OpenLoadWindow() { OpenLoadSaveWindow(CLoadSaveWindow::kLoadMode); }
