@@ -21,6 +21,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "racing/uikit/AsyncArchive.h"
 #include "racing/uikit/AsyncIo.h"
+#include "racing/uikit/bench/GridBodyText.h"
 #include "racing/uikit/bench/MemoryRenderer.h"
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -43,30 +44,12 @@ namespace {
 constexpr int kCars = 4;
 constexpr int kSide = 32;   // the body is a grid of kSide x kSide vertices
 
-// A body of one material over a kSide x kSide grid of vertices (about the size of a front-end car).
+// A body over a kSide x kSide grid of vertices (about the size of a front-end car).
 std::string BodyText()
 {
-    const int   quads = (kSide - 1) * (kSide - 1), vertices = kSide * kSide;
-    std::string text = "version: 1.10\nverts: " + std::to_string(vertices) +
-                       "\nnormals: 0\ncolors: 0\ntex1s: 0\ntex2s: 0\ntangents: 0\nmaterials: 1\nadjuncts: " +
-                       std::to_string(vertices) + "\nprimitives: " + std::to_string(2 * quads) +
-                       "\nmatrices: 0\nreskins: 0\n";
-    for (int j = 0; j < kSide; ++j)
-        for (int i = 0; i < kSide; ++i)
-            text += "v " + std::to_string(i * 0.1f - 1.5f) + " " + std::to_string(j * 0.05f) + " " +
-                    std::to_string((i * j % 7) * 0.01f) + "\n";
-    text += "mtl paint {\npackets: 1\nprimitives: " + std::to_string(2 * quads) +
-            "\ntextures: 0\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 0 0 0\nattributes: 0\n}\n";
-    text += "packet " + std::to_string(vertices) + " " + std::to_string(2 * quads) + " 1 {\n";
-    for (int v = 0; v < vertices; ++v)
-        text += "adj " + std::to_string(v) + " 0 0 0 0 0\n";
-    for (int j = 0; j + 1 < kSide; ++j)
-        for (int i = 0; i + 1 < kSide; ++i) {
-            const std::string a = std::to_string(j * kSide + i), b = std::to_string(j * kSide + i + 1),
-                              c = std::to_string((j + 1) * kSide + i), d = std::to_string((j + 1) * kSide + i + 1);
-            text += "tri " + a + " " + b + " " + c + "\ntri " + c + " " + b + " " + d + "\n";
-        }
-    return text + "mtx 0\n}\n";
+    return GridBodyText(kSide, [](int i, int j) {
+        return std::array<float, 3>{i * 0.1f - 1.5f, j * 0.05f, (i * j % 7) * 0.01f};
+    });
 }
 
 // The archive and the loose resource files of cars "a" to "d", each a body and no wheels.

@@ -17,6 +17,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "racing/uikit/AsyncIo.h"
 #include "racing/uikit/Vehicle3d.h"
+#include "racing/uikit/bench/GridBodyText.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -34,31 +35,13 @@ namespace {
 
 constexpr int kSide = 32;   // the car's body is a grid of kSide x kSide vertices
 
-// A body of one untextured material: a bent grid two units across, facing the camera.
+// A bent grid two units across, facing the camera.
 std::string BodyText()
 {
-    const int   quads = (kSide - 1) * (kSide - 1), vertices = kSide * kSide;
-    std::string text = "version: 1.10\nverts: " + std::to_string(vertices) +
-                       "\nnormals: 0\ncolors: 0\ntex1s: 0\ntex2s: 0\ntangents: 0\nmaterials: 1\nadjuncts: " +
-                       std::to_string(vertices) + "\nprimitives: " + std::to_string(2 * quads) +
-                       "\nmatrices: 0\nreskins: 0\n";
-    for (int j = 0; j < kSide; ++j)
-        for (int i = 0; i < kSide; ++i) {
-            const float x = float(i) / (kSide - 1) * 2.0f - 1.0f, y = float(j) / (kSide - 1) * 2.0f - 1.0f;
-            text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(-0.3f * x * x) + "\n";
-        }
-    text += "mtl paint {\npackets: 1\nprimitives: " + std::to_string(2 * quads) +
-            "\ntextures: 0\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 0 0 0\nattributes: 0\n}\n";
-    text += "packet " + std::to_string(vertices) + " " + std::to_string(2 * quads) + " 1 {\n";
-    for (int v = 0; v < vertices; ++v)
-        text += "adj " + std::to_string(v) + " 0 0 0 0 0\n";
-    for (int j = 0; j + 1 < kSide; ++j)
-        for (int i = 0; i + 1 < kSide; ++i) {
-            const std::string a = std::to_string(j * kSide + i), b = std::to_string(j * kSide + i + 1),
-                              c = std::to_string((j + 1) * kSide + i), d = std::to_string((j + 1) * kSide + i + 1);
-            text += "tri " + a + " " + b + " " + c + "\ntri " + c + " " + b + " " + d + "\n";
-        }
-    return text + "mtx 0\n}\n";
+    return GridBodyText(kSide, [](int i, int j) {
+        const float x = float(i) / (kSide - 1) * 2.0f - 1.0f, y = float(j) / (kSide - 1) * 2.0f - 1.0f;
+        return std::array<float, 3>{x, y, -0.3f * x * x};
+    });
 }
 
 // Raw OpenGL over the body's own buffers, into the frame buffer of the shared target.

@@ -1,5 +1,7 @@
 #include "rpg/screens/creation/CharacterCreatorPanel.h"
 
+#include "rpg/rules/CharacterAttribute.h"
+
 void CCharacterCreatorPage::AddPanel(CCharacterCreatorPanel* panel, std::int32_t x, std::int32_t y)
 {
     panel->MoveTo(x, y);
@@ -27,4 +29,12 @@ void CCharacterCreatorPage::SetProfile(CAICharacterProfile* profile)
 {
     CCharacterCreatorPanel::SetProfile(profile);
     for (CCharacterCreatorPanel* panel : m_panels) panel->SetProfile(profile);
+}
+
+CStr AttributeHoverText(const CCharacterAttribute& attribute)
+{
+    CStr hover(attribute.GetLongName());
+    hover.Append(": ");
+    hover.Append(attribute.GetDescriptionText());
+    return hover;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CAICharacterProfile;
+class CCharacterAttribute;
 
 class CCharacterCreatorPanel : public CJPanelWindow {
 public:
@@ -47,3 +48,6 @@ public:
 private:
     std::vector<CCharacterCreatorPanel*> m_panels;  // own children, in call order
 };
+
+// The hover text of an attribute's row: "<long name>: <description>".
+CStr AttributeHoverText(const CCharacterAttribute& attribute);

@@ -197,10 +197,8 @@ CCharacterSheetAttributesPage::CCharacterSheetAttributesPage(CJWindow* parent, C
     for (std::uint32_t index : GetCharacterAttributeDisplayOrder()) {
         const CCharacterAttribute* attribute = attributes.GetAt(index);
         if (!attribute) continue;
-        CStr hover(attribute->GetLongName());
-        hover.Append(": ");
-        hover.Append(attribute->GetDescriptionText().GetCString());
-        m_AttributeRows.push_back(AddRow(index, attribute->GetShortName().GetCString(), hover, above, -2));
+        m_AttributeRows.push_back(
+            AddRow(index, attribute->GetShortName().GetCString(), AttributeHoverText(*attribute), above, -2));
         above = m_AttributeRows.back().label;
     }
 

@@ -119,9 +119,7 @@ CRaceAttributePanel::CRaceAttributePanel(CJWindow* parent, CAICharacterProfile* 
     for (std::uint32_t index : GetCharacterAttributeDisplayOrder()) {
         const CCharacterAttribute* attribute = attributes.GetAt(index);
         if (!attribute) continue;
-        CStr hover(attribute->GetLongName());
-        hover.Append(": ");
-        hover.Append(attribute->GetDescriptionText());
+        const CStr hover = AttributeHoverText(*attribute);
         SRow row;
         row.attribute = index;
         row.label = new CJStaticText(this, attribute->GetLongName().GetCString());
