@@ -57,6 +57,17 @@ protected:
             hub->Update();
         }
     }
+    // Frames until no transition runs and no request waits (screens fade over a few seconds);
+    // at most 20 s of front-end time. With the pipeline begun each frame is also drawn, which
+    // moves the lists' slides.
+    void Settle()
+    {
+        for (int i = 0; i < 1280 && (hub->IsTransitionRunning() || hub->PendingRequests() > 0); ++i) {
+            Frames(1);
+            if (begun)
+                hub->Draw();
+        }
+    }
     std::vector<std::int32_t> Stack() const { return hub->GetStack(); }
     std::vector<int> Posted()
     {
