@@ -213,7 +213,7 @@ bool vlUiVehicle3d::IsIconReady(int index, bool current)
 void vlUiVehicle3d::RenderIcon(int index, float, bool current)
 {
     float& angle = current ? m_currentAngle : m_previousAngle;
-    angle = AdjustSpin(angle) + datClock::GetFrameTime() * DefaultSpin;
+    angle = StepYaw(angle) + datClock::GetFrameTime() * DefaultSpin;
     if (Loader())
         Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
 }

@@ -75,8 +75,8 @@ public:
     void OnIconShown() override;
     void BeginExit() override;
     virtual bool  IsShowing() const { return IsEnabled() || m_visible; }
-    // A car viewer adds the player's rotation here.
-    virtual float AdjustSpin(float angle) { return angle; }
+    // The yaw step before the spin: a view the player turns adds the turn here.
+    virtual float StepYaw(float yaw) { return yaw; }
 
     float DefaultSpin = -0.01f;
     const char* smokeName = nullptr;   // borrowed: the screen's text

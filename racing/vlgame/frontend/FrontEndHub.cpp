@@ -17,6 +17,8 @@
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -72,6 +74,8 @@ vlUiGroup* NewScreen(const ScreenEntry& entry)
     case eTitleScreen: return new vlFeTitleScreen(entry.name, entry.priority);
     case eSavegameSelect: return new vlFeSavegameSelect(entry.name, entry.priority);
     case eMemcardPopup: return new vlFeMemCard(entry.name, entry.priority);
+    case eMainMenu: return new vlFeMainMenu(entry.name, entry.priority);
+    case eRaceOptions: return new vlFeRaceOptions(entry.name, entry.priority);
     default: return new vlUiGroup(entry.name, entry.priority);
     }
 }

@@ -26,7 +26,7 @@ TEST_F(HubTest, TheFirstBuildOpensTheTitleAndALaterOneTheMainMenuOverIt)
     EXPECT_EQ(VLCONFIG.mGameMode, kModeFrontEnd);
 
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen, eMainMenu}));
     EXPECT_TRUE(Shown(eMainMenu));
     EXPECT_FALSE(Shown(eTitleScreen));
@@ -34,7 +34,7 @@ TEST_F(HubTest, TheFirstBuildOpensTheTitleAndALaterOneTheMainMenuOverIt)
     EXPECT_TRUE(Posted().empty());
     // One step back reaches the title screen below.
     hub->RequestBack();
-    Settle();
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen}));
     EXPECT_TRUE(Shown(eTitleScreen));
     EXPECT_FALSE(Shown(eMainMenu));
@@ -61,7 +61,7 @@ TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
     for (std::int32_t id : asked)
         hub->RequestScreen(id);
     EXPECT_EQ(hub->PendingRequests(), vlFeHUB::kRequestRing);
-    Settle();
+    ASSERT_TRUE(Settle());
     Screens expected = {eStackBottom, eTitleScreen};
     expected.insert(expected.end(), asked.begin(), asked.end() - 1);
     EXPECT_EQ(Stack(), expected);
@@ -74,8 +74,8 @@ TEST_F(HubTest, TheStackHoldsABoundedNumberOfScreens)
     Build(true);
     Frames(1);
     for (int i = 0; i < vlFeHUB::kMaxStack + 5; ++i) {
-        hub->RequestScreen(i % 2 ? eMainMenu : eRaceOptions);
-        Settle();
+        hub->RequestScreen(i % 2 ? eGameCredits : eCheatCodes);
+        Frames(1);
     }
     EXPECT_EQ(static_cast<int>(Stack().size()), vlFeHUB::kMaxStack);
     EXPECT_TRUE(Printed("screens are stacked"));
@@ -99,7 +99,7 @@ TEST_F(HubTest, GoingBackFromTheBottomScreenEntersNothing)
 TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
 {
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     hub->RequestScreen(eHelpPopup);
     Frames(1);
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen, eMainMenu, eHelpPopup}));
@@ -107,7 +107,7 @@ TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
     EXPECT_TRUE(Shown(eHelpPopup));
     EXPECT_TRUE(hub->IsScreenCurrent(eHelpPopup));
     hub->RequestBack();
-    Frames(1);
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(Shown(eMainMenu));
     EXPECT_FALSE(Shown(eHelpPopup));
     EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
@@ -116,7 +116,7 @@ TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
 TEST_F(HubTest, TheMemoryCardPopupDimsTheColoursAndWaitsForThem)
 {
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     vlFeColors* colors = hub->GetColors();
     hub->RequestScreen(eMemcardPopup);
     Frames(1);
@@ -151,15 +151,15 @@ TEST_F(HubTest, ScreensMoveThePerimeterToTheirLayouts)
     ASSERT_TRUE(PIPE.Begin());       // its list slides as it draws
     begun = true;
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     for (const Case& c : cases) {
         hub->RequestScreen(c.screen);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         EXPECT_EQ(hub->GetPerimeter()->GetLayout(), c.layout) << c.screen;
         EXPECT_EQ(hub->GetPerimeter()->GetTiming(), c.timing) << c.screen;
         Settle();
         hub->RequestBack();
-        Settle();
+        ASSERT_TRUE(Settle());
         EXPECT_EQ(hub->GetPerimeter()->GetLayout(), 2) << c.screen;
     }
 }
@@ -179,10 +179,10 @@ TEST_F(HubTest, HostInfoIsTakenOnlyWhileJoiningALanGame)
     };
     for (const Case& c : cases) {
         Build(false);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         if (c.waiting) {
             hub->RequestScreen(eWaitingForPlayersToJoin);
-            Frames(1);
+            ASSERT_TRUE(Settle());
         }
         hub->SetSelection(kNetworkTypeVar, c.type);
         hub->SetSelection(kLANRoleVar, c.role);
