@@ -191,14 +191,21 @@ void vlFeMemCard::ResetToNewGame()
         progress->NewCareer();
     vlRaceSlots() = vlRaceSlotTable();
     VLCONFIG.mPlayerSettings.ResetAll();
+    // The unlocks went back to a new career: the screens' locks follow them.
+    if (vlFeHUB* hub = vlFeHUB::Get())
+        hub->ResetMenus();
     RefreshFromSettings();
 }
 
 void vlFeMemCard::RefreshFromSettings()
 {
-    if (vlFeHUB* hub = vlFeHUB::Get())
+    vlFeHUB* hub = vlFeHUB::Get();
+    if (hub)
         hub->NewGameDefaults();
     VLCONFIG.mPlayerSettings.UpdateGains(true);
+    // The defaults and the loaded settings replace what the menus' forms were built from.
+    if (hub)
+        hub->RefreshMenus();
 }
 
 void vlFeMemCard::Update()

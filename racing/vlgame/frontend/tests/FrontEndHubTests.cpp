@@ -72,10 +72,10 @@ TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
 TEST_F(HubTest, TheStackHoldsABoundedNumberOfScreens)
 {
     Build(true);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     for (int i = 0; i < vlFeHUB::kMaxStack + 5; ++i) {
         hub->RequestScreen(i % 2 ? eGameCredits : eCheatCodes);
-        Frames(1);
+        ASSERT_TRUE(Settle());
     }
     EXPECT_EQ(static_cast<int>(Stack().size()), vlFeHUB::kMaxStack);
     EXPECT_TRUE(Printed("screens are stacked"));

@@ -20,7 +20,7 @@ protected:
     void ChooseNetworkGame(int type, int lanRole, int internetRole)
     {
         Build(false);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         hub->SetSelection(kMainSelectionVar, kFeNetwork);
         hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
         hub->SetSelection(kCityVar, kCityLosAngeles);
@@ -49,7 +49,7 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
         vlNetManagerDerived::Create();
         ChooseNetworkGame(c.type, c.lanRole, c.internetRole);
         hub->RequestScreen(eWaitingForPlayersToJoin);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
         EXPECT_EQ(net->IsHost(), c.hosts);
         EXPECT_EQ(net->GetCurrentPhase() == 1, c.hosts);
