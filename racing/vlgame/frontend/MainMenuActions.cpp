@@ -193,19 +193,18 @@ void vlFeMainMenu::AcceptOptions(int item)
 bool vlFeMainMenu::ControllersMissing(int mainSelection)
 {
     const int players = mainSelection == kFeArcade ? vlFeVar("NumberOfPlayersVar") : 1;
-    for (int player = 0; player < players && player < 1; ++player) {
-        if (vlControl::SelectedDeviceKind() != vlControl::kController || vlControl::SelectedController())
-            continue;
-        char key[48];
-        std::snprintf(key, sizeof key, "MM_ControllerMissing_%d", player + 1);
-        m_rows->missingDevice->ShowMessage(key, "IO_OK", 0);
-        m_rows->missingDevice->SetEnabled(true);
-        m_rows->missingDevice->OnEnter();
-        SetInputActive(false);
-        m_pending = kPendingMissingController;
-        return true;
-    }
-    return false;
+    const vlFeHUB* hub = vlFeHUB::Get();
+    const int      player = hub ? hub->FindMissingController(players) : -1;
+    if (player < 0)
+        return false;
+    char key[48];
+    std::snprintf(key, sizeof key, "MM_ControllerMissing_%d", player + 1);
+    m_rows->missingDevice->ShowMessage(key, "IO_OK", 0);
+    m_rows->missingDevice->SetEnabled(true);
+    m_rows->missingDevice->OnEnter();
+    SetInputActive(false);
+    m_pending = kPendingMissingController;
+    return true;
 }
 
 bool vlFeMainMenu::PrepareRaceOptions()
