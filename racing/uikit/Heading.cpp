@@ -110,13 +110,27 @@ void vlUiHeading::DrawText(const std::uint16_t* text, float x, float y, std::uin
     m_font->Draw(x, y, text, FontScalingXY, FontScalingXY, &params, false, nullptr);
 }
 
+void vlUiHeading::EndSlideWhenOver()
+{
+    if (!IsSliding())
+        return;
+    const float duration = Duration(m_slideType);
+    if (!(duration > 0.0f) || m_slideStart + duration < uiNow()) {
+        if (m_slideType == kHeadingSlideOutToRight || m_slideType == kHeadingSlideOutToLeft)
+            SetVisible(false);
+        m_slideType = kHeadingSlideNone;
+    }
+}
+
 void vlUiHeading::DoRendering()
 {
-    if (!IsEnabled() || !IsVisible() || !m_font || !m_textKey)
+    // A heading with nothing to show still ends its slide on time, so its owner does not wait
+    // for it forever.
+    const txtStringEntry* entry = IsEnabled() && IsVisible() && m_font && m_textKey ? STRINGTABLE.Get(m_textKey) : nullptr;
+    if (!entry || !entry->text || !entry->text[0]) {
+        EndSlideWhenOver();
         return;
-    const txtStringEntry* entry = STRINGTABLE.Get(m_textKey);
-    if (!entry || !entry->text || !entry->text[0])
-        return;
+    }
     const std::uint16_t* text = entry->text;
     const float          y = static_cast<float>(m_y);
     const std::uint32_t  shadow = PackColorARGB(ShadowColor[0], ShadowColor[1], ShadowColor[2], ShadowColor[3]);
@@ -151,9 +165,5 @@ void vlUiHeading::DoRendering()
     const float x = at(fraction(now));
     DrawText(text, x + ShadowXOffset, y + ShadowYOffset, shadow);
     DrawText(text, x, y, colour);
-    if (!(duration > 0.0f) || m_slideStart + duration < now) {
-        if (m_slideType == kHeadingSlideOutToRight || m_slideType == kHeadingSlideOutToLeft)
-            SetVisible(false);
-        m_slideType = kHeadingSlideNone;
-    }
+    EndSlideWhenOver();
 }

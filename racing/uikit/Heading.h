@@ -2,7 +2,7 @@
 // vlUiHeading: the title line of a front-end screen or race-editor menu. One string-table text in
 // the large front-end font with a drop shadow, which slides in from one side and out to the
 // other along a cosine ease, trailing fading motion-blur copies; an exit slide hides the heading
-// on the frame after it ends. Position and visibility are the uiVisual's.
+// on the frame after it ends, also when the heading has no text to show. Position and visibility are the uiVisual's.
 //
 // Contract: main thread only. A slide cannot be restarted while one runs. A slide of no length
 // ends at once at its end position; the trail is held to kMaxTrail copies.
@@ -45,6 +45,8 @@ private:
     // Nothing while a slide runs; `complete` starts it a whole duration ago.
     void  StartSlide(int type, bool complete);
     float Duration(int type) const;
+    // Ends a slide whose time is over; an exit slide hides the heading.
+    void  EndSlideWhenOver();
     void  DrawText(const std::uint16_t* text, float x, float y, std::uint32_t colour);
 
     float        ShadowXOffset = -4.0f;

@@ -74,6 +74,7 @@ public:
 
     int   GetCursorRow() const { return m_buffers[m_shown].current.valid ? m_buffers[m_shown].current.row : -1; }
     int   GetShownRowCount() const { return m_buffers[m_shown].count; }
+    int   GetShownBuffer() const { return m_shown; }
     int   GetAnimation() const { return m_animation; }
     float GetAnimationLength() const { return m_animLength; }
     int   GetBufferedLines() const { return m_bufferedLines; }

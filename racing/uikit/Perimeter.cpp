@@ -247,6 +247,17 @@ void vlUiPerimeter::HideButtons()
             label->Hide(false);
 }
 
+void vlUiPerimeter::SetButtonState(int i, bool shown, bool animate)
+{
+    vlUiButtonText* label = GetButton(i);
+    if (!label)
+        return;
+    if (shown)
+        label->Show(!animate);
+    else
+        label->Hide(!animate);
+}
+
 void vlUiPerimeter::SetButtonPosition(int i, const vlUiButtonPosition& position)
 {
     vlUiButtonText* label = GetButton(i);

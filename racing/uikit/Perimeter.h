@@ -53,6 +53,8 @@ public:
     void ClearButtons();
     void ShowButtons();
     void HideButtons();
+    // Label i shown or hidden, fading over the labels' show-or-hide length when `animate`.
+    void SetButtonState(int i, bool shown, bool animate);
     void SetButtonPosition(int i, const vlUiButtonPosition& position);
     void Relayout();
 

@@ -82,7 +82,7 @@ public:
     void OnIconShown() override;
     void BeginExit() override;
     virtual bool  IsShowing() const { return IsEnabled() || m_visible; }
-    // A car viewer adds the player's rotation here.
+    // The angle before the spin: a view the player turns adds the turn here.
     virtual float AdjustSpin(float angle) { return angle; }
 
     float DefaultSpin = -0.01f;

@@ -211,10 +211,7 @@ void vlSpotlight::ReleaseProjectionResources()
     p.mask = nullptr;
     gfxReleaseTexture(p.detail);
     p.detail = nullptr;
-    for (gfxTexture*& pattern : p.pattern) {
-        gfxReleaseTexture(pattern);
-        pattern = nullptr;
-    }
+    ReleaseHeadlightPatterns();
     gfxReleaseInterface(p.vertexShader);
     p.vertexShader = nullptr;
     for (IDirect3DPixelShader9*& shader : p.pixel) {
@@ -229,9 +226,17 @@ void vlSpotlight::SetHeadlightPattern(int slot, gfxTexture* texture)
         gfxReleaseTexture(texture);
         return;
     }
-    if (g_projection.pattern[slot] != texture)
-        gfxReleaseTexture(g_projection.pattern[slot]);
+    // The slot holds one reference whichever texture it keeps.
+    gfxReleaseTexture(g_projection.pattern[slot] == texture ? texture : g_projection.pattern[slot]);
     g_projection.pattern[slot] = texture;
+}
+
+void vlSpotlight::ReleaseHeadlightPatterns()
+{
+    for (gfxTexture*& pattern : g_projection.pattern) {
+        gfxReleaseTexture(pattern);
+        pattern = nullptr;
+    }
 }
 
 void vlSpotlight::UpdateProjection()

@@ -90,9 +90,13 @@ public:
     static void EndProjection();
     static void BindWorldMaterial(const gfxMaterial* material, const gfxTexture* base, const gfxTexture* second);
     static void MakePerspective(float fovDegrees, float aspect, float nearZ, float farZ, Matrix44& out);
-    // The headlight pattern of a player slot: the caller's reference, released on replacement
-    // and with the resources. Slots outside 0..kMaxSlots-1 are ignored.
+    // The headlight pattern of a player slot: the caller's reference, released on replacement,
+    // by ReleaseHeadlightPatterns and with the resources; the same texture set again gives the
+    // extra reference back. Slots outside 0..kMaxSlots-1 are ignored.
     static void SetHeadlightPattern(int slot, gfxTexture* texture);
+    // Lets every slot's pattern go: the race's players set them, and the race lets them go when
+    // its players go, so that no texture it loaded outlives it.
+    static void ReleaseHeadlightPatterns();
     static int             ProjectionMode();
     static bool            ShadersAvailable();
     static const Matrix44& MaskMatrix();

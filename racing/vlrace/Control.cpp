@@ -18,6 +18,7 @@ struct Selection {
     int               kind = vlControl::kKeyboardOnly;
     int               index = -1;
     int               transmission = 1;   // automatic
+    std::int32_t      deviceStates[vlControl::kLocalPlayers] = {};
     bool              loaded = false;
 };
 
@@ -236,6 +237,26 @@ void vlControl::SelectDevice(int kind, int index)
     State().kind = kind;
     State().index = index;
     LoadMapping();
+}
+
+void vlControl::RefreshDeviceStates()
+{
+    const auto ready = [](const ioJoystick* pad) { return pad && pad->connected ? kDeviceReady : kDeviceMissing; };
+    Selection& s = State();
+    const bool onController = s.kind == kController;
+    const int  ownSlot = onController ? s.index : -1;
+    s.deviceStates[0] = onController ? ready(Controller(ownSlot)) : kDeviceReady;
+    int slot = 0;
+    for (int player = 1; player < kLocalPlayers; ++player, ++slot) {
+        if (slot == ownSlot)
+            ++slot;
+        s.deviceStates[player] = ready(Controller(slot));
+    }
+}
+
+std::int32_t vlControl::GetDeviceState(int player)
+{
+    return player >= 0 && player < kLocalPlayers ? State().deviceStates[player] : kDeviceMissing;
 }
 
 void vlControl::GetDeviceFileName(char* out, int size)

@@ -4,10 +4,11 @@
 //
 // Process-wide: two mapping tables (map 0 the keyboard, map 1 the chosen mouse or controller),
 // each a (source kind, code) pair per action with (0, 0) unbound; the list of the six devices
-// the player can choose from; the chosen device and transmission. The first vlControl built in
-// the process builds the device list and loads the mapping of the chosen device from its ".map"
-// file in the user-data folder (defaults where the file is missing or names no entry); the
-// front end changes the choice through SelectDevice and stores the tables with SaveMapping.
+// the player can choose from; the chosen device and transmission; the state of each local
+// player's device. The first vlControl built in the process builds the device list and loads
+// the mapping of the chosen device from its ".map" file in the user-data folder (defaults where
+// the file is missing or names no entry); the front end changes the choice through
+// SelectDevice and stores the tables with SaveMapping.
 //
 // Per instance: an input mapper bound from both tables (Rebind) and one value record per action
 // that the mapper fills each frame. Either Control key answers for both, and either Shift key;
@@ -54,7 +55,11 @@ public:
         const char*   icon = "";               // texture names (static text)
         const char*   image = "";
     };
+    // A local player's device as the device-state table holds it: ready (4) when the player
+    // can play on it now.
+    enum DeviceState : std::int32_t { kDeviceMissing = 0, kDeviceReady = 4 };
     static constexpr int         kDeviceCount = 6;
+    static constexpr int         kLocalPlayers = 4;
     static constexpr int         kNamedActions = 36;   // all but the unnamed action 26
     static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
@@ -117,6 +122,13 @@ public:
     static void          SetSelectedTransmission(int automatic);
     // Chooses the device and loads its mapping.
     static void SelectDevice(int kind, int index);
+    // Rebuilds the device-state table from the input system: player 0 plays on the chosen
+    // device, each further player on the next controller slot that no earlier player holds.
+    // The keyboard and the mouse are always ready; a controller is ready while its slot is
+    // enumerated and its last poll read it.
+    static void         RefreshDeviceStates();
+    // Player's state at the last refresh; kDeviceMissing for a player outside the table.
+    static std::int32_t GetDeviceState(int player);
     // "mouse", "keyboard_only", "inputdevice_<device type>" or "invalid" (with an error).
     static void GetDeviceFileName(char* out, int size);
 

@@ -3,12 +3,15 @@
 #include "platform/win32/files/ConfinedFolder.h"
 #include "platform/win32/files/ReplacingFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -55,4 +58,40 @@ bool ReplacePrivateFile(const std::string& folder, const char* name, const void*
         return false;
     ReplacingFile file(at.Get(), name, 0600);
     return file.Write(bytes, size) && file.Commit();
+}
+
+std::vector<PrivateFileInfo> ListPrivateFiles(const std::string& folder, const char* suffix, std::size_t limit)
+{
+    std::vector<PrivateFileInfo> files;
+    const Descriptor at = OpenFolder(folder);
+    if (!at)
+        return files;
+    // The listing reads through its own descriptor; `at` stays for the stat calls.
+    const int listed = ::dup(at.Get());
+    DIR*      dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return files;
+    }
+    const std::size_t suffixLength = std::strlen(suffix);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (length <= suffixLength || std::strcmp(entry->d_name + length - suffixLength, suffix) != 0)
+            continue;
+        struct stat info {};
+        if (::fstatat(at.Get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // Keep the first `limit` names in name order without holding every name of a huge folder.
+        PrivateFileInfo file{entry->d_name, static_cast<std::int64_t>(info.st_mtime)};
+        const auto      place = std::upper_bound(files.begin(), files.end(), file,
+                                                 [](const PrivateFileInfo& a, const PrivateFileInfo& b) { return a.name < b.name; });
+        if (static_cast<std::size_t>(place - files.begin()) >= limit)
+            continue;
+        files.insert(place, std::move(file));
+        if (files.size() > limit)
+            files.pop_back();
+    }
+    ::closedir(dir);
+    return files;
 }

@@ -19,3 +19,13 @@ bool ReadPrivateFile(const std::string& folder, const char* name, std::vector<st
 
 // Replaces the file by the bytes; false (and the old file as it was) on any failure.
 bool ReplacePrivateFile(const std::string& folder, const char* name, const void* bytes, std::size_t size);
+
+struct PrivateFileInfo {
+    std::string name;
+    std::int64_t modified = 0;   // seconds since 1970
+};
+
+// The regular files (links are skipped) of the folder whose names end with `suffix`, in name
+// order, at most `limit` of them: the first in name order when there are more. Empty when the
+// folder cannot be opened.
+std::vector<PrivateFileInfo> ListPrivateFiles(const std::string& folder, const char* suffix, std::size_t limit);

@@ -187,3 +187,18 @@ TEST_F(Spotlight, DetailModeBiasesStageOneAndCarModeIsUndoneByEnd)
     EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone);
     EXPECT_EQ(d3dGetTexture(PIPE.Device(), 2), nullptr);
 }
+
+// A car made again in the same slot sets the same pattern again: the slot still holds one
+// reference, and the race letting its patterns go gives that one back.
+TEST_F(Spotlight, APatternSlotHoldsOneReferenceUntilThePatternsAreReleased)
+{
+    gfxTexture* pattern = gfxGetTexture("fx_headlight_tex", false, false);
+    ASSERT_NE(pattern, nullptr);
+    const auto ownReferences = pattern->refCount;
+    for (int set = 0; set < 2; ++set)
+        vlSpotlight::SetHeadlightPattern(0, gfxGetTexture("fx_headlight_tex", false, false));
+    EXPECT_EQ(pattern->refCount, ownReferences + 1);
+    vlSpotlight::ReleaseHeadlightPatterns();
+    EXPECT_EQ(pattern->refCount, ownReferences);
+    gfxReleaseTexture(pattern);
+}

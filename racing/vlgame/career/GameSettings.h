@@ -72,6 +72,11 @@ public:
     // The 16-bit profile name, terminated.
     void                 GetWideProfileName(std::uint16_t out[kWideProfileSize]) const;
     void                 SetWideProfileName(const std::uint16_t* text);
+    // The player's online name (at most 16 characters): what the lobby and hosted games know the
+    // player by. It is the stored 16-bit name, which a new save game starts with its profile
+    // name and the user names screen replaces.
+    void GetUserName(std::uint16_t out[kWideProfileSize]) const { GetWideProfileName(out); }
+    void SetUserName(const std::uint16_t* text) { SetWideProfileName(text); }
     const char*          GetChatPhrase(int index) const;
     void                 SetChatPhrase(int index, const char* text);
 

@@ -13,7 +13,9 @@
 
 #include <strings.h>
 
+#include <bit>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -39,7 +41,9 @@ bool TextsEnd(const std::uint8_t* settings)
     return true;
 }
 
-std::string FileName(const char* name) { return std::string(name) + ".sav"; }
+constexpr const char* kSuffix = ".sav";
+
+std::string FileName(const char* name) { return std::string(name) + kSuffix; }
 
 } // namespace
 
@@ -150,6 +154,15 @@ void vlMemCard::Update()
         if (mTimer.GetTime() >= kSaveSeconds)
             Finish(mKeptResult);
         return;
+    case kLoad:
+        if (LoadFile(mCurrentSaveName)) {
+            Finish(kSuccess);
+        } else {
+            coreWarningf("vlMemCard::Update - '%s' cannot be loaded; no save game is active", mCurrentSaveName);
+            mCurrentSaveName[0] = '\0';
+            Finish(kCannotRead);
+        }
+        return;
     case kReloadCustomRaces:
         vlRaceEditor::LoadSlotFiles();
         Finish(kSuccess);
@@ -168,11 +181,16 @@ void vlMemCard::BuildSave(std::uint8_t* out)
     vlRaceSlots().Write(out + kTableAt);
 }
 
+bool vlMemCard::IsSoundSave(const std::uint8_t* bytes, std::size_t size, vlProgressRecord& record)
+{
+    return size == kFileSize && TextsEnd(bytes + kSettingsAt) && vlGameSettings::VolumesInRange(bytes + kSettingsAt) &&
+           record.Read(bytes + kProgressAt) && vlRaceSlotTable::IsReadable(bytes + kTableAt);
+}
+
 bool vlMemCard::TakeSave(const std::uint8_t* bytes, std::size_t size)
 {
     vlProgressRecord record;
-    if (size != kFileSize || !TextsEnd(bytes + kSettingsAt) || !vlGameSettings::VolumesInRange(bytes + kSettingsAt) ||
-        !record.Read(bytes + kProgressAt) || !vlRaceSlotTable::IsReadable(bytes + kTableAt))
+    if (!IsSoundSave(bytes, size, record))
         return false;
     VLCONFIG.mPlayerSettings.CopyStoredFrom(bytes + kSettingsAt);
     VLCONFIG.mPlayerSettings.UpdateGains(true);
@@ -215,9 +233,7 @@ bool vlMemCard::Load()
 {
     if (NoSave())
         return false;
-    if (!LoadFile(mCurrentSaveName))
-        return false;
-    Finish(kSuccess);
+    mState = kLoad;
     return true;
 }
 
@@ -235,9 +251,7 @@ bool vlMemCard::PrepareNewSaveName()
 {
     if (NoSave())
         return false;
-    std::memset(mSaveList, 0, sizeof mSaveList);
-    mScanCount = 0;   // no scan of the folder lists anything on this platform
-    mSaveCount = mScanCount;
+    ScanSaves();
     const txtStringEntry* entry = STRINGTABLE.IsReady() ? STRINGTABLE.Get("default_save_name") : nullptr;
     char base[kNewNameSize] = "default_save_name";
     if (entry && entry->text) {
@@ -260,6 +274,39 @@ bool vlMemCard::PrepareNewSaveName()
     CopyAsciiToWide(mNewSaveName, candidate, static_cast<int>(std::strlen(candidate)));
     Finish(kSuccess);
     return true;
+}
+
+void vlMemCard::ScanSaves()
+{
+    std::memset(mSaveList, 0, sizeof mSaveList);
+    mScanCount = 0;
+    for (const PrivateFileInfo& file : vlListUserFiles(kSuffix, kSaveListSize)) {
+        const std::string base = file.name.substr(0, file.name.size() - std::strlen(kSuffix));
+        // A name the storage could not hold or open again is no save of this game.
+        if (base.size() >= sizeof mSaveList[0].fileName || !vlIsPlainFileName(base.c_str()))
+            continue;
+        vlSaveListEntry& entry = mSaveList[mScanCount++];
+        coreStrCopy(entry.fileName, base.c_str(), sizeof entry.fileName);
+        coreStrCopy(entry.displayName, base.c_str(), sizeof entry.displayName);
+        const std::time_t when = static_cast<std::time_t>(file.modified);
+        std::tm           local{};
+        if (localtime_r(&when, &local)) {
+            entry.second = static_cast<std::uint8_t>(local.tm_sec);
+            entry.minute = static_cast<std::uint8_t>(local.tm_min);
+            entry.hour = static_cast<std::uint8_t>(local.tm_hour);
+            entry.day = static_cast<std::uint8_t>(local.tm_mday);
+            entry.month = static_cast<std::uint8_t>(local.tm_mon + 1);
+            entry.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+        }
+        std::vector<std::uint8_t> bytes;
+        vlProgressRecord          record;
+        if (vlReadUserFile(file.name.c_str(), bytes, kFileSize + 1) && IsSoundSave(bytes.data(), bytes.size(), record)) {
+            entry.values[0] = record.careerCity;
+            entry.values[1] = std::popcount(record.beatenRaces);
+            entry.valid = 1;
+        }
+    }
+    mSaveCount = mScanCount;
 }
 
 const vlSaveListEntry* vlMemCard::GetSaveList(int* count) const

@@ -4,15 +4,19 @@
 // player settings' stored part, the career's progress record and the race editor's table of
 // custom races. Requests (new save, save, reload custom races) only set the state; Update, once
 // per main-loop pass, carries them out (a save over at least one second), and the requester
-// polls GetResult or receives the result through the callback. Load, the probe and the
-// preparation of a new save's name act at once. With the switch nosave every operation is an
-// immediate success that touches no file.
+// polls GetResult or receives the result through the callback. Load works the same way on the
+// active name: a save that cannot be read or is unsound reports kCannotRead and clears the
+// active name, so the next save cannot overwrite the file. The probe and the listing of the
+// saves (PrepareNewSaveName: the folder's "*.sav" files, checked but not taken, and the name
+// offered for a new save) act at once; formatting is not supported. With the switch nosave
+// every operation is an immediate success that touches no file.
 //
 // A save file is read into a scratch record and taken only when it is exactly the size of a
 // save and every index, name and volume level in it is sound; otherwise the load fails and
 // changes nothing.
 // A failed write keeps the dirty flags, so the change is offered for saving again. Results:
-// 0 success, -9 the file cannot be written, -15 a listed save has the new save's name.
+// 0 success, -9 the file cannot be written, -11 the save cannot be read, -15 a listed save has
+// the new save's name.
 // A process-wide service: Create, Destroy, GetInstance (null until created). Main thread only.
 
 #include "racing/vlgame/career/GameSettings.h"
@@ -29,14 +33,14 @@ struct vlSaveListEntry {
     char          displayName[9];
     std::uint8_t  second, minute, hour, day, month, reserved;
     std::uint16_t year;
-    std::int32_t  values[2];
+    std::int32_t  values[2];   // the career city and the races beaten
     std::uint8_t  valid;
 };
 
 class vlMemCard : public datBase {
 public:
-    enum State : std::int32_t { kIdle = 0, kNewSave = 10, kSave = 100, kReloadCustomRaces = 130 };
-    enum Result : std::int32_t { kSuccess = 0, kCannotWrite = -9, kNameTaken = -15 };
+    enum State : std::int32_t { kIdle = 0, kNewSave = 10, kSave = 100, kLoad = 110, kReloadCustomRaces = 130 };
+    enum Result : std::int32_t { kSuccess = 0, kCannotWrite = -9, kCannotRead = -11, kNameTaken = -15 };
 
     static constexpr int           kFileSize = 2 + vlGameSettings::kStoredSize + vlProgressRecord::kBytes +
                                                vlRaceSlotTable::kHeaderBytes + vlRaceSlotTable::kTableBytes;
@@ -65,10 +69,12 @@ public:
     bool RequestReloadCustomRaces();
     bool Load();
     bool PrepareNewSaveName();
+    bool RequestFormat() { return false; }
     void Update();
 
     void        SetCurrentSaveName(const char* name);
     const char* GetCurrentSaveName() const { return mCurrentSaveName; }
+    bool        IsSaveActive() const { return mCurrentSaveName[0] != '\0'; }
     const vlSaveListEntry* GetSaveList(int* count) const;
     static void CopySaveListEntry(vlSaveListEntry* destination, const vlSaveListEntry* source);
     int  GetTheMostRecentlyPlayedSavegame() const;
@@ -81,6 +87,8 @@ public:
 
     // The bytes of a save file for the live settings, progress and custom races.
     static void BuildSave(std::uint8_t* out);
+    // Whether a save file's bytes are sound; the record they hold goes to `record`.
+    static bool IsSoundSave(const std::uint8_t* bytes, std::size_t size, vlProgressRecord& record);
     // Takes a save file's bytes when they are sound; false, and nothing changed, otherwise.
     static bool TakeSave(const std::uint8_t* bytes, std::size_t size);
 
@@ -90,6 +98,7 @@ private:
     bool SaveFile(const char* name);
     bool LoadFile(const char* name);
     bool IsNameListed(const char* name) const;
+    void ScanSaves();
 
     State           mState = kIdle;
     std::int32_t    mResult = 0;

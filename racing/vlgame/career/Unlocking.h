@@ -45,6 +45,8 @@ public:
     bool IsHookmanUnlocked(int city, int hookman) const;
     bool IsCityUnlocked(int city, bool ignoreSwitch) const;
     bool IsNitroUnlocked() const;
+    // The driving abilities open together with the nitro.
+    bool AreAbilitiesUnlocked() const { return IsNitroUnlocked(); }
     bool Is2WDUnlocked(bool permanentOnly) const;
     bool IsSSTUnlocked(bool permanentOnly) const;
     bool IsBOUnlocked(bool permanentOnly) const;

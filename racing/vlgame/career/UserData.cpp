@@ -30,3 +30,8 @@ bool vlWriteUserFile(const char* name, const void* bytes, std::size_t size)
 {
     return vlIsPlainFileName(name) && ReplacePrivateFile(vlUserDataFolder(true), name, bytes, size);
 }
+
+std::vector<PrivateFileInfo> vlListUserFiles(const char* suffix, std::size_t limit)
+{
+    return ListPrivateFiles(vlUserDataFolder(false), suffix, limit);
+}

@@ -10,6 +10,8 @@
 // to a fresh temporary file in the same folder that then replaces the old file, so a failed
 // write leaves the old file whole. Main thread only.
 
+#include "platform/win32/files/PrivateFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,3 +30,6 @@ bool vlReadUserFile(const char* name, std::vector<std::uint8_t>& bytes, std::siz
 
 // Replaces the file by the bytes; false (and the old file as it was) on any failure.
 bool vlWriteUserFile(const char* name, const void* bytes, std::size_t size);
+
+// The plain files of the folder ending with `suffix`, the first `limit` in name order.
+std::vector<PrivateFileInfo> vlListUserFiles(const char* suffix, std::size_t limit);

@@ -87,6 +87,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoCity(files);
     vlAddDemoCar(files);
     vlAddDemoStrings(files);
+    vlAddDemoMenuArt(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;

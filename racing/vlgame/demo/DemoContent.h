@@ -43,6 +43,9 @@ bool vlAddDemoSounds(vlDemoFiles& files, const std::string& scratch);
 // The legal screen, loading cards and front-end frame pictures into `files`; the start-up
 // movies and the icon file, which the game reads beside its archive, into `loose`.
 bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string& fontFile);
+// The main menu's and race options' icons, the on-screen keyboard's parts and the title's side
+// pictures.
+void vlAddDemoMenuArt(vlDemoFiles& files);
 // The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 

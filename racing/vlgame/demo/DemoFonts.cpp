@@ -21,9 +21,10 @@ struct FontSpec {
     int         pixels;   // FreeType's pixel size
 };
 // "arial12" is the default font every text falls back to; the front end's navigator and the
-// loading picture ask for the larger ones, the race's HUD, timers and popups for the last four.
+// loading picture ask for the larger ones, the race's HUD, timers and popups for the next four,
+// and the on-screen keyboard for "chat".
 constexpr FontSpec kFonts[] = {{"arial12", 12}, {"navigator_large", 20}, {"navigator_largest", 26}, {"popup", 14},
-                               {"criminal", 18}, {"digital", 16}, {"crystalclear", 14}};
+                               {"criminal", 18}, {"digital", 16}, {"crystalclear", 14}, {"chat", 12}};
 
 void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
 void PutFloat(std::string& out, float f)
@@ -59,10 +60,6 @@ bool DrawFont(const std::string& fontFile, const FontSpec& spec, vlDemoFiles& fi
         if (penY + line > kPage) {
             if (!pages.empty())
                 pageEnds.push_back(std::uint32_t(cells.size()));
-    // The last page only as high as its rows need, in a power of two.
-    int lastHeight = 16;
-    while (lastHeight < penY + line)
-        lastHeight *= 2;
             pages.emplace_back(kPage, kPage);
             penX = penY = 0;
         }

@@ -1,5 +1,6 @@
 // The demo's string table "fonts/vlstrings.strtbl": one language (English), every entry in
-// the default font, for every key the start-up, the HUD, the pause menu and the replay read.
+// the default font, for every key the start-up, the front end's screens, the HUD, the pause menu
+// and the replay read.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -40,6 +41,79 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"REPLAY_Triangle", "Camera"}, {"REPLAY_Circle", "Pause"}, {"REPLAY_X", "Step"}, {"REPLAY_RemoveText", "Hide help"},
 };
 
+// The front end's title, save-game, main-menu and race-option texts, the perimeter's button
+// hints and the memory-card messages: each reads as its key after the first '_', spaced.
+constexpr const char* kFrontEndKeys[] = {
+    "BT_back_cancel_keyboard_input", "BT_back_to_previous_screen", "BT_change_color_button_explanation",
+    "BT_free_more_blocks", "BT_help_button_for_help", "BT_ok_for_cheat_input", "BT_ok_for_controller_config",
+    "BT_ok_for_credits", "BT_ok_for_filter_setup", "BT_ok_for_game_name_input", "BT_ok_for_host_select_screen",
+    "BT_ok_for_language_select", "BT_ok_for_quick_match_screen", "BT_ok_for_race_editor",
+    "BT_ok_for_race_options", "BT_ok_for_resolution_change", "BT_ok_to_continue_without_saving",
+    "BT_ok_to_create_savegame", "BT_ok_to_host_game", "BT_ok_to_join_game", "BT_ok_to_load_savegame",
+    "BT_ok_to_login", "BT_ok_to_logout", "BT_ok_to_press_key", "BT_ok_to_start_the_game", "CM_1_Players",
+    "CM_Arcade", "CM_Arcade_Battle_Modes", "CM_Arcade_Career_Races", "CM_Arcade_Cruise_Race",
+    "CM_Arcade_Cruise_Race_Help", "CM_Arcade_Original_Races", "CM_Arcade_Race_Editor_Races", "CM_Audio",
+    "CM_Battle_Mode_Capture_The_Flag", "CM_Battle_Mode_Detonation", "CM_Career", "CM_Cinematic_Camera_Off",
+    "CM_Cinematic_Camera_On", "CM_Controller_Setup", "CM_Credits", "CM_Default_Camera_1", "CM_Default_Camera_2",
+    "CM_Default_Camera_3", "CM_Default_Camera_4", "CM_Default_Camera_POV", "CM_EnterHostName", "CM_Game",
+    "CM_Icon_Mode_Transparency_Off", "CM_Icon_Mode_Transparency_On", "CM_InputDevice_Help",
+    "CM_Internet_Host_Game", "CM_Internet_Join_Game", "CM_Internet_Join_Specific_Game", "CM_Internet_Login",
+    "CM_Internet_Logout", "CM_LAN_Host_Game", "CM_LAN_Join_Game", "CM_Language_Select",
+    "CM_Mini_Map_Rotation_Off", "CM_Mini_Map_Rotation_On", "CM_Mirror_Auto", "CM_Mirror_Off", "CM_Mirror_On",
+    "CM_Movie_Subtitles_Off", "CM_Movie_Subtitles_On", "CM_Music_Volume_Grp_Help", "CM_Net_Cars_All",
+    "CM_Net_Cars_LA", "CM_Net_Cars_LA_Paris", "CM_Net_Cars_LA_Paris_Tokyo", "CM_Net_Cars_Motorcycles",
+    "CM_Net_Cars_Paris", "CM_Net_Cars_Paris_Tokyo", "CM_Net_Cars_Police", "CM_Net_Cars_Tokyo",
+    "CM_Network_Internet", "CM_Network_LAN", "CM_Networking", "CM_Player_Vehicle_Volume_Grp_Help",
+    "CM_RaceEditorSlotSelection_Grp_Help", "CM_Race_Editor", "CM_Race_Filter_Custom", "CM_Race_Filter_Default",
+    "CM_Race_Prefix", "CM_Race_Settings_Custom", "CM_Race_Settings_Default", "CM_ResolutionSelection",
+    "CM_Resolution_Grp_Help", "CM_SFX_Volume_Grp_Help", "CM_Speedometer_kph", "CM_Speedometer_mph",
+    "CM_Transmission_auto", "CM_Transmission_manual", "CM_VehiclePrefix", "CM_VehiclePrefix_player_1",
+    "CM_VehiclePrefix_player_2", "CM_Video", "CM_Voice_Volume_Grp_Help", "CM_demo_sprint",
+    "CM_fx_envmapping_off", "CM_fx_envmapping_on", "CM_fx_fullscreen_off", "CM_fx_fullscreen_on",
+    "CM_fx_reflections_off", "CM_fx_reflections_on", "CM_fx_shadows_off", "CM_fx_shadows_on", "CM_losangeles",
+    "CM_paris", "CM_tokyo", "CM_vehicles_multiplayer_player_1_Help", "CM_vehicles_multiplayer_player_2_Help",
+    "CM_vehicles_single_player_Help", "Exit_Confirmation", "HS_short_Arcade", "HS_short_BattleModes",
+    "HS_short_CTF", "HS_short_Cars_All", "HS_short_Cars_LA", "HS_short_Cars_LA_Paris",
+    "HS_short_Cars_LA_Paris_Tokyo", "HS_short_Cars_Motorcycles", "HS_short_Cars_Paris",
+    "HS_short_Cars_Paris_Tokyo", "HS_short_Cars_Police", "HS_short_Cars_Tokyo", "HS_short_Checkpoint",
+    "HS_short_Cruise", "HS_short_Detonate", "HS_short_RaceEditor", "IO_Cancel", "IO_CancelFormatForward",
+    "IO_CancelFormatTitleScreen", "IO_CardNotFormattedError", "IO_Format", "IO_GameAlreadyExistsError",
+    "IO_GenericFormatError", "IO_GenericLoadError", "IO_GenericSaveError", "IO_InsertCorrectCardError",
+    "IO_MemcardAccessWarning", "IO_MemcardFormatWarning", "IO_MemcardReadWarning", "IO_MemcardWriteWarning",
+    "IO_OK", "IO_Retry", "IO_TooManySavegamesError", "MB_ConfirmQuit", "MM_ControllerMissing_1",
+    "MM_miles_options", "RO_AIOpponents_Off", "RO_AIOpponents_On", "RO_AI_Vehicle_1_Prefix",
+    "RO_AI_Vehicle_2_Prefix", "RO_AI_Vehicle_Team_1_Prefix", "RO_AI_Vehicle_Team_2_Prefix",
+    "RO_CPU_Vehicle_Type_1_Grp_Help", "RO_CPU_Vehicle_Type_2_Grp_Help", "RO_Capture_Limit_1",
+    "RO_Capture_Limit_10", "RO_Capture_Limit_3", "RO_Capture_Limit_5", "RO_Capture_Limit_None",
+    "RO_Capture_Limitc_Grp_Help", "RO_Clear", "RO_Cops_Off", "RO_Cops_On", "RO_Dawn", "RO_Dusk",
+    "RO_Entry_Type_Private_Password", "RO_Entry_Type_Public", "RO_Fog", "RO_HeavyDetonator_Off",
+    "RO_HeavyDetonator_On", "RO_HeavyFlag_Off", "RO_HeavyFlag_On", "RO_Insert_Password_Heading", "RO_Midnight",
+    "RO_Num_CPU_Players_Grp_Help", "RO_Pedestrian_Density_None", "RO_Pedestrian_Density_On", "RO_Peds_Grp_Help",
+    "RO_PowerUpsAct_Player_Activated", "RO_PowerUpsMode_None", "RO_PowerUps_Grp_Help", "RO_Rain",
+    "RO_Settings_Battle", "RO_Settings_General", "RO_Team_A_Vehicles_Grp_Help", "RO_Team_B_Vehicles_Grp_Help",
+    "RO_Team_Mode_Balanced", "RO_Team_Mode_Cooperative", "RO_Team_Mode_Melee", "RO_Team_Mode_Opposing",
+    "RO_Team_Mode_Unbalanced", "RO_Team_Mode_Yes", "RO_Time_Limit_10", "RO_Time_Limit_15", "RO_Time_Limit_20",
+    "RO_Time_Limit_30", "RO_Time_Limit_5", "RO_Time_Limit_Grp_Help", "RO_Time_Limit_None",
+    "RO_Traffic_Density_High", "RO_Traffic_Density_Low", "RO_Traffic_Density_Medium", "RO_Traffic_Density_None",
+    "RO_Traffic_Grp_Help", "RO_Vehicles_Per_Team_Grp_Help", "SS_CorruptedSavegame", "SS_CreateNewSavegame",
+    "SS_NotEnoughSpaceForSavegame", "SS_SavegameEnterName_Heading", "TS_PressStart",
+    // The network room's chat phrases.
+    "HK_Race_Again", "HK_I_Host_Next", "HK_Nice_Race", "HK_I_Win", "HK_Try_To_Keep_Up", "HK_Lets_Do_LA",
+    "HK_Lets_Do_Paris", "HK_Lets_Do_Tokyo", "HK_Lets_Use_Powerups", "HK_Know_Any_Cheats",
+    // The race and hookman rows the main menu keeps for a city whose locale the demo does not ship
+    // (Paris and Tokyo): the city data's placeholder names.
+    "CM_locale_not_loaded", "HM_locale_not_loaded",
+};
+
+std::string TextOfKey(const std::string& key)
+{
+    std::string text = key.substr(key.find('_') + 1);
+    for (char& c : text)
+        if (c == '_')
+            c = ' ';
+    return text;
+}
+
 void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
 void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
 
@@ -48,11 +122,20 @@ void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8
 void vlAddDemoStrings(vlDemoFiles& files)
 {
     std::vector<std::pair<std::string, std::string>> entries(std::begin(kStrings), std::end(kStrings));
+    for (const char* key : kFrontEndKeys)
+        entries.emplace_back(key, TextOfKey(key));
     // The pause menu's four volumes, 0 to 10 each.
     for (const char* volume : {"SFX", "Music", "Voice", "Player_Vehicle"})
         for (int level = 0; level <= 10; ++level)
             entries.emplace_back("CM_" + std::string(volume) + "_Volume_" + std::to_string(level),
                                  std::string(volume) + " " + std::to_string(level));
+    // The main menu's network player counts and the race options' opponent and team counts.
+    for (int players = 2; players <= 8; ++players)
+        entries.emplace_back("CM_" + std::to_string(players) + "_Players", std::to_string(players) + " Players");
+    for (int opponents = 0; opponents <= 7; ++opponents)
+        entries.emplace_back("RO_AIPlayers_" + std::to_string(opponents), std::to_string(opponents) + " opponents");
+    for (int players = 1; players <= 4; ++players)
+        entries.emplace_back("RO_TeamPlayers_" + std::to_string(players), std::to_string(players) + " per team");
     std::string table;
     Put32(table, 1);    // languages
     Put32(table, 16);   // English starts after the header and the font list

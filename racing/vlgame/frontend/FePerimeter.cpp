@@ -119,6 +119,7 @@ void vlFePerimeter::SetLayout(int layout, int timing, bool animated)
     m_to = m_layouts[layout];
     m_buttonsSwitched = false;
     m_soundPlayed = false;
+    m_motionForced = !animated;
     const Timing& t = m_timings[m_timing];
     if (animated) {
         m_xEnd = now + t.PositionDelay + t.PositionTimingX;
@@ -139,6 +140,11 @@ void vlFePerimeter::SetLayout(int layout, int timing, bool animated)
         else
             flare->Hide(!animated);
     }
+}
+
+void vlFePerimeter::SetButtonState(int i, bool shown, bool force)
+{
+    vlUiPerimeter::SetButtonState(i, shown, force || !m_motionForced);
 }
 
 void vlFePerimeter::SwitchButtons(const Layout& layout)

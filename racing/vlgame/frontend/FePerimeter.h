@@ -5,7 +5,8 @@
 // before X, the bar opacities fade on their own timings, and the buttons switch to the new
 // layout's texts at the timing's switch moment, and "ui:visor" sounds once as the bars start to
 // move. Colours come from the colour table each frame; the flare is shown in layouts that have
-// one.
+// one. A layout entered without a move puts the bars in place at once, and button changes after
+// it land at once as well unless the caller forces their fade.
 //
 // Contract: main thread only. Layout indices outside 0..9 are ignored; a timing index outside
 // 0..19 takes the last timing.
@@ -46,6 +47,9 @@ public:
     bool        IsA(const char* name) const override;
 
     void SetLayout(int layout, int timing, bool animated);
+    // Button i shown or hidden: faded when `force` is set or the last layout change moved the
+    // bars, else at once.
+    void SetButtonState(int i, bool shown, bool force);
     int  GetLayout() const { return m_layout; }
     int  GetTiming() const { return m_timing; }
 
@@ -76,5 +80,6 @@ private:
     float  m_topX = 0.0f, m_topY = 0.0f, m_bottomX = 0.0f, m_bottomY = 0.0f, m_topAlpha = 1.0f, m_bottomAlpha = 1.0f;
     bool   m_buttonsSwitched = true;
     bool   m_soundPlayed = true;   // for the current move
+    bool   m_motionForced = false; // the last layout change put the bars in place at once
     std::unique_ptr<sndControl> m_visor;
 };

@@ -13,7 +13,12 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
+#include "racing/vlgame/frontend/FeMemCard.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
+#include "racing/vlgame/frontend/FeSavegameSelect.h"
+#include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -61,6 +66,19 @@ constexpr ScreenEntry kScreens[vlFeHUBData::kScreens] = {
     {eNetworkSettings, "NetworkSettings", 0},
     {eNetworkUserNames, "NetworkUserNames", 0},
 };
+
+// The screen of that entry; screens still to be built are placeholder groups.
+vlUiGroup* NewScreen(const ScreenEntry& entry)
+{
+    switch (entry.id) {
+    case eTitleScreen: return new vlFeTitleScreen(entry.name, entry.priority);
+    case eSavegameSelect: return new vlFeSavegameSelect(entry.name, entry.priority);
+    case eMemcardPopup: return new vlFeMemCard(entry.name, entry.priority);
+    case eMainMenu: return new vlFeMainMenu(entry.name, entry.priority);
+    case eRaceOptions: return new vlFeRaceOptions(entry.name, entry.priority);
+    default: return new vlUiGroup(entry.name, entry.priority);
+    }
+}
 
 int ScreenSlot(std::int32_t id)
 {
@@ -163,7 +181,7 @@ void vlFeHUB::CreateElements()
     d.smoke = new vlFeSmoke("Smoke", 40);
     d.flare = new vlFeFlare("Flare", 30);
     for (int i = 0; i < vlFeHUBData::kScreens; ++i)
-        d.screens[i] = new vlUiGroup(kScreens[i].name, kScreens[i].priority);
+        d.screens[i] = NewScreen(kScreens[i]);
     d.windowMaster->PopCurrent();
     for (uiWidget* element : {static_cast<uiWidget*>(d.colors.Get()), static_cast<uiWidget*>(d.background.Get()),
                               static_cast<uiWidget*>(d.perimeter.Get()), static_cast<uiWidget*>(d.smoke.Get()),
@@ -174,7 +192,9 @@ void vlFeHUB::CreateElements()
 void vlFeHUB::ChooseFirstScreen()
 {
     if (FirstBuild()) {
-        // No save game is active until the memory-card popup exists to start one.
+        // The game starts as a new game: no save game is active until one is picked.
+        if (auto* popup = dynamic_cast<vlFeMemCard*>(GetScreen(eMemcardPopup)))
+            popup->ResetToNewGame();
         FirstBuild() = false;
         RequestScreen(eTitleScreen);
     } else if (vlAttractMode()) {
@@ -366,8 +386,8 @@ void vlFeHUB::LeaveScreen(std::int32_t id, std::int32_t target, bool forward)
             screen->OnLeave();
         break;
     case eSavegameSelect:
-        if (auto* savegame = dynamic_cast<vlFeSavegameHooks*>(screen); savegame && !skipHook)
-            savegame->OnLeaveSavegameSelect(target != eTitleScreen);
+        if (auto* select = dynamic_cast<vlFeSavegameSelect*>(screen); select && !skipHook)
+            select->OnLeaveSavegameSelect(target != eTitleScreen);
         break;
     case eGameCredits:
     case eLanguageSelect:
@@ -399,7 +419,8 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eTitleScreen:
         if (returning)
             break;
-        if (auto* title = dynamic_cast<vlFeTitleHooks*>(screen))
+        enter();
+        if (auto* title = dynamic_cast<vlFeTitleScreen*>(screen))
             title->OnEnterTitle(from == eStackBottom);
         if (from == eSavegameSelect)
             SetPerimeterLayout(kLayoutTitle, 1);
@@ -411,8 +432,9 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
     case eSavegameSelect:
         if (returning)
             break;
-        if (auto* savegame = dynamic_cast<vlFeSavegameHooks*>(screen))
-            savegame->OnEnterSavegameSelect(from == eTitleScreen);
+        enter();
+        if (auto* select = dynamic_cast<vlFeSavegameSelect*>(screen))
+            select->OnEnterSavegameSelect(from == eTitleScreen);
         SetPerimeterLayout(kLayoutSavegame, from == eTitleScreen ? 0 : from == eMainMenu ? 3 : 20);
         break;
     case eMainMenu:

@@ -136,7 +136,8 @@ public:
     // The main menu and the settings screens show the selection variables again.
     void         RefreshMenus();
     void         ResetMenus();
-    // The first of the first `count` input devices that is not ready; -1 when all are.
+    // The first of the first `count` local players whose input device is not ready; -1 when
+    // all are, or for a count below 1.
     int          FindMissingController(int count) const;
 
     // The window layout for the current screen size, applied to the window master and the
@@ -176,6 +177,8 @@ private:
     void LaunchCareer();
     void LaunchNetworkRace();
     void LaunchRaceEditor();
+    // Opens the session this machine hosts under `name`; false without a network manager.
+    bool OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress);
 
     std::unique_ptr<vlFeHUBData> m_data;
     uiRef<uiBase>                m_root;

@@ -34,24 +34,6 @@ inline bool vlFeIsPopup(std::int32_t id) { return (id & kFePopupFlag) != 0; }
 // Operations the hub calls on particular screens beyond the screen base's hooks. A screen that
 // offers one derives from its interface as well as from vlUiGroup; the hub skips the call on a
 // screen that does not (the placeholders of screens still to be built).
-class vlFeTitleHooks {
-public:
-    // Instead of OnEnter; `firstTime` when the title opens the front end.
-    virtual void OnEnterTitle(bool firstTime) = 0;
-
-protected:
-    ~vlFeTitleHooks() = default;
-};
-
-class vlFeSavegameHooks {
-public:
-    // Instead of OnEnter and OnLeave.
-    virtual void OnEnterSavegameSelect(bool fromTitle) = 0;
-    virtual void OnLeaveSavegameSelect(bool notToTitle) = 0;
-
-protected:
-    ~vlFeSavegameHooks() = default;
-};
 
 // Screens whose rows show selection variables that something else changed (a loaded save game,
 // a cheat): the main menu and the network settings screen.

@@ -1,14 +1,14 @@
 // The hub's side of network play: opening the session this machine hosts (on the LAN or on the
-// internet, where the lobby announces it), and the line of chat that reaches the room.
+// internet, where the lobby announces it), the line of chat that reaches the room, and the
+// local players whose input device is missing.
 
-#include <algorithm>
 #include <cstring>
 
 #include "racing/uikit/Group.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/zel/src/input/Input.h"
+#include "racing/vlrace/Control.h"
 
 namespace {
 constexpr int kHostingPhase = 1;
@@ -38,30 +38,35 @@ void vlFeHUB::OpenNetworkGame()
 
 void vlFeHUB::HostLANGame()
 {
-    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
-    if (!net)
-        return;
-    // The profile's name, else a plain one; the game has no online name outside the lobby yet.
+    // The online name, else the profile's name, else a plain one.
     std::uint16_t name[vlGameSettings::kWideProfileSize];
-    VLCONFIG.mPlayerSettings.GetWideProfileName(name);
+    VLCONFIG.mPlayerSettings.GetUserName(name);
+    if (!name[0])
+        Widen(name, vlGameSettings::kWideProfileSize, VLCONFIG.mPlayerSettings.GetProfileName());
     if (!name[0])
         Widen(name, vlGameSettings::kWideProfileSize, "LAN Host");
-    net->SetPublicAddress(0);
-    net->Host(name, Selection(kNetworkNumberOfPlayersVar));
-    net->SetPhase(kHostingPhase);
+    OpenHostedGame(name, 0);
 }
 
 void vlFeHUB::HostInternetGame()
 {
+    std::uint16_t name[vlGameSettings::kWideProfileSize];
+    VLCONFIG.mPlayerSettings.GetUserName(name);
+    if (!name[0])
+        Widen(name, vlGameSettings::kWideProfileSize, "Internet Host");
+    if (OpenHostedGame(name, vlFeInternet::GetPublicAddress()))
+        ReportInternetGame();
+}
+
+bool vlFeHUB::OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress)
+{
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (!net)
-        return;
-    std::uint16_t name[16];
-    Widen(name, 16, "Internet Host");
-    net->SetPublicAddress(vlFeInternet::GetPublicAddress());
+        return false;
+    net->SetPublicAddress(publicAddress);
     net->Host(name, Selection(kNetworkNumberOfPlayersVar));
     net->SetPhase(kHostingPhase);
-    ReportInternetGame();
+    return true;
 }
 
 void vlFeHUB::ReportInternetGame()
@@ -104,8 +109,9 @@ void vlFeHUB::ReportInternetGame()
 
 int vlFeHUB::FindMissingController(int count) const
 {
-    // Player 0 plays on the keyboard, which is always there; every further player needs a
-    // joystick of their own.
-    const int ready = 1 + std::max(ioJoystickCount(), 0);
-    return count > ready ? ready : -1;
+    vlControl::RefreshDeviceStates();
+    for (int player = 0; player < count; ++player)
+        if (vlControl::GetDeviceState(player) != vlControl::kDeviceReady)
+            return player;
+    return -1;
 }

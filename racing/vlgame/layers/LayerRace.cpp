@@ -10,6 +10,7 @@
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Lightning.h"
 #include "racing/vleffects/SkyLightning.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Sparks.h"
@@ -147,6 +148,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().raceManager = false;
     vlRacerList::DestroyInstance();
     vlPlayerManager::DestroyInstance();
+    vlSpotlight::ReleaseHeadlightPatterns();
     vlPowerUpMgr::Destroy();
     vlIconGlobal::Destroy();
     vlCarModelFreeShared();

@@ -43,6 +43,8 @@ public:
     // The music stops its race track and forgets its playlist, then everything stops.
     void  StopAll() override;
     void  SetInactive(bool inactive) { m_inactive = inactive; }
+    // The output drivers by index, null past the last: the platform's one output while audio is on.
+    const char* GetDriverName(int index) const { return index == 0 && IsEnabled() ? "Default" : nullptr; }
 
     // Race life cycle, in the shell's order: CreateRaceStreamBank, OnRaceLoaded, ResetForRace
     // (race start and every restart), the frame updates, UnloadRace. The crowd lives with the

@@ -8,6 +8,8 @@
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>
+#include <bit>
+#include <filesystem>
 
 namespace {
 
@@ -67,9 +69,7 @@ TEST_F(MemCard, SavedGameComesBackInAFreshStart)
     EXPECT_FALSE(Career().IsRaceBeaten(kCityLosAngeles, 2));
     Card().SetCurrentSaveName("ANNA");
     ASSERT_TRUE(Card().Load());
-    int result = 1;
-    EXPECT_TRUE(Card().GetResult(&result));
-    EXPECT_EQ(result, vlMemCard::kSuccess);
+    EXPECT_EQ(Run(), vlMemCard::kSuccess);
     EXPECT_TRUE(Career().IsRaceBeaten(kCityLosAngeles, 2));
     EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetVolume(0), 0.3f);
     EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetSquaredGain(0), 0.09f);
@@ -118,22 +118,65 @@ TEST_F(MemCard, UnsoundSaveFilesAreRefusedAndChangeNothing)
     volume("effects volume infinite", 0, 0x7F800000u);
     volume("voice volume 2", 1, 0x40000000u);
 
+    // Each reports that it cannot be read and leaves no save active, so no save overwrites it;
+    // the listing marks it as not valid.
     for (const Case& c : cases) {
         WriteUserFile("ANNA.sav", c.bytes);
         VLCONFIG.mPlayerSettings.SetVolume(1, 0.5f);
         Card().SetCurrentSaveName("ANNA");
-        int result = 1;
-        EXPECT_FALSE(Card().Load()) << c.what;
-        EXPECT_FALSE(Card().GetResult(&result)) << c.what;
+        EXPECT_TRUE(Card().Load()) << c.what;
+        EXPECT_EQ(Run(), vlMemCard::kCannotRead) << c.what;
+        EXPECT_FALSE(Card().IsSaveActive()) << c.what;
+        EXPECT_EQ(ReadUserFile("ANNA.sav"), c.bytes) << c.what;
         EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetVolume(1), 0.5f) << c.what;
+        Card().PrepareNewSaveName();
+        int count = 0;
+        ASSERT_EQ((Card().GetSaveList(&count), count), 1) << c.what;
+        EXPECT_EQ(Card().GetSaveList(&count)[0].valid, 0) << c.what;
     }
     // The version is kept, not tested.
     std::string older = good;
     older[0] = 12;
     WriteUserFile("ANNA.sav", older);
+    Card().SetCurrentSaveName("ANNA");
     EXPECT_TRUE(Card().Load());
+    EXPECT_EQ(Run(), vlMemCard::kSuccess);
     Card().SetCurrentSaveName("NOBODY");
-    EXPECT_FALSE(Card().Load());
+    EXPECT_TRUE(Card().Load());
+    EXPECT_EQ(Run(), vlMemCard::kCannotRead);
+}
+
+TEST_F(MemCard, ListingShowsTheSavesOfTheFolderInNameOrder)
+{
+    Career().Enable();
+    Career().MarkRaceAsBeaten(kCityLosAngeles, 2);
+    Career().MarkRaceAsBeaten(kCityLosAngeles, 5);
+    SaveWithProfile("BEA");
+    WriteUserFile("ANNA.sav", "short");
+    WriteUserFile("notes.txt", "not a save");
+    std::filesystem::create_directories(UserFile("DIR.sav"));
+    std::filesystem::create_symlink(UserFile("BEA.sav"), UserFile("LINK.sav"));
+    EXPECT_TRUE(Card().PrepareNewSaveName());
+    int count = 0;
+    const vlSaveListEntry* list = Card().GetSaveList(&count);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(list[0].fileName, "ANNA");
+    EXPECT_EQ(list[0].valid, 0);
+    EXPECT_STREQ(list[1].displayName, "BEA");
+    EXPECT_EQ(list[1].valid, 1);
+    EXPECT_EQ(list[1].values[0], kCityLosAngeles);
+    EXPECT_EQ(list[1].values[1], std::popcount(Career().GetProgressRecord().beatenRaces));
+    EXPECT_GE(list[1].values[1], 2);
+    EXPECT_GE(list[1].year, 2020);
+    EXPECT_EQ(Card().GetTheMostRecentlyPlayedSavegame(), 1);
+
+    // A folder of many saves lists the first in name order, the storage's whole list.
+    for (char c = 'C'; c <= 'Z'; ++c)
+        WriteUserFile(std::string(1, c) + ".sav", "x");
+    Card().PrepareNewSaveName();
+    list = Card().GetSaveList(&count);
+    ASSERT_EQ(count, vlMemCard::kSaveListSize);
+    EXPECT_STREQ(list[count - 1].fileName, "M");
 }
 
 TEST_F(MemCard, SavingTakesAtLeastASecond)

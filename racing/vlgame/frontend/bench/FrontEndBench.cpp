@@ -14,6 +14,7 @@
 #include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/ui/Base.h"
 
@@ -57,6 +58,60 @@ void BM_FrontEndFrame(benchmark::State& state)
     ReportBudget(state);
 }
 BENCHMARK(BM_FrontEndFrame);
+
+// The main menu shown on the car row: its form, icon row, big icons, turning car and car stats
+// updated and drawn with the hub, against 1/60 s.
+void BM_MainMenuFrame(benchmark::State& state)
+{
+    MemoryRenderer renderer;
+    datClock::Reset();
+    datClock::SetFixedFrameTime(1.0f / 60.0f);
+    vlFeHUB::FirstBuild() = false;
+    {
+        vlFeHUB hub;
+        hub.Init();
+        auto* menu = static_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu));
+        hub.SetSelection(kMainSelectionVar, kFeCareer);
+        menu->SyncWithSettings();
+        menu->GetFlow()->Move(vlUiFlowControl::kNextColumn, 1);
+        for (int frame = 0; frame < 120; ++frame) {
+            datClock::Update();
+            hub.Update();
+        }
+        for (auto _ : state) {
+            datClock::Update();
+            hub.Update();
+            hub.Draw();
+        }
+    }
+    datClock::SetVariableFrameTime();
+    ReportBudget(state);
+}
+BENCHMARK(BM_MainMenuFrame);
+
+// Bringing the main menu's form in step with the settings and the unlocks (SyncWithSettings and
+// every lock refresh) against building the whole form again.
+void BM_MainMenuSync(benchmark::State& state)
+{
+    MemoryRenderer renderer;
+    vlFeHUB::FirstBuild() = false;
+    vlFeHUB hub;
+    hub.Init();
+    auto* menu = static_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu));
+    const bool rebuild = state.range(0) != 0;
+    for (auto _ : state) {
+        if (rebuild) {
+            menu->UnbuildContents();
+            menu->BuildContents();
+        } else {
+            menu->SyncWithSettings();
+            menu->RefreshVehicleLocks();
+            menu->RefreshNetworkAvailability();
+        }
+        benchmark::DoNotOptimize(menu->GetFlow());
+    }
+}
+BENCHMARK(BM_MainMenuSync)->Arg(0)->Arg(1);
 
 void BM_EmptyTreeFrame(benchmark::State& state)
 {

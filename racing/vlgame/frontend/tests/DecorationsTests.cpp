@@ -77,6 +77,29 @@ TEST_F(Decorations, AnUnanimatedMoveAndAZeroAlphaTimingLandAtOnce)
     EXPECT_FLOAT_EQ(perimeter->GetTopAlpha(), 0.25f);   // still waiting for its delay
 }
 
+TEST_F(Decorations, ButtonsFollowTheLastLayoutChangeAtOnceOrFadedUnlessForced)
+{
+    // After a layout entered at once a button hides at once, and fades only when forced.
+    perimeter->SetLayout(7, 14, false);
+    perimeter->SetButtonState(0, false, false);
+    perimeter->SetButtonState(1, false, true);
+    perimeter->SetButtonState(vlUiPerimeter::kButtons, false, false);   // no such button: ignored
+    Frames(1);
+    EXPECT_TRUE(perimeter->GetButton(0)->IsHidden());
+    EXPECT_FALSE(perimeter->GetButton(1)->IsHidden());
+    EXPECT_EQ(perimeter->GetButton(1)->GetState(), vlUiButtonText::kHiding);
+    // After a move the change fades in either case, from where the label is.
+    perimeter->SetLayout(2, 15, true);
+    perimeter->SetButtonState(0, true, false);
+    Frames(1);
+    EXPECT_EQ(perimeter->GetButton(0)->GetState(), vlUiButtonText::kShowing);
+    EXPECT_GT(perimeter->GetButton(0)->GetProgress(), 0.0f);
+    EXPECT_LT(perimeter->GetButton(0)->GetProgress(), 1.0f);
+    Frames(64);
+    EXPECT_FLOAT_EQ(perimeter->GetButton(0)->GetProgress(), 1.0f);
+    EXPECT_FALSE(perimeter->GetButton(0)->IsHidden());
+}
+
 TEST_F(Decorations, LayoutsWithAFlareShowItAndOthersHideIt)
 {
     Layout(4).HasFlare = true;

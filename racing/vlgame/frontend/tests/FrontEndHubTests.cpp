@@ -7,6 +7,7 @@
 #include "racing/zel/src/gfx/Viewport.h"
 
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/net/Packet.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST_F(HubTest, TheFirstBuildOpensTheTitleAndALaterOneTheMainMenuOverIt)
     EXPECT_EQ(VLCONFIG.mGameMode, kModeFrontEnd);
 
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen, eMainMenu}));
     EXPECT_TRUE(Shown(eMainMenu));
     EXPECT_FALSE(Shown(eTitleScreen));
@@ -33,7 +34,7 @@ TEST_F(HubTest, TheFirstBuildOpensTheTitleAndALaterOneTheMainMenuOverIt)
     EXPECT_TRUE(Posted().empty());
     // One step back reaches the title screen below.
     hub->RequestBack();
-    Frames(1);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen}));
     EXPECT_TRUE(Shown(eTitleScreen));
     EXPECT_FALSE(Shown(eMainMenu));
@@ -50,6 +51,9 @@ TEST_F(HubTest, AutoProgressAfterARaceQuitsInsteadOfOpeningAScreen)
 
 TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
 {
+    argParseString("vl2 -nosave");   // the save-game screen asks for no memory-card popup
+    ASSERT_TRUE(PIPE.Begin());       // its list slides as it draws
+    begun = true;
     Build(true);
     Frames(1);
     const Screens asked = {eSavegameSelect, eMainMenu, eGameCredits, eLanguageSelect, eCheatCodes, eRaceOptions,
@@ -57,7 +61,7 @@ TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
     for (std::int32_t id : asked)
         hub->RequestScreen(id);
     EXPECT_EQ(hub->PendingRequests(), vlFeHUB::kRequestRing);
-    Frames(12);
+    ASSERT_TRUE(Settle());
     Screens expected = {eStackBottom, eTitleScreen};
     expected.insert(expected.end(), asked.begin(), asked.end() - 1);
     EXPECT_EQ(Stack(), expected);
@@ -68,10 +72,10 @@ TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
 TEST_F(HubTest, TheStackHoldsABoundedNumberOfScreens)
 {
     Build(true);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     for (int i = 0; i < vlFeHUB::kMaxStack + 5; ++i) {
-        hub->RequestScreen(i % 2 ? eMainMenu : eRaceOptions);
-        Frames(1);
+        hub->RequestScreen(i % 2 ? eGameCredits : eCheatCodes);
+        ASSERT_TRUE(Settle());
     }
     EXPECT_EQ(static_cast<int>(Stack().size()), vlFeHUB::kMaxStack);
     EXPECT_TRUE(Printed("screens are stacked"));
@@ -84,7 +88,7 @@ TEST_F(HubTest, GoingBackFromTheBottomScreenEntersNothing)
     Frames(1);
     for (int i = 0; i < 2; ++i) {
         hub->RequestBack();
-        Frames(1);
+        Settle();
         EXPECT_EQ(Stack(), (Screens{eStackBottom}));
         EXPECT_FALSE(Shown(eTitleScreen));
         EXPECT_FALSE(hub->IsTransitionRunning());
@@ -95,7 +99,7 @@ TEST_F(HubTest, GoingBackFromTheBottomScreenEntersNothing)
 TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
 {
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     hub->RequestScreen(eHelpPopup);
     Frames(1);
     EXPECT_EQ(Stack(), (Screens{eStackBottom, eTitleScreen, eMainMenu, eHelpPopup}));
@@ -103,7 +107,7 @@ TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
     EXPECT_TRUE(Shown(eHelpPopup));
     EXPECT_TRUE(hub->IsScreenCurrent(eHelpPopup));
     hub->RequestBack();
-    Frames(1);
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(Shown(eMainMenu));
     EXPECT_FALSE(Shown(eHelpPopup));
     EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
@@ -112,7 +116,7 @@ TEST_F(HubTest, APopupLeavesTheScreenBelowShown)
 TEST_F(HubTest, TheMemoryCardPopupDimsTheColoursAndWaitsForThem)
 {
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     vlFeColors* colors = hub->GetColors();
     hub->RequestScreen(eMemcardPopup);
     Frames(1);
@@ -143,15 +147,19 @@ TEST_F(HubTest, ScreensMoveThePerimeterToTheirLayouts)
         {eControllerConfig, 3, 4}, {eGameCredits, 7, 14}, {eLanguageSelect, 8, 16}, {eCheatCodes, 9, 18},
         {eHostSelect, 5, 8},       {eNetworkLogin, 6, 12}, {eSavegameSelect, 1, 3},
     };
+    argParseString("vl2 -nosave");   // the save-game screen asks for no memory-card popup
+    ASSERT_TRUE(PIPE.Begin());       // its list slides as it draws
+    begun = true;
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     for (const Case& c : cases) {
         hub->RequestScreen(c.screen);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         EXPECT_EQ(hub->GetPerimeter()->GetLayout(), c.layout) << c.screen;
         EXPECT_EQ(hub->GetPerimeter()->GetTiming(), c.timing) << c.screen;
+        Settle();
         hub->RequestBack();
-        Frames(1);
+        ASSERT_TRUE(Settle());
         EXPECT_EQ(hub->GetPerimeter()->GetLayout(), 2) << c.screen;
     }
 }
@@ -171,10 +179,10 @@ TEST_F(HubTest, HostInfoIsTakenOnlyWhileJoiningALanGame)
     };
     for (const Case& c : cases) {
         Build(false);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         if (c.waiting) {
             hub->RequestScreen(eWaitingForPlayersToJoin);
-            Frames(1);
+            ASSERT_TRUE(Settle());
         }
         hub->SetSelection(kNetworkTypeVar, c.type);
         hub->SetSelection(kLANRoleVar, c.role);

@@ -2,10 +2,16 @@
 // internet match announced carries the race's attributes, and the controllers a game needs.
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/services/NetManager.h"
+#include "racing/vlrace/Control.h"
 #include "racing/zel/src/input/Input.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -20,7 +26,7 @@ protected:
     void ChooseNetworkGame(int type, int lanRole, int internetRole)
     {
         Build(false);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         hub->SetSelection(kMainSelectionVar, kFeNetwork);
         hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
         hub->SetSelection(kCityVar, kCityLosAngeles);
@@ -49,7 +55,7 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
         vlNetManagerDerived::Create();
         ChooseNetworkGame(c.type, c.lanRole, c.internetRole);
         hub->RequestScreen(eWaitingForPlayersToJoin);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
         EXPECT_EQ(net->IsHost(), c.hosts);
         EXPECT_EQ(net->GetCurrentPhase() == 1, c.hosts);
@@ -63,6 +69,44 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
         hub.reset();
         vlNetManagerDerived::Destroy();
     }
+}
+
+TEST_F(HubNetwork, AHostedGameTakesTheOnlineNameThenTheProfileNameThenAPlainOne)
+{
+    struct Case {
+        int         type;
+        const char* online;
+        const char* profile;
+        const char* host;
+    };
+    const Case cases[] = {
+        {eNetworkTypeLAN, "Speedy", "ANNA", "Speedy"},
+        {eNetworkTypeLAN, "", "ANNA", "ANNA"},
+        {eNetworkTypeLAN, "", "", "LAN Host"},
+        {eNetworkTypeLAN, "Sixteen Letters!", "", "Sixteen Letters!"},
+        {eNetworkTypeInternet, "Speedy", "ANNA", "Speedy"},
+        {eNetworkTypeInternet, "", "ANNA", "Internet Host"},
+    };
+    vlGameSettings& settings = VLCONFIG.mPlayerSettings;
+    std::uint8_t    kept[vlGameSettings::kStoredSize];
+    vlGameSettings::CopyStored(kept, settings.Stored());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + c.online + "/" + c.profile);
+        std::uint16_t online[vlGameSettings::kWideProfileSize] = {};
+        for (int i = 0; c.online[i]; ++i)
+            online[i] = static_cast<std::uint8_t>(c.online[i]);
+        settings.SetUserName(online);
+        settings.SetProfileName(c.profile);
+        vlNetManagerDerived::Create();
+        ChooseNetworkGame(c.type, eLANRoleHost, 2);
+        hub->OpenNetworkGame();
+        vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+        ASSERT_TRUE(net->IsHost());
+        EXPECT_STREQ(net->GetPeerNameText(0), c.host);
+        hub.reset();
+        vlNetManagerDerived::Destroy();
+    }
+    settings.CopyStoredFrom(kept);
 }
 
 TEST_F(HubNetwork, TheAnnouncedMatchNamesItsRaceBattleAndCustomSettings)
@@ -110,15 +154,62 @@ TEST_F(HubNetwork, TheAnnouncedMatchNamesItsRaceBattleAndCustomSettings)
     }
 }
 
-TEST_F(HubNetwork, OnlyTheKeyboardPlayerHasAControllerWithoutJoysticks)
+TEST_F(HubNetwork, EachPlayersOwnDeviceMustBeThereAndAnUnpluggedOneIsMissing)
 {
+    struct Case {
+        const char* name;
+        int         joysticks;   // plugged in, in slot order
+        int         unplugged;   // slot whose polls fail, or -1
+        int         kind, index; // player 0's chosen device
+        int         count, missing;
+    };
+    const Case cases[] = {
+        {"no player", 0, -1, vlControl::kController, 0, 0, -1},
+        {"keyboard alone", 0, -1, vlControl::kKeyboardOnly, -1, 1, -1},
+        {"keyboard, nobody else", 0, -1, vlControl::kKeyboardOnly, -1, 4, 1},
+        {"mouse and two pads", 2, -1, vlControl::kMouse, -1, 3, -1},
+        {"keyboard and two pads", 2, -1, vlControl::kKeyboardOnly, -1, 4, 3},
+        {"more players than the table", 4, -1, vlControl::kKeyboardOnly, -1, 6, 4},
+        {"second pad unplugged", 2, 1, vlControl::kKeyboardOnly, -1, 3, 2},
+        {"player one's pad unplugged", 1, 0, vlControl::kController, 0, 1, 0},
+        {"player one's pad not there", 1, -1, vlControl::kController, 1, 1, 0},
+        {"others skip player one's pad", 3, -1, vlControl::kController, 1, 3, -1},
+        {"others skip it and one is unplugged", 3, 2, vlControl::kController, 1, 3, 2},
+    };
+    // Choosing a device reads its mapping file from the user-data folder: the scratch folder's.
+    const char*                saved = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> savedConfig = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     Build(true);
-    ASSERT_EQ(ioJoystickCount(), 0);
-    const struct {
-        int count, missing;
-    } cases[] = {{0, -1}, {1, -1}, {2, 1}, {4, 1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(hub->FindMissingController(c.count), c.missing) << c.count;
+    // The input system starts again over each case's controllers, and at the end over none.
+    const auto restartInput = [] {
+        ioShutdown();
+        ioInit(nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        di8HeadlessReset();
+        for (int i = 0; i < c.joysticks; ++i) {
+            di8JoystickInfo info;
+            info.product = "Pad " + std::to_string(i);
+            info.axes = 2;
+            info.buttons = 8;
+            di8Headless().joysticks.push_back({info});
+        }
+        restartInput();
+        if (c.unplugged >= 0)
+            di8Headless().joysticks[static_cast<std::size_t>(c.unplugged)].lost = true;
+        ioUpdate();
+        vlControl::SelectDevice(c.kind, c.index);
+        EXPECT_EQ(hub->FindMissingController(c.count), c.missing);
+    }
+    vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);
+    di8HeadlessReset();
+    restartInput();
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -57,6 +57,20 @@ protected:
             hub->Update();
         }
     }
+    // Frames until every request is taken and the transitions have ended (the screens' slides
+    // last a while); false when they go on past twenty seconds. With the pipeline begun each
+    // frame is also drawn, which moves the lists' slides.
+    bool Settle()
+    {
+        for (int frame = 0; frame < 1280; ++frame) {
+            Frames(1);
+            if (begun)
+                hub->Draw();
+            if (!hub->IsTransitionRunning() && hub->PendingRequests() == 0)
+                return true;
+        }
+        return false;
+    }
     std::vector<std::int32_t> Stack() const { return hub->GetStack(); }
     std::vector<int> Posted()
     {

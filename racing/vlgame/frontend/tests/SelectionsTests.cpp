@@ -14,7 +14,7 @@ protected:
     void ChooseRace(int main, int type, int city, int race)
     {
         Build(false);
-        Frames(1);
+        ASSERT_TRUE(Settle());
         hub->SetSelection(kMainSelectionVar, main);
         hub->SetSelection(kArcadeRaceTypeVar, type);
         hub->SetSelection(kCityVar, city);
@@ -27,7 +27,9 @@ TEST_F(Selections, FirstBuildDefaultsAndEveryVariableIsFoundByName)
 {
     Build(true);
     EXPECT_EQ(hub->Selection(kMainSelectionVar), kFeArcade);
-    EXPECT_EQ(hub->Selection(kArcadeRaceTypeVar), kFeCruise);
+    // The main menu's form follows the city: without a cruise race its race-type row starts with
+    // the city's own races.
+    EXPECT_EQ(hub->Selection(kArcadeRaceTypeVar), kFeCityRace);
     EXPECT_EQ(hub->Selection(kNetworkNumberOfPlayersVar), 2);
     EXPECT_EQ(hub->Selection(kBattleModeVar), 10);
     EXPECT_EQ(hub->Selection(kNetworkTypeVar), eNetworkTypeInternet);
@@ -81,7 +83,7 @@ TEST_F(Selections, ALaunchForTwoLocalPlayersIsRefusedAndTheMenuStays)
     hub->SetSelection(kNumberOfPlayersVar, 2);
     Race().SetRaceName("untouched");
     hub->RequestScreen(eLaunchGame);
-    Frames(3);
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(Printed("vlFeHUB::QuitFeToGame() unsupported number of players: 2"));
     EXPECT_EQ(TimesPrinted("unsupported number of players"), 1);
     EXPECT_TRUE(Posted().empty());
@@ -105,6 +107,9 @@ TEST_F(Selections, ARaceEditorSlotOutsideTheTableIsRefused)
         console.clear();
         hub->RequestScreen(eLaunchGame);
         Frames(2);
+        if (!c.launched) {
+            ASSERT_TRUE(Settle());
+        }
         const std::vector<int> posted = Posted();
         const bool launched = posted.size() > before && posted[before] == kRequestRaceEditor;
         EXPECT_EQ(launched, c.launched) << c.city << "/" << c.slot;
@@ -247,15 +252,15 @@ TEST_F(Selections, AQuickMatchHostTakesTheFiltersThatAreSet)
 TEST_F(Selections, LeavingTheNetworkErrorPopupGoesBackToTheMainMenu)
 {
     Build(false);
-    Frames(1);
+    ASSERT_TRUE(Settle());
     hub->SetSelection(kMainSelectionVar, kFeNetwork);
     hub->SetSelection(kNetworkTypeVar, eNetworkTypeLAN);
     for (std::int32_t id : {eHostSelect, eWaitingForPlayersToJoin, eNetErrorPopup})
         hub->RequestScreen(id);
-    Frames(3);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(hub->GetCurrentScreen(), eNetErrorPopup);
     hub->RequestBack();
-    Frames(3);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(hub->GetStack(), (std::vector<std::int32_t>{eStackBottom, eTitleScreen, eMainMenu}));
     EXPECT_TRUE(Shown(eMainMenu));
     EXPECT_FALSE(Shown(eWaitingForPlayersToJoin));

@@ -12,6 +12,11 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/LoadTimings.h"
+#include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeSavegameSelect.h"
+#include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
@@ -34,6 +39,8 @@
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -471,6 +478,113 @@ TEST_F(GameMain, FirstRequestFollowsTheOptions)
     }
 }
 
+// Plays the player at the keyboard: each time the virtual clock moves it looks at the front end
+// and, once the screen it waits for is ready, presses the next keys on the headless keyboard.
+struct SaveGamePlayer {
+    int  step = 0;
+    int  release = -1;   // the key pressed on the last pass, let go on this one
+    bool savedAndInMenu = false;
+};
+SaveGamePlayer* gSavePlayer = nullptr;
+
+void PressKey(SaveGamePlayer& player, int code)
+{
+    di8Headless().Key(code, true);
+    player.release = code;
+}
+
+void RunSaveGamePlayer()
+{
+    constexpr int kEnter = 0x1C, kShift = 0x2A, kA = 0x1E, kB = 0x30, kC = 0x2E;
+    SaveGamePlayer* player = gSavePlayer;
+    vlFeHUB*        hub = vlFeHUB::Get();
+    if (!player || !hub || hub->IsTransitionRunning())
+        return;
+    if (player->release >= 0) {
+        di8Headless().Key(player->release, false);
+        player->release = -1;
+        return;
+    }
+    auto* title = dynamic_cast<vlFeTitleScreen*>(hub->GetScreen(eTitleScreen));
+    auto* select = dynamic_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect));
+    auto* popup = dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup));
+    if (!title || !select || !popup)
+        return;
+    switch (player->step) {
+    case 0:   // the title: Enter
+        if (hub->GetCurrentScreen() != eTitleScreen || !title->CanTakeInput())
+            return;
+        PressKey(*player, kEnter);
+        break;
+    case 1:   // the listed save games, the create row highlighted: Enter
+        if (hub->GetCurrentScreen() != eSavegameSelect || select->GetState() != eSaveSelReady || popup->IsBusy() ||
+            !select->CanTakeInput())
+            return;
+        PressKey(*player, kEnter);
+        break;
+    case 2:   // the name keyboard once it has faded in: Shift held, then A, B and C
+        if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
+            return;
+        di8Headless().Key(kShift, true);
+        break;
+    case 3: PressKey(*player, kA); break;
+    case 4: PressKey(*player, kB); break;
+    case 5: PressKey(*player, kC); break;
+    case 6:
+        di8Headless().Key(kShift, false);
+        PressKey(*player, kEnter);
+        break;
+    case 7:   // the save written, the main menu reached: quit
+        if (hub->GetCurrentScreen() != eMainMenu || popup->IsBusy())
+            return;
+        player->savedAndInMenu = true;
+        vlGameState::GetInstance()->PostRequest(kRequestQuit);
+        break;
+    default: return;
+    }
+    ++player->step;
+}
+
+// The program with an empty user-data folder, played at the keyboard: Enter on the title opens
+// the save-game list, Enter on its first row (create) opens the name keyboard, "ABC" typed with
+// Shift and Enter write "ABC.sav", and the main menu follows.
+TEST_F(GameMain, ThePlayerCreatesASaveGameUnderATypedName)
+{
+    // Short fades and a short least warning time keep the run short.
+    const auto tune = [](const std::string& element, const std::string& fields) {
+        return std::make_pair("tune/ui/640x480/en/" + element + ".ui", "type: a\nui {\n" + fields + "}\n");
+    };
+    Write("assets_d.dat",
+          StoredZip({tune("TitleScreen", "TitleScreen.FadeOutAnimLength 0.1\n"),
+                     tune("SavegameSelect", "SavegameSelect.FadeInAnimLength 0.1\nSavegameSelect.FadeInAnimDelay 0.1\n"
+                                            "SavegameSelect.FadeOutAnimLength 0.1\n"),
+                     tune("MemcardUI", "MemcardUI.MsgFadeDuration 0.1\nMemcardUI.AccessWarningMinDuration 0.2\n")}));
+    const fs::path config = folder / "config";
+    const char*    was = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> savedConfig = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    di8HeadlessReset();
+    vlFeHUB::FirstBuild() = true;   // a fresh program, whatever ran before in this process
+    SaveGamePlayer player;
+    gSavePlayer = &player;
+    AddHeadlessClockListener(RunSaveGamePlayer);
+    // The close box is only a safety net: the player's quit should end the run first.
+    ASSERT_TRUE(LoadHeadlessScript("3000 close\n", nullptr));
+    const int code = Main({});
+    gSavePlayer = nullptr;
+    di8HeadlessReset();
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(player.savedAndInMenu) << "stopped at step " << player.step;
+    const fs::path save = config / "vl2" / "userdata" / "ABC.sav";
+    ASSERT_TRUE(fs::exists(save));
+    EXPECT_EQ(fs::file_size(save), 10543u);
+}
+
 #ifdef VL2_PROGRAM
 // The program itself, headless, over an archive that holds only the legal picture: it shows the
 // legal screen while the front end loads, then the front end's hub draws its frame (its pictures
@@ -499,6 +613,7 @@ TEST_F(GameMain, ProgramStartsDrawsItsFrontEndAndQuitsHeadless)
         WritePicture(kept, shot);
     EXPECT_EQ(PixelsDiffering(shot, ReadScreenshotFile(kept)), 0) << "taken: " << (folder / "shot.tga").string();
 }
+
 #endif
 
 } // namespace

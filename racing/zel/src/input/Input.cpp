@@ -185,7 +185,8 @@ void JoystickUpdate() {
             j.device->Acquire();
             result = j.device->GetDeviceState(sizeof state, &state);
         }
-        if (SUCCEEDED(result))
+        j.connected = SUCCEEDED(result);
+        if (j.connected)
             j.state = state;
     }
 }

@@ -6,8 +6,9 @@
 //
 // Contract: one module state, main thread only. Device creation failures are fatal reports; a
 // lost device is acquired again once per poll (keyboard: the previous state stays; mouse: the
-// buttons clear; joysticks: the last state stays). The JOYSTICK_TYPE environment variable is
-// used only when it is a known type number.
+// buttons clear; joysticks: the last state stays and the joystick counts as not connected until
+// a poll reads it again). The JOYSTICK_TYPE environment variable is used only when it is a
+// known type number.
 
 #include <cstdint>
 
@@ -26,6 +27,7 @@ struct ioJoystick {
     BYTE                  devType = 0;       // low byte of the instance's device type
     DWORD                 deviceType = 0;    // the instance's whole device type word
     WCHAR                 product[260] = {}; // the product name, zero-terminated
+    bool                  connected = true;  // the last poll read the device (false: unplugged)
 };
 
 struct ioPad {

@@ -1,0 +1,24 @@
+#pragma once
+// The race-options screen's widgets and its 23 rows, shared by the files that build and drive it.
+
+#include "racing/uikit/Navigator.h"
+#include "racing/vlgame/frontend/FeVehicle3d.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/vlgame/frontend/RaceOptions.h"
+
+struct vlFeRaceOptions::Rows {
+    using GroupRef = uiRef<Group>;
+
+    uiRef<vlUiNavigator>   navigator;
+    uiRef<vlFeCentralMenu> central;
+    uiRef<vlFeIconMenu>    icons;
+    uiRef<vlFeBigIcons>    bigIcons;
+    uiRef<vlFeVehicle3d>   vehicles;
+    uiRef<vlUiFlowControl> flow;
+    uiRef<vlFeKeyboard>    keyboard;
+    uiRef<vlFeHeading>     heading;
+
+    GroupRef settings, entryType, timeOfDay, weather, traffic, pedestrians, cops, powerUps, aiOpponents;
+    GroupRef heavyFlag, heavyDetonator, teamModeA, teamModeB, teamModeC, vehiclesPerTeam, cpuPlayers;
+    GroupRef teamAVehicles, teamBVehicles, cpuVehicle1, cpuVehicle2, captureLimit, timeLimit, allowedCars;
+};

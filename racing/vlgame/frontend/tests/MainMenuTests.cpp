@@ -1,0 +1,222 @@
+// The main menu's form over a small city (a cruise race, three arcade races of which the third is
+// open, a battle list, one hookman with one race): its rows and successors, the locks by network,
+// players and unlocks, a walk by keys from the first row to the car and the launch, the missing
+// controller, and the race options it opens with their paths, locks and car sets.
+
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/MainMenuRows.h"
+#include "racing/vlgame/frontend/RaceOptions.h"
+#include "racing/vlgame/frontend/RaceOptionsRows.h"
+#include "racing/vlgame/frontend/tests/HubTestSupport.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlrace/Control.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/ui/EventIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Group = vlUiFlowControl::SelectionGroup;
+constexpr int kEnter = 28, kDown = 208, kRight = 205;
+
+class MainMenuTest : public HubTest {
+protected:
+    void SetUp() override
+    {
+        HubTest::SetUp();
+        vlCityData::City& city = vlCityData::GetInstance()->GetCity(kCityLosAngeles);
+        city.raceCount = 9;
+        const char* names[] = {"la_cruise", "la_sprint", "la_a", "la_b", "la_ctf", "la_bad", "la_cops", "la_c", "la_destroy"};
+        const int   types[] = {0, kRaceCpOrdered, kRaceCpOrdered, kRaceCpOrdered, 10, 1, 12, kRaceCpOrdered, 13};
+        for (int i = 0; i < 9; ++i) {
+            city.raceNames[i] = names[i];
+            city.races[i].raceType = types[i];
+        }
+        vlHookman& arcade = city.hookmen[vlCityData::kArcadeGroup];
+        arcade.raceCount = 4;
+        for (int i = 0; i < 4; ++i)
+            arcade.races[i] = std::vector<int>{0, 2, 3, 1}[static_cast<std::size_t>(i)];
+        vlHookman& battle = city.hookmen[vlCityData::kBattleGroup];
+        battle.raceCount = 2;
+        battle.races[0] = 4;
+        battle.races[1] = 5;   // a kind the battle rows cannot hold
+        city.hookmanCount = 1;
+        city.hookmanNames[0] = "boss";
+        city.hookmen[0].raceCount = 2;
+        city.hookmen[0].races[0] = 6;
+        city.hookmen[0].races[1] = 8;
+    }
+    void TearDown() override
+    {
+        vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);
+        HubTest::TearDown();
+    }
+    vlRaceConfig& Race() { return VLCONFIG.mRaceConfig; }
+    vlFeMainMenu& Menu() { return *static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu)); }
+    vlFeMainMenu::Rows& Rows() { return *Menu().GetRows(); }
+    vlFeRaceOptions& Options() { return *static_cast<vlFeRaceOptions*>(hub->GetScreen(eRaceOptions)); }
+    void OnMainMenu()
+    {
+        Build(false);
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(hub->GetCurrentScreen(), eMainMenu);
+    }
+    void Press(int key)
+    {
+        di8Headless().Key(key, true);
+        ioUpdate();
+        Frames(1);
+        di8Headless().Key(key, false);
+        ioUpdate();
+        ASSERT_TRUE(Settle());
+        // The menus' glides, and the steps over locked items.
+        for (int frame = 0; frame < 640 && !Menu().CanTakeInput(); ++frame)
+            Frames(1);
+    }
+    // The texts' keys of the flow's path are not kept; the path's rows are compared instead.
+    std::vector<Group*> Path(vlUiFlowControl* flow)
+    {
+        std::vector<Group*> rows;
+        const vlUiFlowControl::Path& path = flow->GetCurrentPath();
+        for (int i = 0; i < path.count; ++i)
+            rows.push_back(path.groups[i].Get());
+        return rows;
+    }
+    static std::vector<std::int32_t> Values(Group* row, bool openOnly = false)
+    {
+        std::vector<std::int32_t> values;
+        for (int e = 0; e < row->GetEntryCount(); ++e)
+            if (!openOnly || !row->GetEntry(e)->item->IsDisabled())
+                values.push_back(row->GetEntry(e)->item->GetValue());
+        return values;
+    }
+};
+
+TEST_F(MainMenuTest, TheFormFollowsTheCityData)
+{
+    OnMainMenu();
+    vlFeMainMenu::Rows& r = Rows();
+    EXPECT_EQ(Values(r.first.Get()), (std::vector<std::int32_t>{kFeCareer, kFeArcade, kFeNetwork, kFeRaceEditor, 4}));
+    // The cruise race leads the race types; the hookman row and the battle modes follow.
+    EXPECT_EQ(Values(r.raceType[0].Get()), (std::vector<std::int32_t>{kFeCruise, kFeCityRace, kFeBattle, kFeEditorRace, kFeHookmanRace}));
+    EXPECT_EQ(Menu().GetCruiseRace(0), 0);
+    EXPECT_EQ(Values(r.arcadeRaces[0].Get()), (std::vector<std::int32_t>{2, 3, 1}));
+    EXPECT_EQ(Values(r.arcadeRaces[0].Get(), true), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Values(r.flagRaces[0].Get()), (std::vector<std::int32_t>{4}));
+    EXPECT_TRUE(Printed("vlFeMainMenu::CreateBattleModeGroups(): unhandled race type: 1"));
+    EXPECT_EQ(r.raceEditorSlots->GetEntryCount(), vlFeMainMenu::kRaceEditorSlots);
+    EXPECT_EQ(r.singlePlayerVehicles->GetEntryCount(), 28);
+    EXPECT_EQ(r.arcadeVehicles->GetEntryCount(), 32);
+    // Without the network's socket both network types are locked and lead nowhere.
+    for (int e = 0; e < 2; ++e)
+        EXPECT_TRUE(r.networkType->GetEntry(e)->item->IsDisabled());
+    EXPECT_EQ(r.networkType->GetSuccessor(0), nullptr);
+    EXPECT_TRUE(Printed("netIO::IsAvailable() failed!"));
+
+    argParseString("vl2 -nonet");
+    OnMainMenu();
+    EXPECT_EQ(Values(Rows().first.Get()), (std::vector<std::int32_t>{kFeCareer, kFeArcade, kFeRaceEditor, 4}));
+}
+
+TEST_F(MainMenuTest, RacesForOnePlayerOnlyAreLockedInMultiplayer)
+{
+    OnMainMenu();
+    Group* races = Rows().hookmanRaces[0][0].Get();
+    EXPECT_EQ(Values(races, true), (std::vector<std::int32_t>{6, 8}));
+    hub->SetSelection(kNumberOfPlayersVar, 2);
+    Menu().RefreshRaceLocks();
+    EXPECT_EQ(Values(races, true), (std::vector<std::int32_t>{}));
+    EXPECT_TRUE(Rows().hookmen[0]->GetEntry(0)->item->IsDisabled());
+    EXPECT_TRUE(Rows().raceType[0]->FindItemByValue(kFeHookmanRace)->IsDisabled());
+}
+
+TEST_F(MainMenuTest, KeysWalkFromArcadeToTheCarAndEnterLaunchesTheRace)
+{
+    OnMainMenu();
+    EXPECT_EQ(hub->Selection(kMainSelectionVar), kFeArcade);
+    // City, race type (cruise first: one step right to the city's races), race, settings, car.
+    Press(kDown);
+    Press(kDown);
+    Press(kRight);
+    EXPECT_EQ(hub->Selection(kArcadeRaceTypeVar), kFeCityRace);
+    Press(kDown);
+    EXPECT_EQ(hub->Selection(kRaceVar), 1);   // the only open race of the row
+    // The default settings, then the car row.
+    for (int step = 0; step < 3 && Rows().flow->GetCurrentGroup() != Rows().arcadeVehicles.Get(); ++step)
+        Press(kDown);
+    EXPECT_EQ(hub->Selection(kIsRaceCustomizedVar), 0);
+    EXPECT_EQ(Rows().flow->GetCurrentGroup()->GetId(), Rows().arcadeVehicles->GetId());
+    for (int step = 0; step < 8 && hub->Selection(kVehiclePlayer1Var) != 3; ++step)
+        Press(kRight);
+    ASSERT_EQ(hub->Selection(kVehiclePlayer1Var), 3);
+    Press(kEnter);
+    EXPECT_EQ(Race().mPlayers[0].mCar, 3);
+    EXPECT_STREQ(Race().mRaceName, "la_sprint");
+    EXPECT_EQ(VLCONFIG.mGameMode, kModeArcade);
+    EXPECT_EQ(Posted(), (std::vector<int>{kRequestGame}));
+}
+
+TEST_F(MainMenuTest, AMissingControllerShowsItsMessageAndStartsNothing)
+{
+    OnMainMenu();
+    vlControl::SelectDevice(vlControl::kController, 0);
+    hub->SetSelection(kMainSelectionVar, kFeCareer);
+    Rows().first->SelectItemByValue(kFeCareer);
+    Rows().first->GetSelectedEntry()->item->SetDisabled(false);
+    Menu().HandleEvent(Menu().GetInput(), uiEvent::kKeyAccept, nullptr);
+    EXPECT_EQ(Menu().GetPendingState(), vlFeMainMenu::kPendingMissingController);
+    EXPECT_TRUE(Rows().missingDevice->IsEnabled());
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
+}
+
+TEST_F(MainMenuTest, CustomSettingsOfALocalRaceWalkTheRaceOptions)
+{
+    OnMainMenu();
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub->SetSelection(kRaceVar, 1);
+    ASSERT_TRUE(Options().PrepareForRace());
+    vlFeRaceOptions::Rows& o = *Options().GetRows();
+    vlUiFlowControl*       flow = Options().GetFlow();
+    EXPECT_EQ(Path(flow), (std::vector<Group*>{o.weather.Get(), o.timeOfDay.Get(), o.traffic.Get(), o.pedestrians.Get(),
+                                               o.powerUps.Get(), o.aiOpponents.Get(), o.cops.Get()}));
+    // AI opponents off ends the path there.
+    o.aiOpponents->SelectItemByValue(0);
+    o.aiOpponents->ApplySelection();
+    flow->Restart();
+    EXPECT_EQ(Path(flow).back(), o.aiOpponents.Get());
+    // Losing the cops keeps the cops and the opponents on.
+    hub->SetSelection(kRaceVar, 6);
+    ASSERT_TRUE(Options().PrepareForRace());
+    EXPECT_TRUE(o.cops->FindItemByValue(0)->IsDisabled());
+    EXPECT_TRUE(o.aiOpponents->FindItemByValue(0)->IsDisabled());
+    // Cruise ends at the pedestrians.
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCruise);
+    ASSERT_TRUE(Options().PrepareForRace());
+    EXPECT_EQ(Path(flow).back(), o.pedestrians.Get());
+    // A race outside the table keeps the screen closed.
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub->SetSelection(kRaceVar, 60);
+    EXPECT_FALSE(Options().PrepareForRace());
+    EXPECT_TRUE(Printed("vlFeRaceOptions::PrepareForRace() - no race 60 in city 0"));
+}
+
+TEST_F(MainMenuTest, TheAllowedCarSetsAreThoseHoldingPlayerOnesCar)
+{
+    OnMainMenu();
+    Group* row = Options().GetRows()->allowedCars.Get();
+    struct Case {
+        int                       car;
+        std::vector<std::int32_t> open;
+    } cases[] = {{6, {0, 1, 4, 6, 7}}, {30, {0, 8}}, {12, {0, 4, 6, 2, 5}}};
+    for (const Case& c : cases) {
+        hub->SetSelection(kVehiclePlayer1Var, c.car);
+        vlFeRaceOptions::LockCarSetsByVehicle(row);
+        EXPECT_EQ(Values(row, true), c.open) << c.car;
+    }
+}
+
+}  // namespace
