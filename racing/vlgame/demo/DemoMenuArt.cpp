@@ -6,6 +6,7 @@
 
 #include "racing/vlgame/config/Names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +49,11 @@ void vlAddDemoMenuArt(vlDemoFiles& files)
     // The keyboard's keys and frame: a panel in the frame's blues with a lighter rim.
     files[TexturePath("ui_keyboardparts")] = vlDemoTarga(32, 32, [](int x, int y) {
         return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF80A0D0u : 0xFF304070u;
+    });
+    // The turntable car's reflection: a sky that brightens towards the top, over a dark ground.
+    files[TexturePath("ui_reflectionmap")] = vlDemoTarga(16, 16, [](int, int y) {
+        const std::uint32_t sky = static_cast<std::uint32_t>(y < 8 ? 0x30 : 0x60 + (y - 8) * 16);
+        return 0xFF000000u | sky << 16 | sky << 8 | std::min<std::uint32_t>(0xFF, sky + 0x20);
     });
     // The title's side pictures: bands fading from the frame's blue to black towards the screen's edges.
     files[TexturePath("ui_loadiscreenimage_lft")] = vlDemoTarga(32, 64, [](int x, int) {
