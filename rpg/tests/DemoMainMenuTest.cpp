@@ -342,7 +342,9 @@ TEST_F(DemoPlainMainMenu, TheButtonsStandCentredOnTheBackgroundsMenuPositionAndE
     for (int entry = CMainMenuBase::kStartGame; entry < CMainMenuBase::kEntryCount; ++entry) {
         const CJButton* button = menu->GetButton(static_cast<CMainMenuBase::EEntry>(entry));
         SCOPED_TRACE(button->GetCaptionText());
-        if (entry != CMainMenuBase::kExit) EXPECT_EQ(button->GetWidth(), start->GetWidth()) << "one width";
+        if (entry != CMainMenuBase::kExit) {
+            EXPECT_EQ(button->GetWidth(), start->GetWidth()) << "one width";
+        }
         EXPECT_LE(std::abs(button->GetRect().left + button->GetWidth() / 2 - 520), 1) << "centred on x";
         EXPECT_GE(button->GetRect().top, top) << "in order down the column";
         top = button->GetRect().top;
