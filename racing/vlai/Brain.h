@@ -55,6 +55,8 @@ struct aiBrainObstacle {
     int     type = 0;                     // 0 player, 1 opponent, 2 ambient vehicle
     bool    shielded = false;             // power-up type 4 active
     bool    disabled = false;             // its car's simulation is out of action (crashed, finished)
+    bool    police = false;               // an opponent driven by a police controller
+    int     pursuing = -1;                // a police car's target (an obstacle index), -1 for none
 };
 
 // Another car in the race as the personality dispatch sees it.
@@ -99,6 +101,8 @@ public:
     virtual void OnPoliceEvent(PoliceEvent) {}
     // How many of the obstacles (from index 0) are players.
     virtual int  PlayerCount() const { return 0; }
+    // How many obstacles Obstacle answers: the players, then the race's opponents.
+    virtual int  ObstacleCount() const { return PlayerCount(); }
     // The car's own simulation is out of action.
     virtual bool CarOutOfAction() const { return false; }
     // The car model's light flags, and the siren with its light bar.
@@ -106,6 +110,8 @@ public:
     virtual void SetSiren(bool) {}
     // Puts the car back at its start once the frame's think is over.
     virtual void RequestReset() {}
+    // Repairs the car and clears its driving state before the brain places it elsewhere.
+    virtual void ResetCar() {}
 };
 
 // The car's power-up state as the brain reads it.

@@ -234,12 +234,15 @@ void aiCopController::Scan(const aiBrainCar& car, float dt)
     m_candidateCount = 0;
     if (!MoveLookPoint(car, dt) || Owner() == nullptr)
         return;
-    // The players are the first obstacles; other cars have no index the police can follow.
+    // The players are the first obstacles, the race's opponents follow; police cars are no suspects.
     const int players = Owner()->PlayerCount();
-    for (int i = 0; i < players && m_candidateCount < kMaxCandidates; ++i) {
+    const int end = m_behaviour.attackPlayersOnly != 0 ? players : Owner()->ObstacleCount();
+    for (int i = 0; i < end && m_candidateCount < kMaxCandidates; ++i) {
         aiBrainObstacle suspect;
-        if (Owner()->Obstacle(i, suspect) && !suspect.disabled && !suspect.shielded && m_look.Contains(suspect.position))
-            m_candidates[m_candidateCount++] = Candidate{i, 1};
+        const bool      isPlayer = i < players;
+        if (Owner()->Obstacle(i, suspect) && !suspect.disabled && (isPlayer ? !suspect.shielded : !suspect.police) &&
+            m_look.Contains(suspect.position))
+            m_candidates[m_candidateCount++] = Candidate{i, static_cast<std::uint8_t>(isPlayer ? 1 : 0)};
     }
     const int before = m_target;
     for (int i = 0; i < m_candidateCount; ++i) {
@@ -271,9 +274,10 @@ void aiCopController::PreThink(const aiBrainCar& car, const aiBrainFrame& frame)
         Pursue(car);
         return;
     }
+    if (m_policeState != kPatrolling || TryRespawn())
+        return;
     // A free patrol car that every player has left far behind goes back to its start.
-    if (m_policeState == kPatrolling && Owner() != nullptr && Owner()->PlayerCount() > 0 &&
-        !Owner()->PlayerWithin(car.position, kPatrolResetDistance))
+    if (Owner() != nullptr && Owner()->PlayerCount() > 0 && !Owner()->PlayerWithin(car.position, kPatrolResetDistance))
         Owner()->RequestReset();
 }
 
@@ -289,7 +293,7 @@ void aiCopController::Pursue(const aiBrainCar& car)
     case kParked:
     case kPatrolling:
     case kPatrollingRoute:
-        if (lost)
+        if (TryRespawn() || lost)
             break;
         m_policeState = d <= kCloseDistance ? kClosePursuit : kFarPursuit;
         ChangeState(kChase, 0);

@@ -1,12 +1,13 @@
 #pragma once
 // aiCopController: the controller of a police car. Each frame it looks round the car for
-// suspects (the players: other cars have no index the police could follow), judges their offence
+// suspects (the players, and the other opponents unless it attacks players only), judges their offence
 // with the police's shared table (aiCopMgr), and runs its pursuit: far or close pursuit in the
 // Chase state, an attack (ram, nudge, block or alongside, as its behaviour bytes allow) inside
 // the attack distance, backup after 5 s on a target, and giving up when the target is lost,
 // in stealth or out of reach. A free patrol car that every player left 500 m behind asks its
-// owner to put it back at its start. While pursuing it flashes its light bar and sounds the
-// siren.
+// owner to put it back at its start, unless it may respawn: then it reappears on a rail more
+// than 300 m from a player, ahead of it, and chases it at 120 mph. While pursuing it flashes
+// its light bar and sounds the siren.
 //
 // The controller registers itself with the police tables when built and leaves them when
 // destroyed. Suspects are obstacles by index (the players first), looked up each frame through
@@ -22,8 +23,7 @@
 
 struct aiOffenceRecord;
 
-// The race file's police behaviour for one car. The respawn and players-only flags are kept
-// as read; nothing acts on them yet (no respawn near a player, and only players are suspects).
+// The race file's police behaviour for one car.
 struct aiCopBehaviour {
     std::uint8_t respawn = 0;             // "RespawnCop"
     std::uint8_t attackPlayersOnly = 0;   // "AttackPlayersOnly"
@@ -68,6 +68,10 @@ public:
     // Moves the look point, fills the candidates it sees and takes the worst offender as the
     // target.
     void Scan(const aiBrainCar& car, float dt);
+    // With respawn allowed: puts the car on a rail ahead of a player more than 300 m away
+    // (outside the immune areas), at 120 mph in respawn pursuit of that player; false when
+    // no rail qualifies.
+    bool TryRespawn();
 
     virtual int  PoliceState() const { return m_policeState; }
     // A car whose simulation is out of action counts in no pursuit.
@@ -92,11 +96,23 @@ private:
         int          suspect = -1;
         std::uint8_t isPlayer = 0;
     };
+    // The respawn's search over the roads round a player: the cheapest rail so far.
+    struct SpawnSearch {
+        Vector3       player{0.0f, 0.0f, 0.0f};
+        Vector3       heading{0.0f, 0.0f, -1.0f};   // the player's ground forward, unit
+        float         minAlignment = -1.0f;         // below 0: any direction
+        float         bestScore = 500.0f;
+        int           budget = 100;                 // rails still to look at
+        std::uint16_t bestRail = 0xFFFF;
+    };
 
     // False in the states that do not scan.
     bool MoveLookPoint(const aiBrainCar& car, float dt);
     int  OffenceOf(const aiBrainObstacle& suspect, bool isPlayer) const;
     void Pursue(const aiBrainCar& car);
+    // The neighbours of the road within the player's cone, their rails scored by the rail way
+    // to the player over the alignment, then their neighbours while depth is left.
+    void FindSpawnRail(int depth, std::uint16_t road, SpawnSearch& search) const;
     void StartAttack();
     // Enters the Attack state with the argument, also when attacking with another one.
     void Attack(int flags);

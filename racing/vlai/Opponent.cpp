@@ -619,9 +619,11 @@ bool aiOpponent::PlayerWithin(const Vector3& point, float distance) const
 
 bool aiOpponent::Obstacle(int index, aiBrainObstacle& out) const
 {
-    if (m_race == nullptr || index < 0 || index >= static_cast<int>(m_race->players.size()))
+    if (m_race == nullptr || index < 0 || index >= ObstacleCount())
         return false;
-    out = m_race->players[static_cast<std::size_t>(index)];
+    const int players = PlayerCount();
+    out = index < players ? m_race->players[static_cast<std::size_t>(index)]
+                          : m_race->opponents[static_cast<std::size_t>(index - players)];
     return true;
 }
 
@@ -677,6 +679,19 @@ bool aiOpponent::OutOfAction(const vlCarSim& sim)
 }
 
 int aiOpponent::PlayerCount() const { return m_race != nullptr ? static_cast<int>(m_race->players.size()) : 0; }
+
+int aiOpponent::ObstacleCount() const
+{
+    return m_race != nullptr ? static_cast<int>(m_race->players.size() + m_race->opponents.size()) : 0;
+}
+
+void aiOpponent::ResetCar()
+{
+    if (!GetCar())
+        return;
+    GetCar()->Reset();
+    m_stuck.Reset();
+}
 
 bool aiOpponent::CarOutOfAction() const { return !GetCar() || OutOfAction(*GetCar()->GetCarSim()); }
 

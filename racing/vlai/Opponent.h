@@ -46,6 +46,9 @@ struct aiOpponentRace {
     int                          raceType = 0;
     // The players' cars (for the brain's questions about players); players come first as obstacles.
     std::vector<aiBrainObstacle> players;
+    // The opponents' cars as the frame began, in the manager's order; they follow the players
+    // as obstacles (index players + opponent index).
+    std::vector<aiBrainObstacle> opponents;
     // The city's obstacles the detour steers round, where the cars of the race enter
     // themselves each frame; none: nothing is ever in the way.
     aiObstacleGrid*              obstacles = nullptr;
@@ -152,6 +155,9 @@ public:
     // A police car's events about a player go to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
     int      PlayerCount() const override;
+    int      ObstacleCount() const override;
+    // The car's own reset (damage, simulation state) and a fresh stuck detector.
+    void     ResetCar() override;
     bool     CarOutOfAction() const override;
     void     SetCarLights(std::uint16_t bits, bool on) override;
     // The model's siren lights and the siren's sound together.

@@ -22,6 +22,19 @@ namespace {
 
 aiOpponentManager* g_manager = nullptr;
 
+aiBrainObstacle SeenCar(vlCar& car, const Vector3& velocity, int type)
+{
+    aiBrainObstacle seen;
+    seen.position = car.GetMatrix()->d;
+    seen.forward = -car.GetMatrix()->c;
+    seen.velocity = velocity;
+    seen.type = type;
+    const vlPowerUpState* powerUps = car.GetPowerUpState();
+    seen.shielded = powerUps != nullptr && powerUps->GetActiveType() == vlPowerUpState::kStealth;
+    seen.disabled = aiOpponent::OutOfAction(*car.GetCarSim());
+    return seen;
+}
+
 // The global AI difficulty: negative (off) unless the front end's code entry sets it.
 constexpr float kDifficultyOff = -1.0f;
 
@@ -78,6 +91,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
     m_race.players.reserve(8);
     const int count = race.GetOpponentCount();
     m_opponents.reserve(static_cast<std::size_t>(count));
+    m_race.opponents.reserve(static_cast<std::size_t>(count));
     m_entries.reserve(static_cast<std::size_t>(count));
     int cops = 0;
     for (int i = 0; i < count; ++i) {
@@ -116,6 +130,7 @@ void aiOpponentManager::AddHelicopters(const vlRaceBase& race, const aiRailNetwo
 void aiOpponentManager::ReleaseOpponents()
 {
     m_opponents.clear();
+    m_race.opponents.clear();
     m_entries.clear();
     m_helicopters.clear();
     m_competitors = 0;
@@ -146,21 +161,31 @@ void aiOpponentManager::UpdatePlayers()
         // The players' cars stand in the obstacle grid for every AI car to steer round.
         if (m_race.obstacles != nullptr)
             m_race.obstacles->Update(*player);
+        m_race.players.push_back(SeenCar(*car, player->GetVelocity(), 0));
+    }
+}
+
+void aiOpponentManager::UpdateOpponentViews()
+{
+    m_race.opponents.clear();
+    for (const auto& opponent : m_opponents) {
+        // Every opponent keeps its index, a car-less one as a disabled obstacle.
         aiBrainObstacle seen;
-        seen.position = car->GetMatrix()->d;
-        seen.forward = -car->GetMatrix()->c;
-        seen.velocity = player->GetVelocity();
-        seen.type = 0;
-        const vlPowerUpState* powerUps = car->GetPowerUpState();
-        seen.shielded = powerUps != nullptr && powerUps->GetActiveType() == vlPowerUpState::kStealth;
-        seen.disabled = aiOpponent::OutOfAction(*car->GetCarSim());
-        m_race.players.push_back(seen);
+        seen.type = 1;
+        seen.disabled = true;
+        if (vlCar* car = opponent->GetCar())
+            seen = SeenCar(*car, opponent->Velocity(), 1);
+        seen.police = opponent->ControllerClassOf() == aiOpponent::kClassPolice;
+        if (seen.police && opponent->Controller() != nullptr)
+            seen.pursuing = opponent->Controller()->GetTarget();
+        m_race.opponents.push_back(seen);
     }
 }
 
 void aiOpponentManager::Update(int raceState, float stateTime, float dt)
 {
     UpdatePlayers();
+    UpdateOpponentViews();
     const bool beforeStart =
         raceState == vlRaceStateDerived::kBeforeCountdown || raceState == vlRaceStateDerived::kCountdown;
     vlRaceManager*    races = vlRaceManager::GetInstance();

@@ -50,6 +50,8 @@ public:
 
 private:
     void UpdatePlayers();
+    // The opponents as the police and the racers see them at the frame's start.
+    void UpdateOpponentViews();
     // The race's helicopters, registered with the police tables.
     void AddHelicopters(const vlRaceBase& race, const aiRailNetwork* network, const aiRouter* router);
 

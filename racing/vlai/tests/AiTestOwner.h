@@ -48,6 +48,8 @@ struct aiTestOwner : aiBrainOwner {
     }
     void OnPoliceEvent(PoliceEvent event) override { events.push_back(event); }
     int  PlayerCount() const override { return playerCount; }
+    int  ObstacleCount() const override { return static_cast<int>(obstacles.size()); }
+    void ResetCar() override { ++carResets; }
     bool CarOutOfAction() const override { return outOfAction; }
     void SetCarLights(std::uint16_t bits, bool on) override
     {
@@ -70,4 +72,5 @@ struct aiTestOwner : aiBrainOwner {
     std::uint16_t                lights = 0;
     bool                         siren = false;
     int                          resetRequests = 0;
+    int                          carResets = 0;
 };

@@ -1,6 +1,7 @@
 // The police car: spotting a speeding player, close and far pursuit, the attack distance and the
 // attack's flags, backup after 5 s, giving up on stealth and losses, the arrest stop, the free
-// car's return to its start, and the light bar and siren.
+// car's return to its start or its respawn near a player, other opponents as suspects, and the
+// light bar and siren.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopMgr.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -286,6 +288,111 @@ TEST_F(CopTest, ACarNotEnabledAtStartWaitsParked)
     Vector3 point{1.0f, 1.0f, 1.0f};
     EXPECT_TRUE(parked.GetRoutePoint(point));   // outside the patrol route: zero
     EXPECT_EQ(point.x, 0.0f);
+}
+
+// A free car allowed to respawn reappears more than 300 m ahead of a fast player, on a rail
+// outside the immune areas, at 120 mph in respawn pursuit; without a rail it goes home instead.
+TEST_F(CopTest, ARespawningCarReappearsAheadOfAFarPlayerAndChasesIt)
+{
+    // Two-way streets 400 m long, four rails a lane: a rail 300 m away still leads to the player
+    // within the five rails the rail way looks at.
+    vlGridCity wide;
+    wide.columns = 4;
+    wide.rows = 3;
+    wide.spacing = 400.0f;
+    wide.lanes = 2;
+    aiRailNetwork wideNetwork;
+    LoadGridCity(wideNetwork, wide);
+    aiRouter wideRouter;
+    wideRouter.Build(wideNetwork);
+    world.network = &wideNetwork;
+    world.router = &wideRouter;
+    // Heading +x in the middle of a street, in the lane of the oncoming cars.
+    const Vector3 player{620.0f, 0.0f, 401.75f};
+    const aiRespawnImmuneArea ahead{{1100.0f, 0.0f, 400.0f}, 450.0f * 450.0f};
+    const struct {
+        bool respawn;
+        bool immuneAhead;
+        bool placed;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        aiCopMgr::Reset();
+        if (c.immuneAhead)
+            aiCopMgr::AddRespawnImmuneArea(&ahead);
+        aiTestOwner    carOwner;
+        aiCopBehaviour behaviour;
+        behaviour.respawn = c.respawn ? 1 : 0;
+        auto respawning = MakeCop(carOwner, behaviour);
+        // Seen, then lost in stealth: free on patrol.
+        aiBrainObstacle seen;
+        seen.position = {0.0f, 0.0f, -60.0f};
+        seen.velocity = {50.0f, 0.0f, 0.0f};
+        carOwner.obstacles = {seen};
+        Step(*respawning, carOwner);
+        carOwner.obstacles[0].shielded = true;
+        Step(*respawning, carOwner);
+        ASSERT_EQ(respawning->PoliceState(), aiCopController::kPatrolling);
+
+        seen.position = player;
+        seen.velocity = {50.0f, 0.0f, 0.0f};   // above 60 mph only rails ahead count
+        seen.forward = {1.0f, 0.0f, 0.0f};
+        seen.shielded = false;
+        carOwner.obstacles = {seen};
+        carOwner.players = {player};
+        Step(*respawning, carOwner);
+        const std::string label = std::to_string(c.respawn) + " " + std::to_string(c.immuneAhead);
+        EXPECT_EQ(carOwner.placed, c.placed ? 1 : 0) << label;
+        EXPECT_EQ(carOwner.carResets, c.placed ? 1 : 0) << label;
+        EXPECT_EQ(carOwner.resetRequests, c.placed ? 0 : 1) << label;   // not placed: home from 600 m
+        if (!c.placed)
+            continue;
+        const Vector3 at = carOwner.matrix.d;
+        EXPECT_GT((at - player).Mag(), 300.0f) << label;
+        EXPECT_TRUE(aiCopMgr::IsOutsideImmuneAreas(at)) << label;
+        EXPECT_GT(at.x - player.x, 300.0f * 0.88f) << label;   // inside the cone ahead
+        EXPECT_NEAR(carOwner.velocity.Mag(), 53.6448f, 0.001f) << label;
+        EXPECT_NEAR(carOwner.velocity.Dot(carOwner.matrix.c * -1.0f), 53.6448f, 0.001f) << label;
+        EXPECT_EQ(respawning->PoliceState(), aiCopController::kRespawnPursuit) << label;
+        EXPECT_EQ(respawning->GetTarget(), 0) << label;
+        EXPECT_EQ(respawning->CurrentState(), respawning->State(aiBrain::kChase)) << label;
+    }
+}
+
+// Unless it attacks players only, a police car takes another opponent as a suspect; other police
+// cars and crashed cars never are.
+TEST_F(CopTest, OtherOpponentsAreSuspectsUnlessThePoliceAttackPlayersOnly)
+{
+    aiBrainObstacle farPlayer;
+    farPlayer.position = {0.0f, 0.0f, 400.0f};
+    aiBrainObstacle racer;
+    racer.type = 1;
+    racer.position = {0.0f, 0.0f, -60.0f};
+    racer.velocity = {50.0f, 0.0f, 0.0f};
+    aiBrainObstacle police = racer;
+    police.police = true;
+    aiBrainObstacle crashed = racer;
+    crashed.disabled = true;
+    const struct {
+        std::uint8_t    playersOnly;
+        aiBrainObstacle other;
+        int             target;
+    } cases[] = {{0, racer, 1}, {1, racer, -1}, {0, police, -1}, {0, crashed, -1}};
+    for (const auto& c : cases) {
+        aiCopBehaviour behaviour;
+        behaviour.attackPlayersOnly = c.playersOnly;
+        cop = MakeCop(owner, behaviour);
+        owner.obstacles = {farPlayer, c.other};
+        Step();
+        EXPECT_EQ(cop->GetTarget(), c.target) << int(c.playersOnly) << " " << c.other.police << c.other.disabled;
+        if (c.target < 0)
+            continue;
+        EXPECT_EQ(cop->Offence(), 3);   // over 100 mph, a level less than a player's
+        EXPECT_EQ(cop->PoliceState(), aiCopController::kClosePursuit);
+        owner.obstacles[1].position = {0.0f, 0.0f, -20.0f};
+        Step();
+        EXPECT_TRUE(Attacking(64 + 256));   // an opponent is driven alongside
+        EXPECT_TRUE(owner.events.empty());  // the race speech speaks of players only
+    }
 }
 
 } // namespace
