@@ -155,6 +155,47 @@ bool aiRacerController::TestFishtail(int target)
     return Pair(target, pair) && TestFishtail(pair, false);
 }
 
+bool aiRacerController::ConsiderAttack(const aiRacerPair& police, const Vector3& myForward, const Vector3& player)
+{
+    constexpr float kNear2 = 1000.0f;
+    constexpr float kBehind = -7.0f;
+    constexpr float kFaster = 0.8f;
+    const Vector3 c = police.target - police.me;
+    const Vector3 p = player - police.me;
+    const char*   verdict = "reject";
+    bool          attack = false;
+    if (c.Mag2() < kNear2 && p.Mag2() < kNear2) {
+        if (myForward.Dot(p) < kBehind)
+            verdict = "near... reject";
+        else if (police.targetVelocity.Mag() / (police.myVelocity.Mag() + 0.001f) <= kFaster)
+            verdict = "near... not behind... reject";
+        else {
+            verdict = "near... not behind... fast... attack!";
+            attack = true;
+        }
+    }
+    coreDisplayf("considering attack: %s", verdict);
+    return attack;
+}
+
+bool aiRacerController::TryAttackCops(int player)
+{
+    aiBrainObstacle suspect;
+    if (Owner() == nullptr || !Owner()->Obstacle(player, suspect))
+        return false;
+    for (int i = Owner()->PlayerCount(); i < Owner()->ObstacleCount(); ++i) {
+        aiBrainObstacle police;
+        aiRacerPair     pair;
+        if (!Owner()->Obstacle(i, police) || !police.police || police.pursuing != player || !Pair(i, pair) ||
+            !ConsiderAttack(pair, m_forward, suspect.position))
+            continue;
+        coreDisplayf("I'll take out that cop");
+        EnterPersonality(kAttackCops, 0.5f, i);
+        return true;
+    }
+    return false;
+}
+
 bool aiRacerController::TryUseTurbo()
 {
     if (!Car().powerUp.turboReady || TurboRequested() || !OnLongStraight(Target(), Car()))
@@ -204,6 +245,7 @@ void aiRacerController::PreThink(const aiBrainCar& car, const aiBrainFrame& fram
 {
     m_position = car.position;
     m_velocity = car.velocity;
+    m_forward = car.forward;
     m_clock = frame.raceTime;
     if (IsFinished())
         SetState(kIdle, 0);

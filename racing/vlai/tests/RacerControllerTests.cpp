@@ -1,5 +1,6 @@
 // The racer: which cars its ram, fishtail and block tests accept, the ram cooldown all racers
-// share, the order of the shared generator's draws, and finishing.
+// share, the order of the shared generator's draws, taking out a police car that pursues a
+// player, and finishing.
 
 #include "racing/vlai/RacerController.h"
 
@@ -124,6 +125,57 @@ TEST(RacerController, DrawsComeInTheOrderOfTheTests)
         coreSrand(11);
         EXPECT_FALSE(c.test(racer.controller, far)) << c.what;
         EXPECT_EQ(coreRand(), expected) << c.what;
+    }
+}
+
+// Me at the origin along +z at 20 m/s; player 0 beside me, a plain racer, then a police car
+// pursuing the player.
+TEST(RacerController, TakesOutAFastPoliceCarPursuingAPlayerBesideIt)
+{
+    aiBrainObstacle player;
+    player.position = {2.0f, 0.0f, 5.0f};
+    aiBrainObstacle racer;
+    racer.type = 1;
+    racer.position = {-2.0f, 0.0f, -5.0f};
+    racer.velocity = {0.0f, 0.0f, 20.0f};
+    aiBrainObstacle police = racer;
+    police.police = true;
+    police.pursuing = 0;
+    police.position = {2.0f, 0.0f, -5.0f};
+    struct Case {
+        const char* what;
+        Vector3     player, police, policeVelocity;
+        int         pursuing;
+        bool        attack;
+    } const cases[] = {
+        {"pursuing, near, fast", player.position, police.position, police.velocity, 0, true},
+        {"pursuing someone else", player.position, police.position, police.velocity, 1, false},
+        {"police 32 m off", player.position, {0.0f, 0.0f, -32.0f}, police.velocity, 0, false},
+        {"player 8 m behind me", {0.0f, 0.0f, -8.0f}, police.position, police.velocity, 0, false},
+        {"player 6 m behind me", {0.0f, 0.0f, -6.0f}, police.position, police.velocity, 0, true},
+        {"police slower than 0.8 of me", player.position, police.position, {0.0f, 0.0f, 16.0f}, 0, false},
+    };
+    for (const Case& c : cases) {
+        aiTestOwner       owner;
+        aiRacerController controller(aiBrain::kRaceLineOn, {}, &owner, 0, 0.0f);
+        controller.Reset();
+        owner.playerCount = 1;
+        player.position = c.player;
+        police.position = c.police;
+        police.velocity = c.policeVelocity;
+        police.pursuing = c.pursuing;
+        owner.obstacles = {player, racer, police};
+        aiBrainCar car;
+        car.forward = {0.0f, 0.0f, 1.0f};
+        car.velocity = {0.0f, 0.0f, 20.0f};
+        controller.PreThink(car, aiBrainFrame{});
+        EXPECT_EQ(controller.TryAttackCops(0), c.attack) << c.what;
+        if (!c.attack)
+            continue;
+        EXPECT_EQ(controller.ActivePersonality(), aiBrain::kAttackCops) << c.what;
+        EXPECT_EQ(controller.GetTarget(), 2) << c.what;
+        EXPECT_EQ(controller.CurrentState(), controller.State(aiBrain::kAttack)) << c.what;
+        EXPECT_EQ(controller.CurrentState()->argument, 0) << c.what;
     }
 }
 
