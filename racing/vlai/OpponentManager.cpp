@@ -12,6 +12,7 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/Racer.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/core/FrameTimer.h"
@@ -129,11 +130,24 @@ void aiOpponentManager::AddHelicopters(const vlRaceBase& race, const aiRailNetwo
 
 void aiOpponentManager::ReleaseOpponents()
 {
+    if (vlRacerList* list = vlRacerList::GetInstance())
+        for (const auto& opponent : m_opponents)
+            list->Remove(opponent.get());
     m_opponents.clear();
     m_race.opponents.clear();
     m_entries.clear();
     m_helicopters.clear();
     m_competitors = 0;
+}
+
+bool aiOpponentManager::AddToRacerList(vlRacerList& list)
+{
+    for (const auto& opponent : m_opponents)
+        if (opponent->HasCar() && !list.Add(opponent.get())) {
+            coreErrorf("aiOpponentManager:AddToRacerList - the racer list is full: opponent %d left out", opponent->Index());
+            return false;
+        }
+    return true;
 }
 
 void aiOpponentManager::Reset()

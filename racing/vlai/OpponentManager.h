@@ -17,6 +17,7 @@
 #include <vector>
 
 class vlRaceBase;
+class vlRacerList;
 
 class aiOpponentManager {
 public:
@@ -37,7 +38,11 @@ public:
     void Update();
     void Reset();
     void SkipPreRacePaths();
+    // Leaves the racer list first: it only borrows the opponents.
     void ReleaseOpponents();
+    // Enters every opponent with a car in the race's racer list after the players, so that
+    // power-ups, slipstreams and their effects see the opponents too; false when the list is full.
+    bool AddToRacerList(vlRacerList& list);
 
     int         Count() const { return static_cast<int>(m_opponents.size()); }
     int         CompetitorCount() const { return m_competitors; }

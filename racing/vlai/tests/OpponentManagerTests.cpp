@@ -19,6 +19,7 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/Racer.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -90,6 +91,41 @@ TEST_F(OpponentTest, PoliceBeyondTheTableAreRefusedWhenTheRaceLoads)
     EXPECT_EQ(manager.Opponent(16).ControllerClassOf(), aiOpponent::kClassRacer);
     manager.Update(vlRaceStateDerived::kRacing, 1.0f, 1.0f / 60.0f);
     EXPECT_EQ(manager.RotationIndex(), 1);
+}
+
+TEST_F(OpponentTest, OpponentsJoinTheRacerListAfterThePlayersAndLeaveItWhenReleased)
+{
+    vlRaceBase race;
+    race.mOpponents.resize(3);
+    for (vlRaceOpponentDef& entry : race.mOpponents)
+        entry.car = static_cast<std::uint8_t>(vlConfig::LookupCar("vp_civica"));
+    race.mOpponentCount = 3;
+    aiOpponentManager manager;
+    manager.Init(race, nullptr, nullptr, false);
+    ASSERT_EQ(manager.Count(), 3);
+    struct Player : vlRacer {
+        int GetObstacleKind() const override { return kPlayer; }
+    };
+    vlRacerList* list = vlRacerList::CreateInstance();
+    Player       player;
+    list->Add(&player);
+    EXPECT_TRUE(manager.AddToRacerList(*list));
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->Get(0), &player);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list->Get(1 + i), &manager.Opponent(i));
+    manager.ReleaseOpponents();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(list->Get(i), nullptr);   // the list holds no released opponent
+
+    // A full list refuses the rest with a report.
+    manager.Init(race, nullptr, nullptr, false);
+    while (list->Add(&player)) {
+    }
+    EXPECT_FALSE(manager.AddToRacerList(*list));
+    EXPECT_NE(console.find("the racer list is full"), std::string::npos);
+    manager.ReleaseOpponents();
+    vlRacerList::DestroyInstance();
 }
 
 TEST_F(OpponentTest, RaceValuesAndOptionsSetTheThrottle)

@@ -121,6 +121,8 @@ void vlLayerRace::Load()
     if (vlCityLevel::GetInstance())
         players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        opponents->AddToRacerList(*vlRacerList::GetInstance());
     vlRaceManager::GetInstance()->PlaceParticipants();
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->Request(vlRaceStateDerived::kFlythrough);
