@@ -1,6 +1,7 @@
 #include "racing/vlai/CopHeli.h"
 
 #include "racing/vlai/CopMgr.h"
+#include "racing/vlrace/RaceBase.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
@@ -27,6 +28,7 @@ constexpr float kHeightMatch = 5.0f;
 constexpr float kLoseDistance = 20.0f;
 constexpr float kTrackLead = 0.025f;
 constexpr float kClimbRate = 0.333f;
+constexpr float kMphToMetres = 0.44704f;
 // The probe towards the helicopter meets everything; the one from it only these kinds.
 constexpr std::uint32_t kAllKinds = 0xFFFFFFFFu, kBeamKinds = 0x11u;
 
@@ -39,6 +41,15 @@ aiCopHeli::aiCopHeli(const aiCopHeliWorld& world) : m_world(world)
 
 aiCopHeli::~aiCopHeli() { aiCopMgr::RemoveHelicopter(this); }
 
+void aiCopHeli::Load(const vlRaceHelicopterDef& def)
+{
+    m_start = def.position;
+    m_startInactive = def.values[0] > 0 ? 1 : 0;
+    if (m_path.Load(def))
+        m_start = m_path.First().position;
+    Reset();
+}
+
 void aiCopHeli::Reset()
 {
     SetPosition(m_start);
@@ -48,7 +59,19 @@ void aiCopHeli::Reset()
     m_reported = 0;
     m_active = m_startInactive != 0 ? 0 : 1;
     m_orbitCounter = 0;
+    m_inverseLength = 1.0f;
     m_mode = kRails;
+    if (!m_path.Empty()) {
+        m_path.Restart();
+        MeasureSegment();
+        m_mode = kPath;
+    }
+}
+
+void aiCopHeli::MeasureSegment()
+{
+    const float length = m_path.Empty() ? 0.0f : (m_path.Current().position - m_segmentStart).Mag();
+    m_inverseLength = length < 0.0001f ? 1.0f : 1.0f / length;
 }
 
 void aiCopHeli::SetPosition(const Vector3& p)
@@ -72,8 +95,12 @@ void aiCopHeli::SetMode(int mode)
     m_mode = mode;
     m_segmentStart = m_target;
     m_fraction = 0.0f;
-    if (mode == kRails)
+    if (mode == kRails) {
         m_rail = m_world.router != nullptr ? m_world.router->NearestRail(m_position) : -1;
+    } else {
+        m_path.MoveNearest(m_segmentStart);
+        MeasureSegment();
+    }
 }
 
 void aiCopHeli::Frame(float dt)
@@ -154,7 +181,7 @@ int aiCopHeli::NextRail() const
     return next == aiRailNetwork::kNone ? -1 : next;
 }
 
-void aiCopHeli::UpdateTarget(float /*dt*/)
+void aiCopHeli::UpdateTarget(float dt)
 {
     m_previousTargetVelocity = m_targetVelocity;
     if (m_tracked != kNoTrack) {
@@ -177,12 +204,17 @@ void aiCopHeli::UpdateTarget(float /*dt*/)
         SetMode(kRails);
     }
 
+    m_sweepRadius = kSearchRadius;
+    if (m_mode == kPath) {
+        if (FollowPath(dt))
+            return;
+        SetMode(kRails);
+    }
     // Off the rails (a reset, a lost track): the rail nearest the helicopter.
     if (m_rail < 0)
         SetMode(kRails);
     const aiRail*     rail = m_world.network != nullptr ? m_world.network->GetRail(m_rail) : nullptr;
     const aiRailNode* end = rail != nullptr ? m_world.network->GetNode(rail->endNode) : nullptr;
-    m_sweepRadius = kSearchRadius;
     if (end == nullptr)
         return;
     // One tenth of a metre of the rail a frame; a rail without length is passed at once.
@@ -204,6 +236,23 @@ void aiCopHeli::UpdateTarget(float /*dt*/)
         towards = end;
     m_target = m_segmentStart + (towards->position - m_segmentStart) * m_fraction;
     m_targetVelocity = VEC3_ZERO;
+}
+
+bool aiCopHeli::FollowPath(float dt)
+{
+    if (m_path.Empty() || m_path.Ended())
+        return false;
+    m_fraction += m_path.Current().speed * dt * kMphToMetres * m_inverseLength;
+    if (m_fraction >= 1.0f) {
+        m_segmentStart = m_target;
+        m_previousHeight = m_height;
+        m_path.Advance();
+        m_fraction = 0.0f;
+        MeasureSegment();
+    }
+    m_target = m_segmentStart + (m_path.Current().position - m_segmentStart) * m_fraction;
+    m_targetVelocity = VEC3_ZERO;
+    return true;
 }
 
 void aiCopHeli::Fly(float dt)
@@ -243,7 +292,12 @@ void aiCopHeli::Fly(float dt)
         o = o * (outer / r);
         ++m_orbitCounter;
     }
-    const float   height = p.y + (t.y + kCruiseHeight - p.y) * dt * kClimbRate;
+    // On the path a node's height blends in along the segment; elsewhere the flight climbs or
+    // sinks towards 40 m above the target.
+    const bool    nodeHeight = m_mode == kPath && !m_path.Empty() && !m_path.Ended() &&
+                            m_path.Current().height != aiHeliPath::kNoHeight;
+    const float   height = nodeHeight ? t.y + m_previousHeight + (m_path.Current().height - m_previousHeight) * m_fraction
+                                      : p.y + (t.y + kCruiseHeight - p.y) * dt * kClimbRate;
     const Vector3 next{centre.x + o.x, height, centre.z + o.z};
     const Vector3 step = next - p;
     const float   moved = step.Mag();

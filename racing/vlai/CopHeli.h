@@ -1,6 +1,7 @@
 #pragma once
 // aiCopHeli: a police helicopter. It has no physics: it flies a point above a moving target
-// point, along the rails of the road network or above a player it has spotted, on an orbit
+// point, along its node path from the race file (at each node's speed and height), along the
+// rails of the road network once the path ends, or above a player it has spotted, on an orbit
 // between 10 and 30 m round the target (or a ring a metre wide round the edge of a
 // respawn-immune area it or its target is over), 40 m above it, at 5 to 89.408 m/s. Its searchlight sweeps
 // round the target; a player whose car comes under the light (within 5 m of the light's height)
@@ -14,6 +15,7 @@
 // allocates per frame.
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/HeliPath.h"
 
 #include "racing/zel/src/math/Vector.h"
 
@@ -22,6 +24,7 @@
 
 class aiRailNetwork;
 class aiRouter;
+struct vlRaceHelicopterDef;
 
 // What a helicopter flies over and looks for, borrowed from the race; each may be none.
 struct aiCopHeliWorld {
@@ -51,13 +54,9 @@ public:
     void SetPosition(const Vector3& p);
     void SetMode(int mode);
     void SetActive() { m_active = 1; }
-    // Where Reset puts it (the first node of the race's path); (0, 40, 0) unless set. One that
-    // starts inactive waits for SetActive.
-    void SetStart(const Vector3& p, bool inactive)
-    {
-        m_start = p;
-        m_startInactive = inactive ? 1 : 0;
-    }
+    // The race's helicopter: its path (Reset puts the helicopter at its first node and flies
+    // it), else its position; one that starts inactive waits for SetActive.
+    void Load(const vlRaceHelicopterDef& def);
     void DrawBody() {}
     void DrawSearchlight() {}
 
@@ -79,9 +78,15 @@ public:
     bool           Reported() const { return m_reported != 0; }
     int            OrbitCounter() const { return m_orbitCounter; }
     int            Rail() const { return m_rail; }
+    const aiHeliPath& Path() const { return m_path; }
 
 private:
     void UpdateTarget(float dt);
+    // Along the path's segment to the follower's node at the node's speed; false once the path
+    // has ended or has no nodes.
+    bool FollowPath(float dt);
+    // From the segment start to the follower's node; a segment shorter than 0.0001 counts as 1.
+    void MeasureSegment();
     void Fly(float dt);
     void Aim(float dt);
     // Where the beam meets the level: the light hit point, fraction and normal.
@@ -101,6 +106,7 @@ private:
     int            m_rail = -1;
     float          m_fraction = 0.0f;
     Vector3        m_segmentStart{0.0f, 0.0f, 0.0f};
+    float          m_inverseLength = 1.0f;
     float          m_sweepAngle = 0.0f, m_sweepRadius = 7.0f;
     int            m_tracked = kNoTrack;
     std::uint8_t   m_reported = 0;
@@ -110,4 +116,5 @@ private:
     float          m_height = kCruiseHeight, m_previousHeight = kCruiseHeight;
     Vector3        m_start{0.0f, kCruiseHeight, 0.0f};
     std::uint8_t   m_startInactive = 0;
+    aiHeliPath     m_path;
 };

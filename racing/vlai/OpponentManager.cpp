@@ -121,8 +121,7 @@ void aiOpponentManager::AddHelicopters(const vlRaceBase& race, const aiRailNetwo
 {
     for (const vlRaceHelicopterDef& def : race.GetHelicopters()) {
         auto helicopter = std::make_unique<aiCopHeli>(aiCopHeliWorld{network, router, &m_race.players});
-        helicopter->SetStart(def.path.empty() ? def.position : def.path.front().position, def.values[0] > 0);
-        helicopter->Reset();
+        helicopter->Load(def);
         if (aiCopMgr::AddHelicopter(helicopter.get()))
             m_helicopters.push_back(std::move(helicopter));
     }

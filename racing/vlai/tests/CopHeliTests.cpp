@@ -1,6 +1,6 @@
-// The police helicopter: its orbit round a still target (from far and from near, and round an
-// immune area), its speed limits, spotting a player (not one above the light), calling the
-// police once per track, losing the track, and frames without time.
+// The police helicopter: its path from the race file, its orbit round a still target (from far
+// and from near, and round an immune area), its speed limits, spotting a player (not one above
+// the light), calling the police once per track, losing the track, and frames without time.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
@@ -8,6 +8,7 @@
 #include "racing/vlai/tests/AiTestOwner.h"
 
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/RaceBase.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -131,14 +132,59 @@ TEST_F(CopHeliTest, AFrameWithoutTimeKeepsEveryValue)
 
 TEST_F(CopHeliTest, AnInactiveHelicopterStaysPutUntilReleased)
 {
-    helicopter.SetStart({50.0f, 40.0f, 50.0f}, true);
-    helicopter.Reset();
+    vlRaceHelicopterDef def;
+    def.position = {50.0f, 40.0f, 50.0f};
+    def.values[0] = 1;   // starts inactive
+    helicopter.Load(def);
     EXPECT_FALSE(helicopter.Active());
     helicopter.Frame(kDt);
     EXPECT_EQ(helicopter.Position().x, 50.0f);
     helicopter.SetActive();
     helicopter.Frame(kDt);
     EXPECT_NE(helicopter.Position().x, 50.0f);
+}
+
+// The race's path: the target runs along it at each node's speed, the height follows the
+// nodes', a path played once hands over to the rails at its end, a looped one goes round again.
+TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
+{
+    vlRaceHelicopterDef def;
+    def.hasHeightOffset = true;
+    const float mph = 100.0f / 0.44704f;   // 100 m/s
+    def.path = {{{0.0f, 0.0f, 0.0f}, {}, mph, 30.0f},
+                {{100.0f, 0.0f, 0.0f}, {}, mph, 30.0f},
+                {{NAN, 0.0f, 0.0f}, {}, mph, 30.0f},
+                {{100.0f, 0.0f, 100.0f}, {}, mph, 30.0f}};
+    const struct {
+        int kind;
+        int mode;   // after three seconds
+    } cases[] = {{kPathStartToEnd, aiCopHeli::kRails}, {kPathLoop, aiCopHeli::kPath}};
+    for (const auto& c : cases) {
+        def.pathKind = c.kind;
+        console.clear();
+        helicopter.Load(def);
+        EXPECT_NE(console.find("node 2 refused"), std::string::npos);
+        ASSERT_EQ(helicopter.Path().Count(), 3);
+        EXPECT_EQ(helicopter.Mode(), aiCopHeli::kPath);
+        EXPECT_EQ(helicopter.Position().x, 0.0f);
+        // The 10 m from the start's target to node 0 take a tenth of a second, then on to node 1.
+        Fly(7);
+        EXPECT_EQ(helicopter.Path().CurrentIndex(), 1);
+        Fly(60);
+        EXPECT_GT(helicopter.Target().x, 80.0f);
+        EXPECT_NEAR(helicopter.Position().y, 30.0f, 0.5f);   // the nodes' height, not the cruise height
+        Fly(113);
+        EXPECT_EQ(helicopter.Mode(), c.mode) << c.kind;
+        EXPECT_EQ(helicopter.Path().Ended(), c.kind == kPathStartToEnd) << c.kind;
+    }
+
+    // A speed that is not a number stands for 0, a height that is not finite for none.
+    def.path = {{{0.0f, 0.0f, 0.0f}, {}, NAN, INFINITY}};
+    helicopter.Load(def);
+    EXPECT_EQ(helicopter.Path().First().speed, 0.0f);
+    EXPECT_EQ(helicopter.Path().First().height, aiHeliPath::kNoHeight);
+    Fly(60);
+    EXPECT_EQ(helicopter.Target().x, -10.0f);
 }
 
 } // namespace
