@@ -17,7 +17,7 @@ aiCopController*           aiCopMgr::s_cops[kCops] = {};
 int                        aiCopMgr::s_copCount = 0;
 aiCopHeli*                 aiCopMgr::s_helicopters[kHelicopters] = {};
 int                        aiCopMgr::s_helicopterCount = 0;
-const aiRespawnImmuneArea* aiCopMgr::s_areas[kAreas] = {};
+aiRespawnImmuneArea aiCopMgr::s_areas[kAreas] = {};
 int                        aiCopMgr::s_areaCount = 0;
 aiOffenceRecord            aiCopMgr::s_offences[kOffences] = {};
 int                        aiCopMgr::s_offenceCount = 0;
@@ -117,7 +117,7 @@ int aiCopMgr::CountIn(int target, bool (*inState)(int), int end)
     return n;
 }
 
-bool aiCopMgr::AddRespawnImmuneArea(const aiRespawnImmuneArea* area)
+bool aiCopMgr::AddRespawnImmuneArea(const aiRespawnImmuneArea& area)
 {
     if (s_areaCount >= kAreas) {
         coreErrorf("aiCopMgr:AddRespawnImmuneArea - too many areas");
@@ -130,7 +130,7 @@ bool aiCopMgr::AddRespawnImmuneArea(const aiRespawnImmuneArea* area)
 const aiRespawnImmuneArea* aiCopMgr::FindImmuneArea(const Vector3& point, float& radius)
 {
     for (int i = 0; i < s_areaCount; ++i) {
-        const aiRespawnImmuneArea& area = *s_areas[i];
+        const aiRespawnImmuneArea& area = s_areas[i];
         const float dx = area.centre.x - point.x, dz = area.centre.z - point.z;
         if (dx * dx + dz * dz <= area.radius2) {
             radius = std::sqrt(area.radius2);

@@ -7,8 +7,8 @@
 //
 // A 17th police car is a fatal error (the opponent manager refuses such race files before);
 // a fifth helicopter and a third immune area are reported and ignored, a full offence table ignores new suspects. The
-// tables hold borrowed references: a controller removes itself before it goes, the race owns
-// the areas. Main thread only, unguarded.
+// cop and helicopter tables hold borrowed references (each removes itself before it goes);
+// the areas are copied in. Main thread only, unguarded.
 
 #include "racing/zel/src/math/Vector.h"
 
@@ -69,7 +69,8 @@ public:
     static bool IsPursued(int target) { return CountChasing(target) > 0; }
     static int  CountChasing(int target);
 
-    static bool AddRespawnImmuneArea(const aiRespawnImmuneArea* area);
+    static bool AddRespawnImmuneArea(const aiRespawnImmuneArea& area);
+    static void ClearImmuneAreas() { s_areaCount = 0; }
     static bool IsOutsideImmuneAreas(const Vector3& point);
     // The first area holding the point and its radius; none when outside all.
     static const aiRespawnImmuneArea* FindImmuneArea(const Vector3& point, float& radius);
@@ -96,7 +97,7 @@ private:
     static int                        s_copCount;
     static aiCopHeli*                 s_helicopters[kHelicopters];
     static int                        s_helicopterCount;
-    static const aiRespawnImmuneArea* s_areas[kAreas];
+    static aiRespawnImmuneArea        s_areas[kAreas];
     static int                        s_areaCount;
     static aiOffenceRecord            s_offences[kOffences];
     static int                        s_offenceCount;

@@ -113,6 +113,10 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
         m_entries.push_back(i);
     }
     AddHelicopters(race, network, router);
+    // The race's police areas, where no police car respawns and over which helicopters circle.
+    aiCopMgr::ClearImmuneAreas();
+    for (const vlRaceCopNode& node : race.mCopNodes)
+        aiCopMgr::AddRespawnImmuneArea({node.position, node.radiusSquared});
     m_rotation = 0;
     Reset();
 }

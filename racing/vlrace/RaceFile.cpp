@@ -694,12 +694,22 @@ void vlRaceBase::ReadSounds(datAsciiTokenizer& t)
 
 void vlRaceBase::ReadCopNodes(datAsciiTokenizer& t)
 {
-    mCopNodes.resize(static_cast<std::size_t>(vlReadRaceCount(t, vlRaceFileLimits::kBlocks)));
-    for (vlRaceCopNode& node : mCopNodes) {
+    const int count = vlReadRaceCount(t, vlRaceFileLimits::kBlocks);
+    mCopNodes.clear();
+    mCopNodes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        vlRaceCopNode node;
         Name(t, 126);
         t.GetVector3(node.position);
         const float radius = t.GetFloat();
         node.radiusSquared = radius * radius;
+        // The police test every respawn and flight against these areas (the tokenizer reads only
+        // finite numbers, but a radius may still be negative or its square overflow).
+        if (!(radius >= 0.0f) || !std::isfinite(node.radiusSquared)) {
+            coreErrorf("vlRaceBase:ReadCopNodes - node %d refused: its radius is not a finite size", i);
+            continue;
+        }
+        mCopNodes.push_back(node);
     }
 }
 

@@ -1,7 +1,7 @@
-// A race file's helicopter blocks and police entries as a modder or a damaged disk may leave
-// them, built by the opponent manager over a 3 x 3 grid city and flown for four seconds beside
-// the police cars: malformed text ends in the intercepted fatal report; whatever loads must keep
-// every helicopter and its searchlight finite and within its speed limits.
+// A race file's helicopter blocks, police areas and police entries as a modder or a damaged disk
+// may leave them, built by the opponent manager over a 3 x 3 grid city and flown for four
+// seconds beside the police cars: malformed text ends in the intercepted fatal report; whatever
+// loads must keep every helicopter and its searchlight finite and within its speed limits.
 // Inputs up to 64 KiB: a race file with four helicopters, their paths and two police cars.
 
 #include "racing/vlai/CopHeli.h"

@@ -318,7 +318,7 @@ TEST_F(CopTest, ARespawningCarReappearsAheadOfAFarPlayerAndChasesIt)
     for (const auto& c : cases) {
         aiCopMgr::Reset();
         if (c.immuneAhead)
-            aiCopMgr::AddRespawnImmuneArea(&ahead);
+            aiCopMgr::AddRespawnImmuneArea(ahead);
         aiTestOwner    carOwner;
         aiCopBehaviour behaviour;
         behaviour.respawn = c.respawn ? 1 : 0;

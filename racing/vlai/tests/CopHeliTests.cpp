@@ -78,7 +78,7 @@ TEST_F(CopHeliTest, ComesInOnTheOuterOrbitAndSettlesOnTheInner)
 TEST_F(CopHeliTest, FliesARingRoundAnImmuneArea)
 {
     const aiRespawnImmuneArea area{{0.0f, 0.0f, 0.0f}, 50.0f * 50.0f};
-    aiCopMgr::AddRespawnImmuneArea(&area);
+    aiCopMgr::AddRespawnImmuneArea(area);
     helicopter.SetPosition({20.0f, 40.0f, 0.0f});
     for (int i = 0; i < 300; ++i) {
         Fly(1);

@@ -128,6 +128,24 @@ TEST_F(OpponentTest, OpponentsJoinTheRacerListAfterThePlayersAndLeaveItWhenRelea
     vlRacerList::DestroyInstance();
 }
 
+TEST_F(OpponentTest, TheRacesPoliceAreasBecomeTheRespawnImmuneAreas)
+{
+    vlRaceBase race;
+    race.mCopNodes = {{{100.0f, 0.0f, 0.0f}, 400.0f}, {{-100.0f, 0.0f, 0.0f}, 25.0f}};
+    aiCopMgr::Reset();
+    aiOpponentManager manager;
+    // A second load of the race registers the areas afresh.
+    for (int load = 0; load < 2; ++load)
+        manager.Init(race, nullptr, nullptr, false);
+    EXPECT_EQ(console.find("too many areas"), std::string::npos);
+    float radius = 0.0f;
+    ASSERT_NE(aiCopMgr::FindImmuneArea({110.0f, 0.0f, 0.0f}, radius), nullptr);
+    EXPECT_EQ(radius, 20.0f);
+    ASSERT_NE(aiCopMgr::FindImmuneArea({-104.0f, 0.0f, 0.0f}, radius), nullptr);
+    EXPECT_TRUE(aiCopMgr::IsOutsideImmuneAreas({0.0f, 0.0f, 0.0f}));
+    aiCopMgr::Reset();
+}
+
 TEST_F(OpponentTest, RaceValuesAndOptionsSetTheThrottle)
 {
     vlRaceOpponentDef entry;
@@ -352,10 +370,12 @@ TEST(CopMgr, OffencesKeepTheHigherLevelAndAreasHoldTwo)
 
     const aiRespawnImmuneArea areas[3] = {{{0, 0, 0}, 100.0f}, {{50, 0, 0}, 25.0f}, {{90, 0, 0}, 4.0f}};
     for (const aiRespawnImmuneArea& area : areas)
-        aiCopMgr::AddRespawnImmuneArea(&area);
+        aiCopMgr::AddRespawnImmuneArea(area);
     EXPECT_NE(console.find("too many areas"), std::string::npos);
-    float radius = 0.0f;
-    EXPECT_EQ(aiCopMgr::FindImmuneArea({52, 0, 3}, radius), &areas[1]);
+    float                      radius = 0.0f;
+    const aiRespawnImmuneArea* found = aiCopMgr::FindImmuneArea({52, 0, 3}, radius);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->centre.x, 50.0f);
     EXPECT_EQ(radius, 5.0f);
     EXPECT_TRUE(aiCopMgr::IsOutsideImmuneAreas({90, 0, 0}));   // the refused third area
     aiCopMgr::Reset();

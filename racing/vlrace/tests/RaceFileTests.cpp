@@ -1,5 +1,5 @@
 // Race files: a whole file with every kind of section, the header and section pass rules, the
-// opponent limits and police switch, headings and percentages, the reset-position and
+// opponent limits and police switch, headings and percentages, police areas, the reset-position and
 // path-finding shortcut files, the pre-race information, names that would leave their folder,
 // and the malformed files that end in the fatal report instead of waiting.
 
@@ -279,6 +279,17 @@ TEST_F(RaceFileTest, MalformedFilesEndInTheFatalReport)
         EXPECT_FALSE(Parse(race, c.text)) << c.text;
         EXPECT_TRUE(Printed(c.message)) << c.text << "\n" << console;
     }
+}
+
+TEST_F(RaceFileTest, PoliceAreasWithANegativeOrOverflowingRadiusAreRefused)
+{
+    vlRaceBase race;
+    ASSERT_TRUE(Parse(race, "racetype roam numopponents 0 numcheckpoints 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0 numAutoCopNodes 3 "
+                            "a 1 0 1 10  b 1 0 1 -2  c 1 0 1 1e30"));
+    ASSERT_EQ(race.mCopNodes.size(), 1u);
+    EXPECT_FLOAT_EQ(race.mCopNodes[0].radiusSquared, 100.0f);
+    for (const char* node : {"node 1 refused", "node 2 refused"})
+        EXPECT_TRUE(Printed(node)) << node;
 }
 
 TEST_F(RaceFileTest, FilesAreOpenedInTheirFoldersOnly)
