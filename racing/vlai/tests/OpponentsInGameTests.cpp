@@ -1,7 +1,8 @@
 // Opponents through the running game: the race layer builds the race file's opponents (their
 // cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
 // opponent manager: each racer holds its car through the countdown until its early start, then
-// drives its two-lap route on the test car.
+// drives its two-lap route on the test car; police cars chase speeding players and may respawn
+// ahead of them.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/OpponentManager.h"
@@ -309,6 +310,54 @@ TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
     EXPECT_EQ(cop.GetTarget(), 0);
     EXPECT_STREQ(cop.CurrentState()->GetName(), "Chase");
     EXPECT_TRUE(police.GetCar()->GetCarModel()->copLightsOn);   // the light bar and siren are on
+}
+
+TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
+{
+    // Two-way streets 400 m long, so that a rail more than 300 m ahead leads back to the player.
+    city.columns = 4;
+    city.rows = 3;
+    city.spacing = 400.0f;
+    city.lanes = 2;
+    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+        Write(path, bytes);
+    WriteRace("opponent { cartype vp_cop_l posdir 150 0.5 -1.75 1 0 0 RespawnCop 1 numPersonality 0 " +
+                  SquareRouteText(city, 2) + " }\n",
+              1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    aiOpponent& police = opponents->Opponent(0);
+    ASSERT_TRUE(police.HasCar());
+    const auto& cop = static_cast<const aiCopController&>(*police.Controller());
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+
+    // Seen speeding 60 m ahead, then gone 600 m off, heading +x against the lane of the street
+    // between intersections (1, 1) and (2, 1).
+    vlCarSim&     player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34      pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    const Vector3 ahead = aiGround::Unit(aiGround::Flat(police.GetCar()->GetMatrix()->c * -1.0f));
+    pose.d = police.Position() + ahead * 60.0f;
+    pose.LookAt(pose.d, pose.d + ahead);
+    player.SetMatrix(pose);
+    player.GetBody()->SetVelocity(ahead * 50.0f);
+    Frame();
+    ASSERT_EQ(cop.PoliceState(), aiCopController::kClosePursuit) << console;
+    const Vector3 far{620.0f, pose.d.y, 401.75f};
+    pose.LookAt(far, far + Vector3{1.0f, 0.0f, 0.0f});
+    for (int frame = 0; frame < 3 && cop.PoliceState() != aiCopController::kRespawnPursuit; ++frame) {
+        player.SetMatrix(pose);
+        player.GetBody()->SetVelocity({50.0f, 0.0f, 0.0f});
+        Frame();
+    }
+    ASSERT_EQ(cop.PoliceState(), aiCopController::kRespawnPursuit) << console;
+    EXPECT_EQ(cop.GetTarget(), 0);
+    const Vector3 at = police.Position();
+    EXPECT_GT(aiGround::Distance(at, far), 300.0f);
+    EXPECT_GT(at.x, far.x);   // ahead of the player
+    // Coming back along the street towards the player at about 120 mph.
+    const Vector3 velocity = police.GetCar()->GetCarSim()->GetBody()->GetVelocity();
+    EXPECT_LT(velocity.x, -40.0f);
 }
 
 } // namespace
