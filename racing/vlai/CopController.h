@@ -1,8 +1,8 @@
 #pragma once
 // aiCopController: the controller of a police car. Each frame it looks round the car for
-// suspects (the players, and the other opponents unless it attacks players only), judges their offence
-// with the police's shared table (aiCopMgr), and runs its pursuit: far or close pursuit in the
-// Chase state, an attack (ram, nudge, block or alongside, as its behaviour bytes allow) inside
+// suspects (the players, and the other opponents unless it attacks players only), judges their
+// offence with the police's shared table (aiCopMgr), and runs its pursuit: far or close pursuit
+// in the Chase state, an attack (ram, nudge, block or alongside, as its behaviour bytes allow) inside
 // the attack distance, backup after 5 s on a target, and giving up when the target is lost,
 // in stealth or out of reach. A free patrol car that every player left 500 m behind asks its
 // owner to put it back at its start, unless it may respawn: then it reappears on a rail more
