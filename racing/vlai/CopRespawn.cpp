@@ -46,8 +46,8 @@ void aiCopController::FindSpawnRail(int depth, std::uint16_t road, SpawnSearch& 
         if (neighbour == nullptr)
             continue;
         const Vector3 centre{neighbour->centreX, 0.0f, neighbour->centreZ};
-        const float   a = search.minAlignment < 0.0f ? 1.0f
-                                                     : aiGround::Dot(aiGround::Unit(centre - search.player), search.heading);
+        const Vector3 towards = aiGround::Unit(centre - search.player);
+        const float   a = search.minAlignment < 0.0f ? 1.0f : aiGround::Dot(towards, search.heading);
         if (!(a > search.minAlignment))
             continue;
         for (std::uint16_t railIndex : neighbour->rails) {

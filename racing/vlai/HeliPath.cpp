@@ -4,6 +4,7 @@
 #include "racing/zel/src/core/Output.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -16,9 +17,10 @@ bool aiHeliPath::Load(const vlRaceHelicopterDef& def)
     m_mode = def.pathKind == kPathLoop ? kLoop : def.pathKind == kPathToAndFro ? kBackAndForth : kOnce;
     m_nodes.clear();
     m_nodes.reserve(def.path.size());
-    for (const vlRacePathNode& node : def.path) {
+    for (std::size_t i = 0; i < def.path.size(); ++i) {
+        const vlRacePathNode& node = def.path[i];
         if (!Finite(node.position)) {
-            coreErrorf("aiHeliPath:Load - node %d refused: its position is not finite", static_cast<int>(m_nodes.size()));
+            coreErrorf("aiHeliPath:Load - node %d refused: its position is not finite", static_cast<int>(i));
             continue;
         }
         Node kept;

@@ -147,7 +147,8 @@ bool aiOpponentManager::AddToRacerList(vlRacerList& list)
 {
     for (const auto& opponent : m_opponents)
         if (opponent->HasCar() && !list.Add(opponent.get())) {
-            coreErrorf("aiOpponentManager:AddToRacerList - the racer list is full: opponent %d left out", opponent->Index());
+            coreErrorf("aiOpponentManager:AddToRacerList - the racer list is full: opponent %d left out",
+                       opponent->Index());
             return false;
         }
     return true;
