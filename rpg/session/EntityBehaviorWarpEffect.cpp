@@ -27,6 +27,8 @@ void CEntityBehaviorWarpEffect::RegisterProperties(CClassInfo& info)
                                                 nullptr));
     info.AddProperty(new CFloatProperty("Cur Warp Time", MemberOffset(&C::m_fCurWarpTime), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(new CBoolProperty("Debug/Was Stationary", MemberOffset(&C::m_bWasStationary), 1, 0, false, nullptr));
+    info.AddProperty(new CPartReferenceProperty("Debug/WhoWereConnectedTo", MemberOffset(&C::m_Entity), 3,
+                                                CEntityAnimated::GetStaticClassInfo()));
 }
 
 CEntityBehaviorWarpEffect::~CEntityBehaviorWarpEffect()
@@ -35,15 +37,40 @@ CEntityBehaviorWarpEffect::~CEntityBehaviorWarpEffect()
     DestroyOwnFields();
 }
 
-CRenderEffect* CEntityBehaviorWarpEffect::GetRenderEffect() { return dynamic_cast<CRenderEffect*>(m_pWarpEffect); }
+CRenderEffect* CEntityBehaviorWarpEffect::GetRenderEffect()
+{
+    if (CRenderEffect* shown = GetShownEffect()) return shown;
+    return dynamic_cast<CRenderEffect*>(m_pWarpEffect);
+}
+
+CRenderEffect* CEntityBehaviorWarpEffect::GetShownEffect() const
+{
+    // The list deletes an effect that another of its class replaces: the copy counts only while
+    // the entity still holds it (the pointer is compared, never followed, until then).
+    const auto* entity = static_cast<const CEntityBase*>(m_Entity.Get());
+    if (!m_pShownEffect || !entity) return nullptr;
+    for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
+         effect = entity->GetNextRenderEffect(effect, nullptr))
+        if (effect == m_pShownEffect) return effect;
+    return nullptr;
+}
 
 void CEntityBehaviorWarpEffect::DetachEffect()
 {
-    if (!m_bAttached) return;
-    if (auto* entity = dynamic_cast<CEntityBase*>(m_Entity.Get())) entity->RemoveRenderEffect(GetRenderEffect());
-    else m_pWarpEffect = nullptr;  // the entity ended first, and its effect list deleted the effect
+    if (CRenderEffect* shown = GetShownEffect()) static_cast<CEntityBase*>(m_Entity.Get())->DeleteRenderEffect(shown);
+    m_pShownEffect = nullptr;
     m_Entity.Reset();
-    m_bAttached = false;
+}
+
+void CEntityBehaviorWarpEffect::AttachEffect(CEntityAnimated* entity)
+{
+    DetachEffect();
+    if (!m_pWarpEffect) return;
+    auto* copy = dynamic_cast<CRenderEffect*>(m_pWarpEffect->Clone(0, 0));
+    if (!copy) return;
+    entity->AddRenderEffect(copy);
+    m_pShownEffect = copy;
+    m_Entity.Set(entity);
 }
 
 bool CEntityBehaviorWarpEffect::Begin(CEntityAnimated* entity)
@@ -51,18 +78,15 @@ bool CEntityBehaviorWarpEffect::Begin(CEntityAnimated* entity)
     if (!entity) return false;
     m_bWasStationary = entity->HasFlags(LayerPartFlags::kStationary);
     entity->RemoveFlags(LayerPartFlags::kStationary);
-    DetachEffect();
-    if (CRenderEffect* effect = GetRenderEffect()) {
-        entity->AddRenderEffect(effect);
-        m_Entity.Set(entity);
-        m_bAttached = true;
-    }
+    AttachEffect(entity);
     return true;
 }
 
 bool CEntityBehaviorWarpEffect::Update(float timeStep, CEntityAnimated* entity)
 {
     if (!entity) return false;
+    // Read from a saved game: the entity it was on is back, its effect list empty.
+    if (!m_pShownEffect && m_Entity.Get() == entity) AttachEffect(entity);
     if (!(m_fCurWarpTime < m_fWarpTime)) {
         entity->SetFadeFactor(kWarpRatio, m_bWarpIn ? 1.0f : 0.0f);
         DetachEffect();
@@ -81,5 +105,6 @@ bool CEntityBehaviorWarpEffect::Update(float timeStep, CEntityAnimated* entity)
     }
     entity->SetFadeFactor(kWarpRatio, ratio);
     if (auto* warp = dynamic_cast<CWarpEffect*>(m_pWarpEffect)) warp->SetStrength(strength);
+    if (auto* shown = dynamic_cast<CWarpEffect*>(GetShownEffect())) shown->SetStrength(strength);
     return true;
 }

@@ -7,12 +7,14 @@
 // lets the distortion die away; a warp out mirrors it. When the time is up the final ratio is
 // set, the effect leaves the entity and its Stationary flag returns if it had one.
 //
-// Ownership: the behaviour owns its effect ("Warp Effect") except while it sits in an entity's
-// effect list, which deletes it when the entity ends first; the entity is held by checked id, so
-// the behaviour then forgets the effect instead of deleting it again. A "Warp Time" of 0 or less finishes at the
-// first update. Main thread only.
+// Ownership: the behaviour owns its effect ("Warp Effect"); the entity is given a copy of it,
+// which the entity's effect list owns and deletes when the entity ends first. The entity is held
+// by checked id ("Debug/WhoWereConnectedTo", saved as a reference), so a behaviour that outlives
+// its entity never touches the copy again, and saves no entity and only its own effect. Effect
+// lists are not saved: a warp read from a saved game gives its entity a new copy at its next
+// update. A "Warp Time" of 0 or less finishes at the first update. Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/world/parts/PartReferenceProperty.h"
 #include "rpg/models/effects/RenderEffect.h"
 
 class CLayerPart;
@@ -26,20 +28,25 @@ public:
 
     bool           Begin(CEntityAnimated* entity) override;
     bool           Update(float timeStep, CEntityAnimated* entity) override;
+    // The copy the entity shows while it exists, else the behaviour's own effect.
     CRenderEffect* GetRenderEffect() override;
 
     void SetWarpIn(bool in) { m_bWarpIn = in; }
     void SetWarpTime(float seconds) { m_fWarpTime = seconds; }
 
 private:
-    // Takes the effect off the entity it was put on, when that entity still exists.
+    // Deletes the copy from the entity it was put on, when that entity still exists.
     void DetachEffect();
+    // Gives the entity a copy of the effect and remembers the entity.
+    void AttachEffect(CEntityAnimated* entity);
+    // The copy on the entity, or null when none is on it or the entity is gone.
+    CRenderEffect* GetShownEffect() const;
 
     bool                    m_bWarpIn = true;        // "Warp In"
     float                   m_fWarpTime = 1.0f;      // "Warp Time", seconds
     CObject*                m_pWarpEffect = nullptr;  // owned: "Warp Effect", a CWarpEffect
     float                   m_fCurWarpTime = 0.0f;   // "Cur Warp Time", seconds
     bool                    m_bWasStationary = false;  // "Debug/Was Stationary"
-    CCheckedRef<CLayerPart, CLayerPart> m_Entity;    // the entity Begin put the effect on
-    bool                    m_bAttached = false;     // the effect is in that entity's list
+    CPartRef                m_Entity;                // "Debug/WhoWereConnectedTo": the entity wearing the effect
+    CRenderEffect*          m_pShownEffect = nullptr;  // the entity's: read only while m_Entity resolves
 };

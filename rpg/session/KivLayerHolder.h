@@ -23,6 +23,7 @@
 #include <memory>
 
 class CAutoMapRecord;
+class CColor;
 class CFileStream;
 class CGameType;
 class CJWindow;
@@ -102,6 +103,16 @@ public:
     // Deletes the maps swapped out to temporary files and empties the lists of maps waiting.
     void ForgetSwappedMaps();
     float GetTimeAtLastSave() const { return m_TimeAtLastSave; }
+    // ---- automap (KivAutoMap.cpp): the values of the general object "AutoMap Options" ----
+    // Maps load their automap pictures.
+    bool  UsesAutoMap() const override { return true; }
+    // "AutoMap Size", each side at least 1 pixel.
+    void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override;
+    // "Max Zoom Factor": the map pixels one automap pixel stands for.
+    float GetAutoMapScale() const override;
+    void  GetAutoMapOrigin(POINT& origin) const;
+    // The fog of war's colour.
+    void  GetAutoMapColour(CColor& colour) const;
     // The automap's state, zeroed when a game ends.
     CAutoMapRecord& GetAutoMapRecord() const { return *m_pAutoMapRecord; }
     bool IsInSavedGameBlock() const { return m_InSavedGameBlock; }

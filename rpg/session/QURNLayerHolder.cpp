@@ -21,6 +21,7 @@
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/screens/hud/AutoMapOptions.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/windows/base/ScreenWindow.h"
@@ -87,6 +88,7 @@ void CQURNLayerHolder::OnResourcesLoaded()
     // Names that saved games and the overlay caption look up later must be there from the start.
     GetGameTypeList().FindOrReport("QuestMode", 0);
     GetFontList()->FindOrReport("Loading Font", 0);
+    GetAutoMapOptions();
 }
 
 void CQURNLayerHolder::ShowMainMenu()

@@ -1,7 +1,8 @@
 // The demo adventure played in the game object's frame loop, as the program will once its menus
 // exist: the game object is created and loads its data as at start-up (the start-up music
-// plays), a new game begins on "Demo/Town" (the hero on lit ground, the fog of war pushed back
-// around him), the hero walks to the crypt door, which opens, and through it onto "Demo/Crypt",
+// plays), a new game begins on "Demo/Town" (the hero, the second ready-made character since the
+// player has none of their own, on lit ground, the fog of war pushed back around him), the hero
+// walks to the crypt door, which opens, and through it onto "Demo/Crypt",
 // where the patrolling goblins see and attack him; he strikes one down and it drops its loot.
 // The hero's walks and blows stand in for the player's clicks, which no screen turns into orders
 // yet. Time is the headless back end's virtual clock and the random generators are seeded, so
@@ -183,6 +184,9 @@ SRun DemoAdventure::Play()
     EXPECT_STREQ(Map().GetName(), "Demo/Town");
     EXPECT_LT(Distance(Hero(), 560, 560), 20.0f);
     EXPECT_NE(CAICharacterProfile::GetWeaponInUse(&Hero()), nullptr) << "the town's first load gives a sword";
+    const CAICharacterProfile* hero = CAICharacterProfile::GetFromLayerPart(&Hero());
+    EXPECT_STREQ(hero ? hero->GetUserAssignedName().GetCString() : "(none)", "Brenna")
+        << "player 0 without a character file or a pending one is the second ready-made character";
     EXPECT_TRUE(GetVoiceOverPlayer() && GetVoiceOverPlayer()->GetStream().IsPlaying()) << "and greets the party";
     Frames(5);
     const CPlasmaTileMap& town = *Map().GetSaveData().GetTerrain();

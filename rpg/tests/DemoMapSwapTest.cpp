@@ -3,8 +3,8 @@
 // soon"; A runs on for 30 s of 1/30 s steps before the party arrives at B's "Player1", then is
 // written to its temporary file (a compressed block) and unloaded. A saved game carries that
 // file; the test program run again as a process of its own loads the save onto B, and back on A
-// the gate stands open. A save with one damaged byte in its compressed block is refused and the
-// game goes on.
+// the gate stands open. A save with one damaged byte in its compressed block is refused with the
+// error box and the game goes on.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -20,6 +20,9 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/map/LayerSaveData.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/controls/StaticText.h"
+#include "rpg/windows/frames/MessageBox.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +80,16 @@ protected:
     {
         auto* gate = static_cast<CEntityAnimated*>(Find("Gate"));
         return gate ? gate->GetCurrentSequenceName() : "";
+    }
+    // A message box on the screen window shows the text.
+    bool ShowsMessage(const char* text)
+    {
+        for (CJWindow* child = Game().GetScreenWindow()->GetFirstChild(); child; child = child->GetNextSibling()) {
+            if (!dynamic_cast<CJMessageBox*>(child)) continue;
+            for (CJWindow* line = child->GetFirstChild(); line; line = line->GetNextSibling())
+                if (dynamic_cast<CJStaticText*>(line) && std::strcmp(line->GetCaption().GetCString(), text) == 0) return true;
+        }
+        return false;
     }
     float HeroDistance(float x, float y)
     {
@@ -152,6 +166,7 @@ TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen
     std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
     EXPECT_FALSE(Game().LoadGame("SaveGames/t.sav"));
     EXPECT_EQ(MapName(), "Demo/B") << "the game goes on";
+    EXPECT_TRUE(ShowsMessage("Error Reading SaveGame.  Unable to restore save game."));
 }
 
 // Run by the test above in a process of its own, on a copy of that test's game folder.

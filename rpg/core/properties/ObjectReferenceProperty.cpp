@@ -24,14 +24,6 @@ std::uint32_t ReferenceId(const CObject* object, CFileStream& stream)
     return table.GetObjectId(object);
 }
 
-void Resolve(std::uint32_t id, CObject** field, const CClassInfo* kind, CFileStream* stream)
-{
-    if (CReferenceTable* table = GetSavedGameReferences(stream))
-        table->ResolveReference(id, field, kind);
-    else
-        *field = nullptr;
-}
-
 }  // namespace
 
 CObjectReferenceProperty::CObjectReferenceProperty(const char* name, std::uint32_t fieldOffset,
@@ -58,15 +50,26 @@ void CObjectReferenceProperty::DestroyValue(void* holder) const { MemberAs<CObje
 void CObjectReferenceProperty::SetToDefault(void* holder) const { MemberAs<CObject*>(holder) = nullptr; }
 bool CObjectReferenceProperty::IsDefault(const void* holder) const { return !MemberAs<CObject*>(holder); }
 
+const CObject* CObjectReferenceProperty::GetTarget(const void* holder) const { return MemberAs<CObject*>(holder); }
+
+void CObjectReferenceProperty::ReadTarget(void* holder, std::uint32_t id, CFileStream* stream) const
+{
+    CObject** field = &MemberAs<CObject*>(holder);
+    if (CReferenceTable* table = GetSavedGameReferences(stream))
+        table->ResolveReference(id, field, m_pReferencedClass);
+    else
+        *field = nullptr;
+}
+
 void CObjectReferenceProperty::GetValueText(const void* holder, CStr& text) const
 {
-    const CObject* object = MemberAs<CObject*>(holder);
+    const CObject* object = GetTarget(holder);
     text = object ? object->GetClassInfo()->GetName() : "";
 }
 
 void CObjectReferenceProperty::WriteValueText(const void* holder, CFileStream& stream) const
 {
-    const CObject* object = MemberAs<CObject*>(holder);
+    const CObject* object = GetTarget(holder);
     if (!object) {
         stream.WriteLine("");
         return;
@@ -83,25 +86,21 @@ void CObjectReferenceProperty::ReadValueText(void* holder, const char* text, CFi
 {
     // "0x%08X (class) [description]": only the number matters; the class and description are
     // for the reader of the file.
-    CObject** field = &MemberAs<CObject*>(holder);
     char* end = nullptr;
     const long id = text ? std::strtol(text, &end, 0) : 0;
-    if (!text || end == text)
-        *field = nullptr;
-    else
-        Resolve(static_cast<std::uint32_t>(id), field, m_pReferencedClass, stream);
+    ReadTarget(holder, !text || end == text ? 0u : static_cast<std::uint32_t>(id), stream);
 }
 
 void CObjectReferenceProperty::WriteBinary(const void* holder, CFileStream& stream) const
 {
-    stream.WriteDword(ReferenceId(MemberAs<CObject*>(holder), stream));
+    stream.WriteDword(ReferenceId(GetTarget(holder), stream));
 }
 
 bool CObjectReferenceProperty::ReadBinary(void* holder, CFileStream& stream) const
 {
     std::uint32_t id = 0;
     stream.ReadDword(id);
-    Resolve(id, &MemberAs<CObject*>(holder), m_pReferencedClass, &stream);
+    ReadTarget(holder, id, &stream);
     return true;
 }
 

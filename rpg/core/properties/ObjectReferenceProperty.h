@@ -9,6 +9,9 @@
 // (and on streams without a table) references read as null, and so does a reference to an object
 // that is not of the referenced class.
 //
+// Members of another form (a checked reference, CPartReferenceProperty) derive and give how the
+// member is read as an object (GetTarget) and how an identifier read is put into it (ReadTarget).
+//
 // Contract: never deletes what it points to; never sent over the network. Main thread only.
 
 #include "rpg/core/properties/Property.h"
@@ -34,6 +37,13 @@ public:
     void       WriteBinary(const void* holder, CFileStream& stream) const override;
     bool       ReadBinary(void* holder, CFileStream& stream) const override;
     void*      NewValueArray(std::uint32_t count) const override;  // null pointers
+
+protected:
+    // The object the member refers to, or null.
+    virtual const CObject* GetTarget(const void* holder) const;
+    // Puts the object of the stream's identifier (0: none) into the member, at once or when the
+    // stream is closed.
+    virtual void           ReadTarget(void* holder, std::uint32_t id, CFileStream* stream) const;
 
 private:
     CClassInfo* m_pReferencedClass;  // borrowed: a class descriptor

@@ -219,22 +219,34 @@ CObject* CReferenceTable::LoadedObject(std::uint32_t id, const CClassInfo* kind)
     return object && (!kind || object->GetClassInfo()->IsDerivedFrom(kind)) ? object : nullptr;
 }
 
+namespace {
+
+void StorePointer(void* field, CObject* object) { *static_cast<CObject**>(field) = object; }
+
+}  // namespace
+
 void CReferenceTable::ResolveReference(std::uint32_t id, CObject** field, const CClassInfo* kind)
 {
-    *field = nullptr;
+    ResolveReference(id, field, &StorePointer, kind);
+}
+
+void CReferenceTable::ResolveReference(std::uint32_t id, void* field, StoreReference store, const CClassInfo* kind)
+{
+    store(field, nullptr);
     m_Pending.erase(reinterpret_cast<std::uintptr_t>(field));
     if (m_bFileMode || !m_bActive || id == 0) return;
     const auto loaded = m_LoadedObjects.find(id);
     if (loaded != m_LoadedObjects.end() && loaded->second) {
-        *field = LoadedObject(id, kind);
+        store(field, LoadedObject(id, kind));
         return;
     }
-    m_Pending.emplace(reinterpret_cast<std::uintptr_t>(field), SPending{id, field, kind});
+    m_Pending.emplace(reinterpret_cast<std::uintptr_t>(field), SPending{id, field, store, kind});
 }
 
 void CReferenceTable::ResolvePending()
 {
-    for (const auto& [address, pending] : m_Pending) *pending.m_pField = LoadedObject(pending.m_nId, pending.m_pKind);
+    for (const auto& [address, pending] : m_Pending)
+        pending.m_pStore(pending.m_pField, LoadedObject(pending.m_nId, pending.m_pKind));
     m_Pending.clear();
 }
 
@@ -279,7 +291,7 @@ void CReferenceTable::Move(std::uintptr_t begin, std::uintptr_t end, std::uintpt
     m_Pending.erase(first, last);
     for (SPending pending : moved) {
         const std::uintptr_t field = reinterpret_cast<std::uintptr_t>(pending.m_pField) - begin + to;
-        pending.m_pField = reinterpret_cast<CObject**>(field);
+        pending.m_pField = reinterpret_cast<void*>(field);
         m_Pending.insert_or_assign(field, pending);
     }
 }

@@ -72,6 +72,11 @@ public:
     // object that is not of class `kind` (when given) reads as null: the field's owner may use it
     // as that class.
     void ResolveReference(std::uint32_t id, CObject** field, const CClassInfo* kind = nullptr);
+    // The same for a field of another form (a checked reference): `store` puts the object, or
+    // null, into the field, at once or at Finish. The field is forgotten and moved with its
+    // memory like a pointer field.
+    using StoreReference = void (*)(void* field, CObject* object);
+    void ResolveReference(std::uint32_t id, void* field, StoreReference store, const CClassInfo* kind);
 
     // Drops what every reading table knows about the memory [block, block + size): pending
     // fields inside it and objects registered inside it.
@@ -82,7 +87,8 @@ public:
 private:
     struct SPending {
         std::uint32_t     m_nId;
-        CObject**         m_pField;  // borrowed: a field of a loaded object
+        void*             m_pField;  // borrowed: a field of a loaded object
+        StoreReference    m_pStore;  // how the field takes the object
         const CClassInfo* m_pKind;   // borrowed: a class descriptor; null for any class
     };
 

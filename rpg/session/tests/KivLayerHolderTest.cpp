@@ -4,7 +4,9 @@
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
+#include "rpg/screens/hud/AutoMapOptions.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
+#include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
@@ -71,6 +73,48 @@ TEST_F(KivLayerHolderTest, AnEndedGameLeavesTheAutoMapRecordZero)
     for (std::uint32_t& word : m_game->GetAutoMapRecord().m_Words) word = 7;
     m_game->EndGame();
     for (std::uint32_t word : m_game->GetAutoMapRecord().m_Words) EXPECT_EQ(word, 0u);
+}
+
+TEST_F(KivLayerHolderTest, TheAutoMapValuesComeFromTheListedOptionsAndPlaceTheMap)
+{
+    const struct {
+        const char* zoom;
+        float       scale;
+        RECT        placed;  // a 1024 x 512 map without clipping in the 200 x 200 automap
+    } cases[] = {{"4", 4.0f, {0, 50, 200, 150}},
+                 {"0", CAutoMapOptions::kMinZoom, {0, 50, 200, 150}},  // a divisor: never 0
+                 {"nan", CAutoMapOptions::kMinZoom, {0, 50, 200, 150}},
+                 {"2048", 2048.0f, {100, 100, 100, 100}}};  // the map shrinks to nothing, centred
+    for (const auto& c : cases) {
+        Put("Data/Resources/AutoMap Options.txt",
+            std::string("CAutoMapOptions\n{\nAutoMap Origin=3,4\nAutoMap Size=200,200\nMax Zoom Factor=") + c.zoom +
+                "\nAuto-Map Background Color=10,20,30,40\n}\n");
+        GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
+        ASSERT_TRUE(m_game->UsesAutoMap());
+        std::int32_t width = 0, height = 0;
+        m_game->GetAutoMapSize(width, height);
+        EXPECT_EQ(width, 200);
+        EXPECT_EQ(height, 200);
+        EXPECT_FLOAT_EQ(m_game->GetAutoMapScale(), c.scale) << c.zoom;
+        POINT origin{};
+        m_game->GetAutoMapOrigin(origin);
+        EXPECT_EQ(origin.x, 3);
+        EXPECT_EQ(origin.y, 4);
+        CColor fog;
+        m_game->GetAutoMapColour(fog);
+        EXPECT_EQ(fog.GetRed(), 10);
+        EXPECT_EQ(fog.GetAlpha(), 40);
+
+        CLayer map(m_game->GetBackBuffer());
+        map.SetSize(1024, 512);
+        RECT placed{};
+        map.GetAutoMapPlacement(placed);
+        EXPECT_EQ(placed.left, c.placed.left) << c.zoom;
+        EXPECT_EQ(placed.top, c.placed.top) << c.zoom;
+        EXPECT_EQ(placed.right, c.placed.right) << c.zoom;
+        EXPECT_EQ(placed.bottom, c.placed.bottom) << c.zoom;
+    }
+    GetGeneralObjectList().SetFolder("General Object and Rules", "", 0);
 }
 
 TEST_F(KivLayerHolderTest, TheGameTypeMaskIsTheBitOfTheIndexModulo32)

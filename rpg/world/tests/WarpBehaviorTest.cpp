@@ -1,7 +1,10 @@
 // The warp behaviour: the visibility ratio and effect strength along a warp in and a warp out,
-// the effect on the entity while it runs, the Stationary flag, and an entity that ends first.
+// the effect on the entity while it runs, the Stationary flag, an entity that ends first, and a
+// warp in progress saved with its entity and read back.
 
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/render/WarpEffect.h"
 #include "rpg/world/tests/EntityTestModels.h"
@@ -65,7 +68,7 @@ TEST_F(WarpBehavior, WarpsInAndOutAlongTheirThirds)
     }
 }
 
-TEST_F(WarpBehavior, ZeroTimeFinishesAtOnceAndAnEntityThatEndsFirstKeepsTheEffect)
+TEST_F(WarpBehavior, ZeroTimeFinishesAtOnceAndAWarpThatOutlivesItsEntityNeitherDeletesNorSavesIt)
 {
     auto ghost = Make<CEntityAnimated>("Ghost");
     ghost->RemoveFlags(kStationary);
@@ -77,11 +80,45 @@ TEST_F(WarpBehavior, ZeroTimeFinishesAtOnceAndAnEntityThatEndsFirstKeepsTheEffec
     EXPECT_EQ(ghost->GetFadeFactor(0), 1.0f);
     EXPECT_FALSE(ghost->HasFlags(kStationary)) << "it was not stationary before";
 
-    // The entity's effect list deletes the effect with the entity; the behaviour then does not.
+    // The entity's effect list deletes the effect with the entity; the behaviour then does not,
+    // and a save of it names no entity.
     auto late = Made(true);
     ASSERT_TRUE(late->Begin(ghost.get()));
+    EXPECT_NE(WriteText(*late, StreamMode::SavedGame).find("WhoWereConnectedTo=0x"), std::string::npos);
     ghost.reset();
+    const std::string saved = WriteText(*late, StreamMode::SavedGame);
+    EXPECT_EQ(saved.find("WhoWereConnectedTo"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Warp Effect=CSimpleWarpEffect"), std::string::npos) << "its own effect, alive";
     late.reset();  // the leak and address checks see a double delete
+}
+
+TEST_F(WarpBehavior, AWarpReadFromASavedGameIsOnTheReadEntityAndPutsItsEffectBack)
+{
+    for (const bool binary : {false, true}) {
+        auto ghost = Make<CEntityAnimated>("Ghost");
+        CEntityBehaviorStack::Replace(ghost.get(), Made(true).release(), BlockingPriority::kMustComplete);
+        ghost->GetBehaviorStack().Update(*ghost, 1.0f);
+        ASSERT_NE(ghost->GetFirstRenderEffect(nullptr), nullptr);
+        const std::string saved = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+            if (binary) ghost->WriteBinary(stream);
+            else ghost->WriteText(stream, true);
+        });
+
+        auto read = Make<CEntityAnimated>("Ghost");
+        ASSERT_TRUE(ReadFromMemory(saved, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+            return binary ? read->ReadBinary(stream) : read->LoadFromStream(stream);
+        })) << binary;
+        ghost.reset();  // the saved entity ends: the read warp must not name it
+        auto* warp = dynamic_cast<CEntityBehaviorWarpEffect*>(read->GetBehaviorStack().GetTop());
+        ASSERT_NE(warp, nullptr) << binary;
+        EXPECT_EQ(read->GetFirstRenderEffect(nullptr), nullptr) << "effect lists are not saved";
+        read->GetBehaviorStack().Update(*read, 0.5f);
+        EXPECT_EQ(read->GetFirstRenderEffect(nullptr), warp->GetRenderEffect()) << binary;
+        EXPECT_NEAR(Strength(*warp), 0.75f, 1e-5f) << "1.5 of 3 s: the distortion half faded";
+        read->GetBehaviorStack().Update(*read, 2.0f);
+        read->GetBehaviorStack().Update(*read, 0.1f);
+        EXPECT_EQ(read->GetFirstRenderEffect(nullptr), nullptr) << "taken off when done";
+    }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ void WriteDemoFigures();
 // Rules, fonts, categories, damage types, races, skills, attributes, items, levels, game types,
 // the skin theme and the other lists start-up reads.
 void WriteDemoRules();
+// The ready-made characters the creator offers and players without a character are given.
+void WriteDemoReadyMadeCharacters();
 // The inventory item text of a weapon of one physical damage range (pixels of reach, hit points).
 std::string DemoWeapon(const char* name, float range, float minimum, float maximum);
 // What a goblin leaves when it dies: the action that drops one item of its loot list.

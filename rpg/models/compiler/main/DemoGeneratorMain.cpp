@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     SetScreenBitsPerPixel(demo::kBits);
     MountArchives(data.c_str(), true, true);
     WriteDemoRules();
+    WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
     WriteDemoSounds();
     WriteDemoFigures();

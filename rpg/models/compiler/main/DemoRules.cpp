@@ -52,6 +52,8 @@ void WriteStartup()
                   DemoLine("Eye Position", std::to_string(demo::kMenuEyeX) + "," + std::to_string(demo::kMenuEyeY)) +
                   DemoLine("Eye Size", "24"));
 
+    PutObject("Resources/AutoMap Options.txt", "CAutoMapOptions", "");
+
     // The words on the intro picture (its overlay is named after the picture).
     const auto overlay = [](const char* font, int x, int y, int width, const char* text) {
         return DemoNested("Array Item",
