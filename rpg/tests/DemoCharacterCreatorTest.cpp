@@ -107,9 +107,11 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // The screen after a frame, as a 24-bit TGA file's bytes.
+    // The screen after a frame, as a 24-bit TGA file's bytes; the pointer's animation starts
+    // afresh first, so that the picture does not depend on what ran before.
     std::string Screenshot(const char* name)
     {
+        CMousePointer::GetInstance().RestartSequence();
         Frames(1);
         const std::string file = std::string("Creator ") + name + ".tga";
         EXPECT_TRUE(Game().GetBackBuffer()->SaveTga(file.c_str(), 0));
