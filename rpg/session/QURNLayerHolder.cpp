@@ -6,6 +6,8 @@
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/models/BinkVideoManager.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -127,6 +129,12 @@ CAICharacterProfile* ProfileFromCharacterFile(std::uint32_t player)
 void CQURNLayerHolder::SetPendingCharacterProfile(CAICharacterProfile* profile)
 {
     m_pPendingCharacterProfile.reset(profile);
+}
+
+bool CQURNLayerHolder::NewGame(bool playIntro)
+{
+    if (playIntro && !HasCommandLineSwitch("/SkipMovies")) PlayMovie("Intro", nullptr);
+    return StartNewGame(1, nullptr, nullptr, 0);
 }
 
 CLayerPart* CQURNLayerHolder::CreatePlayerCharacter(std::uint32_t player)

@@ -70,6 +70,10 @@ public:
     void        SpawnAfterLoad() override;
     // The profile of the next character whose player sent none; the session owns it.
     void        SetPendingCharacterProfile(CAICharacterProfile* profile);
+    // A new single-player game once a character is made: the "Intro" movie first when asked
+    // (skipped with "/SkipMovies" or when the movie cannot be opened), then the session's new game,
+    // whose player character takes the pending profile. False when the game did not start.
+    bool        NewGame(bool playIntro);
     // On a map, samples the local player's scroll direction; then the session's update.
     void UpdateSession(float seconds) override;
     // The player's connection, then, on a map, the player's view scrolls.

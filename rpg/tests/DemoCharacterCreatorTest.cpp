@@ -4,9 +4,22 @@
 // name takes at most 20 characters, and the sheet beside the pages shows the working character
 // and a readout row per damage type. Going back to page 1 and on again keeps what was chosen,
 // and Escape on page 1 closes the creator without writing a character file, giving the menu
-// back. Time is the headless back end's virtual clock.
+// back; a creator with a finish callback hands its character to the callback instead of starting
+// a game. The whole creation script of a custom character ends in the new game. Time is the
+// headless back end's virtual clock.
 
 #include "rpg/tests/DemoGame.h"
+
+#include "rpg/core/objects/Callback.h"
+#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/rules/Spirit.h"
+#include "rpg/screens/common/ScrollingStaticText.h"
+#include "rpg/screens/creation/TraitSpiritTagPanels.h"
+#include "rpg/windows/controls/LatchingPictureButton.h"
+#include "rpg/windows/lists/DropDownList.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/world/SavedCharacter.h"
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
@@ -25,6 +38,7 @@
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"
+#include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/frames/MessageBox.h"
 #include "rpg/world/holder/LayerHolder.h"
 
@@ -32,8 +46,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +101,38 @@ protected:
         }
         return texts;
     }
+    // The file's bytes, empty when it is missing.
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The screen after a frame, as a 24-bit TGA file's bytes; the pointer's animation starts
+    // afresh first, so that the picture does not depend on what ran before.
+    std::string Screenshot(const char* name)
+    {
+        CMousePointer::GetInstance().RestartSequence();
+        Frames(1);
+        const std::string file = std::string("Creator ") + name + ".tga";
+        EXPECT_TRUE(Game().GetBackBuffer()->SaveTga(file.c_str(), 0));
+        return ReadBytes(m_root / "Data" / file);
+    }
+    // The hover text the description box shows with the pointer over the list's first row.
+    static std::string FirstRowHoverText(CCharacterCreatorWindow& creator, CJListBox& list)
+    {
+        const RECT rect = list.GetScreenRect();
+        list.OnHover(POINT{rect.left + 6, rect.top + 4});
+        return creator.GetDescriptionBox()->GetCaptionText();
+    }
+    // Selects the list's row as a click does (the panel hears of it).
+    static void SelectRow(CJListBox& list, std::int32_t row) { list.SelectId(row, false); }
+    static std::string RowText(const CJListBox& list, std::int32_t row)
+    {
+        CStr text;
+        list.GetItemText(text, row);
+        return text.GetCString();
+    }
+
     // The "Incomplete Character" box in front, which must say `message`; it is closed.
     void ExpectIncomplete(const char* message)
     {
@@ -159,6 +210,224 @@ TEST_F(DemoCharacterCreator, IncompletePagesAreRefusedChoicesStayAndEscapeWrites
     EXPECT_TRUE(menu->IsShown());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root))
         EXPECT_NE(entry.path().filename(), std::string(kLastCharacterName) + ".RPG") << entry.path();
+
+    // Opened with a finish callback and the final text "Done" (as the multiplayer menu does), an
+    // accepted character is written and handed to the callback; no game starts and the menu
+    // comes back.
+    static int finished = 0;
+    CJThemedWindow skin("QURN Primary Skin Theme");
+    creator = new CCharacterCreatorWindow(&skin, "Done");
+    menu->ReplaceWith(creator, false);
+    creator->SetFinishCallback(new CFunctionCallback([] { ++finished; }));
+    EXPECT_STREQ(creator->GetForwardButton()->GetCaptionText(), "Done");
+    creator->Accept();
+    Frames(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
+    EXPECT_TRUE(menu->IsShown());
+    EXPECT_EQ(Game().GetCurrentActiveLayer(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_root / "Data" / kCharacterFolder / (std::string(kLastCharacterName) + ".RPG")));
+}
+
+// The names of the sounds the program is asked to play while it is alive.
+std::vector<std::string> g_PlayedSounds;
+bool NoteSound(CMessage& message)
+{
+    g_PlayedSounds.emplace_back(static_cast<CPlaySoundMessage&>(message).m_SoundName.GetCString());
+    return false;
+}
+
+std::uint64_t Digest(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+std::uint32_t ReadU32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The creation script on the demo: Start Game, Custom, race 2 ("Human"), every attribute point
+// spent, the name "Aldo" (a 21st character refused with the error sound), the racial trait (the
+// greyed one refused first), Next, two traits, spirit 1, three tags (two are refused first),
+// Begin. The last-character file is a compressed block that reads back as the character, the
+// new game's player has the profile, and the menu is gone. Each page's screen matches the kept
+// digest (tests/data/CreatorPages.txt; UPDATE_QURN_SCREENSHOT rewrites it).
+TEST_F(DemoCharacterCreator, TheCreationScriptWritesTheCharacterFileAndStartsTheGameWithIt)
+{
+    CGlobalFunctionHandler sounds(&NoteSound, "CPlaySoundMessage");
+    std::map<std::string, std::string> shots;
+    CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(2);
+    CCharacterCreatorWindow* creator = CCharacterCreatorWindow::GetOpen();
+    ASSERT_NE(creator, nullptr);
+    shots["Page1"] = Screenshot("Page1");
+    FindCharacterPanel(*creator->GetPage(0))->GetCustomButton()->Click();
+    ASSERT_EQ(creator->GetCurrentPage(), 1u);
+    CAICharacterProfile& character = *creator->GetWorkingCharacter();
+
+    // Race 2 gives its attribute values and five points; the header counts them down.
+    auto* race = PanelOf<CRaceAttributePanel>(*creator->GetPage(1));
+    ASSERT_NE(race, nullptr);
+    CJRadioButton* human = nullptr;
+    for (CJRadioButton* button : race->GetRaceButtons())
+        if (std::string(button->GetCaptionText()) == demo::kCreationRace) human = button;
+    ASSERT_NE(human, nullptr);
+    human->Click();
+    EXPECT_EQ(character.GetRaceIndex(), 2u);
+    EXPECT_EQ(race->GetPointsLeft(), 5);
+    EXPECT_STREQ(race->GetHeader()->GetCaptionText(), "Attributes: 5 Points Left");
+    for (int step = 0; step < 4; ++step) race->Raise(0);
+    EXPECT_STREQ(race->GetHeader()->GetCaptionText(), "Attributes: 1 Point Left");
+    race->Raise(1);
+    EXPECT_EQ(race->GetPointsLeft(), 0);
+    EXPECT_STREQ(race->GetHeader()->GetCaptionText(), "Attributes: 0 Points Left");
+    EXPECT_FALSE(race->GetPlusButton(2)->IsEnabled());
+
+    // The name: 20 characters are taken, the 21st is refused with the error sound; then "Aldo".
+    auto* look = PanelOf<CAppearancePanel>(*creator->GetPage(1));
+    ASSERT_NE(look, nullptr);
+    CJTextEdit* name = look->GetNameEdit();
+    g_PlayedSounds.clear();
+    for (int i = 0; i < 20; ++i) name->Key('x');
+    EXPECT_TRUE(g_PlayedSounds.empty());
+    name->Key('y');
+    EXPECT_EQ(std::string(name->GetCaptionText()), std::string(20, 'x'));
+    EXPECT_EQ(g_PlayedSounds, std::vector<std::string>{"Player Error.wav"});
+    name->SetCaption("");
+    for (const char c : std::string("Aldo")) name->Key(static_cast<std::uint8_t>(c));
+    EXPECT_STREQ(character.GetUserAssignedName().GetCString(), "Aldo");
+
+    // The racial traits: "-Select-", the one every character may take, and a greyed one, which
+    // "Next" refuses as incompatible; the row's hover text is the trait's description.
+    auto* racial = PanelOf<CRacialTraitPanel>(*creator->GetPage(1));
+    ASSERT_NE(racial, nullptr);
+    creator->Forward();
+    ExpectIncomplete("You must select a racial trait before you can continue.");
+    ASSERT_TRUE(racial->IsRowEnabled(1));
+    ASSERT_FALSE(racial->IsRowEnabled(2));
+    racial->GetDropDown()->SelectId(2, false);
+    EXPECT_EQ(character.GetSelectedRacialTraits().GetCount(), 0u);
+    creator->Forward();
+    ExpectIncomplete("You must select a compatible racial trait before you can continue.");
+    racial->GetDropDown()->SelectId(1, false);
+    ASSERT_EQ(character.GetSelectedRacialTraits().GetCount(), 1u);
+    shots["Page2"] = Screenshot("Page2");
+    creator->Forward();
+    ASSERT_EQ(creator->GetCurrentPage(), 2u);
+    EXPECT_STREQ(creator->GetForwardButton()->GetCaptionText(), "Begin");
+
+    // Traits: up to two; a greyed one cannot be added; each row shows its description.
+    auto* traits = PanelOf<CTraitPanel>(*creator->GetPage(2));
+    ASSERT_NE(traits, nullptr);
+    CJListBox& available = *traits->GetAvailableList();
+    EXPECT_EQ(RowText(available, 0), "Hardy");
+    EXPECT_EQ(FirstRowHoverText(*creator, available), "Shrugs off the cold.");
+    SelectRow(available, 2);  // "Wise" asks for what no character has
+    EXPECT_FALSE(traits->GetAddButton()->IsEnabled());
+    for (int added = 0; added < 2; ++added) {
+        SelectRow(available, 0);
+        ASSERT_TRUE(traits->GetAddButton()->IsEnabled());
+        traits->GetAddButton()->Click();
+    }
+    EXPECT_EQ(character.GetSelectedTraits().GetCount(), 2u);
+    SelectRow(available, 0);
+    EXPECT_FALSE(traits->GetAddButton()->IsEnabled()) << "two traits at most";
+    EXPECT_EQ(RowText(*traits->GetChosenList(), 0), "Quick") << "the latest choice first";
+    EXPECT_EQ(FirstRowHoverText(*creator, *traits->GetChosenList()), "Moves before others think.  Tires sooner.");
+
+    // Without a spirit "Begin" is refused; spirit 1.
+    creator->Forward();
+    ExpectIncomplete("You must select a spirit before you can continue.");
+    auto* spirits = PanelOf<CSpiritPanel>(*creator->GetPage(2));
+    ASSERT_NE(spirits, nullptr);
+    ASSERT_EQ(spirits->GetButtons().size(), 3u);
+    spirits->GetButtons()[0]->Click();
+    EXPECT_EQ(GetCharacterSpirit(character), 1u);
+
+    // Tag skills: the race wants three; with two "Begin" says so with 3.
+    auto* tags = PanelOf<CTagSkillPanel>(*creator->GetPage(2));
+    ASSERT_NE(tags, nullptr);
+    CJListBox& skills = *tags->GetAvailableList();
+    EXPECT_EQ(RowText(skills, 0), "Melee: Polearms");
+    EXPECT_EQ(FirstRowHoverText(*creator, skills), "Reach and the long haft.");
+    for (int tagged = 0; tagged < 2; ++tagged) {
+        SelectRow(skills, 0);
+        tags->GetAddButton()->Click();
+    }
+    creator->Forward();
+    ExpectIncomplete("You must select 3 tag skills before you can continue.");
+    SelectRow(skills, 0);
+    tags->GetAddButton()->Click();
+    EXPECT_EQ(character.GetTagSkills().GetCount(), 3u);
+    shots["Page3"] = Screenshot("Page3");
+
+    // "Previous" keeps every choice; "Next" comes back to them.
+    creator->Back();
+    ASSERT_EQ(creator->GetCurrentPage(), 1u);
+    creator->Forward();
+    ASSERT_EQ(creator->GetCurrentPage(), 2u);
+    EXPECT_EQ(character.GetTagSkills().GetCount(), 3u);
+    EXPECT_EQ(character.GetSelectedTraits().GetCount(), 2u);
+    std::vector<float> attributes;
+    for (std::uint32_t i = 0; i < 3; ++i) attributes.push_back(character.GetAttributeValue(i));
+
+    creator->Forward();  // Begin
+    Frames(3);
+    EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+
+    // The file: lead byte 1, a compressed length that ends at the file's end, a stated length
+    // that the block inflates to, a CSavedCharacter with the attributes and no equipment.
+    const std::string file = ReadBytes(m_root / "Data" / "Characters" / (std::string(kLastCharacterName) + ".RPG"));
+    ASSERT_GT(file.size(), 9u);
+    EXPECT_EQ(file[0], 1);
+    EXPECT_EQ(ReadU32(file, 1), file.size() - 9);
+    const std::string text = UnpackCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                 static_cast<std::uint32_t>(file.size()));
+    EXPECT_EQ(text.size(), ReadU32(file, 5));
+    EXPECT_EQ(text.rfind("CSavedCharacter", 0), 0u) << text.substr(0, 40);
+    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                                     static_cast<std::uint32_t>(file.size()));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->GetProfile(), nullptr);
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(saved->GetProfile()->GetAttributeValue(i), attributes[i]) << i;
+    for (std::uint32_t type = 0; type < saved->GetProfile()->GetEquipmentSlotArrayCount(); ++type)
+        EXPECT_EQ(saved->GetProfile()->GetEquippedItem(type, 0), nullptr) << type;
+
+    // The new game's player is the character.
+    CAICharacterProfile* player = CAICharacterProfile::GetLocalPlayerProfile();
+    ASSERT_NE(player, nullptr);
+    EXPECT_STREQ(player->GetUserAssignedName().GetCString(), "Aldo");
+    EXPECT_EQ(player->GetRaceIndex(), 2u);
+    EXPECT_EQ(GetCharacterSpirit(*player), 1u);
+    EXPECT_EQ(player->GetTagSkills().GetCount(), 3u);
+
+    const std::filesystem::path digests = std::filesystem::path(QURN_TEST_DATA) / "CreatorPages.txt";
+    const auto keep = [](const std::string& shotPage) {
+        return std::filesystem::temp_directory_path() / ("qurn-creator-" + shotPage + ".tga");
+    };
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream out(digests);
+        for (const auto& [shotPage, shot] : shots) {
+            out << shotPage << ' ' << std::hex << Digest(shot) << '\n';
+            std::ofstream(keep(shotPage), std::ios::binary) << shot;  // to look at what is kept
+        }
+        return;
+    }
+    std::map<std::string, std::uint64_t> kept;
+    std::ifstream in(digests);
+    std::string page;
+    std::uint64_t digest = 0;
+    while (in >> page >> std::hex >> digest) kept[page] = digest;
+    for (const auto& [shotPage, shot] : shots) {
+        EXPECT_EQ(Digest(shot), kept[shotPage]) << shotPage << " differs from the kept screen; this run's is " << keep(shotPage);
+        if (Digest(shot) != kept[shotPage]) std::ofstream(keep(shotPage), std::ios::binary) << shot;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 struct CNamedValueArray::SRecord : CPooledObject {
     CStr          m_Name;
+    CStr          m_Description;
     std::uint32_t m_nValue = 0;
     bool          m_bEnabled = true;
 };
@@ -52,4 +53,14 @@ void CNamedValueArray::GetItemNameString(CStr& name, std::uint32_t index) const
         name = m_Records[index]->m_Name;
     else
         name.Empty();
+}
+
+const CStr& CNamedValueArray::GetItemDescription(std::uint32_t index)
+{
+    return index < m_Records.GetCount() ? m_Records[index]->m_Description : CVirtualArrayBase::GetItemDescription(index);
+}
+
+void CNamedValueArray::SetItemDescription(std::uint32_t index, const CStr& description)
+{
+    if (index < m_Records.GetCount()) m_Records[index]->m_Description = description;
 }

@@ -21,6 +21,9 @@ public:
     void          SetItemEnabled(std::uint32_t index, bool enabled) override;  // unchecked index
     bool          IsItemEnabled(std::uint32_t index) const override;  // false past the end
     void          UnloadAll() override;                                // removes every record
+    // A record's description (a list box shows it as the row's hover text); empty at first.
+    const CStr&   GetItemDescription(std::uint32_t index) override;     // empty past the end
+    void          SetItemDescription(std::uint32_t index, const CStr& description) override;  // ignored past the end
 
     const char*   GetItemName(std::uint32_t index) const override;
     void          GetItemNameString(CStr& name, std::uint32_t index) const override;

@@ -48,6 +48,10 @@ public:
     void RequestSetTrack(std::uint32_t track, std::uint32_t song);
     void RequestMixIn(std::uint32_t song);
     void RequestStop();
+    // When this machine hosts the session: a cross-fade under way ends now, and every client
+    // (players 1 on) is given each track's song and the current track, so that a client that
+    // joined before the game starts plays what the host plays. Nothing otherwise.
+    void SyncClients();
 
     void          SetSecondsToSwitch(float seconds) { m_Data.m_fSecondsToSwitch = seconds; }
     std::uint32_t GetCurrentTrack() const { return m_nCurrentTrack; }

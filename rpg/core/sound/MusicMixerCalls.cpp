@@ -89,6 +89,23 @@ void CMusicMixer::RequestStop()
     Send(s_StopCall, 1, [](CMessageBlock&) {});
 }
 
+void CMusicMixer::SyncClients()
+{
+    if (!IsSessionServer()) return;
+    if (IsFading()) {
+        m_fElapsed = m_Data.m_fSecondsToSwitch;
+        m_Main.SwapToBlend();
+    }
+    for (std::uint32_t track = 0; track < CMusicMixerData::kTrackCount; ++track) {
+        const std::uint32_t song = m_Data.m_Songs[track];
+        Send(s_SetTrackCall, 1, [track, song](CMessageBlock& block) {
+            WriteRangedInt(block, static_cast<std::int32_t>(track), 0, kLastTrackOnWire);
+            block.WriteListIndex(song, GetMusicList());
+        });
+    }
+    SendSwitch(m_nCurrentTrack);
+}
+
 void CMusicMixerCalls::SetTrackToSongIndex(CMessageBlock& block)
 {
     CMusicMixer&        mixer = *CMusicMixer::GetInstance();

@@ -3,6 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
@@ -59,10 +60,22 @@ void SwitchToCreationScale()
         SetGrannyRenderScale(kCreationModelScale);
 }
 
-// Starts the single-player game at the next update, outside the window tree's own update.
+// Starts the single-player game, after the intro movie, at the next update: outside the window
+// tree's own update.
 void StartSinglePlayerGame()
 {
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->StartNewGame(1, nullptr, nullptr, 0);
+    if (auto* session = dynamic_cast<CQURNLayerHolder*>(CLayerHolder::GetSession()))
+        session->NewGame(true);
+    else if (CLayerHolder* other = CLayerHolder::GetSession())
+        other->StartNewGame(1, nullptr, nullptr, 0);
+}
+
+// The game's screen window. The creator is built under a temporary skin window and placed in
+// the screen only afterwards by its opener, so its own root is not the screen while it is made.
+CScreenWindow* GameScreen()
+{
+    CGameBase* game = GetGame();
+    return game ? game->GetScreenWindow() : nullptr;
 }
 
 std::unique_ptr<CAICharacterProfile> MakeBlankCharacter()
@@ -121,7 +134,7 @@ CCharacterCreatorWindow::CCharacterCreatorWindow(CJWindow* parent, const char* f
         new CJMemberClickHandler<CCharacterCreatorWindow>(*this, &CCharacterCreatorWindow::Forward));
     UpdateButtonCaptions();
 
-    if (CScreenWindow* screen = GetScreenWindow()) screen->SetHoverTextWindow(m_pDescriptionBox, true);
+    if (CScreenWindow* screen = GameScreen()) screen->SetHoverTextWindow(m_pDescriptionBox, true);
     SetDefaultButton(m_pForwardButton);
     SetCancelButton(m_pBackButton);
     BringChildToFront(m_pForwardButton);
@@ -132,7 +145,7 @@ CCharacterCreatorWindow::CCharacterCreatorWindow(CJWindow* parent, const char* f
 CCharacterCreatorWindow::~CCharacterCreatorWindow()
 {
     SetGrannyRenderScale(m_fSavedModelScale);
-    if (CScreenWindow* screen = GetScreenWindow()) screen->SetHoverTextWindow(nullptr, false);
+    if (CScreenWindow* screen = GameScreen()) screen->SetHoverTextWindow(nullptr, false);
     if (m_bAccepted) {
         SaveCharacterFile(*m_pWorkingCharacter, MakeCharacterFilePath(kLastCharacterName).GetCString());
         if (auto* session = dynamic_cast<CQURNLayerHolder*>(CLayerHolder::GetSession()))
@@ -141,6 +154,7 @@ CCharacterCreatorWindow::~CCharacterCreatorWindow()
             m_pFinishCallback->Invoke();
         } else {
             DiscardReplaced();
+            CMusicMixer::GetInstance()->SyncClients();
             if (CGameBase* game = GetGame()) game->PostDeferredCall(new CFunctionCallback(&StartSinglePlayerGame));
         }
     }

@@ -10,7 +10,7 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/RuleExpressionVariables.h"
 #include "rpg/windows/controls/StaticText.h"
-#include "rpg/windows/views/BrowsableImageView.h"
+#include "rpg/windows/views/SequenceImageWindow.h"
 
 #include <algorithm>
 
@@ -27,13 +27,6 @@ std::uint32_t AttributeOf(CExpression* expression)
     return variable ? variable->GetAttribute() : 0;
 }
 
-// A picture of the global frame list in a window of its size, with a floating hover text.
-CWindowedBrowsableImage* MakePicture(CJWindow* parent, std::uint32_t frameIndex, const char* hoverText)
-{
-    auto* image = new CWindowedBrowsableImage(parent, &GetFrameList(), CFrameList::GetPreviewFactory(), frameIndex);
-    image->SetHoverText(hoverText, true);
-    return image;
-}
 
 // Where a type names no icon (index 0) its row keeps an empty place of this size.
 constexpr std::int32_t kEmptyIconSize = 16;
@@ -41,7 +34,9 @@ constexpr std::int32_t kEmptyIconSize = 16;
 CWindowedBrowsableImage* MakeTypeIcon(CJWindow* parent, const CQURNDamageType& type)
 {
     const char* hoverText = type.GetShortDescription().GetText().GetCString();
-    if (type.GetIconUsedInAttributesWindow() != 0) return MakePicture(parent, type.GetIconUsedInAttributesWindow(), hoverText);
+    if (type.GetIconUsedInAttributesWindow() != 0)
+        return new CSequenceImageWindow(parent, GetFrameList(), CFrameList::GetPreviewFactory(),
+                                        type.GetIconUsedInAttributesWindow(), hoverText);
     auto* empty = new CWindowedBrowsableImage(parent);
     empty->SetSize(kEmptyIconSize, kEmptyIconSize);
     empty->SetHoverText(hoverText, true);
@@ -96,15 +91,14 @@ void CDamageReadoutPanel::AddRow(const CQURNDamageType& type, CJWindow*& previou
 
 void CDamageReadoutPanel::AddColumnHeads()
 {
-    CFrameList& frames = GetFrameList();
     const struct {
         const char*              picture;
         const CLocalizedCaption& hover;
     } heads[] = {{"Damage Icon", s_OffensiveDamage}, {"Threshold Icon", s_DefensiveThreshold},
                  {"Resist Icon", s_DefensiveResistance}};
     for (std::uint32_t column = 0; column < 3; ++column) {
-        CWindowedBrowsableImage* head =
-            MakePicture(this, frames.FindOrReport(heads[column].picture, 0), heads[column].hover.GetCString());
+        auto* head = new CSequenceImageWindow(this, GetFrameList(), CFrameList::GetPreviewFactory(), heads[column].picture,
+                                              heads[column].hover.GetCString());
         AddChildAtBack(head, 24, m_Cells[column], 0, kDefaultDistance, 0);
         head->SetX(head->GetRect().left + 4);
     }

@@ -57,7 +57,8 @@ CPregeneratedCharacterPanel::CPregeneratedCharacterPanel(CJWindow* parent, CAICh
     for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
         const CPreexistingCharacter* character = list.GetAt(i);
         const CAICharacterProfile* readyMade = character ? character->GetProfile() : nullptr;
-        m_ReadyMade.Add(readyMade ? readyMade->GetUserAssignedName() : CStr(list.GetItemName(i)), i);
+        const std::uint32_t row = m_ReadyMade.Add(readyMade ? readyMade->GetUserAssignedName() : CStr(list.GetItemName(i)), i);
+        if (character) m_ReadyMade.SetItemDescription(row, character->GetDescriptionText());
     }
     m_pList = new CJListBox(this, &m_ReadyMade, nullptr, 0, 0);
     m_pList->SetBevel(false);

@@ -65,6 +65,7 @@ void CRacialTraitPanel::Fill()
             const CCharacterTrait* trait = traits.GetAt(i);
             if (!trait || trait->GetRace() != profile->GetRaceIndex()) continue;
             const std::uint32_t row = m_Offered.Add(trait->GetDisplayName(), i);
+            m_Offered.SetItemDescription(row, JoinTraitHoverText(trait->GetDescriptionText(), trait->GetRestrictions()));
             m_Offered.SetItemEnabled(row, profile->MeetsRequirements(trait->GetRequirements(), trait->GetRequirementCount()));
         }
     }

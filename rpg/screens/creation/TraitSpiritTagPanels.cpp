@@ -3,6 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/CharacterTrait.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
@@ -16,7 +17,7 @@
 #include "rpg/windows/controls/LatchingPictureButton.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/lists/ListBox.h"
-#include "rpg/windows/views/SequenceWindow.h"
+#include "rpg/windows/views/SequenceImageWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +48,12 @@ CStr TagSkillRowText(const CSkillDescription& skill)
     text.Append(": ");
     text.Append(skill.GetDisplayName().GetText());
     return text;
+}
+
+// A tag skill's row, its hover text the skill's text for this screen.
+void AddTagSkillRow(CNamedValueArray& rows, const CSkillDescription& skill, std::uint32_t index)
+{
+    rows.SetItemDescription(rows.Add(TagSkillRowText(skill), index), skill.GetCreationDescription());
 }
 
 }  // namespace
@@ -160,6 +167,7 @@ void CTraitPanel::Refresh()
         CCharacterTrait* trait = traits.GetAt(i);
         if (!trait || trait->GetRace() != 0 || std::find(chosen.begin(), chosen.end(), i) != chosen.end()) continue;
         const std::uint32_t row = m_Available.Add(trait->GetDisplayName(), i);
+        m_Available.SetItemDescription(row, JoinTraitHoverText(trait->GetDescriptionText(), trait->GetRestrictions()));
         m_Available.SetItemEnabled(row, profile->MeetsRequirements(trait->GetRequirements(), trait->GetRequirementCount()));
     }
     // The latest choice first; the first that no longer meets its requirements is dropped, and
@@ -169,7 +177,8 @@ void CTraitPanel::Refresh()
         const std::uint32_t index = chosen[i];
         CCharacterTrait* trait = traits.GetAt(index);
         if (trait && profile->MeetsRequirements(trait->GetRequirements(), trait->GetRequirementCount())) {
-            m_Chosen.Add(trait->GetDisplayName(), index);
+            const std::uint32_t row = m_Chosen.Add(trait->GetDisplayName(), index);
+            m_Chosen.SetItemDescription(row, JoinTraitHoverText(trait->GetDescriptionText(), trait->GetRestrictions()));
             continue;
         }
         profile->RemoveTrait(index, false);
@@ -205,7 +214,8 @@ CSpiritPanel::CSpiritPanel(CJWindow* parent, CAICharacterProfile* profile) : CCh
 
         CStr sequence("Interface/Character Creation Screens/Spirit images/");
         sequence.Append(GetFileNamePart(spirits.GetItemName(spirit)));
-        auto* image = new CJSequenceWindow(this, sequence.GetCString(), nullptr);
+        auto* image = new CSequenceImageWindow(this, GetSequenceList(), CSequenceList::GetPreviewFactory(),
+                                               sequence.GetCString(), nullptr);
         AddChildAtBack(image, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
         const RECT& slot = button->GetRect();
         image->MoveTo((slot.left + slot.right - image->GetWidth()) / 2, (slot.top + slot.bottom - image->GetHeight()) / 2);
@@ -266,11 +276,11 @@ void CTagSkillPanel::LoadFromProfile()
     m_Available.UnloadAll();
     for (std::uint32_t i = 0; i < skills.GetCount(); ++i) {
         const CSkillDescription* skill = skills.GetAt(i);
-        if (skill && skill->CanBeTagSkill() && !profile->IsTagSkill(i)) m_Available.Add(TagSkillRowText(*skill), i);
+        if (skill && skill->CanBeTagSkill() && !profile->IsTagSkill(i)) AddTagSkillRow(m_Available, *skill, i);
     }
     m_Chosen.UnloadAll();
     for (std::uint32_t index : profile->GetTagSkills())
-        if (const CSkillDescription* skill = skills.GetAt(index)) m_Chosen.Add(TagSkillRowText(*skill), index);
+        if (const CSkillDescription* skill = skills.GetAt(index)) AddTagSkillRow(m_Chosen, *skill, index);
     GetAvailableList()->Reload();
     GetChosenList()->Reload();
     UpdateButtons();

@@ -176,6 +176,31 @@ TEST_F(MixerTest, TheServersStopEndsTheMusicHereAndOnTheClients)
     EXPECT_EQ(HeardAfter(300), 0);
 }
 
+// Before a hosted game starts the host hands its music to the clients: a fade under way ends on
+// its new song, each client gets the three songs and the current track; a client or a machine
+// that is not the server sends nothing.
+TEST_F(MixerTest, SyncingTheClientsEndsTheFadeAndGivesEachClientTheSongsAndTheTrack)
+{
+    session.players = 3;
+    SetMusic();
+    mixer->Update(0.0f);
+    SwitchTo(CMusicMixerData::kFullMix);
+    ASSERT_TRUE(mixer->IsFading());
+    session.sent.clear();
+    mixer->SyncClients();
+    EXPECT_FALSE(mixer->IsFading());
+    EXPECT_EQ(HeardAfter(1500), kFull);
+    EXPECT_EQ(session.Log(), (std::vector<std::string>{"SetTrackToSongIndex>1", "SetTrackToSongIndex>2",
+                                                       "SetTrackToSongIndex>1", "SetTrackToSongIndex>2",
+                                                       "SetTrackToSongIndex>1", "SetTrackToSongIndex>2",
+                                                       "SwitchToTrack>1", "SwitchToTrack>2"}));
+
+    session.server = false;
+    session.sent.clear();
+    mixer->SyncClients();
+    EXPECT_TRUE(session.sent.empty());
+}
+
 TEST_F(MusicTest, WithAnEmptyMusicFolderTheMixerIgnoresEveryRequest)
 {
     session.players = 2;

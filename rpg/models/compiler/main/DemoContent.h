@@ -31,6 +31,12 @@ inline constexpr const char* kMapBArrival    = "Player1";
 inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
 inline constexpr int kMenuButtonsX = 600, kMenuButtonsY = 200;
 
+// What the character creator offers a custom character: the playable race (race 2), its racial
+// trait that every character may take, and the three spirits in list order (entries 1 to 3).
+inline constexpr const char* kCreationRace        = "Human";
+inline constexpr const char* kCreationRacialTrait = "Keen Eyes";
+inline constexpr const char* kCreationSpirits[3]  = {"Bear", "Hawk", "Wolf"};
+
 // The screen depth every compiled file is made for.
 inline constexpr unsigned kBits = 16;
 
@@ -49,6 +55,9 @@ void WriteDemoReadyMadeCharacters();
 std::string DemoWeapon(const char* name, float range, float minimum, float maximum);
 // What a goblin leaves when it dies: the action that drops one item of its loot list.
 std::string DemoGoblinLootAction();
+// The creator's choices for a custom character: a playable race with its racial traits, general
+// traits, spirits and skills that can be tagged.
+void WriteDemoCreationChoices();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
 // "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".

@@ -246,6 +246,36 @@ void WriteCharacterCreatorPictures()
     }
 }
 
+// The creator's spirit slots, pressed and hovered, where they stand on the third page (three
+// stacked frames in the spirit panel's column), and a picture of each spirit for its slot.
+void WriteSpiritPictures()
+{
+    const char* const slots[] = {"Top Slot", "Mid Slot", "Bot Slot"};
+    for (int slot = 0; slot < 3; ++slot)
+        for (const bool pressed : {true, false}) {
+            // A frame round the slot; the spirit's picture shows through its middle.
+            const std::uint32_t rim = pressed ? DemoRgb(220, 170, 70) : DemoRgb(130, 110, 90);
+            CDemoCanvas canvas(100, 100);
+            canvas.FillRect(0, 0, 100, 4, rim);
+            canvas.FillRect(0, 96, 100, 100, rim);
+            canvas.FillRect(0, 4, 4, 96, rim);
+            canvas.FillRect(96, 4, 100, 96, rim);
+            std::unique_ptr<CFrame> frame = Compile(canvas, false, true);
+            frame->SetOffset(220, static_cast<std::int16_t>(100 + 110 * slot));
+            PutDemoFrameRecord(std::string("Cache/Resources/") + slots[slot] + (pressed ? " Pressed" : " Hover") + ".frm16",
+                               *frame);
+        }
+    const std::uint32_t colours[] = {DemoRgb(140, 90, 50), DemoRgb(200, 190, 150), DemoRgb(130, 130, 140)};
+    for (int spirit = 0; spirit < 3; ++spirit)
+        PutMenuScenePart("Resources",
+                         (std::string("Interface/Character Creation Screens/Spirit images/") + demo::kCreationSpirits[spirit]).c_str(),
+                         0, 0, 0, 1, 60, 60, [&](CDemoCanvas& c, int) {
+                             c.FillEllipse(30, 30, 28, 24, colours[spirit]);
+                             c.FillEllipse(20, 24, 4, 4, DemoRgb(20, 16, 14));
+                             c.FillEllipse(40, 24, 4, 4, DemoRgb(20, 16, 14));
+                         });
+}
+
 // A 128 x 128 ground texture: a base colour with flat-shaded stones or tufts scattered over it,
 // each lit from the upper left; seamless because shapes wrap round the edges.
 void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t detail, int shapes, float size,
@@ -279,6 +309,7 @@ void WriteDemoPictures()
     WriteMainMenuScene();
     WriteLoadingPicture();
     WriteCharacterCreatorPictures();
+    WriteSpiritPictures();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
     WriteGroundTexture("Dirt", DemoRgb(104, 80, 54), DemoRgb(128, 104, 76), 24, 3.5f, 22);
     WriteGroundTexture("Cobbles", DemoRgb(72, 70, 66), DemoRgb(128, 124, 116), 30, 9.0f, 23);

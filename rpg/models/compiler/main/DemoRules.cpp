@@ -125,10 +125,10 @@ void WriteAttributes()
 
 void WriteRacesAndSkills()
 {
-    // The first race in name order is the player's. A race's models are listed by gender.
+    // The first race in name order is the player's; the creator counts entry 0 as no race, so it
+    // does not offer it. A race's models are listed by gender.
     PutObject("Resources/Adventurer.Race", "CRace",
-              DemoLine("Can be selected by player", "1") +
-                  DemoNested("Character Model", DemoArray(DemoLine("Male", "Hero") + DemoLine("Female", "Hero"))));
+              DemoNested("Character Model", DemoArray(DemoLine("Male", "Hero") + DemoLine("Female", "Hero"))));
     PutObject("Resources/Goblin.Race", "CRace",
               DemoNested("Character Model", DemoArray(DemoLine("Male", "Goblin") + DemoLine("Female", "Goblin"))));
     PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee"));
@@ -227,6 +227,7 @@ void WriteDemoRules()
     WriteStartup();
     WriteAttributes();
     WriteRacesAndSkills();
+    WriteDemoCreationChoices();
     WriteCombatRules();
     WriteItems();
 }
