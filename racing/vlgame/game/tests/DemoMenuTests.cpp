@@ -7,6 +7,7 @@
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FeTitleScreen.h"
@@ -90,6 +91,9 @@ struct MenuRun {
     int        typed = 0;
     int        demoRace = -1;
     bool       quitAsked = false;
+    // A later start only looks at the save-game list: its first row's text.
+    bool        listOnly = false;
+    std::string firstSaveRow;
     // What the run saw on its way.
     bool                      racing = false;
     std::string               raceName;
@@ -153,6 +157,14 @@ void PlayByKeys()
     case Stage::SaveList:
         if (Ready(hub, eSavegameSelect) &&
             static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetState() == eSaveSelReady) {
+            if (run->listOnly) {
+                const std::uint16_t* text =
+                    static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetList()->GetCellText(0, 0);
+                for (; text && *text; ++text)
+                    run->firstSaveRow += static_cast<char>(*text);
+                run->stage = Stage::Done;
+                break;
+            }
             run->keys.Press(kEnter);
             run->stage = Stage::Name;
         }
@@ -268,6 +280,18 @@ TEST_F(DemoMenu, KeysAloneCreateASaveStartDemoSprintFromTheMainMenuAndComeBackTo
     EXPECT_EQ(MissingFileLines(console), "");
     const std::size_t leak = console.find("PostUnLoad");
     EXPECT_EQ(leak, std::string::npos) << console.substr(std::min(leak, console.size()), 400);
+
+    // The next start of the program lists the new save first, with its completion.
+    ResetForRun();
+    vlFeHUB::FirstBuild() = true;
+    MenuRun again;
+    again.listOnly = true;
+    gMenuRun = &again;
+    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gMenuRun = nullptr;
+    ASSERT_EQ(again.stage, Stage::Done) << console;
+    EXPECT_EQ(again.firstSaveRow.rfind("ABC - 0.0% - ", 0), 0u) << again.firstSaveRow;
 }
 
 } // namespace
