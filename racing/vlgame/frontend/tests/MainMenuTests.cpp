@@ -15,6 +15,8 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,13 @@ TEST_F(MainMenuTest, AMissingControllerShowsItsMessageAndStartsNothing)
     Menu().HandleEvent(Menu().GetInput(), uiEvent::kKeyAccept, nullptr);
     EXPECT_EQ(Menu().GetPendingState(), vlFeMainMenu::kPendingMissingController);
     EXPECT_TRUE(Rows().missingDevice->IsEnabled());
+    // The box names the first player (the scratch string table shows the key itself).
+    const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>("MM_MissingInputDeviceMsgBox-Description", "uiDynamicText");
+    ASSERT_NE(text, nullptr);
+    std::string shown;
+    for (const std::uint16_t* c = text->GetText(); c && *c; ++c)
+        shown += static_cast<char>(*c);
+    EXPECT_NE(shown.find("MM_ControllerMissing_1"), std::string::npos) << shown;
     EXPECT_TRUE(Posted().empty());
     EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
 }
