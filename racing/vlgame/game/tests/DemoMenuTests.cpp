@@ -1,9 +1,10 @@
-// The demo in data/ run through the program's entry and played by keys alone, as a player at the
-// keyboard would: Enter on the title, Enter on the first row of the empty save-game list, "ABC"
-// typed on the name keyboard, then the main menu walked down to "Demo Sprint" and the demo car,
-// Enter starts the race; once it is under way the pause key, the pause menu's "exit to the front
-// end" and its "yes" bring the player back to the main menu over the title. The test reads the
-// screens to know when to press the next key; it sets nothing in the game.
+// The demo in data/ run through the program's entry and played as a player at the keyboard
+// would: Enter on the title, Enter on the first row of the empty save-game list, "ABC" typed on
+// the name keyboard; on the main menu a mouse click on the icon right of the icon row's centre,
+// then the form walked by the arrow keys down to "Demo Sprint" and the demo car, and Enter starts
+// the race; once it is under way the pause key, the pause menu's "exit to the front end" and its
+// "yes" bring the player back to the main menu over the title. A second start finds the save
+// listed first. The test reads the screens to know when to act next; it sets nothing in the game.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
@@ -19,6 +20,7 @@
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/input/Input.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/headless/Headless.h"
@@ -83,7 +85,7 @@ private:
 };
 
 // The player's way through the program, one stage after another.
-enum class Stage { Title, SaveList, Name, Menu, Race, Pause, Confirm, Back, Done };
+enum class Stage { Title, SaveList, Name, Click, Menu, Race, Pause, Confirm, Back, Done };
 
 struct MenuRun {
     Stage      stage = Stage::Title;
@@ -94,6 +96,11 @@ struct MenuRun {
     // A later start only looks at the save-game list: its first row's text.
     bool        listOnly = false;
     std::string firstSaveRow;
+    // The click on the icon right of the icon row's centre: its place in the window, the phase
+    // (mouse moved, button down, button up) and the main selection before and after it.
+    int  clickX = -1, clickY = -1, clickPhase = 0;
+    unsigned clickFrom = 0;
+    std::int32_t selectionBeforeClick = -1, selectionAfterClick = -1;
     // What the run saw on its way.
     bool                      racing = false;
     std::string               raceName;
@@ -135,6 +142,55 @@ int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
         return key == kDown ? kEnter : key;
     }
     return kUp;
+}
+
+// Moves the pointer over the icon right of the icon row's centre, clicks it with the left
+// button and waits for the main menu to settle on the main selection the click chose.
+void ClickNextIcon(MenuRun& run, vlFeHUB* hub)
+{
+    if (!Ready(hub, eMainMenu))
+        return;
+    switch (run.clickPhase) {
+    case 0: {
+        const vlUiIconMenu&        icons = *MainMenu(*hub)->GetRows()->icons;
+        const vlUiIconMenu::Strip& strip = icons.GetIdleStrip();
+        const vlUiIconMenu::Slot&  slot = strip.slots[strip.centre + 1];
+        const vlUiMouse*           mouse = vlUiMouse::GetInstance();
+        if (strip.centre + 1 >= strip.used || slot.item < 0 || !slot.texture || !mouse)
+            return;
+        int   ox = 0, oy = 0;
+        float sx = 1.0f, sy = 1.0f;
+        mouse->GetOrigin(&ox, &oy);
+        mouse->GetScale(&sx, &sy);
+        run.clickX = ox + static_cast<int>(static_cast<float>(icons.GetX() + slot.x) / sx);
+        run.clickY = oy + static_cast<int>(static_cast<float>(icons.GetY() + slot.y) / sy);
+        run.selectionBeforeClick = hub->Selection(kMainSelectionVar);
+        LoadHeadlessScript("1 mousemove " + std::to_string(run.clickX) + " " + std::to_string(run.clickY) +
+                               "\n36000 close\n",
+                           nullptr);
+        run.clickPhase = 1;
+        break;
+    }
+    case 1:
+        if (ioMouse().windowX == run.clickX && ioMouse().windowY == run.clickY) {
+            di8Headless().mouse.rgbButtons[0] = 0x80;
+            run.clickFrom = PIPE.FrameCount();
+            run.clickPhase = 2;
+        }
+        break;
+    case 2:
+        if (PIPE.FrameCount() - run.clickFrom >= 2) {
+            di8Headless().mouse.rgbButtons[0] = 0;
+            run.clickPhase = 3;
+        }
+        break;
+    default:
+        if (hub->Selection(kMainSelectionVar) != run.selectionBeforeClick) {
+            run.selectionAfterClick = hub->Selection(kMainSelectionVar);
+            run.stage = Stage::Menu;
+        }
+        break;
+    }
 }
 
 void PlayByKeys()
@@ -179,8 +235,11 @@ void PlayByKeys()
             else
                 run->keys.Press(kEnter);
         } else if (Ready(hub, eMainMenu)) {
-            run->stage = Stage::Menu;
+            run->stage = Stage::Click;
         }
+        break;
+    case Stage::Click:
+        ClickNextIcon(*run, hub);
         break;
     case Stage::Menu:
         if (Ready(hub, eMainMenu)) {
@@ -254,7 +313,7 @@ protected:
     std::optional<std::string> savedConfig;
 };
 
-TEST_F(DemoMenu, KeysAloneCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
+TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
 {
     MenuRun run;
     gMenuRun = &run;
@@ -268,6 +327,9 @@ TEST_F(DemoMenu, KeysAloneCreateASaveStartDemoSprintFromTheMainMenuAndComeBackTo
     // The typed name became the save and the active profile.
     const std::string userData = vlUserDataFolder(false);
     EXPECT_TRUE(std::filesystem::exists(userData + "/ABC.sav")) << userData;
+    // A click on the icon right of Arcade chose the item there.
+    EXPECT_EQ(run.selectionBeforeClick, kFeArcade);
+    EXPECT_EQ(run.selectionAfterClick, kFeNetwork);
     // The race the menu started: the demo race in arcade mode with the demo car for player 1.
     EXPECT_TRUE(run.racing);
     EXPECT_EQ(run.raceName, kDemoRace);
