@@ -135,11 +135,17 @@ void vlRaceManager::UpdatePauseInput()
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
     if (!menu || !game || game->IsLocallyPaused() || (config.mNetworkRace && config.mLocalNetworkSlot < 0))
         return;
-    // A page over the pause page (the confirmation) takes the keys while paused.
     const bool paused = game->IsSimPaused();
+    const int  player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
+    // The cars' inputs do not run while the simulation is paused: the player's control is read
+    // here, once a frame, so that neither the pause key that paused nor the pause menu's keys
+    // are judged on the state of the last running frame.
+    if (paused)
+        if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
+            p->GetInput()->Control().Update();
+    // A page over the pause page (the confirmation) takes the keys while paused.
     if (paused && menu->GetConfirmPopup() && menu->GetConfirmPopup()->IsOpen())
         return;
-    const int player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
     if (!PausePressed(player) || vlGetTransitionState().active)
         return;
     if (!paused) {

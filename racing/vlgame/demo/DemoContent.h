@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Members by path below the game folder (forward slashes), kept in path order.
 using vlDemoFiles = std::map<std::string, std::string>;
@@ -36,6 +38,10 @@ void vlAddDemoCar(vlDemoFiles& files);
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
 // The string table "vlstrings".
 void vlAddDemoStrings(vlDemoFiles& files);
+// The save games' strings, into the entries (key, text) of the string table.
+void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entries);
+// The picture shown while the front end loads again after a race.
+void vlAddDemoFrontEndLoadPicture(vlDemoFiles& files);
 // The texture fonts, drawn from the TrueType font at `fontFile`.
 bool vlAddDemoFonts(vlDemoFiles& files, const std::string& fontFile);
 // The sound banks and the streams archive; sox writes its sounds into `scratch`.

@@ -41,10 +41,10 @@ public:
     static constexpr int kVolumeLevels = 10;
     enum Pending { kPendingNone, kPendingHostName, kPendingCredits = 3, kPendingLanguage, kPendingController,
                    kPendingCheats, kPendingMissingController };
-    // The rows' image sets (flow group ids). The career's car row is 2: the car stats follow it.
+    // The rows' image sets (flow group ids). The four car rows share set 2, under which the
+    // turntable view holds each car once; the car stats follow the career's car row by it.
     enum ImageSet : std::uint32_t {
-        kSetFirst = 1, kSetSinglePlayerVehicles = 2, kSetArcadeVehicles, kSetPlayer1Vehicles, kSetPlayer2Vehicles,
-        kSetSinglePlayerCount, kSetRaceSettings, kSetCity, kSetNetworkPlayers, kSetLanRole, kSetFilter, kSetLoggedOut,
+        kSetFirst = 1, kSetVehicles = 2, kSetSinglePlayerCount = 6, kSetRaceSettings, kSetCity, kSetNetworkPlayers, kSetLanRole, kSetFilter, kSetLoggedOut,
         kSetLoggedIn, kSetNetworkType, kSetOptions, kSetInputDevice, kSetRaceEditorSlots,
         kSetGame = 20,          // eight game rows
         kSetAudio = 30,         // four volume rows and the driver row

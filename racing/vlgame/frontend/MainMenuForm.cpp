@@ -153,10 +153,10 @@ void vlFeMainMenu::CreateMenus(vlUiFlowControl* flow)
 void vlFeMainMenu::CreateVehicleGroups(int order)
 {
     Rows& r = *m_rows;
-    r.singlePlayerVehicles = NewGroup(order, kSetSinglePlayerVehicles, "VehiclePlayer1Var", "CM_vehicles_single_player_Help");
-    r.arcadeVehicles = NewGroup(order, kSetArcadeVehicles, "VehiclePlayer1Var", "CM_vehicles_single_player_Help");
-    r.player2Vehicles = NewGroup(order, kSetPlayer2Vehicles, "VehiclePlayer2Var", "CM_vehicles_multiplayer_player_2_Help");
-    r.player1Vehicles = NewGroup(order, kSetPlayer1Vehicles, "VehiclePlayer1Var", "CM_vehicles_multiplayer_player_1_Help");
+    r.singlePlayerVehicles = NewGroup(order, kSetVehicles, "VehiclePlayer1Var", "CM_vehicles_single_player_Help");
+    r.arcadeVehicles = NewGroup(order, kSetVehicles, "VehiclePlayer1Var", "CM_vehicles_single_player_Help");
+    r.player2Vehicles = NewGroup(order, kSetVehicles, "VehiclePlayer2Var", "CM_vehicles_multiplayer_player_2_Help");
+    r.player1Vehicles = NewGroup(order, kSetVehicles, "VehiclePlayer1Var", "CM_vehicles_multiplayer_player_1_Help");
     r.player1Vehicles->SetSuccessorGroup(r.player2Vehicles.Get());
     struct RowPrefix {
         Group*      row;
@@ -186,9 +186,7 @@ void vlFeMainMenu::CreateVehicleGroups(int order)
             item->SetDisabled(locked);
             row.row->AddEntry(item, nullptr);
         }
-        for (Group* row : {r.singlePlayerVehicles.Get(), r.arcadeVehicles.Get(), r.player1Vehicles.Get(),
-                           r.player2Vehicles.Get()})
-            r.vehicles->AddIcon(static_cast<int>(row->GetId()), id, 0, car);
+        r.vehicles->AddIcon(kSetVehicles, id, 0, car);
         r.carStats->AddCar(id, car);
     }
     for (const char* maker : kEquipment)

@@ -3,6 +3,7 @@
 // players and unlocks, a walk by keys from the first row to the car and the launch, the missing
 // controller, and the race options it opens with their paths, locks and car sets.
 
+#include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
@@ -14,6 +15,8 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,19 @@ TEST_F(MainMenuTest, TheFormFollowsTheCityData)
     EXPECT_EQ(r.raceEditorSlots->GetEntryCount(), vlFeMainMenu::kRaceEditorSlots);
     EXPECT_EQ(r.singlePlayerVehicles->GetEntryCount(), 28);
     EXPECT_EQ(r.arcadeVehicles->GetEntryCount(), 32);
+    // The turntable holds each car once, and every car row shows its highlighted car there.
+    EXPECT_EQ(r.vehicles->GetIconCount(), kCarCount);
+    EXPECT_FALSE(Printed("vlUiVehicle3d::AddIcon"));
+    for (int i = 0; i < 4; ++i) {
+        Group* row = r.VehicleRow(i);
+        for (int e = 0; e < row->GetEntryCount(); ++e) {
+            vlUiFlowControl::Item* item = row->GetEntry(e)->item.Get();
+            item->SetDisabled(false);
+            r.vehicles->SetCurrentIcon(row, item, false);
+            ASSERT_GE(r.vehicles->GetCurrentIcon(), 0) << "row " << i << ", car " << item->GetValue();
+            EXPECT_EQ(r.vehicles->GetIcon(r.vehicles->GetCurrentIcon()).key, item->GetValue());
+        }
+    }
     // Without the network's socket both network types are locked and lead nowhere.
     for (int e = 0; e < 2; ++e)
         EXPECT_TRUE(r.networkType->GetEntry(e)->item->IsDisabled());
@@ -119,6 +135,29 @@ TEST_F(MainMenuTest, TheFormFollowsTheCityData)
     argParseString("vl2 -nonet");
     OnMainMenu();
     EXPECT_EQ(Values(Rows().first.Get()), (std::vector<std::int32_t>{kFeCareer, kFeArcade, kFeRaceEditor, 4}));
+}
+
+// After a race the hub is built again: the main menu over the title, entered once (its form
+// slides in once), and the bars sent to the main menu's layout by the move from the title.
+TEST_F(MainMenuTest, AfterARaceTheMenuIsEnteredOnceOverTheTitleInTheMainMenusLayout)
+{
+    Build(false);
+    // The bars stand in another layout first, so that the hub's move to the main menu's shows.
+    hub->GetPerimeter()->SetLayout(0, 0, false);
+    int  slidesIn = 0;
+    bool slidingIn = false;
+    for (int frame = 0; frame < 640; ++frame) {
+        Frames(1);
+        const int anim = Rows().central->GetAnimType();
+        const bool now = anim == kCentralMenuEntryFromLeft || anim == kCentralMenuEntryFromRight;
+        slidesIn += now && !slidingIn;
+        slidingIn = now;
+    }
+    EXPECT_FALSE(hub->IsTransitionRunning());
+    EXPECT_EQ(hub->GetStack(), (std::vector<std::int32_t>{eStackBottom, eTitleScreen, eMainMenu}));
+    EXPECT_EQ(slidesIn, 1);
+    EXPECT_EQ(hub->GetPerimeter()->GetLayout(), 2);
+    EXPECT_EQ(hub->GetPerimeter()->GetTiming(), 2);
 }
 
 TEST_F(MainMenuTest, RacesForOnePlayerOnlyAreLockedInMultiplayer)
@@ -148,7 +187,7 @@ TEST_F(MainMenuTest, KeysWalkFromArcadeToTheCarAndEnterLaunchesTheRace)
     for (int step = 0; step < 3 && Rows().flow->GetCurrentGroup() != Rows().arcadeVehicles.Get(); ++step)
         Press(kDown);
     EXPECT_EQ(hub->Selection(kIsRaceCustomizedVar), 0);
-    EXPECT_EQ(Rows().flow->GetCurrentGroup()->GetId(), Rows().arcadeVehicles->GetId());
+    EXPECT_EQ(Rows().flow->GetCurrentGroup(), Rows().arcadeVehicles.Get());
     for (int step = 0; step < 8 && hub->Selection(kVehiclePlayer1Var) != 3; ++step)
         Press(kRight);
     ASSERT_EQ(hub->Selection(kVehiclePlayer1Var), 3);
@@ -169,6 +208,13 @@ TEST_F(MainMenuTest, AMissingControllerShowsItsMessageAndStartsNothing)
     Menu().HandleEvent(Menu().GetInput(), uiEvent::kKeyAccept, nullptr);
     EXPECT_EQ(Menu().GetPendingState(), vlFeMainMenu::kPendingMissingController);
     EXPECT_TRUE(Rows().missingDevice->IsEnabled());
+    // The box names the first player (the scratch string table shows the key itself).
+    const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>("MM_MissingInputDeviceMsgBox-Description", "uiDynamicText");
+    ASSERT_NE(text, nullptr);
+    std::string shown;
+    for (const std::uint16_t* c = text->GetText(); c && *c; ++c)
+        shown += static_cast<char>(*c);
+    EXPECT_NE(shown.find("MM_ControllerMissing_1"), std::string::npos) << shown;
     EXPECT_TRUE(Posted().empty());
     EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
 }

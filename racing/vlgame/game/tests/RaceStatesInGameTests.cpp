@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int kPauseKey = 25;   // the keyboard's default pause key
+constexpr int kDownKey = 208;
 
 class RaceStatesInGame : public RaceInGameTest {
 protected:
@@ -113,6 +114,23 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
     EXPECT_EQ(menu->GetOpener(), 0) << console;
     EXPECT_STREQ(menu->GetPausePopup()->GetTitle(), "PauseMenu");
     EXPECT_EQ(Machine().PendingRequest(0), kRequestPause);
+
+    // Paused, the cars' inputs stand still: the press that paused does not count again (it
+    // would resume at once), and the pause menu hears the arrow keys.
+    Machine().ProcessRequests();
+    ASSERT_TRUE(Machine().IsSimPaused());
+    Frame();
+    EXPECT_EQ(Machine().PendingCount(), 0);
+    const int first = menu->GetPausePopup()->GetSelection();
+    di8Headless().Key(kDownKey, true);
+    ioUpdate();
+    Frame();
+    di8Headless().Key(kDownKey, false);
+    ioUpdate();
+    Frame();
+    EXPECT_NE(menu->GetPausePopup()->GetSelection(), first);
+    EXPECT_TRUE(menu->GetPausePopup()->IsOpen());
+    EXPECT_EQ(Machine().PendingCount(), 0);
 }
 
 // The sprint with a loaded save game that asks to be saved at the race's end, in a user-data

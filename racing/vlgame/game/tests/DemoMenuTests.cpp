@@ -1,0 +1,359 @@
+// The demo in data/ run through the program's entry and played as a player at the keyboard
+// would: Enter on the title, Enter on the first row of the empty save-game list, "ABC" typed on
+// the name keyboard; on the main menu a mouse click on the icon right of the icon row's centre,
+// then the form walked by the arrow keys down to "Demo Sprint" and the demo car, and Enter starts
+// the race; once it is under way the pause key, the pause menu's "exit to the front end" and its
+// "yes" bring the player back to the main menu over the title. A second start finds the save
+// listed first. The test reads the screens to know when to act next; it sets nothing in the game.
+
+#include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FePerimeter.h"
+#include "racing/vlgame/frontend/FeSavegameSelect.h"
+#include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/frontend/MainMenuRows.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/input/Input.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "platform/win32/headless/Headless.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEnter = 28, kShift = 42, kPause = 25, kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
+constexpr int kTyped[] = {30, 48, 46};   // A, B, C
+
+// One key at a time: held over two drawn frames, then released over two more, so that both the
+// menus' per-frame key states and the keyboard's buffered presses see it exactly once. A shifted
+// key goes down a frame after the shift key, so that the shift is held when its press is read.
+class KeyPresser {
+public:
+    bool Busy() const { return m_phase != Phase::Idle; }
+    void Press(int key, bool shifted = false)
+    {
+        m_key = key;
+        m_shifted = shifted;
+        m_from = PIPE.FrameCount();
+        ++presses;
+        if (shifted) {
+            di8Headless().Key(kShift, true);
+            m_phase = Phase::Shift;
+        } else {
+            di8Headless().Key(key, true);
+            m_phase = Phase::Down;
+        }
+    }
+    void Step()
+    {
+        if (m_phase == Phase::Idle || PIPE.FrameCount() - m_from < 2)
+            return;
+        m_from = PIPE.FrameCount();
+        switch (m_phase) {
+        case Phase::Shift:
+            di8Headless().Key(m_key, true);
+            m_phase = Phase::Down;
+            break;
+        case Phase::Down:
+            di8Headless().Key(m_key, false);
+            if (m_shifted)
+                di8Headless().Key(kShift, false);
+            m_phase = Phase::Up;
+            break;
+        default: m_phase = Phase::Idle; break;
+        }
+    }
+    int presses = 0;
+
+private:
+    enum class Phase { Idle, Shift, Down, Up };
+    Phase    m_phase = Phase::Idle;
+    int      m_key = -1;
+    bool     m_shifted = false;
+    unsigned m_from = 0;
+};
+
+// The player's way through the program, one stage after another.
+enum class Stage { Title, SaveList, Name, Click, Menu, Race, Pause, Confirm, Back, Done };
+
+struct MenuRun {
+    Stage      stage = Stage::Title;
+    KeyPresser keys;
+    int        typed = 0;
+    int        demoRace = -1;
+    bool       quitAsked = false;
+    // A later start only looks at the save-game list: its first row's text.
+    bool        listOnly = false;
+    std::string firstSaveRow;
+    // The click on the icon right of the icon row's centre: its place in the window, the phase
+    // (mouse moved, button down, button up) and the main selection before and after it.
+    int  clickX = -1, clickY = -1, clickPhase = 0;
+    unsigned clickFrom = 0;
+    std::int32_t selectionBeforeClick = -1, selectionAfterClick = -1;
+    // What the run saw on its way.
+    bool                      racing = false;
+    std::string               raceName;
+    int                       playerCar = -1, gameMode = -1;
+    std::vector<std::int32_t> stackAfterRace;
+    int                       layoutAfterRace = -1;
+};
+MenuRun* gMenuRun = nullptr;
+
+vlFeMainMenu* MainMenu(vlFeHUB& hub) { return dynamic_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu)); }
+
+// Whether the shown screen `id` is settled and takes keys.
+bool Ready(vlFeHUB* hub, std::int32_t id)
+{
+    if (!hub || hub->GetCurrentScreen() != id || hub->IsTransitionRunning() || hub->PendingRequests() != 0)
+        return false;
+    vlUiGroup* screen = hub->GetScreen(id);
+    return screen && screen->CanTakeInput();
+}
+
+// The next key on the main menu's form towards Arcade, city 0, the city's races, "Demo Sprint",
+// the default settings and the demo car; Enter once the car row shows it.
+int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
+{
+    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
+    auto toward = [](std::int32_t now, std::int32_t wanted) { return now == wanted ? kDown : now < wanted ? kRight : kLeft; };
+    if (row == rows.first.Get())
+        return toward(hub.Selection(kMainSelectionVar), kFeArcade);
+    if (row == rows.city.Get())
+        return toward(hub.Selection(kCityVar), kCityLosAngeles);
+    if (row == rows.raceType[kCityLosAngeles].Get())
+        return toward(hub.Selection(kArcadeRaceTypeVar), kFeCityRace);
+    if (row == rows.arcadeRaces[kCityLosAngeles].Get())
+        return toward(hub.Selection(kRaceVar), demoRace);
+    if (row == rows.raceSettings.Get())
+        return toward(hub.Selection(kIsRaceCustomizedVar), 0);
+    if (row == rows.arcadeVehicles.Get()) {
+        const int key = toward(hub.Selection(kVehiclePlayer1Var), vlFindName(vlCarNames, kDemoCar));
+        return key == kDown ? kEnter : key;
+    }
+    return kUp;
+}
+
+// Moves the pointer over the icon right of the icon row's centre, clicks it with the left
+// button and waits for the main menu to settle on the main selection the click chose.
+void ClickNextIcon(MenuRun& run, vlFeHUB* hub)
+{
+    if (!Ready(hub, eMainMenu))
+        return;
+    switch (run.clickPhase) {
+    case 0: {
+        const vlUiIconMenu&        icons = *MainMenu(*hub)->GetRows()->icons;
+        const vlUiIconMenu::Strip& strip = icons.GetIdleStrip();
+        const vlUiIconMenu::Slot&  slot = strip.slots[strip.centre + 1];
+        const vlUiMouse*           mouse = vlUiMouse::GetInstance();
+        if (strip.centre + 1 >= strip.used || slot.item < 0 || !slot.texture || !mouse)
+            return;
+        int   ox = 0, oy = 0;
+        float sx = 1.0f, sy = 1.0f;
+        mouse->GetOrigin(&ox, &oy);
+        mouse->GetScale(&sx, &sy);
+        run.clickX = ox + static_cast<int>(static_cast<float>(icons.GetX() + slot.x) / sx);
+        run.clickY = oy + static_cast<int>(static_cast<float>(icons.GetY() + slot.y) / sy);
+        run.selectionBeforeClick = hub->Selection(kMainSelectionVar);
+        LoadHeadlessScript("1 mousemove " + std::to_string(run.clickX) + " " + std::to_string(run.clickY) +
+                               "\n36000 close\n",
+                           nullptr);
+        run.clickPhase = 1;
+        break;
+    }
+    case 1:
+        if (ioMouse().windowX == run.clickX && ioMouse().windowY == run.clickY) {
+            di8Headless().mouse.rgbButtons[0] = 0x80;
+            run.clickFrom = PIPE.FrameCount();
+            run.clickPhase = 2;
+        }
+        break;
+    case 2:
+        if (PIPE.FrameCount() - run.clickFrom >= 2) {
+            di8Headless().mouse.rgbButtons[0] = 0;
+            run.clickPhase = 3;
+        }
+        break;
+    default:
+        if (hub->Selection(kMainSelectionVar) != run.selectionBeforeClick) {
+            run.selectionAfterClick = hub->Selection(kMainSelectionVar);
+            run.stage = Stage::Menu;
+        }
+        break;
+    }
+}
+
+void PlayByKeys()
+{
+    MenuRun*     run = gMenuRun;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    run->keys.Step();
+    if (run->keys.Busy())
+        return;
+    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    switch (run->stage) {
+    case Stage::Title:
+        if (!vlFirstFrontEndAfterLegal() && Ready(hub, eTitleScreen)) {
+            run->keys.Press(kEnter);
+            run->stage = Stage::SaveList;
+        }
+        break;
+    case Stage::SaveList:
+        if (Ready(hub, eSavegameSelect) &&
+            static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetState() == eSaveSelReady) {
+            if (run->listOnly) {
+                const std::uint16_t* text =
+                    static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetList()->GetCellText(0, 0);
+                for (; text && *text; ++text)
+                    run->firstSaveRow += static_cast<char>(*text);
+                run->stage = Stage::Done;
+                break;
+            }
+            run->keys.Press(kEnter);
+            run->stage = Stage::Name;
+        }
+        break;
+    case Stage::Name:
+        if (hub && hub->GetCurrentScreen() == eSavegameSelect) {
+            auto* select = static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect));
+            if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
+                break;
+            if (run->typed < 3)
+                run->keys.Press(kTyped[run->typed++], true);
+            else
+                run->keys.Press(kEnter);
+        } else if (Ready(hub, eMainMenu)) {
+            run->stage = Stage::Click;
+        }
+        break;
+    case Stage::Click:
+        ClickNextIcon(*run, hub);
+        break;
+    case Stage::Menu:
+        if (Ready(hub, eMainMenu)) {
+            if (run->demoRace < 0 && vlCityData::GetInstance())
+                vlCityData::GetInstance()->LookupRace(kCityLosAngeles, kDemoRace, &run->demoRace);
+            const int key = NextMenuKey(*hub, *MainMenu(*hub)->GetRows(), run->demoRace);
+            run->keys.Press(key);
+            if (key == kEnter)
+                run->stage = Stage::Race;
+        }
+        break;
+    case Stage::Race:
+        if (machine->GetState() == kStateGame && vlRaceStateNow().state == vlRaceStateDerived::kRacing &&
+            !vlGetTransitionState().active) {
+            run->racing = true;
+            run->raceName = VLCONFIG.mRaceConfig.mRaceName;
+            run->playerCar = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
+            run->gameMode = VLCONFIG.mGameMode;
+            run->keys.Press(kPause);
+            run->stage = Stage::Pause;
+        }
+        break;
+    case Stage::Pause:
+    case Stage::Confirm:
+        if (const vlPauseMenu* pause = vlPauseMenu::GetInstance()) {
+            const vlPopup* popup = run->stage == Stage::Pause ? pause->GetPausePopup() : pause->GetConfirmPopup();
+            if (!popup || !popup->IsOpen())
+                break;
+            const int row = popup->FindRow(run->stage == Stage::Pause ? "GE_EXIT_TO_FE" : "Yes");
+            if (popup->GetSelection() != row) {
+                run->keys.Press(kDown);
+                break;
+            }
+            run->keys.Press(kEnter);
+            run->stage = run->stage == Stage::Pause ? Stage::Confirm : Stage::Back;
+        }
+        break;
+    case Stage::Back:
+        if (Ready(hub, eMainMenu)) {
+            run->stackAfterRace = hub->GetStack();
+            run->layoutAfterRace = hub->GetPerimeter()->GetLayout();
+            run->stage = Stage::Done;
+        }
+        break;
+    case Stage::Done: break;
+    }
+    // A bound far beyond the presses the way needs, so that a menu that ignores keys ends the run.
+    if ((run->stage == Stage::Done || run->keys.presses > 200) && !run->quitAsked) {
+        machine->PostRequest(kRequestQuit);
+        run->quitAsked = true;
+    }
+}
+
+class DemoMenu : public DemoGameFolder {
+protected:
+    void SetUp() override
+    {
+        DemoGameFolder::SetUp();
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = config ? std::optional<std::string>(config) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (savedConfig)
+            ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        DemoGameFolder::TearDown();
+    }
+    std::optional<std::string> savedConfig;
+};
+
+TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
+{
+    MenuRun run;
+    gMenuRun = &run;
+    AddHeadlessClockListener(PlayByKeys);
+    // The safety net: the close box after ten minutes of the virtual clock.
+    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gMenuRun = nullptr;
+
+    ASSERT_EQ(run.stage, Stage::Done) << "stopped at stage " << static_cast<int>(run.stage) << "\n" << console;
+    // The typed name became the save and the active profile.
+    const std::string userData = vlUserDataFolder(false);
+    EXPECT_TRUE(std::filesystem::exists(userData + "/ABC.sav")) << userData;
+    // A click on the icon right of Arcade chose the item there.
+    EXPECT_EQ(run.selectionBeforeClick, kFeArcade);
+    EXPECT_EQ(run.selectionAfterClick, kFeNetwork);
+    // The race the menu started: the demo race in arcade mode with the demo car for player 1.
+    EXPECT_TRUE(run.racing);
+    EXPECT_EQ(run.raceName, kDemoRace);
+    EXPECT_EQ(run.playerCar, vlFindName(vlCarNames, kDemoCar));
+    EXPECT_EQ(run.gameMode, kModeArcade);
+    // Back from the race the front end opens its main menu over the title, the bars in the
+    // main menu's layout.
+    EXPECT_EQ(run.stackAfterRace, (std::vector<std::int32_t>{eStackBottom, eTitleScreen, eMainMenu}));
+    EXPECT_EQ(run.layoutAfterRace, 2);
+    EXPECT_EQ(MissingFileLines(console), "");
+    const std::size_t leak = console.find("PostUnLoad");
+    EXPECT_EQ(leak, std::string::npos) << console.substr(std::min(leak, console.size()), 400);
+
+    // The next start of the program lists the new save first, with its completion.
+    ResetForRun();
+    vlFeHUB::FirstBuild() = true;
+    MenuRun again;
+    again.listOnly = true;
+    gMenuRun = &again;
+    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gMenuRun = nullptr;
+    ASSERT_EQ(again.stage, Stage::Done) << console;
+    EXPECT_EQ(again.firstSaveRow.rfind("ABC - 0.0% - ", 0), 0u) << again.firstSaveRow;
+}
+
+} // namespace
