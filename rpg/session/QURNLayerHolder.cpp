@@ -20,6 +20,7 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/creation/CharacterFile.h"
@@ -84,9 +85,11 @@ void CQURNLayerHolder::OnResourcesLoaded()
 {
     CSkinTheme* primary = FindSkinTheme("QURN Primary Skin Theme");
     if (CScreenWindow* screen = GetScreenWindow()) screen->SetTheme(primary);
-    // Names that saved games and the overlay caption look up later must be there from the start.
+    // Names that saved games, the overlay caption and the player's point-and-click cursor (over
+    // ground it can walk to) look up later must be there from the start.
     GetGameTypeList().FindOrReport("QuestMode", 0);
     GetFontList()->FindOrReport("Loading Font", 0);
+    GetAnimatedCursorList().FindOrReport("Walk Here", 0);
 }
 
 void CQURNLayerHolder::ShowMainMenu()

@@ -5,8 +5,9 @@
 // accepted character leaves the menu for a new game on the demo's first map. Load Game lists the
 // saves; a damaged one brings the menu back under the error box, a sound one runs its map. A
 // player's death opens the game-over window, whose load window comes back to it when cancelled
-// and whose Exit returns to the main menu and ends the game. Time is the headless back end's
-// virtual clock; the generators are seeded.
+// and whose Exit returns to the main menu and ends the game. The "Walk Here" cursor that start-up
+// requires loops its icon. Time is the headless back end's virtual clock; the generators are
+// seeded.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -16,6 +17,7 @@
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
@@ -150,6 +152,20 @@ TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplat
 }  // namespace
 
 namespace {
+
+// The demo's "Walk Here" cursor, which start-up requires, is a plain cursor: it loops its icon
+// and has no enter or leave animation.
+TEST_F(DemoMainMenu, TheWalkHereCursorLoopsItsIconWithoutEnterOrLeave)
+{
+    CNamedResourceList<CMouseAnimatedCursor>& cursors = GetAnimatedCursorList();
+    const CMouseAnimatedCursor* walk = cursors.GetAt(cursors.FindIndexByName("Walk Here", 0));
+    ASSERT_NE(walk, nullptr);
+    ASSERT_NE(walk->GetHoveringSequence(), nullptr);
+    EXPECT_EQ(walk->GetHoveringSequence(), GetSequenceByName(GetSequenceList(), "Walk Here Icon"));
+    EXPECT_EQ(walk->GetEntersSequence(), nullptr);
+    EXPECT_EQ(walk->GetLeavesSequence(), nullptr);
+    EXPECT_FALSE(walk->CanInterruptHovering());
+}
 
 TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
 {

@@ -239,6 +239,7 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         {"Categories/Entity Categories/Player.txt", "Player"},
         {"Resources/Game Types/QuestMode.KGT", "QuestMode"},
         {"Resources/Fonts/Loading Font.FONT.TXT", "Loading Font"},
+        {"Resources/Interaction Specifiers/Walk Here.Cursor.txt", "Walk Here"},
         {"Cache/Resources/Eye.seq16", "Eye"},
         {"Sounds/Main Menu fly loop.wav", "Main Menu fly loop.wav"},
         // Without the head the plain menu opens, and the demo has none of its numbered backgrounds.

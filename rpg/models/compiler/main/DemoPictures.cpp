@@ -172,6 +172,19 @@ void WriteMainMenuScene()
     });
 }
 
+// The cursor that the player's point-and-click controller shows over ground it can walk to: a
+// ring on the ground that pulses, centred on the pointer.
+void WriteWalkHereCursor()
+{
+    PutMenuScenePart("Resources", "Walk Here Icon", 4, -9, -6, 2, 18, 12, [](CDemoCanvas& c, int f) {
+        const float grow = static_cast<float>(f);
+        c.FillEllipse(9, 6, 8.0f + grow, 5.0f + grow * 0.6f, DemoRgb(236, 212, 150));
+        c.FillEllipse(9, 6, 5.0f + grow, 3.0f + grow * 0.6f, 0);
+    });
+    PutDemoFile("Resources/Interaction Specifiers/Walk Here.Cursor.txt",
+                DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Walk Here Icon")));
+}
+
 void WriteMenuBackground()
 {
     CDemoCanvas canvas(800, 600);
@@ -277,6 +290,7 @@ void WriteDemoPictures()
     WriteIntro();
     WriteMenuBackground();
     WriteMainMenuScene();
+    WriteWalkHereCursor();
     WriteLoadingPicture();
     WriteCharacterCreatorPictures();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
