@@ -103,11 +103,6 @@ bool CQURNLayerHolder::IsMenuBackgroundHidden() const
     return menu && menu->IsShown();
 }
 
-void CQURNLayerHolder::RemoveHud(bool)
-{
-    if (IsInGame()) EndGame();
-}
-
 namespace {
 
 // The profile in the character file that the player's machine sent, or null when it sent none

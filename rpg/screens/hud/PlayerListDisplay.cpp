@@ -18,7 +18,8 @@ constexpr std::int32_t kTop = 50;
 void CPlayerListDisplay::Draw(CFrameInterface& frame) const
 {
     const CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
-    if (!game || !game->IsNetworkGame() || !CQurnStatBar::GetInstance()->IsQuickStatusShown()) return;
+    const CQurnStatBar*    bar = CQurnStatBar::GetInstance();
+    if (!game || !game->IsNetworkGame() || !bar || !bar->IsQuickStatusShown()) return;
     const CPlayerListClientData*     players = GetLocalCharacterClientData().GetPlayerList();
     const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
     CFont*                           font = options ? options->GetFont() : nullptr;
