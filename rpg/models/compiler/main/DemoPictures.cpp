@@ -201,6 +201,19 @@ void WriteMenuBackground()
     PutMenuSequence("Resources", "Background", 0, std::move(background));
 }
 
+// The tile that the window toolkit fills window bodies with, so that a window hides what lies
+// behind it: dark plum with faint grain.
+void WriteWindowTexture()
+{
+    constexpr std::uint32_t kPlum = DemoRgb(40, 34, 46);
+    CDemoCanvas canvas(64, 64, kPlum);
+    CDemoRandom random(31);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (random.Between(0, 4) == 0) canvas.Set(x, y, DemoShade(kPlum, 0.9f + 0.2f * random.Unit()));
+    PutDemoFrameRecord("Cache/Interface/Textures/Window Texture.frm16", *Compile(canvas, true, false));
+}
+
 void WriteLoadingPicture()
 {
     CDemoCanvas canvas(800, 600);
@@ -291,6 +304,7 @@ void WriteDemoPictures()
     WriteMenuBackground();
     WriteMainMenuScene();
     WriteWalkHereCursor();
+    WriteWindowTexture();
     WriteLoadingPicture();
     WriteCharacterCreatorPictures();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
