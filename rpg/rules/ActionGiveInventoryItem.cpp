@@ -62,7 +62,7 @@ bool CActionGiveInventoryItem::GiveOne(CInventoryItem* item, CLayerPart* charact
     if (!item) return false;
     ++m_nGiven;
     if (m_bNotifyPlayer) {
-        CQurnStatBar::GetInstance()->FlashInventoryButton(-1.0f);
+        if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->FlashInventoryButton(-1.0f);
         ExecuteCannedAction("Inventory Item Recived", CLayerHolder::GetPlayerCharacter(0));
     }
     static const CLocalizedCaption added("%s[ItemName] added to inventory");

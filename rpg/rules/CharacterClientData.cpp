@@ -298,7 +298,7 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     FillSkills(profile, character);
     FillInventories(profile, character);
     Ensure(m_pPointsOfInterest)->RefreshFromSaveGame();
-    Ensure(m_pPlayerList)->Fill();
+    Ensure(m_pPlayerList)->Rebuild();
     Ensure(m_pAffectingIcons)->Fill(character);
     Ensure(m_pQuestStatus)->CopyFrom(GetSessionQuestStatusManager());
 }

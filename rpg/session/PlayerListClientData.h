@@ -1,19 +1,45 @@
 #pragma once
-// CPlayerListClientData (least form)
+// CPlayerListClientDataItem, CPlayerListClientData
 //
-// The game's players as a player's machine shows them, carried by the character sheet: row i is
-// player i, its name and health, or an empty row. The multiplayer screens complete it (filling it
-// on the server and carrying it to the clients); until then it holds the rows added to it.
+// The game's players as a player's machine shows them, carried by the character sheet ("Player
+// List"): item i is player i of the session, its name, its health in percent and its map
+// position, or no item at all (which the drawing skips). The server rebuilds the list each time
+// it fills a player's sheet and sends it with the sheet's other differences; the player's machine
+// reads its copy.
 //
-// Contract: main thread only.
+// Contract: the list owns its items. A message names at most as many players as a network
+// session holds, and a health read from anywhere stays within 0 to 200. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>
-#include <optional>
-#include <vector>
+
+class CLayerPart;
+
+class CPlayerListClientDataItem : public CObject {
+    DECLARE_CLASS_INFO(CPlayerListClientDataItem)
+
+public:
+    ~CPlayerListClientDataItem() override { DestroyOwnFields(); }
+
+    // Name, health and position of a player character: the name from its profile when it has
+    // one, the health when it can be hurt (its health fraction in percent, to the nearest).
+    void FillFromCharacter(CLayerPart& character);
+
+    const CStr&  GetName() const { return m_Name; }
+    std::int32_t GetHealth() const { return m_nHealth; }
+    float        GetX() const { return m_fX; }
+    float        GetY() const { return m_fY; }
+
+private:
+    friend class CPlayerListClientData;
+    CStr         m_Name;         // "Name"
+    std::int32_t m_nHealth = 0;  // "Health", 0 to 200
+    float        m_fX = 0.0f;    // "Position X"
+    float        m_fY = 0.0f;    // "Position Y"
+};
 
 class CPlayerListClientData : public CObject {
     DECLARE_CLASS_INFO(CPlayerListClientData)
@@ -21,19 +47,17 @@ class CPlayerListClientData : public CObject {
 public:
     ~CPlayerListClientData() override { DestroyOwnFields(); }
 
-    struct SPlayer {
-        CStr         m_Name;
-        std::int32_t m_nHealth = 0;
-    };
-
-    // Fills the list from the session's players.
-    void Fill();
-    // Adds the next player's row; null adds an empty one.
-    void AddPlayer(const SPlayer* player);
-    std::uint32_t  GetPlayerCount() const { return static_cast<std::uint32_t>(m_Players.size()); }
-    // Null for an empty row and past the end.
-    const SPlayer* GetPlayer(std::uint32_t index) const;
+    // Refills the list from the running session: one item per player, filled from the player's
+    // character when it has one (else an empty name, health 0 at (0, 0)). Runs on the server.
+    void Rebuild();
+    // Appends an item (null: no item for that player); the list takes it.
+    void AddPlayer(CPlayerListClientDataItem* player);
+    std::uint32_t GetPlayerCount() const { return m_nPlayers; }
+    // Null where the list holds no item and past the end.
+    const CPlayerListClientDataItem* GetPlayer(std::uint32_t index) const;
 
 private:
-    std::vector<std::optional<SPlayer>> m_Players;
+    CObject**     m_Players = nullptr;  // "Players", owned CPlayerListClientDataItem
+    std::uint32_t m_nPlayers = 0;
+    std::uint32_t m_nPlayersAlloc = 0;
 };

@@ -22,6 +22,7 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/screens/hud/AutoMapOptions.h"
 #include "rpg/graphics2d/fonts/FontList.h"
@@ -87,10 +88,12 @@ void CQURNLayerHolder::OnResourcesLoaded()
 {
     CSkinTheme* primary = FindSkinTheme("QURN Primary Skin Theme");
     if (CScreenWindow* screen = GetScreenWindow()) screen->SetTheme(primary);
-    // Names that saved games and the overlay caption look up later must be there from the start.
+    // Names that saved games, the overlay caption, the automap and the player's point-and-click
+    // cursor (over ground it can walk to) look up later must be there from the start.
     GetGameTypeList().FindOrReport("QuestMode", 0);
     GetFontList()->FindOrReport("Loading Font", 0);
     GetAutoMapOptions();
+    GetAnimatedCursorList().FindOrReport("Walk Here", 0);
 }
 
 void CQURNLayerHolder::ShowMainMenu()
@@ -102,11 +105,6 @@ bool CQURNLayerHolder::IsMenuBackgroundHidden() const
 {
     const CMainMenuBase* menu = CMainMenuBase::GetCurrent();
     return menu && menu->IsShown();
-}
-
-void CQURNLayerHolder::RemoveHud(bool)
-{
-    if (IsInGame()) EndGame();
 }
 
 namespace {

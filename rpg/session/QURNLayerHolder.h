@@ -47,10 +47,15 @@ public:
     // While the main menu is shown its own scene stands where the session's background would; a
     // window that takes the menu's place stands over the background again.
     bool IsMenuBackgroundHidden() const override;
-    // Starts the game unless one runs (least form: the HUD's windows come with the HUD screens).
+    // Starts the game unless one runs, which opens the HUD.
     void CreateHud();
-    // Ends a running game (least form: the HUD's windows come with the HUD screens).
+    // Ends a running game and closes the HUD.
     void RemoveHud(bool);
+    // A game that starts while none runs opens the HUD's windows (the stat bar, the status icons
+    // and the button bar, under the skin theme "QURN HUD Skin Theme", which must exist), when
+    // the session has a screen; they close when the game ends.
+    void OnGameStarted() override;
+    void EndGame() override;
     // The load and save window in save mode, centred over the game: only while a game runs and
     // the first player character has hit points. An open load window closes first; nothing
     // while the save window is open or a load and save window is being built. A network client
@@ -114,6 +119,8 @@ private:
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
     bool MaySaveNow() const;
     void OpenLoadSaveWindow(std::int32_t mode);
+    void OpenHudWindows();
+    void CloseHudWindows();
 
     std::unique_ptr<CAICharacterProfile> m_pPendingCharacterProfile;
     bool  m_bEndGameRequested = false;

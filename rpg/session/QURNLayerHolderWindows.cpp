@@ -1,6 +1,9 @@
 // The session's own windows of a running game: the HUD and the load and save window the keys and
 // the in-game menu open.
 #include "rpg/screens/frontend/LoadSaveWindow.h"
+#include "rpg/screens/hud/AffectingPlayerIconWindow.h"
+#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr const char*   kPrimaryTheme = "QURN Primary Skin Theme";
+constexpr const char*   kHudTheme = "QURN HUD Skin Theme";
 constexpr std::uint32_t kSaveWindowKey = 20;  // F4
 constexpr std::uint32_t kLoadWindowKey = 2;   // F5
 
@@ -32,6 +36,40 @@ bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
 void CQURNLayerHolder::CreateHud()
 {
     BeginGame();
+}
+
+void CQURNLayerHolder::RemoveHud(bool)
+{
+    EndGame();
+}
+
+void CQURNLayerHolder::OnGameStarted()
+{
+    const bool starting = !IsInGame();
+    CKivLayerHolder::OnGameStarted();
+    if (starting) OpenHudWindows();
+}
+
+void CQURNLayerHolder::EndGame()
+{
+    CKivLayerHolder::EndGame();
+    CloseHudWindows();
+}
+
+void CQURNLayerHolder::OpenHudWindows()
+{
+    if (!GetScreenWindow() || CQurnStatBar::GetInstance()) return;
+    CJThemedWindow theme(kHudTheme);
+    AddWindow(new CQurnStatBar(&theme), false);
+    AddWindow(new CAffectingPlayerIconWindow(&theme), false);
+    AddWindow(new CStatBarHoverTextWindow(&theme), false);
+}
+
+void CQURNLayerHolder::CloseHudWindows()
+{
+    if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->Destroy();
+    if (CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance()) buttons->Destroy();
+    if (CAffectingPlayerIconWindow* icons = CAffectingPlayerIconWindow::GetInstance()) icons->Destroy();
 }
 
 bool CQURNLayerHolder::MaySaveNow() const

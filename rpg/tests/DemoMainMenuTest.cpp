@@ -5,7 +5,8 @@
 // accepted character leaves the menu for a new game on the demo's first map. Load Game lists the
 // saves; a damaged one brings the menu back under the error box, a sound one runs its map. A
 // player's death opens the game-over window, whose load window comes back to it when cancelled
-// and whose Exit returns to the main menu and ends the game. Time is the headless back end's
+// and whose Exit returns to the main menu, ends the game and closes the HUD that the game opened.
+// The "Walk Here" cursor that start-up requires loops its icon. Time is the headless back end's
 // virtual clock; the generators are seeded.
 
 #include "rpg/tests/DemoGame.h"
@@ -16,6 +17,7 @@
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
@@ -28,6 +30,9 @@
 #include "rpg/windows/frames/MessageBox.h"
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
+#include "rpg/screens/hud/AffectingPlayerIconWindow.h"
+#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
@@ -87,6 +92,16 @@ protected:
         for (CJWindow* child = menu.GetFirstChild(); child; child = child->GetNextSibling())
             if (auto* fly = dynamic_cast<CMainMenuFlyWindow*>(child)) flies.push_back(fly);
         return flies;
+    }
+    // The HUD's windows among the screen's children: the stat bar, the status icons, the
+    // button bar.
+    int HudWindows()
+    {
+        int count = 0;
+        for (CJWindow* child = Game().GetScreenWindow()->GetFirstChild(); child; child = child->GetNextSibling())
+            count += dynamic_cast<CQurnStatBar*>(child) || dynamic_cast<CAffectingPlayerIconWindow*>(child) ||
+                     dynamic_cast<CStatBarHoverTextWindow*>(child);
+        return count;
     }
     static int LoudSamples()
     {
@@ -151,10 +166,26 @@ TEST_F(DemoMainMenu, TheEyeFollowsThePointerAClickSwatsAWanderingFlyWithOneSplat
 
 namespace {
 
+// The demo's "Walk Here" cursor, which start-up requires, is a plain cursor: it loops its icon
+// and has no enter or leave animation.
+TEST_F(DemoMainMenu, TheWalkHereCursorLoopsItsIconWithoutEnterOrLeave)
+{
+    CNamedResourceList<CMouseAnimatedCursor>& cursors = GetAnimatedCursorList();
+    const CMouseAnimatedCursor* walk = cursors.GetAt(cursors.FindIndexByName("Walk Here", 0));
+    ASSERT_NE(walk, nullptr);
+    ASSERT_NE(walk->GetHoveringSequence(), nullptr);
+    EXPECT_EQ(walk->GetHoveringSequence(), GetSequenceByName(GetSequenceList(), "Walk Here Icon"));
+    EXPECT_EQ(walk->GetEntersSequence(), nullptr);
+    EXPECT_EQ(walk->GetLeavesSequence(), nullptr);
+    EXPECT_FALSE(walk->CanInterruptHovering());
+}
+
 TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
 {
     if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    EXPECT_EQ(HudWindows(), 0);
     ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    EXPECT_EQ(HudWindows(), 3) << "the game opened the HUD";
     CPlayerDiedAction died;
     died.ResetToDefaults();
     died.m_Message.m_text = "You died.";
@@ -176,12 +207,16 @@ TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
     EXPECT_EQ(over->GetRect().left, before.left);
     EXPECT_EQ(over->GetRect().top, before.top);
 
-    // Exit: the main menu takes its place, then the game ends.
+    // Exit: the main menu takes its place, then the game ends and the HUD goes.
     over->GetExitButton()->Click();
     Frames(1);
     EXPECT_EQ(CGameOverWindow::GetCurrent(), nullptr);
     EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
     EXPECT_FALSE(Game().IsInGame());
+    EXPECT_EQ(HudWindows(), 0);
+    EXPECT_EQ(CQurnStatBar::GetInstance(), nullptr);
+    EXPECT_EQ(CAffectingPlayerIconWindow::GetInstance(), nullptr);
+    EXPECT_EQ(CStatBarHoverTextWindow::GetInstance(), nullptr);
 }
 
 }  // namespace
@@ -234,6 +269,7 @@ TEST_F(DemoMainMenu, LoadGameListsTheSavesADamagedOneBringsTheMenuBackUnderTheEr
     load->GetLoadButton()->Click();
     Frames(1);
     EXPECT_FALSE(session.IsInGame());
+    EXPECT_EQ(HudWindows(), 0);
     EXPECT_EQ(CMainMenuBase::GetCurrent(), menu);
     EXPECT_TRUE(menu->IsShown());
     EXPECT_EQ(session.GetScreenWindow()->FindChildByName("Load Game"), nullptr);
@@ -249,6 +285,7 @@ TEST_F(DemoMainMenu, LoadGameListsTheSavesADamagedOneBringsTheMenuBackUnderTheEr
     EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
     EXPECT_EQ(session.GetScreenWindow()->FindChildByName("Load Game"), nullptr);
     EXPECT_TRUE(session.IsInGame());
+    EXPECT_EQ(HudWindows(), 3) << "the loaded game shows the HUD";
     ASSERT_NE(session.GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(session.GetCurrentActiveLayer()->GetName(), demo::kTownMap);
 }
@@ -294,6 +331,7 @@ TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace
     EXPECT_TRUE(std::filesystem::exists(m_root / "Data" / "SaveGames" / "Crypt.sav"));
     EXPECT_EQ(GetOpenLoadSaveWindow(), nullptr);
     EXPECT_TRUE(session.IsInGame());
+    EXPECT_EQ(HudWindows(), 3) << "the save's HUD step opens no second HUD";
 
     // Without hit points there is nothing to save; loading stays open to the player.
     session.GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1000000", nullptr);

@@ -80,7 +80,8 @@ void BM_FiftyTextStacksAndTwoHundredBars(benchmark::State& state)
     std::ofstream(folder + "/Resources/Fonts/Floating.FONT.TXT") << "CFont\n{\nPoint Size=10\n}\n";
     GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     BuildMathTables();
-    CQurnStatBar::GetInstance()->SetQuickStatusShown(true);
+    CQurnStatBar statBar(nullptr);
+    statBar.SetQuickStatusShown(true);
     CFrame screen;
     screen.Create(800, 600, 16);
 
@@ -121,7 +122,6 @@ void BM_FiftyTextStacksAndTwoHundredBars(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["frame_over_step"] = seconds > 0 ? (1.0 / 30) / (seconds / steps) : 0;
-    CQurnStatBar::GetInstance()->SetQuickStatusShown(false);
     UnmountAll();
     std::filesystem::remove_all(folder);
 }

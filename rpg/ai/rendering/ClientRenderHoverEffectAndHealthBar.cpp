@@ -29,7 +29,11 @@ CFont* NameFont()
     return index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
 }
 
-bool QuickStatusShown() { return CQurnStatBar::GetInstance()->IsQuickStatusShown(); }
+bool QuickStatusShown()
+{
+    const CQurnStatBar* bar = CQurnStatBar::GetInstance();
+    return bar && bar->IsQuickStatusShown();
+}
 
 float PartOpacity(CLayerPart& part)
 {

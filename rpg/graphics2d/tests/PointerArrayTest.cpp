@@ -42,6 +42,11 @@ TEST(PointerArray, ReserveGrowToAndFreeAll)
     array.Reserve(51);
     EXPECT_EQ(array.GetCapacity(), 60u);  // capacity x 1.2 is the larger
 
+    CPointerArray<std::uint32_t> five;
+    five.GrowTo(5);
+    five.Reserve(6);
+    EXPECT_EQ(five.GetCapacity(), 6u);  // 5 x 1.2 and the asked 6 agree
+
     array.Add(7);
     array.RemoveAll();
     EXPECT_EQ(array.GetCount(), 0u);

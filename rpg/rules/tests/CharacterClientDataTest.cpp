@@ -9,6 +9,7 @@
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/screens/character/CharacterPerksWindow.h"
+#include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"
@@ -52,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        CLayerHolder::SetPlayers(0, {});
         GetLocalCharacterClientData().Reset();
         delete m_pHero;
         RolePlayingDataTest::TearDown();
@@ -121,6 +123,44 @@ TEST_F(CharacterSheet, TheFillShowsStatisticsPerksAndOnlyDisplayedDerivedAttribu
     EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Shown Power", 0)], 12);
     ASSERT_NE(sheet->GetPlayersInventory(), nullptr);
     EXPECT_EQ(sheet->GetMerchantsInventory()->GetPriceMultiplier(), 0.0f) << "no \"Buy Price\" in the data";
+}
+
+// The sheet lists every player of the session: the name from the character's profile, the health
+// fraction in percent to the nearest, the map position; a player without a character keeps an
+// empty item. The list reaches the player's machine with the rest of the sheet.
+TEST_F(CharacterSheet, ThePlayerListShowsEachPlayersNameHealthAndPlace)
+{
+    m_pProfile->SetUserAssignedName("Aria");
+    m_pHero->SetPosition(120.0f, 45.0f);
+    CLayerHolder::SetPlayers(2, {nullptr, m_pHero});
+    struct Case {
+        float        damage;  // of the hero's 10 hit points
+        std::int32_t health;
+    };
+    for (const Case& c : {Case{6.26f, 37}, Case{6.24f, 38}, Case{0.0f, 100}, Case{12.0f, 0}}) {
+        m_pHero->SetPropertyFromText("Cur Damage", std::to_string(c.damage).c_str(), nullptr);
+        const std::unique_ptr<CCharacterClientData> filled = Fill();
+        const CPlayerListClientData*                list = filled->GetPlayerList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetPlayerCount(), 2u);
+        const CPlayerListClientDataItem* nobody = list->GetPlayer(0);
+        ASSERT_NE(nobody, nullptr);
+        EXPECT_TRUE(nobody->GetName().IsEmpty());
+        EXPECT_EQ(nobody->GetHealth(), 0);
+        const CPlayerListClientDataItem* aria = list->GetPlayer(1);
+        ASSERT_NE(aria, nullptr);
+        EXPECT_STREQ(aria->GetName().GetCString(), "Aria");
+        EXPECT_EQ(aria->GetHealth(), c.health) << c.damage;
+        EXPECT_EQ(aria->GetX(), 120.0f);
+        EXPECT_EQ(aria->GetY(), 45.0f);
+    }
+
+    std::unique_ptr<CCharacterClientData> sheet = Fill();
+    ASSERT_TRUE(Receive(Message(*sheet, nullptr)));
+    const CPlayerListClientData* received = GetLocalCharacterClientData().GetPlayerList();
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(received->GetPlayerCount(), 2u);
+    EXPECT_STREQ(received->GetPlayer(1)->GetName().GetCString(), "Aria");
 }
 
 TEST_F(CharacterSheet, PickingLocksShowsTheCharactersLockPickingMode)

@@ -20,6 +20,7 @@
 #include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/SkinTheme.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
@@ -222,6 +223,10 @@ TEST_F(ScriptActions, ShowingTheCreditsOpensTheirModalWindowAndEndsTheGameAtTheN
     Put("Resources/Skin Themes/QURN Primary Skin Theme.property", Object("CJWindowClassicTheme", ""));
     GetSkinThemeList().SetFolder("Skin Themes", "Resources|Skin Themes", 0);
     const std::unique_ptr<CFont> font = MakeFont();
+    // The toolkit borrows the font as its default: it lets go before the font goes.
+    struct SDefaultFontRelease {
+        ~SDefaultFontRelease() { GetToolkitState().defaultFont = nullptr; }
+    } const release;
     struct CEndingGame : CTestQurnGame {
         void EndGame() override
         {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ protected:
             m_parts[i]->AddAI(inventory);
         }
         CLayerHolder::SetPlayers(3, {m_parts[0], m_parts[1], m_parts[2]});
-        CQurnStatBar::GetInstance()->FlashInventoryButton(0.0f);
+        m_statBar = std::make_unique<CQurnStatBar>(nullptr);
     }
 
     // How many entries of the item the part's inventory holds.
@@ -107,6 +108,7 @@ protected:
 
     CLayer                   m_map;
     std::vector<CLayerPart*> m_parts;  // three player characters and a chest, the map's
+    std::unique_ptr<CQurnStatBar> m_statBar;  // the HUD's, whose inventory button blinks
 };
 
 TEST_F(InventoryActions, AQuestItemGivenToThePartyOfThreeGivesOneCopyEach)

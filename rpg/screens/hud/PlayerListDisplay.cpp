@@ -18,7 +18,8 @@ constexpr std::int32_t kTop = 50;
 void CPlayerListDisplay::Draw(CFrameInterface& frame) const
 {
     const CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
-    if (!game || !game->IsNetworkGame() || !CQurnStatBar::GetInstance()->IsQuickStatusShown()) return;
+    const CQurnStatBar*    bar = CQurnStatBar::GetInstance();
+    if (!game || !game->IsNetworkGame() || !bar || !bar->IsQuickStatusShown()) return;
     const CPlayerListClientData*     players = GetLocalCharacterClientData().GetPlayerList();
     const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
     CFont*                           font = options ? options->GetFont() : nullptr;
@@ -34,12 +35,12 @@ void CPlayerListDisplay::DrawPlayers(CFrameInterface& frame, CFont& font, const 
     font.SetDrawBlitType(colouring);
     std::int32_t y = kTop;
     for (std::uint32_t i = 0; i < players.GetPlayerCount(); ++i) {
-        const CPlayerListClientData::SPlayer* player = players.GetPlayer(i);
-        const CColor*                         colour = options.GetPlayerColor(i);
+        const CPlayerListClientDataItem* player = players.GetPlayer(i);
+        const CColor*                    colour = options.GetPlayerColor(i);
         if (!player || !colour) continue;
         colouring->SetColor(*colour);
-        font.DrawText(&frame, kLeft, y, player->m_Name, 0, 0);
-        font.DrawNumber(&frame, kLeft, y + line, player->m_nHealth, 0);
+        font.DrawText(&frame, kLeft, y, player->GetName(), 0, 0);
+        font.DrawNumber(&frame, kLeft, y + line, player->GetHealth(), 0);
         y += 2 * line;
     }
     font.SetDrawBlitType(saved);

@@ -1,20 +1,26 @@
 #pragma once
 // CQurnStatBar (least form)
 //
-// The HUD's status bar. Its quick status (the Tab toggle) decides whether characters show their
-// multiplayer team badges, their health bars and the names of hovered parts. Its inventory button
-// can be made to blink for a time, to tell the player an item arrived. The HUD stage completes
-// this; until then the one stat bar is the toggle, off at start, and the blink's remaining time.
+// The HUD's stat bar, the first of the HUD windows that the session opens when a game starts
+// and closes when it ends; at most one exists, and GetInstance answers it (null while there is
+// no HUD). Its quick status (the Tab toggle) decides whether characters in a network game show
+// their team badges, health bars and hovered names, and whether the multiplayer player list is
+// drawn. Its inventory button can be made to blink for a time, to tell the player an item
+// arrived. The HUD screens complete it (its gauges, buttons and layout); until then it is an
+// empty window that keeps the toggle, off at start, and the blink's remaining time.
 // Main thread only.
 
-class CQurnStatBar {
+#include "rpg/windows/base/Window.h"
+
+class CQurnStatBar : public CJWindow {
 public:
-    // The one stat bar.
-    static CQurnStatBar* GetInstance()
-    {
-        static CQurnStatBar bar;
-        return &bar;
-    }
+    // `parent` lends its skin theme; the caller adds the bar to the screen.
+    explicit CQurnStatBar(CJWindow* parent);
+    ~CQurnStatBar() override;
+
+    // The stat bar while the HUD exists, else null.
+    static CQurnStatBar* GetInstance();
+
     bool IsQuickStatusShown() const { return m_bQuickStatus; }
     void SetQuickStatusShown(bool shown) { m_bQuickStatus = shown; }
     void ToggleQuickStatus() { m_bQuickStatus = !m_bQuickStatus; }

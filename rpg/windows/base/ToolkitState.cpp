@@ -39,18 +39,23 @@ CFrame* FetchTile(CTypedVirtualArray* list, const char* name)
 
 } // namespace
 
+CFrame* GetSkinTile(ESkinTile tile)
+{
+    static const char* const kNames[kSkinTileCount] = {"Window Texture", "Window Title Tile",
+                                                       "Inactive Window Texture", "Inactive Window Title Tile"};
+    CTypedVirtualArray* list = GetToolkitState().skinFrameList;
+    if (tile >= kSkinTileCount) return nullptr;
+    if (CFrame* found = FetchTile(list, kNames[tile])) return found;
+    if (tile == kTileInactiveWindowTexture) return FetchTile(list, kNames[kTileWindowTexture]);
+    if (tile == kTileInactiveTitle) return FetchTile(list, kNames[kTileTitle]);
+    return nullptr;
+}
+
 void PrepareToolkitResources()
 {
     SToolkitState& state = GetToolkitState();
     if (state.prepared) return;
     state.prepared = true;
-
-    state.tiles[kTileWindowTexture] = FetchTile(state.skinFrameList, "Window Texture");
-    state.tiles[kTileTitle]         = FetchTile(state.skinFrameList, "Window Title Tile");
-    CFrame* inactive                = FetchTile(state.skinFrameList, "Inactive Window Texture");
-    state.tiles[kTileInactiveWindowTexture] = inactive ? inactive : state.tiles[kTileWindowTexture];
-    CFrame* inactiveTitle           = FetchTile(state.skinFrameList, "Inactive Window Title Tile");
-    state.tiles[kTileInactiveTitle] = inactiveTitle ? inactiveTitle : state.tiles[kTileTitle];
 
     // Greys in the roles of the translucent colours, matched to the palette by CColor.
     state.greys[kShadeStrongShadow] = CColor(40, 40, 40, 255);

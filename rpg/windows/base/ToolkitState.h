@@ -1,8 +1,10 @@
 #pragma once
 // The window toolkit's program-wide state, shared by every window: the default font, the
-// resource lists of icons and skin tiles, the four skin tiles and the shade colours prepared by
-// the first window, the small-spacing default, the keyboard-navigation flag, the cursor table
-// and the settings file that holds window layouts. Main thread only.
+// resource lists of icons and skin tiles, the shade colours prepared by the first window, the
+// small-spacing default, the keyboard-navigation flag, the cursor table and the settings file
+// that holds window layouts. The skin tiles are taken from their list each time they are drawn:
+// the list may unload its pictures (when idle, or when the game that loaded them goes), so no
+// tile is kept. Main thread only.
 
 #include "rpg/graphics2d/Color.h"
 
@@ -39,10 +41,9 @@ struct SToolkitState {
     CFont*              defaultFont = nullptr;  // borrowed
     CTypedVirtualArray* iconList = nullptr;  // borrowed: lists live for the run
     CTypedVirtualArray* skinFrameList = nullptr;  // borrowed: lists live for the run
-    CFrame*             tiles[kSkinTileCount] = {};  // borrowed: from the skin frame list
     CColor              shades[kShadeCount];
     CColor              greys[kShadeCount];   // 40, 80, 200, 245 on 8-bit screens
-    bool                prepared = false;     // tiles and shades made by the first window
+    bool                prepared = false;     // shades made by the first window
     std::int8_t         smallSpacing = -1;    // -1: not computed yet
     bool                keyboardNavigation = false;
     CSequence*          cursors[kCursorTableSize] = {};  // borrowed: from a sequence list
@@ -56,8 +57,12 @@ const CColor& GetDefaultHighlightColour();
 // Shade colour for the screen's depth: the grey on 8-bit screens, else the translucent colour.
 const CColor& GetShadeColour(EShade shade);
 
-// Prepares the tiles and shades once (the first window calls it).
+// Prepares the shades once (the first window calls it).
 void PrepareToolkitResources();
+// The skin tile of the skin frame list ("Window Texture", "Window Title Tile", "Inactive Window
+// Texture", "Inactive Window Title Tile"; an inactive tile the list lacks is the active one);
+// null when the list or the tile is missing.
+CFrame* GetSkinTile(ESkinTile tile);
 void SetResourceLists(CTypedVirtualArray* iconList, CTypedVirtualArray* skinFrameList);
 
 // The cursor table; an empty entry answers entry 0.

@@ -318,8 +318,7 @@ CFrame* CJWindow::GetBackgroundTexture() const
 {
     if (m_pTheme)
         if (CFrame* texture = m_pTheme->GetBackgroundTexture(*this)) return texture;
-    const SToolkitState& toolkit = GetToolkitState();
-    return toolkit.tiles[LooksActive() ? kTileWindowTexture : kTileInactiveWindowTexture];
+    return GetSkinTile(LooksActive() ? kTileWindowTexture : kTileInactiveWindowTexture);
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

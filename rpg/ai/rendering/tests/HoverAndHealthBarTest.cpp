@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,14 +27,15 @@ class HoverAndHealthBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CQurnStatBar::GetInstance()->SetQuickStatusShown(true);
+        m_statBar = std::make_unique<CQurnStatBar>(nullptr);
+        m_statBar->SetQuickStatusShown(true);
         m_frame.Create(100, 40, 16);
         m_part.ResetToDefaults();
         m_part.SetPosition(50.0f, 20.0f);
         m_bar.ResetToDefaults();
         m_bar.m_bMayShowHealthBar = 1;
     }
-    void TearDown() override { CQurnStatBar::GetInstance()->SetQuickStatusShown(false); }
+    void TearDown() override { m_statBar.reset(); }
 
     // The bar's drawn length along its middle row: columns from x0 = 25 that are neither the
     // background nor the frame (whose right side is column 75).
@@ -53,6 +55,7 @@ protected:
     CFrame                               m_frame;
     CTestAnimatedEntity                  m_part;
     CClientRenderHoverEffectAndHealthBar m_bar;
+    std::unique_ptr<CQurnStatBar>        m_statBar;  // the HUD's, which shows the quick status
 };
 
 TEST_F(HoverAndHealthBarTest, FillColourFollowsRedYellowGreen)
@@ -139,13 +142,15 @@ protected:
     void SetUp() override
     {
         EntityModels::SetUp();
-        CQurnStatBar::GetInstance()->SetQuickStatusShown(true);
+        m_statBar = std::make_unique<CQurnStatBar>(nullptr);
+        m_statBar->SetQuickStatusShown(true);
     }
     void TearDown() override
     {
-        CQurnStatBar::GetInstance()->SetQuickStatusShown(false);
+        m_statBar.reset();
         EntityModels::TearDown();
     }
+    std::unique_ptr<CQurnStatBar> m_statBar;  // the HUD's, which shows the quick status
 
     // A model of one 24 x 40 figure: a grey body with darker bands, transparent corners.
     void AddFigureModel()

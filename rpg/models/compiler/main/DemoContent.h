@@ -42,7 +42,8 @@ inline constexpr unsigned kBits = 16;
 
 }  // namespace demo
 
-// Intro picture, menu background, the main menu's scene, loading picture, ground textures.
+// Intro picture, menu background, the main menu's scene, the walk-here cursor, the windows' body
+// texture, loading picture, ground textures.
 void WriteDemoPictures();
 // The figures' models (hero, goblin, door, loot) and their compiled files.
 void WriteDemoFigures();

@@ -172,6 +172,19 @@ void WriteMainMenuScene()
     });
 }
 
+// The cursor that the player's point-and-click controller shows over ground it can walk to: a
+// ring on the ground that pulses, centred on the pointer.
+void WriteWalkHereCursor()
+{
+    PutMenuScenePart("Resources", "Walk Here Icon", 4, -9, -6, 2, 18, 12, [](CDemoCanvas& c, int f) {
+        const float grow = static_cast<float>(f);
+        c.FillEllipse(9, 6, 8.0f + grow, 5.0f + grow * 0.6f, DemoRgb(236, 212, 150));
+        c.FillEllipse(9, 6, 5.0f + grow, 3.0f + grow * 0.6f, 0);
+    });
+    PutDemoFile("Resources/Interaction Specifiers/Walk Here.Cursor.txt",
+                DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Walk Here Icon")));
+}
+
 void WriteMenuBackground()
 {
     CDemoCanvas canvas(800, 600);
@@ -186,6 +199,19 @@ void WriteMenuBackground()
     std::vector<std::unique_ptr<CFrame>> background;
     background.push_back(Compile(canvas, false, true));
     PutMenuSequence("Resources", "Background", 0, std::move(background));
+}
+
+// The tile that the window toolkit fills window bodies with, so that a window hides what lies
+// behind it: dark plum with faint grain.
+void WriteWindowTexture()
+{
+    constexpr std::uint32_t kPlum = DemoRgb(40, 34, 46);
+    CDemoCanvas canvas(64, 64, kPlum);
+    CDemoRandom random(31);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (random.Between(0, 4) == 0) canvas.Set(x, y, DemoShade(kPlum, 0.9f + 0.2f * random.Unit()));
+    PutDemoFrameRecord("Cache/Interface/Textures/Window Texture.frm16", *Compile(canvas, true, false));
 }
 
 void WriteLoadingPicture()
@@ -307,6 +333,8 @@ void WriteDemoPictures()
     WriteIntro();
     WriteMenuBackground();
     WriteMainMenuScene();
+    WriteWalkHereCursor();
+    WriteWindowTexture();
     WriteLoadingPicture();
     WriteCharacterCreatorPictures();
     WriteSpiritPictures();

@@ -80,6 +80,7 @@ void WriteStartup()
     PutObject("Resources/Game Types/QuestMode.KGT", "CQurnQuestGameType", "");
     PutObject("Resources/QURN Primary Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
     PutObject("Resources/QURN Character Creation Skin.JWindowSkin", "CJWindowClassicTheme", "");
+    PutObject("Resources/QURN HUD Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
 
     // Every player character pushes the fog of war back around itself.
     PutObject("Resources/AI List To Add To Player.txt", "CAIListToAddToPlayer",

@@ -36,9 +36,20 @@ TEST_F(PlayerListDisplay, EachPlayerTakesTwoLinesInItsColourAndAnEmptyRowKeepsIt
 
     CPlayerListClientData players;
     players.ResetToDefaults();
-    const CPlayerListClientData::SPlayer anna{"Anna", 80}, cleo{"Cleo", 7}, dara{"Dara", 1};
-    for (const CPlayerListClientData::SPlayer* player : {&anna, static_cast<decltype(&anna)>(nullptr), &cleo, &dara})
-        players.AddPlayer(player);
+    const struct {
+        const char* name;  // null: no item
+        const char* health;
+    } rows[] = {{"Anna", "80"}, {nullptr, ""}, {"Cleo", "7"}, {"Dara", "1"}};
+    for (const auto& row : rows) {
+        CPlayerListClientDataItem* item = nullptr;
+        if (row.name) {
+            item = new CPlayerListClientDataItem;
+            item->ResetToDefaults();
+            item->SetPropertyFromText("Name", row.name, nullptr);
+            item->SetPropertyFromText("Health", row.health, nullptr);
+        }
+        players.AddPlayer(item);
+    }
 
     auto font = MakeFont(10.0f);
     auto frame = MakeTarget(200, 140);

@@ -49,8 +49,10 @@ protected:
         SetScreenBitsPerPixel(16);
         SessionTest::SetUp();
         // A small data folder: the rules, the damage types, the categories (the enemies red on the
-        // mini-map), a canned object and a loading picture.
+        // mini-map), a canned object, a loading picture and the skin theme of the HUD that a
+        // started game opens.
         Put("Data/Rules.txt", "CRules\r\n{\r\n\tFirst Map Name=Start\r\n}\r\n");
+        Put("Data/Resources/QURN HUD Skin Theme.JWindowSkin", "CJWindowClassicTheme\r\n{\r\n}\r\n");
         Put("Data/Damage Types/Unavoidable.txt", "CDamageTypeDefinition\r\n{\r\n}\r\n");
         for (const char* name : {"Neutral", "Player", "Player Friend"})
             Put(std::string("Data/Categories/Entity Categories/") + name + ".txt", "CCategoryDefinition\r\n{\r\n}\r\n");

@@ -1,0 +1,18 @@
+#pragma once
+// CStatBarHoverTextWindow (least form)
+//
+// The HUD's button bar beside the stat bar, which shows the hover text of what lies under the
+// mouse, opened with the HUD after the status icons and closed with it; at most one exists, and
+// GetInstance answers it (null while there is no HUD). The HUD screens give it its buttons, its
+// label and its place; until then it is an empty panel. Main thread only.
+
+#include "rpg/windows/base/PanelWindow.h"
+
+class CStatBarHoverTextWindow : public CJPanelWindow {
+public:
+    // `parent` lends its skin theme; the caller adds the bar to the screen.
+    explicit CStatBarHoverTextWindow(CJWindow* parent);
+    ~CStatBarHoverTextWindow() override;
+
+    static CStatBarHoverTextWindow* GetInstance();
+};
