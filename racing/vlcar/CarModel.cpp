@@ -4,6 +4,8 @@
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/Random.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/NumberCheck.h"
@@ -15,6 +17,8 @@
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
@@ -39,6 +43,11 @@ constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
 constexpr float kMaxSuspensionLimit = 10.0f;
 // The icon over a car stays within this many metres of it, at most this many times its size.
 constexpr float kMaxIconReach = 100.0f;
+// The sounds of the missile in flight and of the trunk lid slamming shut.
+constexpr const char* kMissileSound = "HUD:cheat_missle";
+constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
+// The font of the name label under the icon.
+constexpr const char* kLabelFont = "popup";
 
 void DrawPart(gfxModel* part, const Matrix34& world)
 {
@@ -57,12 +66,14 @@ vlCarModel::vlCarModel() : m_type(std::make_unique<vlCarModelType>())
     for (vlSpotlight& lamp : m_headlights)
         lamp.Settings().Load();
     vlCarModelTypeList::AddRef();
+    m_labelFont = txtGetFontTex(kLabelFont, false);
 }
 
 vlCarModel::~vlCarModel()
 {
     m_type->RemoveModel(*this);
     m_type.reset();
+    txtFreeFontTex(m_labelFont);
     vlCarModelTypeList::Release();
 }
 
@@ -101,16 +112,19 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     // Without its body the car drives unseen: say which model is missing.
     if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
+    // The sounds play in the player car's group.
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    sndVolumeGroup* group = audio ? audio->GetGroup(vlAudioManager::kPlayerCarGroup) : nullptr;
+    m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
+    m_missileSound->SetVolumeGroup(group);
+    if (damage) {
+        m_trunkSound = std::make_unique<sndControl3D>(kTrunkSound);
+        m_trunkSound->SetVolumeGroup(group);
+    }
+    if (sim)
+        m_previousMatrix = CarMatrix();
     SetName(name);
     Load();
-}
-
-void vlCarModel::Update()
-{
-    if (m_sim)
-        for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
-            m_type->UpdatePanel(panel, CarMatrix(), m_sim->GetBody()->GetVelocity());
-    m_exhaust.Update();
 }
 
 void vlCarModel::AddFields(datParser& parser)

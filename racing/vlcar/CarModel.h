@@ -13,7 +13,9 @@
 // casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
 // panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
 // its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
-// Its weapons do nothing yet. Its tune file "tune/vehicle/<car>.vehModel" gives the
+// The race draws a spinning icon over the cars that need one, with a name label under it in the
+// "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
+// (FireMissile) and swings its trunk lid. Its tune file "tune/vehicle/<car>.vehModel" gives the
 // suspension limits that the wheel drawing keeps the wheels within, the lightning's colours and
 // forks and the floating icon's placement. The car owns it. Main
 // thread only.
@@ -28,6 +30,8 @@
 #include "racing/zel/src/vehicle/PartRoots.h"
 
 class vlCarSim;
+class txtFontTex;
+class sndControl3D;
 
 class vlCarModel : public vehModel, public vlCullable {
 public:
@@ -46,25 +50,59 @@ public:
     // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
     // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
     void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
-    // Back on the road: every light flag set, out of stealth.
+    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes).
     void Reset() override
     {
         lightFlags = kAllLights;
         stealth = false;
+        m_missile.flying = m_missile.hit = false;
     }
     // The car was taken out of the race: its type no longer draws it.
     void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
-    // The panels fly off or land by their states, the exhaust flames burn.
+    // The panels fly off or land by their states, the exhaust flames burn, the ground under the
+    // car is found, the missile flies and the trunk lid swings.
     void Update() override;
     // The exhaust flames and glow dots, when the car has pipes.
     void DrawFlames() { m_exhaust.Draw(); }
     bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
     void StartFlames(float time, float size) { m_exhaust.StartBoost(time, size); }
     const vlExhaust& Exhaust() const { return m_exhaust; }
-    void FireMissile(int /*weapon*/) {}
-    void FireGun(int /*weapon*/) {}
+    // The icons that float over a car: the opponent sign, the checkpoint flag and the bomb.
+    enum IconKind { kIconOpponent, kIconFlag, kIconBomb, kIconKinds };
+    // The icon of `kind` spinning above the car in the colours of entry `entry` (0 to 4) of the
+    // shared icon settings, pulsing towards the flag colour (`pulse`) or flashing (`flash`),
+    // fading with distance; the opponent sign with rays from above to its outline. Then, with a
+    // player's view being drawn, `label` (may be null) under it. Nothing while the icon is not
+    // visible, the shared icons are not loaded, or the outline seen from above the car has no
+    // edge; an entry or kind out of range draws nothing. `force` draws it whatever the race's
+    // overlays show (the shell does not hide them yet).
+    void DrawIcon(int entry, int kind, const std::uint16_t* label, bool pulse, bool flash, bool force);
+    // `label` on screen under the point 2.2 m above `position`, in entry `entry`'s icon colour,
+    // sized by distance and screen width and faded out near and far (vlCarLabelLook).
+    void DrawLabel(int entry, const Vector3& position, const std::uint16_t* label);
+    // The car's missile: from 2 m ahead of the car and 1 m above it, forward at 40 m/s over the
+    // car's speed, sinking when fired nose up (`backwards` only turns it round). It flies 3 s,
+    // or until its path meets something, and then explodes with a 24000 force field 5 m below
+    // it. Ignored while one flies, and when the car's matrix or speed is not finite.
+    void FireMissile(bool backwards);
+    void FireGun(bool /*backwards*/) {}
+    struct Missile {
+        bool     flying = false;
+        bool     hit = false;   // its path met something this flight
+        float    timer = 0.0f;   // seconds to its explosion
+        float    drop = 0.0f;   // how steeply it was fired down (its back axis' height)
+        Matrix34 matrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+        Vector3  velocity{0.0f, 0.0f, 0.0f};
+    };
+    const Missile& GetMissile() const { return m_missile; }
+    // The car's frame on the ground under it, and how far down the probe found it: 0 at 0.5 m
+    // above the car, 1 at 3 m below it or with no ground there (the frame then lies at -10000).
+    const Matrix34& GroundMatrix() const { return m_groundMatrix; }
+    float           GroundFraction() const { return m_groundFraction; }
+    // The trunk lid's opening in degrees (0 shut, at most 40); shown only on a damaged trunk.
+    float           TrunkAngle() const { return m_trunkAngle; }
     // Every panel whole and back on the car, headlights whole, no damage shown.
     void RepairPanels()
     {
@@ -174,6 +212,12 @@ private:
     Matrix34 UnspunWheel(int wheel) const;
     void DrawPanels();
     const Matrix34& CarMatrix() const;
+    void  UpdatePanels();
+    void  UpdateGround();
+    void  UpdateMissile();
+    // The lid's swing for this frame, per frame and not by time: a drop of the car throws it
+    // open, gravity closes it, a slam on a damaged trunk sounds. The new angle.
+    float UpdateTrunkLid();
 
     vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
     std::int16_t m_lod = 0;
@@ -182,6 +226,15 @@ private:
     vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
     std::unique_ptr<vlCarModelType> m_type;
+    txtFontTex* m_labelFont = nullptr;   // one reference; null without any font
+    Missile     m_missile;
+    Matrix34    m_groundMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    float       m_groundFraction = 1.0f;
+    // The car's matrix as the last trunk-lid step saw it.
+    Matrix34    m_previousMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    float       m_trunkAngle = 0.0f, m_trunkSpeed = 0.0f;   // degrees, degrees a frame
+    std::unique_ptr<sndControl3D> m_missileSound;
+    std::unique_ptr<sndControl3D> m_trunkSound;   // only on a car with damage
     // The states BeginEnvMap found.
     bool     m_savedAlphaBlend = false, m_savedZWrite = false;
     int      m_savedBlendMode = 0, m_savedBlendValue = 0;
