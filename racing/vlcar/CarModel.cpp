@@ -211,6 +211,11 @@ void vlCarModel::Draw(int pass)
         if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
+    case kCarPassProjection:
+        // Where the headlights cannot be projected, a lit lamp shows its cone instead.
+        if (headlights && (!stealth || own) && !vlSpotlight::ShadersAvailable())
+            m_headlights[0].QueueCone(CarMatrix(), m_lod);
+        break;
     default:
         break;
     }

@@ -12,7 +12,9 @@
 // chooses the level of detail for the frame (by distance, level 0 throughout a replay), pass 16
 // casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
 // panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
-// its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
+// its exhaust flames, pass 256 queues its first headlight's cone while the headlights are on
+// and cannot be projected. A car farther than 500 m from the camera, or outside the view (but
+// for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
 // The race draws a spinning icon over the cars that need one, with a name label under it in the
 // "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
 // (FireMissile) and swings its trunk lid. Its tune file "tune/vehicle/<car>.vehModel" gives the

@@ -198,7 +198,7 @@ void vlPlayerManager::Draw()
     const auto drawCars = [&] {
         // Every car, the opponents' too, in the car passes; pass 1 first, as it chooses each
         // car's detail for the frame.
-        for (int pass : {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights})
+        for (int pass : {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights, kCarPassProjection})
             DrawCarPass(pass);
         for (int i = 0; i < m_count; ++i) {
             vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
@@ -234,7 +234,6 @@ void vlPlayerManager::Draw()
             UnderHeadlight(true, [rain] { rain->Draw(); });
         drawCars();
         DrawEffects(true);
-        QueueCone(i);
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
         vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);
@@ -248,16 +247,6 @@ void vlPlayerManager::Draw()
         DrawGlass(false);
         DrawEffects(false);
     }
-}
-
-void vlPlayerManager::QueueCone(int i) const
-{
-    // Where the headlights are projected, no cone is needed.
-    if (vlSpotlight::ShadersAvailable())
-        return;
-    vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
-    if (vlCarModel* model = car ? car->GetCarModel() : nullptr; model && model->headlights)
-        model->Headlight(0).QueueCone(*car->GetMatrix(), 0);
 }
 
 void vlPlayerManager::CreateHuds()

@@ -50,8 +50,6 @@ public:
 
 private:
     vlPlayerManager();
-    // Player i's car queues its first headlight's cone (devices without projection only).
-    void QueueCone(int i) const;
 
     std::unique_ptr<vlPlayer> m_players[kMaxPlayers];
     std::unique_ptr<vlPlayer> m_killed[kMaxPlayers];
