@@ -43,6 +43,8 @@ constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
 constexpr float kMaxSuspensionLimit = 10.0f;
 // The icon over a car stays within this many metres of it, at most this many times its size.
 constexpr float kMaxIconReach = 100.0f;
+// The trunk's panel, which opens on its hinge by the lid's angle once damaged.
+constexpr float kRadiansPerDegree = 0.017453292f;
 // The sounds of the missile in flight and of the trunk lid slamming shut.
 constexpr const char* kMissileSound = "HUD:cheat_missle";
 constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
@@ -326,9 +328,19 @@ void vlCarModel::DrawPanels()
         gfxModel* part = m_type->GetPanelModel(panel, m_lod);
         if (!part)
             continue;
-        DrawPart(part, m_type->PanelMatrix(panel, CarMatrix()));
+        DrawPart(part, PanelPlacement(panel));
     }
     EndEnvMap();
+}
+
+Matrix34 vlCarModel::PanelPlacement(int panel) const
+{
+    Matrix34 placed = m_type->PanelMatrix(panel, CarMatrix());
+    if (panel == kTrunkPanel && m_type->PanelState(panel) != vlCarModelType::kIntact) {
+        const Vector3 hinge = placed.a;
+        placed.RotateUnitAxis(hinge, -m_trunkAngle * kRadiansPerDegree);
+    }
+    return placed;
 }
 
 void vlCarModel::BeginEnvMap()

@@ -105,6 +105,11 @@ public:
     float           GroundFraction() const { return m_groundFraction; }
     // The trunk lid's opening in degrees (0 shut, at most 40); shown only on a damaged trunk.
     float           TrunkAngle() const { return m_trunkAngle; }
+    // Panel `panel` as drawn, in the world: on the car, or in flight; a damaged trunk (panel
+    // 9) opened on its hinge (its first axis) by the lid's angle.
+    Matrix34        PanelPlacement(int panel) const;
+    // The trunk lid's panel.
+    static constexpr int kTrunkPanel = 9;
     // Every panel whole and back on the car, headlights whole, no damage shown.
     void RepairPanels()
     {

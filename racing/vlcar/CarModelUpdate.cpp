@@ -31,7 +31,6 @@ constexpr float kMissileBlastSize = 0.4f, kMissileBlastTime = 4.0f, kMissileBlas
 // Trunk lid, in degrees and degrees a frame.
 constexpr float kTrunkMaxDrop = 2.0f, kTrunkMinDrop = 0.005f, kTrunkThrowPerDrop = 10.0f, kTrunkThrow = 1.75f;
 constexpr float kTrunkGravity = 0.35f, kTrunkFastestFall = -3.0f, kTrunkWide = 20.0f, kTrunkMost = 40.0f;
-constexpr int   kTrunkPanel = 9;
 
 bool IsFinite(const Matrix34& m) { return m.a.IsFinite() && m.b.IsFinite() && m.c.IsFinite() && m.d.IsFinite(); }
 

@@ -1,5 +1,5 @@
 // What a car model moves between frames: the ground frame under the car, the missile's flight
-// and explosion, and the trunk lid thrown open by a drop.
+// and explosion, and the trunk lid thrown open by a drop, shown on a damaged trunk.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
@@ -126,6 +126,13 @@ TEST_F(CarModelUpdateTest, ADropThrowsTheTrunkLidOpenAndGravityShutsIt)
     at.d.y -= 0.1f;
     model.Update();
     EXPECT_NEAR(model.TrunkAngle(), 2.75f - 0.35f, 1e-5f);
+    // Only a damaged trunk shows it, turned on its hinge.
+    const Matrix34 shut = model.Type().PanelMatrix(vlCarModel::kTrunkPanel, at);
+    EXPECT_LT((model.PanelPlacement(vlCarModel::kTrunkPanel).c - shut.c).Mag(), 1e-6f);
+    model.Type().SetPanelState(vlCarModel::kTrunkPanel, vlCarModelType::kDamaged);
+    const Matrix34 open = model.PanelPlacement(vlCarModel::kTrunkPanel);
+    EXPECT_NEAR(open.c.Dot(shut.c), std::cos(2.4f * 0.017453292f), 1e-5f);
+    EXPECT_NEAR(open.a.Dot(shut.a), 1.0f, 1e-5f);
     float widest = 0.0f;
     int   frames = 0;
     for (; model.TrunkAngle() > 0.0f && frames < 100; ++frames) {
