@@ -17,7 +17,7 @@
 // for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
 // The race draws a spinning icon over the cars that need one, with a name label under it in the
 // "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
-// (FireMissile) and swings its trunk lid. Its tune file "tune/vehicle/<car>.vehModel" gives the
+// (FireMissile) and swings its trunk lid; its gun fires one shot a call (FireGun). Its tune file "tune/vehicle/<car>.vehModel" gives the
 // suspension limits that the wheel drawing keeps the wheels within, the lightning's colours and
 // forks and the floating icon's placement. The car owns it. Main
 // thread only.
@@ -89,7 +89,11 @@ public:
     // or until its path meets something, and then explodes with a 24000 force field 5 m below
     // it. Ignored while one flies, and when the car's matrix or speed is not finite.
     void FireMissile(bool backwards);
-    void FireGun(bool /*backwards*/) {}
+    // One shot of the car's gun from its roof, 300 m forward (back when `backwards`), scattered
+    // by up to 0.025 rad each way: what it hits (never the car itself) throws sparks, now and
+    // then debris, is pushed, and a racing car hit is damaged and heard; a grey tracer leaves
+    // the muzzle. Nothing when the car's matrix or velocity is not finite.
+    void FireGun(bool backwards);
     struct Missile {
         bool     flying = false;
         bool     hit = false;   // its path met something this flight

@@ -1,9 +1,12 @@
 // What a car model moves between frames: the ground frame under the car, the missile's flight
-// and explosion, and the trunk lid thrown open by a drop, shown on a damaged trunk.
+// and explosion, and the trunk lid thrown open by a drop, shown on a damaged trunk; and the
+// gun's shots.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
+#include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
+#include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
@@ -147,6 +150,33 @@ TEST_F(CarModelUpdateTest, ADropThrowsTheTrunkLidOpenAndGravityShutsIt)
     model.Update();
     model.Update();
     EXPECT_FLOAT_EQ(model.TrunkAngle(), 40.0f);
+}
+
+TEST_F(CarModelUpdateTest, AShotDamagesTheCarAheadButNeverTheShooter)
+{
+    vlCar& shooter = BuildCar();
+    // The target 20 m ahead of the shooter (whose back axis points backward).
+    const Matrix34& at = CarMatrix(shooter);
+    const Vector3   ahead = at.d - at.c * 20.0f;
+    vlCar&          target = BuildCar("vp_test", -1, ahead);
+    scene->simulator->Step();
+    vlSparkSystems::ClearRequested();
+    shooter.GetCarModel()->FireGun(false);
+    EXPECT_GT(target.GetCarDamage()->impactStrength, 0.0f);
+    // Sparks where it hit, the muzzle's spark and the tracer.
+    EXPECT_EQ(vlSparkSystems::Requested(), 3 + 1 + 1);
+
+    // Backwards the shot starts ahead of the shooter and passes through it unharmed.
+    target.GetCarDamage()->impactStrength = 0.0f;
+    shooter.GetCarModel()->FireGun(true);
+    EXPECT_EQ(shooter.GetCarDamage()->impactStrength, 0.0f);
+    EXPECT_EQ(target.GetCarDamage()->impactStrength, 0.0f);
+
+    // A car whose matrix is not finite fires nothing.
+    vlSparkSystems::ClearRequested();
+    CarMatrix(shooter).d.y = std::numeric_limits<float>::infinity();
+    shooter.GetCarModel()->FireGun(false);
+    EXPECT_EQ(vlSparkSystems::Requested(), 0);
 }
 
 } // namespace
