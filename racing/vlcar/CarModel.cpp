@@ -3,6 +3,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -50,6 +51,23 @@ constexpr const char* kMissileSound = "HUD:cheat_missle";
 constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
+
+// Brake heat, per drawn frame: braking above this speed heats the discs; they cool slowly above
+// the second speed, faster below it. Hot discs glow towards orange.
+constexpr float kBrakeHeatSpeed = 10.0f, kHeatPerBrake = 0.012f;
+constexpr float kSlowCoolSpeed = 5.0f, kSlowCooling = 0.0012f, kFastCooling = 0.005f;
+constexpr float kHotDisc[3] = {1.0f, 0.4f, 0.2f};
+// The light at the car is the mean of the city lights nearest to it.
+constexpr int kLightsAtCar = 5;
+
+// The brake discs' ambient colour: from the light at the car towards orange by the heat.
+D3DCOLOR DiscGlow(const Vector3& light, float heat)
+{
+    const float t = std::sin(heat * std::numbers::pi_v<float> * 0.5f);
+    const float colour[4] = {light.x + (kHotDisc[0] - light.x) * t, light.y + (kHotDisc[1] - light.y) * t,
+                             light.z + (kHotDisc[2] - light.z) * t, 1.0f};
+    return PackColorARGB(colour);
+}
 
 void DrawPart(gfxModel* part, const Matrix34& world)
 {
@@ -270,11 +288,25 @@ void vlCarModel::DrawSolid()
             EndEnvMap();
         }
         gfxSetZWrite(true);
+        m_brakeHeat = NextBrakeHeat(m_brakeHeat, m_sim->brake, m_sim->GetSpeed());
         DrawWheels();
         if (!onePiece)
             DrawPanels();
     }
     gfxSetCullMode(cull);
+}
+
+float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)
+{
+    if (brake != 0.0f && speed > kBrakeHeatSpeed)
+        return std::min(heat + brake * kHeatPerBrake, 1.0f);
+    return std::max(heat - (speed > kSlowCoolSpeed ? kSlowCooling : kFastCooling), 0.0f);
+}
+
+Vector3 vlCarModel::LightAtCar() const
+{
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    return city ? city->GetLightColor(GetPosition(), kLightsAtCar) : Vector3{0.0f, 0.0f, 0.0f};
 }
 
 Matrix34 vlCarModel::UnspunWheel(int wheel) const
@@ -315,8 +347,12 @@ void vlCarModel::DrawWheels()
         if (m_lod == 0)
             DrawPart(m_type->Hub(wheel), UnspunWheel(wheel));
         const Matrix34 placed = WheelPlacement(wheel, m_lod);
-        if (m_lod == 0)
-            DrawPart(m_type->BrakeDisc(wheel), placed);
+        if (gfxModel* disc = m_lod == 0 ? m_type->BrakeDisc(wheel) : nullptr) {
+            const D3DCOLOR ambient = gfxState().ambient;
+            gfxSetAmbient(DiscGlow(LightAtCar(), m_brakeHeat));
+            DrawPart(disc, placed);
+            gfxSetAmbient(ambient);
+        }
         DrawPart(part, placed);
     }
 }

@@ -166,6 +166,12 @@ public:
     // pi when it is a right wheel (odd) of a four-wheeled car.
     Matrix34       WheelPlacement(int wheel, int level) const;
 
+    // How hot the brake discs glow, 0 to 1; each drawn frame braking above 10 m/s heats them by
+    // 0.012 of the brake, else they cool by 0.0012 above 5 m/s and by 0.005 below. At level 0
+    // the discs glow from the light at the car towards orange by sin(heat x pi / 2).
+    float        BrakeHeat() const { return m_brakeHeat; }
+    static float NextBrakeHeat(float heat, float brake, float speed);
+
     // The paint the car shows: 0 its own, else a variant of its model type's paint, drawn at
     // random on setup among all but the last when there are several.
     int paintVariant = 0;
@@ -221,6 +227,8 @@ private:
     void DrawWheels();
     // The wheel's matrix moved back within the suspension limit, before any spin.
     Matrix34 UnspunWheel(int wheel) const;
+    // The light colour at the car from the city's nearest lights; black without a city.
+    Vector3  LightAtCar() const;
     void DrawPanels();
     const Matrix34& CarMatrix() const;
     void  UpdatePanels();
@@ -232,6 +240,7 @@ private:
 
     vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
     std::int16_t m_lod = 0;
+    float        m_brakeHeat = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;

@@ -2,7 +2,7 @@
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
 // face out, stealth, the suspension limits' checks, the shared list of model types and the
 // panels that fly off an exploded car, the tune values' checks, the resources all cars share and
-// the icon and name label floating over a car.
+// the icon and name label floating over a car, and the brake discs' heat.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
@@ -113,6 +113,20 @@ TEST_F(CarDrawingTest, EveryLevelDrawsTheLowBodyAndLevelsUpToTwoTheWheels)
         EXPECT_EQ(model.Lod(), c.level) << c.distance;
         EXPECT_EQ(draws, body + (c.level <= 2 ? 4 * wheel : 0)) << "level " << c.level;
     }
+}
+
+TEST(BrakeHeat, BrakingAbove10HeatsTheDiscsWhichCoolFasterAtOrBelow5)
+{
+    const struct {
+        float heat, brake, speed, next;
+    } kCases[] = {
+        {0.0f, 1.0f, 20.0f, 0.012f},  {0.995f, 1.0f, 20.0f, 1.0f},  {0.5f, 0.5f, 10.01f, 0.506f},
+        {0.5f, 1.0f, 10.0f, 0.4988f}, {0.5f, 0.0f, 20.0f, 0.4988f}, {0.5f, 0.0f, 5.0f, 0.495f},
+        {0.003f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : kCases)
+        EXPECT_NEAR(vlCarModel::NextBrakeHeat(c.heat, c.brake, c.speed), c.next, 1e-6f)
+            << c.heat << ' ' << c.brake << ' ' << c.speed;
 }
 
 TEST_F(CarDrawingTest, ACarIsDrawnUpTo500Metres)
