@@ -267,11 +267,11 @@ void vlCar::Update()
     const std::uint16_t buttons = controls ? controls->buttons : 0;
     vlCarModel* model = GetCarModel();
     if ((buttons & kMissileButton) && model)
-        model->FireMissile(0);
+        model->FireMissile(false);
     if (buttons & kGunButton) {
         if (vlCarAudio* audio = GetCarAudio())
             audio->gunFlag = 1;
         if (model)
-            model->FireGun(0);
+            model->FireGun(false);
     }
 }

@@ -3,7 +3,10 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/NumberCheck.h"
@@ -15,6 +18,8 @@
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
@@ -39,6 +44,30 @@ constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
 constexpr float kMaxSuspensionLimit = 10.0f;
 // The icon over a car stays within this many metres of it, at most this many times its size.
 constexpr float kMaxIconReach = 100.0f;
+// The trunk's panel, which opens on its hinge by the lid's angle once damaged.
+constexpr float kRadiansPerDegree = 0.017453292f;
+// The sounds of the missile in flight and of the trunk lid slamming shut.
+constexpr const char* kMissileSound = "HUD:cheat_missle";
+constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
+// The font of the name label under the icon.
+constexpr const char* kLabelFont = "popup";
+
+// Brake heat, per drawn frame: braking above this speed heats the discs; they cool slowly above
+// the second speed, faster below it. Hot discs glow towards orange.
+constexpr float kBrakeHeatSpeed = 10.0f, kHeatPerBrake = 0.012f;
+constexpr float kSlowCoolSpeed = 5.0f, kSlowCooling = 0.0012f, kFastCooling = 0.005f;
+constexpr float kHotDisc[3] = {1.0f, 0.4f, 0.2f};
+// The light at the car is the mean of the city lights nearest to it.
+constexpr int kLightsAtCar = 5;
+
+// The brake discs' ambient colour: from the light at the car towards orange by the heat.
+D3DCOLOR DiscGlow(const Vector3& light, float heat)
+{
+    const float t = std::sin(heat * std::numbers::pi_v<float> * 0.5f);
+    const float colour[4] = {light.x + (kHotDisc[0] - light.x) * t, light.y + (kHotDisc[1] - light.y) * t,
+                             light.z + (kHotDisc[2] - light.z) * t, 1.0f};
+    return PackColorARGB(colour);
+}
 
 void DrawPart(gfxModel* part, const Matrix34& world)
 {
@@ -57,12 +86,14 @@ vlCarModel::vlCarModel() : m_type(std::make_unique<vlCarModelType>())
     for (vlSpotlight& lamp : m_headlights)
         lamp.Settings().Load();
     vlCarModelTypeList::AddRef();
+    m_labelFont = txtGetFontTex(kLabelFont, false);
 }
 
 vlCarModel::~vlCarModel()
 {
     m_type->RemoveModel(*this);
     m_type.reset();
+    txtFreeFontTex(m_labelFont);
     vlCarModelTypeList::Release();
 }
 
@@ -101,16 +132,19 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     // Without its body the car drives unseen: say which model is missing.
     if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
+    // The sounds play in the player car's group.
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    sndVolumeGroup* group = audio ? audio->GetGroup(vlAudioManager::kPlayerCarGroup) : nullptr;
+    m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
+    m_missileSound->SetVolumeGroup(group);
+    if (damage) {
+        m_trunkSound = std::make_unique<sndControl3D>(kTrunkSound);
+        m_trunkSound->SetVolumeGroup(group);
+    }
+    if (sim)
+        m_previousMatrix = CarMatrix();
     SetName(name);
     Load();
-}
-
-void vlCarModel::Update()
-{
-    if (m_sim)
-        for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
-            m_type->UpdatePanel(panel, CarMatrix(), m_sim->GetBody()->GetVelocity());
-    m_exhaust.Update();
 }
 
 void vlCarModel::AddFields(datParser& parser)
@@ -197,6 +231,11 @@ void vlCarModel::Draw(int pass)
         if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
+    case kCarPassProjection:
+        // Where the headlights cannot be projected, a lit lamp shows its cone instead.
+        if (headlights && (!stealth || own) && !vlSpotlight::ShadersAvailable())
+            m_headlights[0].QueueCone(CarMatrix(), m_lod);
+        break;
     default:
         break;
     }
@@ -249,11 +288,25 @@ void vlCarModel::DrawSolid()
             EndEnvMap();
         }
         gfxSetZWrite(true);
+        m_brakeHeat = NextBrakeHeat(m_brakeHeat, m_sim->brake, m_sim->GetSpeed());
         DrawWheels();
         if (!onePiece)
             DrawPanels();
     }
     gfxSetCullMode(cull);
+}
+
+float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)
+{
+    if (brake != 0.0f && speed > kBrakeHeatSpeed)
+        return std::min(heat + brake * kHeatPerBrake, 1.0f);
+    return std::max(heat - (speed > kSlowCoolSpeed ? kSlowCooling : kFastCooling), 0.0f);
+}
+
+Vector3 vlCarModel::LightAtCar() const
+{
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    return city ? city->GetLightColor(GetPosition(), kLightsAtCar) : Vector3{0.0f, 0.0f, 0.0f};
 }
 
 Matrix34 vlCarModel::UnspunWheel(int wheel) const
@@ -294,8 +347,12 @@ void vlCarModel::DrawWheels()
         if (m_lod == 0)
             DrawPart(m_type->Hub(wheel), UnspunWheel(wheel));
         const Matrix34 placed = WheelPlacement(wheel, m_lod);
-        if (m_lod == 0)
-            DrawPart(m_type->BrakeDisc(wheel), placed);
+        if (gfxModel* disc = m_lod == 0 ? m_type->BrakeDisc(wheel) : nullptr) {
+            const D3DCOLOR ambient = gfxState().ambient;
+            gfxSetAmbient(DiscGlow(LightAtCar(), m_brakeHeat));
+            DrawPart(disc, placed);
+            gfxSetAmbient(ambient);
+        }
         DrawPart(part, placed);
     }
 }
@@ -307,9 +364,19 @@ void vlCarModel::DrawPanels()
         gfxModel* part = m_type->GetPanelModel(panel, m_lod);
         if (!part)
             continue;
-        DrawPart(part, m_type->PanelMatrix(panel, CarMatrix()));
+        DrawPart(part, PanelPlacement(panel));
     }
     EndEnvMap();
+}
+
+Matrix34 vlCarModel::PanelPlacement(int panel) const
+{
+    Matrix34 placed = m_type->PanelMatrix(panel, CarMatrix());
+    if (panel == kTrunkPanel && m_type->PanelState(panel) != vlCarModelType::kIntact) {
+        const Vector3 hinge = placed.a;
+        placed.RotateUnitAxis(hinge, -m_trunkAngle * kRadiansPerDegree);
+    }
+    return placed;
 }
 
 void vlCarModel::BeginEnvMap()

@@ -12,8 +12,12 @@
 // chooses the level of detail for the frame (by distance, level 0 throughout a replay), pass 16
 // casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
 // panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
-// its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
-// Its weapons do nothing yet. Its tune file "tune/vehicle/<car>.vehModel" gives the
+// its exhaust flames, pass 256 queues its first headlight's cone while the headlights are on
+// and cannot be projected. A car farther than 500 m from the camera, or outside the view (but
+// for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
+// The race draws a spinning icon over the cars that need one, with a name label under it in the
+// "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
+// (FireMissile) and swings its trunk lid; its gun fires one shot a call (FireGun). Its tune file "tune/vehicle/<car>.vehModel" gives the
 // suspension limits that the wheel drawing keeps the wheels within, the lightning's colours and
 // forks and the floating icon's placement. The car owns it. Main
 // thread only.
@@ -28,6 +32,8 @@
 #include "racing/zel/src/vehicle/PartRoots.h"
 
 class vlCarSim;
+class txtFontTex;
+class sndControl3D;
 
 class vlCarModel : public vehModel, public vlCullable {
 public:
@@ -46,25 +52,68 @@ public:
     // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
     // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
     void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
-    // Back on the road: every light flag set, out of stealth.
+    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes).
     void Reset() override
     {
         lightFlags = kAllLights;
         stealth = false;
+        m_missile.flying = m_missile.hit = false;
     }
     // The car was taken out of the race: its type no longer draws it.
     void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
-    // The panels fly off or land by their states, the exhaust flames burn.
+    // The panels fly off or land by their states, the exhaust flames burn, the ground under the
+    // car is found, the missile flies and the trunk lid swings.
     void Update() override;
     // The exhaust flames and glow dots, when the car has pipes.
     void DrawFlames() { m_exhaust.Draw(); }
     bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
     void StartFlames(float time, float size) { m_exhaust.StartBoost(time, size); }
     const vlExhaust& Exhaust() const { return m_exhaust; }
-    void FireMissile(int /*weapon*/) {}
-    void FireGun(int /*weapon*/) {}
+    // The icons that float over a car: the opponent sign, the checkpoint flag and the bomb.
+    enum IconKind { kIconOpponent, kIconFlag, kIconBomb, kIconKinds };
+    // The icon of `kind` spinning above the car in the colours of entry `entry` (0 to 4) of the
+    // shared icon settings, pulsing towards the flag colour (`pulse`) or flashing (`flash`),
+    // fading with distance; the opponent sign with rays from above to its outline. Then, with a
+    // player's view being drawn, `label` (may be null) under it. Nothing while the icon is not
+    // visible, the shared icons are not loaded, or the outline seen from above the car has no
+    // edge; an entry or kind out of range draws nothing. `force` draws it whatever the race's
+    // overlays show (the shell does not hide them yet).
+    void DrawIcon(int entry, int kind, const std::uint16_t* label, bool pulse, bool flash, bool force);
+    // `label` on screen under the point 2.2 m above `position`, in entry `entry`'s icon colour,
+    // sized by distance and screen width and faded out near and far (vlCarLabelLook).
+    void DrawLabel(int entry, const Vector3& position, const std::uint16_t* label);
+    // The car's missile: from 2 m ahead of the car and 1 m above it, forward at 40 m/s over the
+    // car's speed, sinking when fired nose up (`backwards` only turns it round). It flies 3 s,
+    // or until its path meets something, and then explodes with a 24000 force field 5 m below
+    // it. Ignored while one flies, and when the car's matrix or speed is not finite.
+    void FireMissile(bool backwards);
+    // One shot of the car's gun from its roof, 300 m forward (back when `backwards`), scattered
+    // by up to 0.025 rad each way: what it hits (never the car itself) throws sparks, now and
+    // then debris, is pushed, and a racing car hit is damaged and heard; a grey tracer leaves
+    // the muzzle. Nothing when the car's matrix or velocity is not finite.
+    void FireGun(bool backwards);
+    struct Missile {
+        bool     flying = false;
+        bool     hit = false;   // its path met something this flight
+        float    timer = 0.0f;   // seconds to its explosion
+        float    drop = 0.0f;   // how steeply it was fired down (its back axis' height)
+        Matrix34 matrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+        Vector3  velocity{0.0f, 0.0f, 0.0f};
+    };
+    const Missile& GetMissile() const { return m_missile; }
+    // The car's frame on the ground under it, and how far down the probe found it: 0 at 0.5 m
+    // above the car, 1 at 3 m below it or with no ground there (the frame then lies at -10000).
+    const Matrix34& GroundMatrix() const { return m_groundMatrix; }
+    float           GroundFraction() const { return m_groundFraction; }
+    // The trunk lid's opening in degrees (0 shut, at most 40); shown only on a damaged trunk.
+    float           TrunkAngle() const { return m_trunkAngle; }
+    // Panel `panel` as drawn, in the world: on the car, or in flight; a damaged trunk (panel
+    // 9) opened on its hinge (its first axis) by the lid's angle.
+    Matrix34        PanelPlacement(int panel) const;
+    // The trunk lid's panel.
+    static constexpr int kTrunkPanel = 9;
     // Every panel whole and back on the car, headlights whole, no damage shown.
     void RepairPanels()
     {
@@ -116,6 +165,12 @@ public:
     // the suspension limit, spun by its roll at levels 0 and 1, and turned about its up axis by
     // pi when it is a right wheel (odd) of a four-wheeled car.
     Matrix34       WheelPlacement(int wheel, int level) const;
+
+    // How hot the brake discs glow, 0 to 1; each drawn frame braking above 10 m/s heats them by
+    // 0.012 of the brake, else they cool by 0.0012 above 5 m/s and by 0.005 below. At level 0
+    // the discs glow from the light at the car towards orange by sin(heat x pi / 2).
+    float        BrakeHeat() const { return m_brakeHeat; }
+    static float NextBrakeHeat(float heat, float brake, float speed);
 
     // The paint the car shows: 0 its own, else a variant of its model type's paint, drawn at
     // random on setup among all but the last when there are several.
@@ -172,16 +227,34 @@ private:
     void DrawWheels();
     // The wheel's matrix moved back within the suspension limit, before any spin.
     Matrix34 UnspunWheel(int wheel) const;
+    // The light colour at the car from the city's nearest lights; black without a city.
+    Vector3  LightAtCar() const;
     void DrawPanels();
     const Matrix34& CarMatrix() const;
+    void  UpdatePanels();
+    void  UpdateGround();
+    void  UpdateMissile();
+    // The lid's swing for this frame, per frame and not by time: a drop of the car throws it
+    // open, gravity closes it, a slam on a damaged trunk sounds. The new angle.
+    float UpdateTrunkLid();
 
     vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
     std::int16_t m_lod = 0;
+    float        m_brakeHeat = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
     std::unique_ptr<vlCarModelType> m_type;
+    txtFontTex* m_labelFont = nullptr;   // one reference; null without any font
+    Missile     m_missile;
+    Matrix34    m_groundMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    float       m_groundFraction = 1.0f;
+    // The car's matrix as the last trunk-lid step saw it.
+    Matrix34    m_previousMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    float       m_trunkAngle = 0.0f, m_trunkSpeed = 0.0f;   // degrees, degrees a frame
+    std::unique_ptr<sndControl3D> m_missileSound;
+    std::unique_ptr<sndControl3D> m_trunkSound;   // only on a car with damage
     // The states BeginEnvMap found.
     bool     m_savedAlphaBlend = false, m_savedZWrite = false;
     int      m_savedBlendMode = 0, m_savedBlendValue = 0;

@@ -47,4 +47,4 @@ void vlCarModelFreeShared()
     }
 }
 
-const vlCarModelSharedIcons& vlCarModelShared() { return g_shared; }
+vlCarModelSharedIcons& vlCarModelShared() { return g_shared; }

@@ -27,4 +27,5 @@ struct vlCarModelSharedIcons {
 
 void                         vlCarModelLoadShared();
 void                         vlCarModelFreeShared();
-const vlCarModelSharedIcons& vlCarModelShared();
+// Drawing flags the outlines' silhouette edges, once for every car.
+vlCarModelSharedIcons&       vlCarModelShared();

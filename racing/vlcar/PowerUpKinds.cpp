@@ -371,7 +371,7 @@ bool vlPowerUpGuns::Shoot(vlCar& car, bool backwards)
     if (vlPowerUpState* state = car.GetPowerUpState())
         state->scratch[2] = backwards ? 1 : 0;
     if (vlCarModel* model = car.GetCarModel())
-        model->FireGun(backwards ? 1 : 0);
+        model->FireGun(backwards);
     return true;
 }
 
@@ -379,7 +379,7 @@ void vlPowerUpGuns::UpdateShot(vlCar& car)
 {
     const vlPowerUpState* state = car.GetPowerUpState();
     if (vlCarModel* model = car.GetCarModel())
-        model->FireGun(state && state->scratch[2] ? 1 : 0);
+        model->FireGun(state && state->scratch[2] != 0);
 }
 
 vlPowerUpMissile::vlPowerUpMissile() : vlPowerUp(kMissile, "Missile") { Shootable = true; }
@@ -387,7 +387,7 @@ vlPowerUpMissile::vlPowerUpMissile() : vlPowerUp(kMissile, "Missile") { Shootabl
 bool vlPowerUpMissile::Shoot(vlCar& car, bool backwards)
 {
     if (vlCarModel* model = car.GetCarModel())
-        model->FireMissile(backwards ? 1 : 0);
+        model->FireMissile(backwards);
     return true;
 }
 

@@ -63,6 +63,21 @@ void DrawCarPass(int pass)
         cars->DrawPass(pass);
 }
 
+// The opponent sign over every rival of the viewing player's car: red over computer-driven
+// cars, cyan over other players'.
+void DrawRivalIcons(const vlCar* own)
+{
+    constexpr int kPlayerColour = 0, kOpponentColour = 1;
+    const vlRacerList* racers = vlRacerList::GetInstance();
+    for (int i = 0; racers && i < racers->Count(); ++i) {
+        const vlRacer* racer = racers->Get(i);
+        vlCar*         car = racer ? racer->GetCar() : nullptr;
+        if (vlCarModel* model = car && car != own ? car->GetCarModel() : nullptr)
+            model->DrawIcon(car->opponent ? kOpponentColour : kPlayerColour, vlCarModel::kIconOpponent, nullptr,
+                            false, false, false);
+    }
+}
+
 void DrawGlass(bool lit)
 {
     if (vlGlassManager* glass = vlGlassManager::GetInstance())
@@ -183,7 +198,7 @@ void vlPlayerManager::Draw()
     const auto drawCars = [&] {
         // Every car, the opponents' too, in the car passes; pass 1 first, as it chooses each
         // car's detail for the frame.
-        for (int pass : {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights})
+        for (int pass : {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights, kCarPassProjection})
             DrawCarPass(pass);
         for (int i = 0; i < m_count; ++i) {
             vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
@@ -195,6 +210,7 @@ void vlPlayerManager::Draw()
         for (int i = 0; racers && i < racers->Count(); ++i)
             if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
                 racer->GetCar()->GetPowerUpState()->Draw();
+        DrawRivalIcons(m_players[m_current] ? m_players[m_current]->GetCar() : nullptr);
     };
     // One pass per player view; without any view, one pass in whatever view is set.
     bool viewed = false;
@@ -218,7 +234,6 @@ void vlPlayerManager::Draw()
             UnderHeadlight(true, [rain] { rain->Draw(); });
         drawCars();
         DrawEffects(true);
-        QueueCone(i);
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
         vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);
@@ -232,16 +247,6 @@ void vlPlayerManager::Draw()
         DrawGlass(false);
         DrawEffects(false);
     }
-}
-
-void vlPlayerManager::QueueCone(int i) const
-{
-    // Where the headlights are projected, no cone is needed.
-    if (vlSpotlight::ShadersAvailable())
-        return;
-    vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
-    if (vlCarModel* model = car ? car->GetCarModel() : nullptr; model && model->headlights)
-        model->Headlight(0).QueueCone(*car->GetMatrix(), 0);
 }
 
 void vlPlayerManager::CreateHuds()

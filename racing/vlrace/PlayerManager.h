@@ -31,7 +31,8 @@ public:
     void Update();
     // Draws each player's view (its viewport, camera and projection) with what the players'
     // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
-    // above its car until the city's lights come; then every racer's power-up effects; then the
+    // above its car until the city's lights come; then every racer's power-up effects and the
+    // opponent sign over every car but the viewing player's; then the
     // effects: tyre tracks (in the city's place), debris, engine and software particles,
     // explosions, sparks, the queued headlight cones, the player's hand-of-god flash and last
     // the turbo blur over the view.
@@ -49,8 +50,6 @@ public:
 
 private:
     vlPlayerManager();
-    // Player i's car queues its first headlight's cone (devices without projection only).
-    void QueueCone(int i) const;
 
     std::unique_ptr<vlPlayer> m_players[kMaxPlayers];
     std::unique_ptr<vlPlayer> m_killed[kMaxPlayers];

@@ -1,7 +1,8 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
 // face out, stealth, the suspension limits' checks, the shared list of model types and the
-// panels that fly off an exploded car, the tune values' checks and the resources all cars share.
+// panels that fly off an exploded car, the tune values' checks, the resources all cars share and
+// the icon and name label floating over a car, and the brake discs' heat.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
@@ -9,7 +10,10 @@
 #include "racing/vlai/CarFactory.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelShared.h"
+#include "racing/vlcar/CarLabel.h"
 #include "racing/vlcar/CarModelTypeList.h"
+#include "racing/vlcar/IconGlobal.h"
+#include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
@@ -19,6 +23,7 @@
 #include <bit>
 
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -108,6 +113,20 @@ TEST_F(CarDrawingTest, EveryLevelDrawsTheLowBodyAndLevelsUpToTwoTheWheels)
         EXPECT_EQ(model.Lod(), c.level) << c.distance;
         EXPECT_EQ(draws, body + (c.level <= 2 ? 4 * wheel : 0)) << "level " << c.level;
     }
+}
+
+TEST(BrakeHeat, BrakingAbove10HeatsTheDiscsWhichCoolFasterAtOrBelow5)
+{
+    const struct {
+        float heat, brake, speed, next;
+    } kCases[] = {
+        {0.0f, 1.0f, 20.0f, 0.012f},  {0.995f, 1.0f, 20.0f, 1.0f},  {0.5f, 0.5f, 10.01f, 0.506f},
+        {0.5f, 1.0f, 10.0f, 0.4988f}, {0.5f, 0.0f, 20.0f, 0.4988f}, {0.5f, 0.0f, 5.0f, 0.495f},
+        {0.003f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const auto& c : kCases)
+        EXPECT_NEAR(vlCarModel::NextBrakeHeat(c.heat, c.brake, c.speed), c.next, 1e-6f)
+            << c.heat << ' ' << c.brake << ' ' << c.speed;
 }
 
 TEST_F(CarDrawingTest, ACarIsDrawnUpTo500Metres)
@@ -333,6 +352,133 @@ TEST_F(CarDrawingTest, TheLastCarTakesTheListWithIt)
     EXPECT_NE(vlCarModelTypeList::GetInstance(), nullptr);
     gameCars.clear();
     EXPECT_EQ(vlCarModelTypeList::GetInstance(), nullptr);
+}
+
+// The opponent sign and the checkpoint flag, each a box with the box as its outline, and the
+// shared icon settings, for one test.
+class CarIconTest : public CarDrawingTest {
+protected:
+    void SetUp() override
+    {
+        CarDrawingTest::SetUp();
+        const std::string box = BoxModel();
+        for (const char* name : {"hud_opponent_icon", "checkpoint_flag", "checkpoint_flag_em"})
+            WriteFile(std::string("model/") + name + ".mod", box);
+        vlCarModelLoadShared();
+        vlIconGlobal::Create();
+    }
+    void TearDown() override
+    {
+        vlIconGlobal::Destroy();
+        vlCarModelFreeShared();
+        CarDrawingTest::TearDown();
+    }
+    // A 2 m box that draws as a model and reads as an outline.
+    static std::string BoxModel()
+    {
+        const Box  box{{-1, -1, -1}, {1, 1, 1}};
+        ModelText  text;
+        std::string triangles;
+        for (const auto& corner : box.Corners())
+            text.Position(corner[0], corner[1], corner[2]);
+        for (const auto& t : Box::Triangles())
+            triangles += "tri " + std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) + "\n";
+        text.Material("paint", 1, "");
+        text.Packet(RigidPacket(8, 12, triangles));
+        // The outline's reader sizes its tables by the header's counts.
+        std::string model = text.Text();
+        const std::string none = "adjuncts: 0\nprimitives: 0\n";
+        model.replace(model.find(none), none.size(), "adjuncts: 8\nprimitives: 12\n");
+        return model;
+    }
+};
+
+TEST_F(CarIconTest, TheOpponentSignDrawsRaysToItsOutlineAndTheFlagOnlyItsModel)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 20.0f);
+    // The icon 3 m above the point it is seen from: the bottom's four edges are its outline.
+    model.m_iconHeight = 3.0f;
+    const int sign = ModelDraws("hud_opponent_icon");
+    const int flag = ModelDraws("checkpoint_flag");
+    ASSERT_GT(sign, 0);
+    const auto icon = [&](int entry, int kind) {
+        return Draws([&] { model.DrawIcon(entry, kind, nullptr, false, false, false); });
+    };
+    // A ray and a fan to each of the four outline edges, and the outline's four lines.
+    ASSERT_GT(vlCarModelShared().outlines[vlCarModel::kIconOpponent].edgeCount, 0);
+    EXPECT_EQ(icon(1, vlCarModel::kIconOpponent), sign + 4 * 2 + 4);
+    EXPECT_EQ(vlCarModelShared().outlines[vlCarModel::kIconOpponent].silhouetteCount, 4);
+    EXPECT_EQ(icon(0, vlCarModel::kIconFlag), flag);
+    // The bomb has no model here; entries and kinds out of range draw nothing.
+    EXPECT_EQ(icon(0, vlCarModel::kIconBomb), 0);
+    EXPECT_EQ(icon(5, vlCarModel::kIconOpponent), 0);
+    EXPECT_EQ(icon(-1, vlCarModel::kIconOpponent), 0);
+    EXPECT_EQ(icon(0, vlCarModel::kIconKinds), 0);
+    // Stealth hides the icon, forced or not.
+    model.iconVisible = false;
+    EXPECT_EQ(Draws([&] { model.DrawIcon(0, vlCarModel::kIconOpponent, nullptr, true, true, true); }), 0);
+}
+
+TEST_F(CarIconTest, AnOutlineWithNoEdgeSeenFromAboveTheCarDrawsNothing)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 20.0f);
+    // The point above the car lies inside the icon's box: no edge is on its outline.
+    model.m_iconHeight = 0.0f;
+    const std::uint16_t label[] = {'A', 0};
+    EXPECT_EQ(Draws([&] { model.DrawIcon(0, vlCarModel::kIconOpponent, label, false, false, true); }), 0);
+}
+
+TEST(CarLabel, SizeAndFadeFollowDistanceAndScreenWidth)
+{
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        float       projected[4];
+        int         width;
+        bool        shown;
+        float       scale, alpha;
+    } kCases[] = {
+        {"40 m", {320, 240, 0.5f, 0.025f}, 640, true, 0.5f, 1.0f},
+        {"80 m: faded, at the smallest size", {320, 240, 0.5f, 0.0125f}, 640, true, 0.5f, 0.5f},
+        {"100 m: too faint", {320, 240, 0.5f, 0.01f}, 640, false, 0, 0},
+        {"40 m on a screen twice as wide", {320, 240, 0.5f, 0.025f}, 1280, true, 1.0f, 1.0f},
+        {"a screen narrower than 640", {320, 240, 0.5f, 0.025f}, 639, false, 0, 0},
+        {"6.7 m: fading out near", {320, 240, 0.5f, 0.15f}, 640, true, 3.0f, 0.642857f},
+        {"5 m: faded out", {320, 240, 0.5f, 0.2f}, 640, false, 0, 0},
+        {"very close", {320, 240, 0.5f, 0.5f}, 2560, false, 0, 0},
+        {"behind the camera", {320, 240, 0.5f, -0.025f}, 640, false, 0, 0},
+        {"on the left edge", {0, 240, 0.5f, 0.025f}, 640, false, 0, 0},
+        {"on the right edge", {640, 240, 0.5f, 0.025f}, 640, false, 0, 0},
+        {"below the screen", {320, 480, 0.5f, 0.025f}, 640, false, 0, 0},
+        {"beyond the far plane", {320, 240, 1.0f, 0.025f}, 640, false, 0, 0},
+        {"not a number", {kNaN, 240, 0.5f, 0.025f}, 640, false, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        const vlCarLabelLook look = vlCarLabelLookFor(c.projected, c.width, 480);
+        EXPECT_EQ(look.shown, c.shown) << c.what;
+        if (!look.shown || !c.shown)
+            continue;
+        EXPECT_FLOAT_EQ(look.scale, c.scale) << c.what;
+        EXPECT_NEAR(look.alpha, c.alpha, 1e-5f) << c.what;
+        EXPECT_EQ(look.x, c.projected[0]) << c.what;
+    }
+}
+
+TEST_F(CarIconTest, ALabel40MetresAwayProjectsToTheSmallestFullyOpaqueSize)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 40.0f);
+    Vector3     above = model.GetPosition();
+    const float point[4] = {above.x, above.y + 2.2f, above.z, 1.0f};
+    float       projected[4];
+    gfxProjectPoint(projected, point);
+    EXPECT_NEAR(projected[3], 0.025f, 1e-4f);
+    const vlCarLabelLook look = vlCarLabelLookFor(projected, 640, 480);
+    EXPECT_TRUE(look.shown);
+    EXPECT_FLOAT_EQ(look.scale, 0.5f);
+    EXPECT_FLOAT_EQ(look.alpha, 1.0f);
 }
 
 } // namespace
