@@ -1,8 +1,11 @@
 #include "racing/uikit/AsyncArchive.h"
 
 #include "racing/zel/src/core/LittleEndian.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -27,6 +30,20 @@ std::string Lower(std::string text)
 
 std::uint32_t Rounded(std::size_t size) { return std::uint32_t((size + kSector - 1) / kSector * kSector); }
 
+// Whether the palette entry from `offset` to `end` lies in the block and reads as a palette file.
+bool PaletteEntryReads(const std::uint8_t* bytes, std::uint32_t size, std::uint32_t offset, std::uint32_t end,
+                       std::uint32_t entry)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "palette entry %u", entry + 1);
+    if (offset > end || end > size) {
+        coreErrorf("%s - lies outside its block", name);
+        return false;
+    }
+    gfxPaletteFile read;
+    return gfxReadPaletteBytes(bytes + offset, end - offset, name, &read);
+}
+
 } // namespace
 
 bool vlUiCheckBlock(const std::uint8_t* bytes, std::uint32_t size)
@@ -37,8 +54,11 @@ bool vlUiCheckBlock(const std::uint8_t* bytes, std::uint32_t size)
     if (count > (size - 12) / 8)
         return false;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t kind = coreLoadU32(bytes + 8 + 8 * i + 4);
-        if (kind != kUiModelFile && kind != kUiTextureFile)
+        const std::uint8_t* entry = bytes + 8 + 8 * i;
+        const std::uint32_t kind = coreLoadU32(entry + 4);
+        if (kind == kUiPaletteFile && !PaletteEntryReads(bytes, size, coreLoadU32(entry), coreLoadU32(entry + 8), i))
+            return false;
+        if (kind != kUiModelFile && kind != kUiTextureFile && kind != kUiPaletteFile)
             return false;
     }
     return true;

@@ -4,12 +4,15 @@
 //
 // A vehicle or a large texture is one resource file (".rsc"): the tag "rsc" and a zero byte,
 // the entry count, 8-byte entries {offset, kind} and a closing offset, then the entries. Each
-// entry is a whole file the engine's readers take: a model file (kind 1) or a texture file
-// (kind 2), so that nothing in the image is a pointer. Its name index (".rnt") lists the base
+// entry is a whole file the engine's readers take: a model file (kind 1), a texture file
+// (kind 2) or a RIFF palette file (kind "PAL0", a palette variant "<texture>-<letter>" of a
+// colour-mapped texture), so that nothing in the image is a pointer. Its name index (".rnt") lists the base
 // names (lower case) with their kinds and entry numbers. The archive is the optimized archive
 // ("QWIB", directory at 2048) with every member on a 2048-byte boundary, so that the pager can
 // read a member's sectors straight into a cache buffer. Everything is made in a fixed order
 // with no time stamps: the same input gives the same bytes.
+
+#include "racing/zel/src/dat/Resource.h"
 
 #include <cstdint>
 #include <map>
@@ -19,7 +22,11 @@
 // Files by path, in path order.
 using vlUiArchiveFiles = std::map<std::string, std::string>;
 
-enum vlUiResourceKind : std::uint32_t { kUiModelFile = 1, kUiTextureFile = 2 };
+enum vlUiResourceKind : std::uint32_t {
+    kUiModelFile = 1,
+    kUiTextureFile = 2,
+    kUiPaletteFile = datFourCC('P', 'A', 'L', '0'),
+};
 
 struct vlUiResourceEntry {
     std::string      name;   // base name: no folder, no extension
@@ -28,14 +35,16 @@ struct vlUiResourceEntry {
 };
 
 // One vehicle of the archive: its files named as the loader asks for them
-// ("<car>_body_ui_h", "<car>_wheels_ui_h", the textures and their "-a".."-e" variants).
+// ("<car>_body_ui_h", "<car>_wheels_ui_h", the textures and their "-a".."-e" variants, as
+// textures or palettes).
 struct vlUiArchiveResource {
     std::string                    name;   // the vehicle's name, or the texture's
     std::vector<vlUiResourceEntry> entries;
 };
 
 // True when the block (`size` bytes, a page-in's whole sectors) starts as such a resource file
-// and holds only model and texture files; the offsets are checked when it is fixed up.
+// and holds only model, texture and palette files, each palette file whole and readable (a
+// damaged one is reported); the other entries' offsets are checked when it is fixed up.
 bool vlUiCheckBlock(const std::uint8_t* bytes, std::uint32_t size);
 
 std::string vlUiResourceImage(const std::vector<vlUiResourceEntry>& entries);

@@ -10,6 +10,7 @@
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
@@ -47,6 +48,27 @@ vlUiArchiveResource Car(const std::string& car, const std::vector<int>& textures
     return r;
 }
 
+// A RIFF palette file of `count` entries of one colour (red first), version 0: alpha from the
+// entries' fourth byte.
+std::string PaletteFile(std::uint32_t colour, int count = 256)
+{
+    std::string out("RIFF\0\0\0\0PAL data\0\0\0\0", 20);
+    out += {0, 0, char(count), char(count >> 8)};
+    for (int i = 0; i < count; ++i)
+        out += {char(colour), char(colour >> 8), char(colour >> 16), char(0xFF)};
+    return out;
+}
+
+// A car whose one body texture "<car>_t0" has one palette variant "-a", "-b", ... per palette
+// file given.
+vlUiArchiveResource PalettedCar(const std::string& car, const std::vector<std::string>& palettes)
+{
+    vlUiArchiveResource r = Car(car, {0});
+    for (std::size_t v = 0; v < palettes.size(); ++v)
+        r.entries.push_back({car + "_t0-" + char('a' + v), kUiPaletteFile, palettes[v]});
+    return r;
+}
+
 class AsyncIo : public GfxTest {
 protected:
     void SetUp() override
@@ -56,6 +78,7 @@ protected:
         fs::create_directories(folder);
         datAssetManager::SetBasePath((folder.string() + "/").c_str());
         vlResourceLoader::Create();
+        gfxRegisterPaletteResources();
         gfxInitTextureTable();
         gfxModelInitTable();
     }
@@ -213,6 +236,23 @@ TEST_F(AsyncIo, VariantsSwapTheBodysTexturesAndKeepTheirNumberInTheRecord)
     }
 }
 
+// The renderer has no colour-mapped textures, so the body's texture has no palette and each
+// palette variant is the texture itself; the variants still count.
+TEST_F(AsyncIo, PaletteVariantsComeFromTheBlocksPaletteEntries)
+{
+    Write(vlUiAsyncArchive({PalettedCar("p", {PaletteFile(0x0000FF), PaletteFile(0x00FF00)})}, {}));
+    Start("memory", "vl2 -window");
+    io = std::make_unique<vlUiAsyncIo>(std::vector<std::string>{"p"}, true);
+    ASSERT_TRUE(io->IsAsynchronous());
+    ASSERT_NE(Fetch(0), nullptr) << console;
+    EXPECT_EQ(io->GetVariantCount(0), 2);
+    for (int variant : {0, 1}) {
+        const gfxTexture* texture = io->GetVehicle(0, variant)->body->shaders[0]->texture0;
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->name, "p_t0");
+    }
+}
+
 TEST_F(AsyncIo, TexturesAreRegisteredByTheirFirst29Characters)
 {
     const std::string full = "a_big_picture_with_a_name_of_forty_chars";
@@ -236,6 +276,8 @@ TEST_F(AsyncIo, BadDataLeavesItsRecordUnavailableWithAReport)
     vlUiArchiveResource big = Car("big", {0});
     big.entries.push_back({"padding", kUiTextureFile, std::string(vlUiAsyncIo::kSlotSize, 'x')});
     vlUiArchiveResource unknown = Car("odd", {0});
+    std::string cutShort = PaletteFile(0xFF, 4);
+    cutShort.resize(cutShort.size() - 1);
     const struct {
         const char*         name;
         vlUiArchiveResource car;
@@ -245,6 +287,9 @@ TEST_F(AsyncIo, BadDataLeavesItsRecordUnavailableWithAReport)
         {"larger than a cache slot", big, "more than a cache slot holds", false},
         {"a block of an unknown kind", unknown, "is not a front-end resource file", false},
         {"a ninth texture name with variants", Car("nine", nineNames), "more than 8 textures with variants", true},
+        {"a palette entry that is no palette file", PalettedCar("pal", {PaletteFile(0xFF), "RIFX"}),
+         "palette entry 5 - not a RIFF PAL file", false},
+        {"a palette entry cut short", PalettedCar("short", {cutShort}), "palette entry 4 - cut short", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

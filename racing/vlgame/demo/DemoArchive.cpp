@@ -89,6 +89,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
     vlAddDemoFrontEndLoadPicture(files);
+    vlAddDemoTitleLayout(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;

@@ -52,6 +52,8 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
 // The main menu's and race options' icons, the on-screen keyboard's parts and the title's side
 // pictures.
 void vlAddDemoMenuArt(vlDemoFiles& files);
+// The title screen's layout: where its two side pictures stand.
+void vlAddDemoTitleLayout(vlDemoFiles& files);
 // The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 

@@ -36,6 +36,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
@@ -146,6 +147,7 @@ void vlGame::Init()
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
     crRegisterResourceHandlers();
+    gfxRegisterPaletteResources();
     vehWheelPtx::LoadRules(nullptr);
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");

@@ -96,8 +96,10 @@ void gfxDrawTextureRectsScaled(const float position[4], const std::int16_t* quad
         const gfxTexelRect& t = texels[i];
         const std::int16_t* r = quads + 4 * i;
         const float x = bx + r[0] * 0.0625f, y = by + r[1] * 0.0625f;
-        Quad(&vertices[std::size_t(i) * 4], x, y, x + r[2] * 0.0625f, y + r[3] * 0.0625f, (t.u + in) * su, (t.v + in) * sv,
-             (float(t.u + t.width) - out) * su, (float(t.v + t.height) - out) * sv, z, colour);
+        // Texel rows count from the picture's top while the texture keeps its rows bottom-up.
+        Quad(&vertices[std::size_t(i) * 4], x, y, x + r[2] * 0.0625f, y + r[3] * 0.0625f, (t.u + in) * su,
+             1.0f - (t.v + in) * sv, (float(t.u + t.width) - out) * su, 1.0f - (float(t.v + t.height) - out) * sv, z,
+             colour);
     }
     DrawQuads(vertices.data(), vertices.size());
 }

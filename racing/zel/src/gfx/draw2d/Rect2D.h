@@ -22,8 +22,10 @@ struct gfxTexelRect {
 // its offset (two unsigned 16-bit pixels each).
 void gfxDrawTextureRects(const float position[4], const std::uint16_t* offsets, const gfxTexelRect* texels, int count,
                          D3DCOLOR colour);
-// Quads as x, y, width, height in sixteenths of a pixel; the inset keeps the corners half a
-// texel in at the top left and a third at the bottom right.
+// Quads as x, y, width, height in sixteenths of a pixel, over a texture whose rows are kept
+// bottom-up as loaded pictures are (a font page): the texel rectangles count their rows from
+// the picture's top. The inset keeps the corners half a texel in at the top left and a third at
+// the bottom right.
 void gfxDrawTextureRectsScaled(const float position[4], const std::int16_t* quads, const gfxTexelRect* texels,
                                int count, D3DCOLOR colour, bool inset);
 // Into the current full-screen effect target when the effects are on, else the back buffer.

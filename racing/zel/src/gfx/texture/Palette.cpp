@@ -1,10 +1,14 @@
 #include "racing/zel/src/gfx/texture/Palette.h"
 
-#include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/core/LittleEndian.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/memory/New.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -58,12 +62,15 @@ void gfxTexturePalette::Release()
     delete this;
 }
 
-void gfxTexturePalette::RelocateResource(void* entry)
+void gfxTexturePalette::RelocateResource(const datResourceInfo& resource)
 {
-    gfxTexturePalette* palette;
-    std::memcpy(&palette, entry, sizeof palette);
-    if (palette)
-        palette->refCount = 30000;
+    gfxPaletteFile read;
+    gfxReadPaletteBytes(resource.address, resource.size, "PAL0 resource", &read);
+}
+
+void gfxRegisterPaletteResources()
+{
+    datResourceHeader::RegisterHandler(datFourCC('P', 'A', 'L', '0'), gfxTexturePalette::RelocateResource);
 }
 
 void gfxSetPaletteEntry(gfxTexturePalette* palette, int index, std::uint32_t colour)
@@ -128,4 +135,16 @@ bool gfxReadPaletteFile(Stream* stream, const char* name, gfxPaletteFile* out)
         return false;
     }
     return true;
+}
+
+bool gfxReadPaletteBytes(const void* bytes, std::uint32_t size, const char* name, gfxPaletteFile* out)
+{
+    // The stream only reads: it never writes to or frees the block.
+    const int length = int(std::min<std::uint32_t>(size, INT32_MAX));
+    Stream* stream = bytes ? Stream::OpenMemory(const_cast<void*>(bytes), length, false) : nullptr;
+    if (!stream)
+        return false;
+    const bool ok = gfxReadPaletteFile(stream, name, out);
+    stream->Close();
+    return ok;
 }

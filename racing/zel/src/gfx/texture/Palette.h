@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Stream;
+struct datResourceInfo;
 
 struct gfxTexturePalette {
     static constexpr int kNumbers = 2048;
@@ -16,9 +17,13 @@ struct gfxTexturePalette {
     std::uint8_t  entries[256][4] = {};   // red, green, blue, alpha
 
     void Release();
-    // The handler of preloaded "PAL0" entries.
-    static void RelocateResource(void* entry);
+    // The handler of "PAL0" resources: each is a palette file's bytes (below), which hold no
+    // offsets; a damaged one is reported here and refused where it is read.
+    static void RelocateResource(const datResourceInfo& resource);
 };
+
+// Makes resource files with "PAL0" entries loadable (at start-up, beside the other kinds).
+void gfxRegisterPaletteResources();
 
 // Null when all 2048 numbers are taken or the count is not 16 or 256.
 gfxTexturePalette* gfxCreatePalette(int entryCount);
@@ -38,3 +43,5 @@ struct gfxPaletteFile {
 };
 // Reports a file that is not a RIFF palette, is cut short or holds more than 256 entries.
 bool gfxReadPaletteFile(Stream* stream, const char* name, gfxPaletteFile* out);
+// The same from `size` bytes in memory (a "PAL0" resource), never reading past them.
+bool gfxReadPaletteBytes(const void* bytes, std::uint32_t size, const char* name, gfxPaletteFile* out);

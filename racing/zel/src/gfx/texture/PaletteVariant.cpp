@@ -31,18 +31,28 @@ int SuffixStart(const char* name)
     return -1;
 }
 
-// The variant's palette with one reference for the caller, or null.
-gfxTexturePalette* ReadPalette(const char* name, int entryCount)
+constexpr std::uint32_t kPaletteResource = datFourCC('P', 'A', 'L', '0');
+
+// Reads the palette of the name: its "PAL0" resource (a palette file's bytes) when a name index
+// lists one, else its ".pal" file in the texture folder. False, silently, when there is neither;
+// false with a report when the one there does not read as a palette.
+bool ReadPaletteOf(const char* name, gfxPaletteFile* read)
 {
+    std::uint32_t size = 0;
+    if (const void* bytes = datResourceIndex::Find(name, kPaletteResource, &size))
+        return gfxReadPaletteBytes(bytes, size, name, read);
     gfxTextureFile file(name, "pal");
-    gfxPaletteFile read;
-    if (!file || !gfxReadPaletteFile(file.stream(), name, &read))
-        return nullptr;
+    return file && gfxReadPaletteFile(file.stream(), name, read);
+}
+
+// The palette as read, made with the base palette's entry count; one reference for the caller.
+gfxTexturePalette* MakePalette(const gfxPaletteFile& read, int entryCount)
+{
     gfxTexturePalette* palette = gfxCreatePalette(entryCount);
     if (!palette)
         return nullptr;
     for (int i = 0; i < read.count && i < entryCount; ++i) {
-        std::uint8_t* e = read.entries[i];
+        const std::uint8_t* e = read.entries[i];
         const bool clear = read.versionHigh == 3 && i == 0 && e[0] == 0 && e[1] == 0 && e[2] == 0;
         const std::uint8_t alpha = read.versionHigh == 3 ? (clear ? 0 : 255) : e[3];
         gfxSetPaletteEntry(palette, i, (coreLoadU32(e) & 0xFFFFFFu) | std::uint32_t(alpha) << 24);
@@ -51,18 +61,14 @@ gfxTexturePalette* ReadPalette(const char* name, int entryCount)
     return palette;
 }
 
-bool PaletteExists(const char* name)
-{
-    if (datResourceIndex::Find(name, datFourCC('P', 'A', 'L', '0')))
-        return true;
-    return bool(gfxTextureFile(name, "pal"));
-}
-
 } // namespace
 
 gfxTexture* gfxGetPaletteVariant(const char* name, bool wantMipmaps)
 {
-    if (!PaletteExists(name))
+    // The palette is read, and so checked, before anything else: a name whose palette does not
+    // read is no variant, whatever its base texture.
+    gfxPaletteFile read;
+    if (!ReadPaletteOf(name, &read))
         return nullptr;
     const int cut = SuffixStart(name);
     if (cut < 0) {
@@ -79,14 +85,7 @@ gfxTexture* gfxGetPaletteVariant(const char* name, bool wantMipmaps)
         ++texture->refCount;   // held by the variant name's table entry
         return texture;
     }
-    auto* preloaded = static_cast<gfxTexturePalette*>(datResourceIndex::Find(name, datFourCC('P', 'A', 'L', '0')));
-    gfxTexturePalette* palette = preloaded;
-    if (preloaded) {
-        ++preloaded->refCount;
-        gfxUploadPalette(preloaded);
-    } else {
-        palette = ReadPalette(name, texture->palette->entryCount);
-    }
+    gfxTexturePalette* palette = MakePalette(read, texture->palette->entryCount);
     gfxTexture* variant = nullptr;
     if (palette) {
         variant = new ("wintexture.c", 150) gfxTexture;

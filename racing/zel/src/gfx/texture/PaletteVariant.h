@@ -1,7 +1,8 @@
 #pragma once
 // Palette variants: "car-0002" (a "-" and four digits not ending in 1) or "sign-b" (a "-" and
 // one character) name the texture before the "-" drawn with the palette of that name (a
-// preloaded "PAL0" palette or a RIFF "PAL " file in the texture folder). Main thread only.
+// "PAL0" resource or a RIFF "PAL " file in the texture folder; the resource holds the file's
+// bytes, checked as they are read like the file). Main thread only.
 
 class gfxTexture;
 

@@ -261,3 +261,38 @@ TEST_F(Draw2DGlTest, WithTheEffectTargetsABitmapReachesTheScreenThroughTheEndOfF
     gfxEndScreenTargets();
     bitmap->Release();
 }
+
+// A font page as loaded (rows kept bottom-up): from its top, 16 red rows, then a glyph whose
+// upper half is green and lower half blue. The glyph's texel rectangle counts from the top.
+TEST_F(Draw2DGlTest, TextQuadsDrawTheirGlyphUprightFromALoadedPage)
+{
+    if (!DrawsPixels())
+        GTEST_SKIP() << "no OpenGL context";
+    gfxImage* image = gfxImage::Create(256, 64, gfxImage::kRGBA32, 0);
+    for (int y = 0; y < 64; ++y) {
+        const int fromTop = 63 - y;
+        const std::uint8_t rgba[4] = {std::uint8_t(fromTop < 16 ? 255 : 0),
+                                      std::uint8_t(fromTop >= 16 && fromTop < 24 ? 255 : 0),
+                                      std::uint8_t(fromTop >= 24 && fromTop < 32 ? 255 : 0), 255};
+        for (int x = 0; x < 256; ++x)
+            std::memcpy(image->pixels + std::size_t(image->stride) * y + 4 * x, rgba, 4);
+    }
+    gfxTexture* page = gfxCreateTextureFromImage(image, false);
+    image->Release();
+    ASSERT_NE(page, nullptr);
+    gfxViewport* viewport = gfxCreateViewport();
+    PIPE.BeginFrame();
+    gfxSetViewport(viewport);
+    gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    gfxSetZFunc(D3DCMP_ALWAYS);
+    gfxSetTexture(page);
+    const float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const std::int16_t quad[4] = {10 * 16, 20 * 16, 8 * 16, 16 * 16};
+    const gfxTexelRect glyph{0, 16, 8, 16};
+    gfxDrawTextureRectsScaled(origin, quad, &glyph, 1, 0xFFFFFFFFu, true);
+    EXPECT_TRUE(Near(Pixel(13, 22), 0xFF00FF00u)) << std::hex << Pixel(13, 22);
+    EXPECT_TRUE(Near(Pixel(13, 33), 0xFF0000FFu)) << std::hex << Pixel(13, 33);
+    gfxSetTexture(nullptr);
+    PIPE.EndFrame();
+    gfxReleaseTexture(page);
+}

@@ -1,5 +1,6 @@
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 
+#include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
 #include "racing/zel/src/gfx/RenderState.h"
@@ -113,6 +114,50 @@ TEST_F(TextureTableTest, MalformedPaletteFilesAreNoVariant)
         EXPECT_FALSE(gfxReadPaletteFile(stream, "sign-b", &read));
         stream->Close();
         EXPECT_TRUE(Printed(c.message)) << console;
+    }
+}
+
+// A resource file whose one "PAL0" entry "sign-b" holds the bytes given, loaded with its name
+// index. The palette is read before the base texture is looked at, so a damaged one makes no
+// variant even of a base without a palette (which is the variant itself).
+TEST_F(TextureTableTest, APaletteResourceIsCheckedAsAPaletteFileBeforeItMakesAVariant)
+{
+    constexpr std::uint32_t kPal0 = datFourCC('P', 'A', 'L', '0');
+    gfxRegisterPaletteResources();
+    WriteTga("sign");
+    struct Case {
+        const char* name;
+        Bytes       entry;
+        const char* report;
+    } cases[] = {
+        {"a whole palette", PaletteFile(0, 256, 256), nullptr},
+        {"a count beyond its bytes", PaletteFile(0, 256, 3), "sign-b - cut short"},
+        {"no palette at all", Bytes().text("RIFX"), "sign-b - not a RIFF PAL file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        const std::uint32_t end = 20 + std::uint32_t(c.entry.size());
+        Bytes rsc = Bytes().text("rsc").u8({0}).u32({1, 20, kPal0, end});
+        rsc.insert(rsc.end(), c.entry.begin(), c.entry.end());
+        scratch.WriteFile("pal.rsc", rsc.data(), rsc.size());
+        const Bytes rnt = Bytes().u32({0, 1, 0, 0, 0, 0, 36, kPal0, 1}).text("sign-b").u8({0});
+        scratch.WriteFile("pal.rnt", rnt.data(), rnt.size());
+        datResourceHeader* header = datResourceHeader::Load("pal", 5);
+        ASSERT_NE(header, nullptr);
+        datResourceIndex* index = datResourceIndex::Load("pal", header);
+        ASSERT_NE(index, nullptr);
+        gfxTexture* variant = gfxGetTexture("sign-b", false, true);
+        if (c.report) {
+            EXPECT_EQ(variant, nullptr);
+            EXPECT_TRUE(Printed(c.report)) << console;
+        } else {
+            EXPECT_EQ(variant, gfxGetTexture("sign", false, true)) << console;
+        }
+        index->Unload();
+        datResourceHeader::Unload(5);
+        gfxReleaseAllTextures();
+        gfxInitTextureTable();
     }
 }
 
