@@ -1,5 +1,7 @@
 #include "rpg/core/arrays/VirtualArray.h"
 
+#include "rpg/core/arrays/NameAnswerMemory.h"
+
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/memory/PooledArray.h"
@@ -12,10 +14,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -83,15 +81,6 @@ const CStr& GetEmptyDescription()
 }
 
 // ---- CVirtualArrayBase ------------------------------------------------------------------------
-
-// Names the file-name fall-back missed since the items last changed, found by any string view.
-struct CVirtualArrayBase::SFileNameAnswers {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> indices;   // kNoIndex: a miss
-};
 
 CVirtualArrayBase::CVirtualArrayBase() = default;
 
@@ -209,14 +198,12 @@ std::uint32_t CVirtualArrayBase::FindByFileName(const char* name) const
 {
     if (!name)
         return kNoIndex;
-    if (m_pFileNameAnswers) {
-        const auto known = m_pFileNameAnswers->indices.find(std::string_view(name));
-        if (known != m_pFileNameAnswers->indices.end())
-            return known->second;
-    }
-    const std::uint32_t index = ScanFileNames(name);
-    if (m_pFileNameAnswers && m_pFileNameAnswers->indices.size() < kRememberedFileNames)
-        m_pFileNameAnswers->indices.emplace(name, index);
+    std::uint32_t index = kNoIndex;
+    if (m_pFileNameAnswers && m_pFileNameAnswers->Recall(name, index))
+        return index;
+    index = ScanFileNames(name);
+    if (m_pFileNameAnswers)
+        m_pFileNameAnswers->Remember(name, index);
     return index;
 }
 
@@ -234,13 +221,13 @@ std::uint32_t CVirtualArrayBase::ScanFileNames(const char* name) const
 void CVirtualArrayBase::RememberFileNameAnswers()
 {
     if (!m_pFileNameAnswers)
-        m_pFileNameAnswers = std::make_unique<SFileNameAnswers>();
+        m_pFileNameAnswers = std::make_unique<CNameAnswerMemory>(kRememberedFileNames);
 }
 
 void CVirtualArrayBase::ForgetFileNameAnswers() const
 {
     if (m_pFileNameAnswers)
-        m_pFileNameAnswers->indices.clear();
+        m_pFileNameAnswers->Forget();
 }
 
 std::uint32_t CVirtualArrayBase::FindOrReportString(const CStr& name, std::uint32_t hint) const

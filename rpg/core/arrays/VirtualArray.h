@@ -10,8 +10,9 @@
 //
 // An index is unsigned; `kNoIndex` (-1) means "not found". Look-ups never fail otherwise and
 // accept any name; a null name finds nothing. A list that says when its items change may let
-// the file-name fall-back remember its answers (RememberFileNameAnswers). The sorted flag is the owner's promise that the
-// items are in case-insensitive name order; binary search is wrong while it does not hold.
+// the file-name fall-back remember its answers (RememberFileNameAnswers). The sorted flag is the
+// owner's promise that the items are in case-insensitive name order; binary search is wrong while
+// it does not hold.
 // Each array may take a small network index (on first request), which it gives back when
 // destroyed. Main thread only.
 
@@ -22,6 +23,7 @@ class CStr;
 class CObject;
 class CClassInfo;
 class CNameTree;
+class CNameAnswerMemory;
 
 constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
 
@@ -101,13 +103,11 @@ protected:
     void ForgetFileNameAnswers() const;
 
 private:
-    struct SFileNameAnswers;
-
     std::uint32_t ScanFileNames(const char* name) const;
     [[noreturn]] void ReportNotFound(const char* name) const;
 
     std::uint32_t                     m_nNetworkIndex = kNoIndex;
-    std::unique_ptr<SFileNameAnswers> m_pFileNameAnswers;   // null while the list does not remember
+    std::unique_ptr<CNameAnswerMemory> m_pFileNameAnswers;   // null while the list does not remember
 };
 
 class CVirtualArray : public CVirtualArrayBase {

@@ -1,5 +1,6 @@
 #include "rpg/core/objects/DynamicPropertyList.h"
 
+#include "rpg/core/arrays/NameAnswerMemory.h"
 #include "rpg/core/properties/Property.h"
 
 namespace {
@@ -31,11 +32,17 @@ CDynamicPropertyList::~CDynamicPropertyList()
 
 void CDynamicPropertyList::Add(CProperty* property, std::uint32_t companionValue)
 {
-    m_Entries.Append(SEntry{property, companionValue});
+    Append(SEntry{property, companionValue});
     if (!m_bOwning) {
         CDynamicPropertyList& programList = GetProgramList();
-        if (!programList.Contains(property)) programList.m_Entries.Append(SEntry{property, companionValue});
+        if (!programList.Contains(property)) programList.Append(SEntry{property, companionValue});
     }
+}
+
+void CDynamicPropertyList::Append(const SEntry& entry)
+{
+    m_Entries.Append(entry);
+    if (m_pAnswers) m_pAnswers->Forget();   // a remembered miss may now be found
 }
 
 bool CDynamicPropertyList::Contains(const CProperty* property) const
@@ -48,14 +55,30 @@ bool CDynamicPropertyList::Contains(const CProperty* property) const
 CProperty* CDynamicPropertyList::Find(const char* name) const
 {
     if (!name) return nullptr;
-    const std::uint32_t index = FindIndexByName(name, kNoIndex);
-    if (index != kNoIndex) return GetProperty(index);
-    for (const SEntry& entry : m_Entries) {
-        const CStr& displayName = entry.m_pProperty->GetDisplayName();
-        if (displayName.IsNotEmpty() && CompareItemNames(displayName.GetCString(), name) == 0)
-            return entry.m_pProperty;
+    if (!m_pAnswers) m_pAnswers = std::make_unique<CNameAnswerMemory>(kRememberedNames);
+    const std::uint32_t renames = CProperty::GetRenameCount();
+    if (m_nAnswersRenameCount != renames) {
+        m_pAnswers->Forget();
+        m_nAnswersRenameCount = renames;
     }
-    return nullptr;
+    std::uint32_t index = kNoIndex;
+    if (!m_pAnswers->Recall(name, index)) {
+        index = LookUp(name);
+        m_pAnswers->Remember(name, index);
+    }
+    return index != kNoIndex ? GetProperty(index) : nullptr;
+}
+
+std::uint32_t CDynamicPropertyList::LookUp(const char* name) const
+{
+    const std::uint32_t index = FindIndexByName(name, kNoIndex);
+    if (index != kNoIndex) return index;
+    for (std::uint32_t i = 0, count = m_Entries.GetCount(); i < count; ++i) {
+        const CStr& displayName = m_Entries[i].m_pProperty->GetDisplayName();
+        if (displayName.IsNotEmpty() && CompareItemNames(displayName.GetCString(), name) == 0)
+            return i;
+    }
+    return kNoIndex;
 }
 
 const char* CDynamicPropertyList::GetItemName(std::uint32_t index) const

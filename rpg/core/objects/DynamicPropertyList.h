@@ -8,13 +8,18 @@
 //
 // Contract: adding to a non-owning list also hands the property to the program-wide list (once),
 // which from then on owns it. Look-up by name is the virtual-array look-up (case-insensitive),
-// then the display names. Main thread only.
+// then the display names; the list remembers its answer to each name (found or not, the first
+// kRememberedNames names) until a property is added to it or any property is renamed
+// (CProperty::GetRenameCount), since rules ask every frame for names that most lists lack.
+// Main thread only.
 
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/arrays/VirtualArray.h"
 
 #include <cstdint>
+#include <memory>
 
+class CNameAnswerMemory;
 class CProperty;
 
 class CDynamicPropertyList : public CVirtualArray {
@@ -40,9 +45,15 @@ private:
         CProperty*    m_pProperty;  // owned
         std::uint32_t m_nCompanionValue;
     };
+    static constexpr std::uint32_t kRememberedNames = 64;
 
-    CPooledArray<SEntry> m_Entries;
-    std::uint8_t         m_bOwning;
+    void          Append(const SEntry& entry);
+    std::uint32_t LookUp(const char* name) const;   // the entry's index, or kNoIndex
+
+    CPooledArray<SEntry>                       m_Entries;
+    mutable std::unique_ptr<CNameAnswerMemory> m_pAnswers;          // made on the first Find
+    mutable std::uint32_t                      m_nAnswersRenameCount = 0;   // renames the answers saw
+    std::uint8_t                               m_bOwning;
 };
 
 // True while the program-wide list deletes the dynamic properties at exit: objects destroyed

@@ -11,6 +11,8 @@
 
 namespace {
 
+std::uint32_t g_nPropertyRenames = 0;
+
 // "Category/Name" -> category, name; the text without '/' is all name.
 void SplitRegistrationText(const char* text, CStr& category, CStr& name)
 {
@@ -40,6 +42,20 @@ CProperty::CProperty(const char* registrationText, const char* unitText, std::ui
 }
 
 CProperty::CProperty(const CProperty& other) = default;
+
+std::uint32_t CProperty::GetRenameCount() { return g_nPropertyRenames; }
+
+void CProperty::SetName(const char* name)
+{
+    m_name = name;
+    ++g_nPropertyRenames;
+}
+
+void CProperty::SetDisplayName(const char* name)
+{
+    m_displayName = name;
+    ++g_nPropertyRenames;
+}
 
 bool CProperty::IsPathName(const char* text) const
 {

@@ -51,12 +51,15 @@ public:
 
     // ---- fields ----
     const CStr&   GetName() const                  { return m_name; }
-    void          SetName(const char* name)        { m_name = name; }
+    void          SetName(const char* name);
+    // Counts every change of any property's name or second name, so that lists which remember
+    // name look-ups can tell their answers are stale.
+    static std::uint32_t GetRenameCount();
     const CStr&   GetHelpText() const              { return m_helpText; }
     void          SetHelpText(const char* text)    { m_helpText = text; }
     const CStr&   GetCategory() const              { return m_category; }
     const CStr&   GetDisplayName() const           { return m_displayName; }   // the second name
-    void          SetDisplayName(const char* name) { m_displayName = name; }
+    void          SetDisplayName(const char* name);
     // True when `text` is the category path of the property: its category, '/', and its name
     // or second name ("Debug/Sorting Y"), ignoring case. Files carry the bare name; callers
     // that name a property as it was registered use this form.

@@ -77,12 +77,10 @@ public:
 private:
     std::vector<uiRef<uiMaster>>                          m_masters;
     std::map<std::string, uiRef<uiWidget>, std::less<>>   m_byName;   // owns, in name order
-    // FindChild's index of m_byName, looked up by any string view without a copy.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, uiWidget*, NameHash, std::equal_to<>> m_byNameIndex;
+    // FindChild's index of m_byName: its keys view m_byName's own (a map's keys never move), and
+    // the standard view hash lets the table keep each entry's hash, so a look-up compares hashes
+    // before it reads any other name.
+    std::unordered_map<std::string_view, uiWidget*>       m_byNameIndex;
     std::vector<uiRef<uiWidget>>                          m_byId;   // indexed by name id
     std::map<std::string, std::uint32_t, std::less<>>     m_ids;
     uiRef<uiMaster>                                       m_globalMaster;

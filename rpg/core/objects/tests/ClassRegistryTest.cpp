@@ -353,4 +353,29 @@ TEST(DynamicPropertyList, AClassAndItsSubclassesShareADynamicProperty)
     delete parent;  // the property itself stays with the program-wide list
 }
 
+// Lists remember misses: each change below must make the list find the name it missed before.
+TEST(DynamicPropertyList, ANameMissedBeforeIsFoundOnceAPropertyIsAddedOrRenamed)
+{
+    CClassInfo* parent = MakeClass("CMissParent", 0.0f, CObject::GetStaticClassInfo());
+    CClassInfo* child = MakeClass("CMissChild", 0.0f, parent);
+    const CDynamicPropertyList& list = child->GetDynamicProperties();
+    for (int asked = 0; asked < 2; ++asked) EXPECT_EQ(list.Find("Temper"), nullptr);
+
+    // Added to the parent, it reaches the child's list, which forgets its miss.
+    auto* temper = new CTestIntProperty("Temper", 0);
+    temper->AddAsDynamicProperty(parent, 0);
+    EXPECT_EQ(list.Find("Temper"), temper);
+
+    EXPECT_EQ(list.Find("Mood"), nullptr);
+    EXPECT_EQ(list.Find("Humour"), nullptr);
+    temper->SetName("Mood");
+    EXPECT_EQ(list.Find("Mood"), temper);
+    EXPECT_EQ(list.Find("Temper"), nullptr);   // the remembered hit is forgotten too
+    temper->SetDisplayName("Humour");
+    EXPECT_EQ(list.Find("humour"), temper);
+    EXPECT_EQ(list.Find("Humour"), temper);
+    delete child;
+    delete parent;
+}
+
 }  // namespace
