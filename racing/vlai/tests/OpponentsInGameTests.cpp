@@ -61,6 +61,23 @@ protected:
         VLCONFIG.mRaceConfig.SetRaceName("ai");
     }
 
+    // Player 0 put 60 m ahead of `police`, facing its way, and driven at 50 m/s over `frames`
+    // frames; the pose it was put at.
+    Matrix34 SpeedPlayerAheadOf(aiOpponent& police, int frames)
+    {
+        vlCarSim&     player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+        Matrix34      pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+        const Vector3 ahead = aiGround::Unit(aiGround::Flat(police.GetCar()->GetMatrix()->c * -1.0f));
+        pose.d = police.Position() + ahead * 60.0f;
+        pose.LookAt(pose.d, pose.d + ahead);
+        player.SetMatrix(pose);
+        for (int frame = 0; frame < frames; ++frame) {
+            player.GetBody()->SetVelocity(ahead * 50.0f);
+            Frame();
+        }
+        return pose;
+    }
+
     // The test car with the two things a race car's data carries and the bare test car lacks:
     // steering that narrows with speed, and AI handling values within what its tall box takes
     // before it tips (the defaults plan corners at about twice the grip it can use upright).
@@ -295,16 +312,7 @@ TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
     EXPECT_EQ(cop.PoliceState(), aiCopController::kPatrollingRoute);
     EXPECT_FALSE(police.GetCar()->GetCarModel()->copLightsOn);
 
-    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
-    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
-    const Vector3 ahead = aiGround::Unit(aiGround::Flat(police.GetCar()->GetMatrix()->c * -1.0f));
-    pose.d = police.Position() + ahead * 60.0f;
-    pose.LookAt(pose.d, pose.d + ahead);
-    player.SetMatrix(pose);
-    for (int frame = 0; frame < 3; ++frame) {
-        player.GetBody()->SetVelocity(ahead * 50.0f);
-        Frame();
-    }
+    SpeedPlayerAheadOf(police, 3);
     EXPECT_EQ(cop.Offence(), 4);
     EXPECT_EQ(cop.PoliceState(), aiCopController::kClosePursuit);
     EXPECT_EQ(cop.GetTarget(), 0);
@@ -334,14 +342,8 @@ TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
 
     // Seen speeding 60 m ahead, then gone 600 m off, heading +x against the lane of the street
     // between intersections (1, 1) and (2, 1).
-    vlCarSim&     player = *vlGetPlayer(0)->GetCar()->GetCarSim();
-    Matrix34      pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
-    const Vector3 ahead = aiGround::Unit(aiGround::Flat(police.GetCar()->GetMatrix()->c * -1.0f));
-    pose.d = police.Position() + ahead * 60.0f;
-    pose.LookAt(pose.d, pose.d + ahead);
-    player.SetMatrix(pose);
-    player.GetBody()->SetVelocity(ahead * 50.0f);
-    Frame();
+    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34  pose = SpeedPlayerAheadOf(police, 1);
     ASSERT_EQ(cop.PoliceState(), aiCopController::kClosePursuit) << console;
     const Vector3 far{620.0f, pose.d.y, 401.75f};
     pose.LookAt(far, far + Vector3{1.0f, 0.0f, 0.0f});

@@ -193,12 +193,9 @@ TEST_F(RainyNight, StreetWithHeadlightFogAndRainMatchesItsReference)
 {
     const Picture taken = Draw();
     ASSERT_EQ(taken.width, kWidth);
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/rainynight.tga";
-    if (std::getenv("VL2_KEEP_PICTURES"))
-        WritePicture(kept, taken);
     // Within 8 a channel; a hundredth of the pixels may differ more, for the rasteriser's
     // edges of the one-pixel rain streaks.
-    EXPECT_LE(PixelsDiffering(taken, ReadScreenshotFile(kept), 8), kWidth * kHeight / 100);
+    EXPECT_LE(PixelsDifferingFromKept(taken, "rainynight", {}, 8), kWidth * kHeight / 100);
     // Whatever the kept picture holds: the lamp's patch is the brightest part of the road.
     const std::uint32_t patch = taken.At(kWidth / 2, kHeight * 3 / 4) & 0xFF, side = taken.At(4, kHeight * 3 / 4) & 0xFF;
     EXPECT_GT(patch, side + 40) << std::hex << taken.At(kWidth / 2, kHeight * 3 / 4);

@@ -133,7 +133,7 @@ void vlFeHeadedListMenu::SetHeadingText(int column, const char* key)
     m_heading->SetCellText(0, column, reinterpret_cast<const std::uint16_t*>(text.c_str()));
 }
 
-void vlFeHeadedListMenu::SetHeadedTextColumn(int column, int width, const char* key)
+void vlFeHeadedListMenu::SetColumnWidth(int column, int width, const char* key)
 {
     SetTextColumn(column, width);
     m_heading->SetTextColumn(column, width);
@@ -141,7 +141,7 @@ void vlFeHeadedListMenu::SetHeadedTextColumn(int column, int width, const char* 
     SetHeadingText(column, key);
 }
 
-void vlFeHeadedListMenu::SetHeadedImageColumn(int column, const char* key)
+void vlFeHeadedListMenu::SetIconColumn(int column, const char* key)
 {
     SetImageColumn(column);
     m_heading->SetImageColumn(column);

@@ -47,8 +47,8 @@ public:
     void SlideOut() override;
     bool IsSliding() const override;
     void SetHeadingText(int column, const char* key);
-    void SetHeadedTextColumn(int column, int width, const char* key);
-    void SetHeadedImageColumn(int column, const char* key);
+    void SetColumnWidth(int column, int width, const char* key);
+    void SetIconColumn(int column, const char* key);
     vlUiListMenu* GetHeading() const { return m_heading.Get(); }
 
 private:

@@ -110,3 +110,18 @@ inline bool WritePicture(const std::string& path, const Picture& picture)
     return WriteScreenshotFile(path.c_str(), picture.pixels.data(), std::uint32_t(picture.width),
                                std::uint32_t(picture.height));
 }
+
+// How many pixels of `picture` differ by more than `tolerance` a channel from the kept picture
+// `name` (tests/pictures/<name>.tga beside the test's sources). The picture is written to `taken`
+// first when that is given, so that a failure can be looked at, and becomes the kept picture when
+// VL2_KEEP_PICTURES is set.
+inline int PixelsDifferingFromKept(const Picture& picture, const std::string& name, const std::string& taken = {},
+                                   int tolerance = 2)
+{
+    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/" + name + ".tga";
+    if (!taken.empty())
+        WritePicture(taken, picture);
+    if (std::getenv("VL2_KEEP_PICTURES"))
+        WritePicture(kept, picture);
+    return PixelsDiffering(picture, ReadScreenshotFile(kept), tolerance);
+}

@@ -5,13 +5,11 @@
 // save-game list, the main menu on its car row and the race options equal the kept pictures.
 
 #include "racing/uikit/AsyncIo.h"
-#include "racing/vlgame/frontend/FeMemCard.h"
-#include "racing/vlgame/frontend/FeSavegameSelect.h"
-#include "racing/vlgame/frontend/FeTitleScreen.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
@@ -24,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEnter = 0x1C, kShift = 0x2A, kA = 0x1E, kB = 0x30, kC = 0x2E, kDown = 0xD0;
 // Frames the car row is shown before its picture: the car has paged in, faded in and turned.
 constexpr int kCarRowFrames = 240;
 // Frames each of the other screens is shown, once it takes input, before its picture.
@@ -33,20 +30,15 @@ constexpr int kMenuSteps = 24;   // Down presses allowed on the way to the car r
 
 // What the player has done and seen.
 struct MenuPlayer {
-    int      step = 0;
-    int      release = -1;   // the key pressed on the last pass, let go on this one
-    int      menuSteps = 0;
-    unsigned since = 0;      // the frame the current wait began
-    bool     waiting = false;
-    Picture  saves, carRow, raceOptions;
+    SaveCreatingPlayer save;
+    KeyPresser         keys;
+    int                step = 0;
+    int                menuSteps = 0;
+    unsigned           since = 0;   // the frame the current wait began
+    bool               waiting = false;
+    Picture            saves, carRow, raceOptions;
 };
 MenuPlayer* gPlayer = nullptr;
-
-void Press(MenuPlayer& player, int code)
-{
-    di8Headless().Key(code, true);
-    player.release = code;
-}
 
 // True once `frames` frames have passed since the wait began (which the first call begins).
 bool Waited(MenuPlayer& player, int frames)
@@ -71,7 +63,7 @@ bool WalkToTheCarRow(MenuPlayer& player, vlFeMainMenu& menu)
         return true;
     if (player.menuSteps++ == kMenuSteps)
         return false;
-    Press(player, kDown);
+    player.keys.Press(kKeyDown);
     return false;
 }
 
@@ -79,58 +71,28 @@ void PlayTheMenus()
 {
     MenuPlayer* player = gPlayer;
     vlFeHUB*    hub = vlFeHUB::Get();
-    if (!player || !hub || hub->IsTransitionRunning())
+    if (!player || !hub)
         return;
-    if (player->release >= 0) {
-        di8Headless().Key(player->release, false);
-        player->release = -1;
+    player->keys.Step();
+    if (player->keys.Busy() || !player->save.Step(hub, player->keys))
         return;
-    }
-    auto* title = dynamic_cast<vlFeTitleScreen*>(hub->GetScreen(eTitleScreen));
-    auto* select = dynamic_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect));
-    auto* popup = dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup));
     auto* menu = dynamic_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu));
     auto* options = dynamic_cast<vlFeRaceOptions*>(hub->GetScreen(eRaceOptions));
-    if (!title || !select || !popup || !menu || !options)
+    if (!menu || !options || hub->IsTransitionRunning())
         return;
     switch (player->step) {
-    case 0:   // the title: Enter
-        if (hub->GetCurrentScreen() != eTitleScreen || !title->CanTakeInput())
-            return;
-        Press(*player, kEnter);
-        break;
-    case 1:   // the save games listed, the create row highlighted: their picture, then Enter
-        if (hub->GetCurrentScreen() != eSavegameSelect || select->GetState() != eSaveSelReady || popup->IsBusy() ||
-            !select->CanTakeInput() || !Waited(*player, kSettleFrames))
-            return;
-        player->saves = BackBufferPicture();
-        Press(*player, kEnter);
-        break;
-    case 2:   // the name keyboard once it has faded in: Shift held, then A, B and C
-        if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
-            return;
-        di8Headless().Key(kShift, true);
-        break;
-    case 3: Press(*player, kA); break;
-    case 4: Press(*player, kB); break;
-    case 5: Press(*player, kC); break;
-    case 6:
-        di8Headless().Key(kShift, false);
-        Press(*player, kEnter);
-        break;
-    case 7:   // the main menu, walked down to the car row
-        if (hub->GetCurrentScreen() != eMainMenu || popup->IsBusy() || !menu->CanTakeInput() ||
-            !WalkToTheCarRow(*player, *menu))
+    case 0:   // the main menu, walked down to the car row
+        if (hub->GetCurrentScreen() != eMainMenu || !menu->CanTakeInput() || !WalkToTheCarRow(*player, *menu))
             return;
         break;
-    case 8:   // the car on its turntable: its picture, then Enter with custom race settings
+    case 1:   // the car on its turntable: its picture, then Enter with custom race settings
         if (!Waited(*player, kCarRowFrames))
             return;
         player->carRow = BackBufferPicture();
         vlFeSetVar("IsRaceCustomizedVar", 1);
-        Press(*player, kEnter);
+        player->keys.Press(kKeyEnter);
         break;
-    case 9:   // the race options: their picture, then the quit
+    case 2:   // the race options: their picture, then the quit
         if (hub->GetCurrentScreen() != eRaceOptions || !options->CanTakeInput() || !Waited(*player, kSettleFrames))
             return;
         player->raceOptions = BackBufferPicture();
@@ -151,26 +113,28 @@ protected:
             fs::create_directories((folder / file).parent_path());
             fs::copy_file(DemoDataFolder() / file, folder / file);
         }
-        const char* was = std::getenv("XDG_CONFIG_HOME");
-        savedConfig = was ? std::optional<std::string>(was) : std::nullopt;
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        configHome.emplace(folder / "config");
         vlFeHUB::FirstBuild() = true;
         d3dSelectDriver("gl");
     }
     void TearDown() override
     {
-        if (savedConfig)
-            ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        configHome.reset();
         DemoGameFolder::TearDown();
     }
-    std::optional<std::string> savedConfig;
+    std::optional<ScopedConfigHome> configHome;
 };
 
 TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
 {
     MenuPlayer player;
+    // The save games listed, the create row highlighted: their picture before the Enter.
+    player.save.atSaveList = [&player](vlFeSavegameSelect&) {
+        if (!Waited(player, kSettleFrames))
+            return false;
+        player.saves = BackBufferPicture();
+        return true;
+    };
     gPlayer = &player;
     AddHeadlessClockListener(PlayTheMenus);
     // The close box is only a safety net: the player's quit should end the run first.
@@ -178,21 +142,19 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
     const int code = Main();
     gPlayer = nullptr;
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(MissingFileLines(console), "");
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
-    ASSERT_EQ(player.step, 10) << "the player stopped at step " << player.step << " after " << player.menuSteps
-                               << " steps on the main menu";
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/";
+    ASSERT_EQ(player.step, 3) << "the player stopped at step " << player.step << " (on the way to the main menu: "
+                              << player.save.StageNumber() << ") after " << player.menuSteps
+                              << " steps on the main menu";
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_saves", &player.saves},
                                         {"demo_carrow", &player.carRow},
                                         {"demo_raceoptions", &player.raceOptions}}) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(picture->pixels.empty());
         const std::string taken = (folder / (std::string(name) + ".tga")).string();
-        WritePicture(taken, *picture);
-        if (std::getenv("VL2_KEEP_PICTURES"))
-            WritePicture(kept + name + ".tga", *picture);
-        EXPECT_EQ(PixelsDiffering(*picture, ReadScreenshotFile(kept + name + ".tga")), 0) << "taken: " << taken;
+        EXPECT_EQ(PixelsDifferingFromKept(*picture, name, taken), 0) << "taken: " << taken;
     }
 }
 

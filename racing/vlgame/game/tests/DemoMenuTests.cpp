@@ -11,11 +11,11 @@
 #include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
-#include "racing/vlgame/frontend/FeTitleScreen.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/RaceState.h"
@@ -32,69 +32,18 @@
 
 namespace {
 
-constexpr int kEnter = 28, kShift = 42, kPause = 25, kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-constexpr int kTyped[] = {30, 48, 46};   // A, B, C
-
-// One key at a time: held over two drawn frames, then released over two more, so that both the
-// menus' per-frame key states and the keyboard's buffered presses see it exactly once. A shifted
-// key goes down a frame after the shift key, so that the shift is held when its press is read.
-class KeyPresser {
-public:
-    bool Busy() const { return m_phase != Phase::Idle; }
-    void Press(int key, bool shifted = false)
-    {
-        m_key = key;
-        m_shifted = shifted;
-        m_from = PIPE.FrameCount();
-        ++presses;
-        if (shifted) {
-            di8Headless().Key(kShift, true);
-            m_phase = Phase::Shift;
-        } else {
-            di8Headless().Key(key, true);
-            m_phase = Phase::Down;
-        }
-    }
-    void Step()
-    {
-        if (m_phase == Phase::Idle || PIPE.FrameCount() - m_from < 2)
-            return;
-        m_from = PIPE.FrameCount();
-        switch (m_phase) {
-        case Phase::Shift:
-            di8Headless().Key(m_key, true);
-            m_phase = Phase::Down;
-            break;
-        case Phase::Down:
-            di8Headless().Key(m_key, false);
-            if (m_shifted)
-                di8Headless().Key(kShift, false);
-            m_phase = Phase::Up;
-            break;
-        default: m_phase = Phase::Idle; break;
-        }
-    }
-    int presses = 0;
-
-private:
-    enum class Phase { Idle, Shift, Down, Up };
-    Phase    m_phase = Phase::Idle;
-    int      m_key = -1;
-    bool     m_shifted = false;
-    unsigned m_from = 0;
-};
+constexpr int kPause = 25, kUp = 200, kLeft = 203, kRight = 205;
 
 // The player's way through the program, one stage after another.
-enum class Stage { Title, SaveList, Name, Click, Menu, Race, Pause, Confirm, Back, Done };
+enum class Stage { Save, Click, Menu, Race, Pause, Confirm, Back, Done };
 
 struct MenuRun {
-    Stage      stage = Stage::Title;
-    KeyPresser keys;
-    int        typed = 0;
-    int        demoRace = -1;
+    Stage              stage = Stage::Save;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    int                demoRace = -1;
     bool       quitAsked = false;
-    // A later start only looks at the save-game list: its first row's text.
-    bool        listOnly = false;
+    // A later start only reads the save-game list's first row.
     std::string firstSaveRow;
     // The click on the icon right of the icon row's centre: its place in the window, the phase
     // (mouse moved, button down, button up) and the main selection before and after it.
@@ -112,21 +61,14 @@ MenuRun* gMenuRun = nullptr;
 
 vlFeMainMenu* MainMenu(vlFeHUB& hub) { return dynamic_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu)); }
 
-// Whether the shown screen `id` is settled and takes keys.
-bool Ready(vlFeHUB* hub, std::int32_t id)
-{
-    if (!hub || hub->GetCurrentScreen() != id || hub->IsTransitionRunning() || hub->PendingRequests() != 0)
-        return false;
-    vlUiGroup* screen = hub->GetScreen(id);
-    return screen && screen->CanTakeInput();
-}
-
 // The next key on the main menu's form towards Arcade, city 0, the city's races, "Demo Sprint",
 // the default settings and the demo car; Enter once the car row shows it.
 int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
 {
     const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
-    auto toward = [](std::int32_t now, std::int32_t wanted) { return now == wanted ? kDown : now < wanted ? kRight : kLeft; };
+    auto toward = [](std::int32_t now, std::int32_t wanted) {
+        return now == wanted ? kKeyDown : now < wanted ? kRight : kLeft;
+    };
     if (row == rows.first.Get())
         return toward(hub.Selection(kMainSelectionVar), kFeArcade);
     if (row == rows.city.Get())
@@ -139,7 +81,7 @@ int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
         return toward(hub.Selection(kIsRaceCustomizedVar), 0);
     if (row == rows.arcadeVehicles.Get()) {
         const int key = toward(hub.Selection(kVehiclePlayer1Var), vlFindName(vlCarNames, kDemoCar));
-        return key == kDown ? kEnter : key;
+        return key == kKeyDown ? kKeyEnter : key;
     }
     return kUp;
 }
@@ -148,7 +90,7 @@ int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
 // button and waits for the main menu to settle on the main selection the click chose.
 void ClickNextIcon(MenuRun& run, vlFeHUB* hub)
 {
-    if (!Ready(hub, eMainMenu))
+    if (!ScreenReady(hub, eMainMenu))
         return;
     switch (run.clickPhase) {
     case 0: {
@@ -204,50 +146,20 @@ void PlayByKeys()
         return;
     vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
     switch (run->stage) {
-    case Stage::Title:
-        if (!vlFirstFrontEndAfterLegal() && Ready(hub, eTitleScreen)) {
-            run->keys.Press(kEnter);
-            run->stage = Stage::SaveList;
-        }
-        break;
-    case Stage::SaveList:
-        if (Ready(hub, eSavegameSelect) &&
-            static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetState() == eSaveSelReady) {
-            if (run->listOnly) {
-                const std::uint16_t* text =
-                    static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect))->GetList()->GetCellText(0, 0);
-                for (; text && *text; ++text)
-                    run->firstSaveRow += static_cast<char>(*text);
-                run->stage = Stage::Done;
-                break;
-            }
-            run->keys.Press(kEnter);
-            run->stage = Stage::Name;
-        }
-        break;
-    case Stage::Name:
-        if (hub && hub->GetCurrentScreen() == eSavegameSelect) {
-            auto* select = static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect));
-            if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
-                break;
-            if (run->typed < 3)
-                run->keys.Press(kTyped[run->typed++], true);
-            else
-                run->keys.Press(kEnter);
-        } else if (Ready(hub, eMainMenu)) {
+    case Stage::Save:
+        if (run->save.Step(hub, run->keys))
             run->stage = Stage::Click;
-        }
         break;
     case Stage::Click:
         ClickNextIcon(*run, hub);
         break;
     case Stage::Menu:
-        if (Ready(hub, eMainMenu)) {
+        if (ScreenReady(hub, eMainMenu)) {
             if (run->demoRace < 0 && vlCityData::GetInstance())
                 vlCityData::GetInstance()->LookupRace(kCityLosAngeles, kDemoRace, &run->demoRace);
             const int key = NextMenuKey(*hub, *MainMenu(*hub)->GetRows(), run->demoRace);
             run->keys.Press(key);
-            if (key == kEnter)
+            if (key == kKeyEnter)
                 run->stage = Stage::Race;
         }
         break;
@@ -270,15 +182,15 @@ void PlayByKeys()
                 break;
             const int row = popup->FindRow(run->stage == Stage::Pause ? "GE_EXIT_TO_FE" : "Yes");
             if (popup->GetSelection() != row) {
-                run->keys.Press(kDown);
+                run->keys.Press(kKeyDown);
                 break;
             }
-            run->keys.Press(kEnter);
+            run->keys.Press(kKeyEnter);
             run->stage = run->stage == Stage::Pause ? Stage::Confirm : Stage::Back;
         }
         break;
     case Stage::Back:
-        if (Ready(hub, eMainMenu)) {
+        if (ScreenReady(hub, eMainMenu)) {
             run->stackAfterRace = hub->GetStack();
             run->layoutAfterRace = hub->GetPerimeter()->GetLayout();
             run->stage = Stage::Done;
@@ -298,19 +210,14 @@ protected:
     void SetUp() override
     {
         DemoGameFolder::SetUp();
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        savedConfig = config ? std::optional<std::string>(config) : std::nullopt;
-        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        configHome.emplace(folder / "config");
     }
     void TearDown() override
     {
-        if (savedConfig)
-            ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        configHome.reset();
         DemoGameFolder::TearDown();
     }
-    std::optional<std::string> savedConfig;
+    std::optional<ScopedConfigHome> configHome;
 };
 
 TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
@@ -347,7 +254,12 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     ResetForRun();
     vlFeHUB::FirstBuild() = true;
     MenuRun again;
-    again.listOnly = true;
+    again.save.atSaveList = [&again](vlFeSavegameSelect& select) {
+        for (const std::uint16_t* text = select.GetList()->GetCellText(0, 0); text && *text; ++text)
+            again.firstSaveRow += static_cast<char>(*text);
+        again.stage = Stage::Done;
+        return false;
+    };
     gMenuRun = &again;
     EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);

@@ -201,13 +201,9 @@ TEST_F(EffectsScene, DrawsItsReferencePictureAndRepeatsItsCallStreamFromTheSameS
     const auto background = std::count_if(first.picture.pixels.begin(), first.picture.pixels.end(),
                                           [](std::uint32_t pixel) { return ((pixel ^ kBackground) & 0xFFFFFFu) == 0; });
     EXPECT_LT(background, std::ptrdiff_t(first.picture.pixels.size() / 2));
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/effectsscene.tga";
     const std::string taken = (folder / "effectsscene.tga").string();
-    WritePicture(taken, first.picture);
-    if (std::getenv("VL2_KEEP_PICTURES"))
-        WritePicture(kept, first.picture);
     // Within 2 a channel, and a few pixels' leeway for the rasteriser's edges.
-    EXPECT_LE(PixelsDiffering(first.picture, ReadScreenshotFile(kept)), 64) << "taken: " << taken;
+    EXPECT_LE(PixelsDifferingFromKept(first.picture, "effectsscene", taken), 64) << "taken: " << taken;
 
     const Shot again = Run(1234);
     ASSERT_EQ(again.calls.size(), first.calls.size());

@@ -359,12 +359,8 @@ TEST_F(GameLoopTestScreen, TheIdleTestScreenDrawsItsReferencePicture)
     hub->Draw();
     const Picture drawn = BackBufferPicture();
     gfxEndDraw();
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/testscreen.tga";
     const std::string taken = (folder / "testscreen.tga").string();
-    WritePicture(taken, drawn);
-    if (std::getenv("VL2_KEEP_PICTURES"))
-        WritePicture(kept, drawn);
-    EXPECT_EQ(PixelsDiffering(drawn, ReadScreenshotFile(kept)), 0) << "taken: " << taken;
+    EXPECT_EQ(PixelsDifferingFromKept(drawn, "testscreen", taken), 0) << "taken: " << taken;
     EndTestScreen();
 }
 

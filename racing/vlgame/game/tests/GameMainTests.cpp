@@ -12,13 +12,11 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/LoadTimings.h"
-#include "racing/vlgame/frontend/FeMemCard.h"
-#include "racing/vlgame/frontend/FeSavegameSelect.h"
-#include "racing/vlgame/frontend/FeTitleScreen.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
@@ -284,16 +282,12 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(run.quitAsked);
     EXPECT_FALSE(Printed("failed to create gfxBitmap for legal"));
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/";
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"legal", &run.legal},
                                         {"band", &run.band}, {"veil", &run.veil}}) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(picture->pixels.empty());
         const std::string taken = (folder / (std::string(name) + ".tga")).string();
-        WritePicture(taken, *picture);
-        if (std::getenv("VL2_KEEP_PICTURES"))
-            WritePicture(kept + name + ".tga", *picture);
-        EXPECT_EQ(PixelsDiffering(*picture, ReadScreenshotFile(kept + name + ".tga")), 0) << "taken: " << taken;
+        EXPECT_EQ(PixelsDifferingFromKept(*picture, name, taken), 0) << "taken: " << taken;
     }
 }
 
@@ -479,70 +473,25 @@ TEST_F(GameMain, FirstRequestFollowsTheOptions)
 }
 
 // Plays the player at the keyboard: each time the virtual clock moves it looks at the front end
-// and, once the screen it waits for is ready, presses the next keys on the headless keyboard.
+// and, once the screen it waits for is ready, presses the next keys on the headless keyboard;
+// in the main menu, with the save written, it quits.
 struct SaveGamePlayer {
-    int  step = 0;
-    int  release = -1;   // the key pressed on the last pass, let go on this one
-    bool savedAndInMenu = false;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    bool               savedAndInMenu = false;
 };
 SaveGamePlayer* gSavePlayer = nullptr;
 
-void PressKey(SaveGamePlayer& player, int code)
-{
-    di8Headless().Key(code, true);
-    player.release = code;
-}
-
 void RunSaveGamePlayer()
 {
-    constexpr int kEnter = 0x1C, kShift = 0x2A, kA = 0x1E, kB = 0x30, kC = 0x2E;
     SaveGamePlayer* player = gSavePlayer;
-    vlFeHUB*        hub = vlFeHUB::Get();
-    if (!player || !hub || hub->IsTransitionRunning())
+    if (!player || player->savedAndInMenu)
         return;
-    if (player->release >= 0) {
-        di8Headless().Key(player->release, false);
-        player->release = -1;
+    player->keys.Step();
+    if (player->keys.Busy() || !player->save.Step(vlFeHUB::Get(), player->keys))
         return;
-    }
-    auto* title = dynamic_cast<vlFeTitleScreen*>(hub->GetScreen(eTitleScreen));
-    auto* select = dynamic_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect));
-    auto* popup = dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup));
-    if (!title || !select || !popup)
-        return;
-    switch (player->step) {
-    case 0:   // the title: Enter
-        if (hub->GetCurrentScreen() != eTitleScreen || !title->CanTakeInput())
-            return;
-        PressKey(*player, kEnter);
-        break;
-    case 1:   // the listed save games, the create row highlighted: Enter
-        if (hub->GetCurrentScreen() != eSavegameSelect || select->GetState() != eSaveSelReady || popup->IsBusy() ||
-            !select->CanTakeInput())
-            return;
-        PressKey(*player, kEnter);
-        break;
-    case 2:   // the name keyboard once it has faded in: Shift held, then A, B and C
-        if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
-            return;
-        di8Headless().Key(kShift, true);
-        break;
-    case 3: PressKey(*player, kA); break;
-    case 4: PressKey(*player, kB); break;
-    case 5: PressKey(*player, kC); break;
-    case 6:
-        di8Headless().Key(kShift, false);
-        PressKey(*player, kEnter);
-        break;
-    case 7:   // the save written, the main menu reached: quit
-        if (hub->GetCurrentScreen() != eMainMenu || popup->IsBusy())
-            return;
-        player->savedAndInMenu = true;
-        vlGameState::GetInstance()->PostRequest(kRequestQuit);
-        break;
-    default: return;
-    }
-    ++player->step;
+    player->savedAndInMenu = true;
+    vlGameState::GetInstance()->PostRequest(kRequestQuit);
 }
 
 // The program with an empty user-data folder, played at the keyboard: Enter on the title opens
@@ -560,9 +509,7 @@ TEST_F(GameMain, ThePlayerCreatesASaveGameUnderATypedName)
                                             "SavegameSelect.FadeOutAnimLength 0.1\n"),
                      tune("MemcardUI", "MemcardUI.MsgFadeDuration 0.1\nMemcardUI.AccessWarningMinDuration 0.2\n")}));
     const fs::path config = folder / "config";
-    const char*    was = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> savedConfig = was ? std::optional<std::string>(was) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::optional<ScopedConfigHome> configHome(config);
     di8HeadlessReset();
     vlFeHUB::FirstBuild() = true;   // a fresh program, whatever ran before in this process
     SaveGamePlayer player;
@@ -573,13 +520,10 @@ TEST_F(GameMain, ThePlayerCreatesASaveGameUnderATypedName)
     const int code = Main({});
     gSavePlayer = nullptr;
     di8HeadlessReset();
-    if (savedConfig)
-        ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    configHome.reset();
 
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(player.savedAndInMenu) << "stopped at step " << player.step;
+    EXPECT_TRUE(player.savedAndInMenu) << "stopped at stage " << player.save.StageNumber();
     const fs::path save = config / "vl2" / "userdata" / "ABC.sav";
     ASSERT_TRUE(fs::exists(save));
     EXPECT_EQ(fs::file_size(save), 10543u);
@@ -606,12 +550,9 @@ TEST_F(GameMain, ProgramStartsDrawsItsFrontEndAndQuitsHeadless)
     ASSERT_TRUE(started);
     EXPECT_EQ(game.Finish(120000), 0u);
 
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/program.tga";
     const Picture shot = ReadScreenshotFile((folder / "shot.tga").string());
     ASSERT_FALSE(shot.pixels.empty()) << "the session wrote no picture";
-    if (std::getenv("VL2_KEEP_PICTURES"))
-        WritePicture(kept, shot);
-    EXPECT_EQ(PixelsDiffering(shot, ReadScreenshotFile(kept)), 0) << "taken: " << (folder / "shot.tga").string();
+    EXPECT_EQ(PixelsDifferingFromKept(shot, "program"), 0) << "taken: " << (folder / "shot.tga").string();
 }
 
 #endif

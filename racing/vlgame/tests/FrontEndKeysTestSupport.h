@@ -1,0 +1,155 @@
+#pragma once
+// The front end played at the headless keyboard: keys pressed one at a time, the user's
+// configuration folder moved into a test's scratch folder, and the way from the title to the main
+// menu through a new save game typed as "ABC".
+
+#include "racing/vlgame/frontend/FeSavegameSelect.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0;
+
+// The user's configuration folder, and so the user-data folder, under `folder` for the object's
+// life; the caller's setting comes back afterwards.
+class ScopedConfigHome {
+public:
+    explicit ScopedConfigHome(const std::filesystem::path& folder)
+    {
+        if (const char* was = std::getenv("XDG_CONFIG_HOME"))
+            m_saved = was;
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ScopedConfigHome()
+    {
+        if (m_saved)
+            ::setenv("XDG_CONFIG_HOME", m_saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+// One key at a time: held over two drawn frames, then released over two more, so that both the
+// menus' per-frame key states and the keyboard's buffered presses see it exactly once. A shifted
+// key goes down a frame after the shift key, so that the shift is held when its press is read.
+class KeyPresser {
+public:
+    bool Busy() const { return m_phase != Phase::Idle; }
+    void Press(int key, bool shifted = false)
+    {
+        m_key = key;
+        m_shifted = shifted;
+        m_from = PIPE.FrameCount();
+        ++presses;
+        if (shifted) {
+            di8Headless().Key(kKeyShift, true);
+            m_phase = Phase::Shift;
+        } else {
+            di8Headless().Key(key, true);
+            m_phase = Phase::Down;
+        }
+    }
+    void Step()
+    {
+        if (m_phase == Phase::Idle || PIPE.FrameCount() - m_from < 2)
+            return;
+        m_from = PIPE.FrameCount();
+        switch (m_phase) {
+        case Phase::Shift:
+            di8Headless().Key(m_key, true);
+            m_phase = Phase::Down;
+            break;
+        case Phase::Down:
+            di8Headless().Key(m_key, false);
+            if (m_shifted)
+                di8Headless().Key(kKeyShift, false);
+            m_phase = Phase::Up;
+            break;
+        default: m_phase = Phase::Idle; break;
+        }
+    }
+    int presses = 0;
+
+private:
+    enum class Phase { Idle, Shift, Down, Up };
+    Phase    m_phase = Phase::Idle;
+    int      m_key = -1;
+    bool     m_shifted = false;
+    unsigned m_from = 0;
+};
+
+// Whether the shown screen `id` is settled and takes keys.
+inline bool ScreenReady(vlFeHUB* hub, std::int32_t id)
+{
+    if (!hub || hub->GetCurrentScreen() != id || hub->IsTransitionRunning() || hub->PendingRequests() != 0)
+        return false;
+    vlUiGroup* screen = hub->GetScreen(id);
+    return screen && screen->CanTakeInput();
+}
+
+// The way from the title to the main menu through a new save game: Enter on the title, Enter on
+// the create row of the empty save-game list, "ABC" typed with Shift on the name keyboard, and
+// Enter. Called once a tick while the keys are idle; true once the main menu takes keys.
+class SaveCreatingPlayer {
+public:
+    // Asked once a tick while the save-game list is ready, before its Enter: false holds the walk
+    // there (to wait, take a picture or read the list).
+    std::function<bool(vlFeSavegameSelect&)> atSaveList;
+
+    bool Step(vlFeHUB* hub, KeyPresser& keys)
+    {
+        auto* select = hub ? static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect)) : nullptr;
+        switch (m_stage) {
+        case Stage::Title:
+            if (!vlFirstFrontEndAfterLegal() && ScreenReady(hub, eTitleScreen)) {
+                keys.Press(kKeyEnter);
+                m_stage = Stage::SaveList;
+            }
+            return false;
+        case Stage::SaveList:
+            if (ScreenReady(hub, eSavegameSelect) && select->GetState() == eSaveSelReady &&
+                (!atSaveList || atSaveList(*select))) {
+                keys.Press(kKeyEnter);
+                m_stage = Stage::Name;
+            }
+            return false;
+        case Stage::Name:
+            if (hub && hub->GetCurrentScreen() == eSavegameSelect) {
+                if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
+                    return false;
+                static constexpr int kTyped[] = {kKeyA, kKeyB, kKeyC};
+                if (m_typed < 3)
+                    keys.Press(kTyped[m_typed++], true);
+                else
+                    keys.Press(kKeyEnter);
+                return false;
+            }
+            if (!ScreenReady(hub, eMainMenu))
+                return false;
+            m_stage = Stage::Menu;
+            return true;
+        case Stage::Menu: return true;
+        }
+        return false;
+    }
+    // Where the walk stands, for a test's failure message.
+    int StageNumber() const { return static_cast<int>(m_stage); }
+
+private:
+    enum class Stage { Title, SaveList, Name, Menu };
+    Stage m_stage = Stage::Title;
+    int   m_typed = 0;
+};
