@@ -103,8 +103,8 @@ void CClassicFramePainter::DrawFrame(CFrameInterface& frame)
     const std::int32_t t  = bh + 4 * (bh / 5);
     const RECT title{3, 3, w - 3, t};
     if (title.right > title.left && title.bottom > title.top && !window.IsTransparent()) {
-        if (GetSkinTile(kTileTitle))
-            BlitTexture(frame, GetSkinTile(window.LooksActive() ? kTileTitle : kTileInactiveTitle), 0, 0, title);
+        if (CFrame* tile = GetSkinTile(window.LooksActive() ? kTileTitle : kTileInactiveTitle))
+            BlitTexture(frame, tile, 0, 0, title);
     }
     window.GetFont()->DrawMultiLineText(&frame, window.GetWidth() / 2 - window.GetFont()->GetMultiLineTextWidth(window.GetCaption()) / 2,
                                         2 * (bh / 5) + 1, window.GetCaption(), 0, 0, nullptr);
