@@ -1,5 +1,5 @@
-// Posting an event to 1,000 handlers against a plain vector of std::function observers (the
-// dispatch a signal library does; Boost.Signals2 is not among the tree's packages), finding
+// Posting an event to 1,000 handlers against a plain vector of std::function observers bound to
+// their objects (the dispatch a signal library does; Boost.Signals2 is not among the tree's packages), finding
 // elements by name in a 5,000-element root against std::unordered_map (both pairs timed side by
 // side, with the control), and drawing a 200-element screen into the text recorder, reported
 // against a 1/60 s frame.
@@ -43,10 +43,17 @@ void BM_PostTo1000Handlers(benchmark::State& state)
         targets.emplace_back(new Counter(name));
         sender->AddEventHandlerForElement(targets.back().Get(), 0xC0001234, &uiWidget::StandardHandler);
     }
-    std::vector<std::int64_t>                       counts(1000);
+    // Each observer is bound to its own separately allocated element, as a signal's slots are
+    // bound to the objects that connect them: both sides call a virtual handler on 1,000 objects
+    // spread over the heap.
+    std::vector<uiRef<Counter>>                     observed;
     std::vector<std::function<void(std::uint32_t)>> observers;
-    for (int i = 0; i < 1000; ++i)
-        observers.emplace_back([&counts, i](std::uint32_t) { ++counts[static_cast<std::size_t>(i)]; });
+    for (int i = 0; i < 1000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "O%d", i);
+        observed.emplace_back(new Counter(name));
+        observers.emplace_back([element = observed.back().Get()](std::uint32_t id) { element->HandleEvent(nullptr, id, nullptr); });
+    }
     ComparePair(
         state, 1, [&] { sender->PostEvent(0xC0001234); },
         [&] {
@@ -54,7 +61,7 @@ void BM_PostTo1000Handlers(benchmark::State& state)
                 observer(0xC0001234);
         });
     bench::Hide(targets.back()->count);
-    bench::Hide(counts.back());
+    bench::Hide(observed.back()->count);
 }
 BENCHMARK(BM_PostTo1000Handlers);
 
