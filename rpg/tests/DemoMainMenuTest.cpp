@@ -64,18 +64,7 @@ constexpr DWORD kFrameMilliseconds = 100;
 class CExitWatchingSession : public CScriptedNetSession {
 public:
     using CScriptedNetSession::CScriptedNetSession;
-
-    // Makes the game's sessions of this kind while it lives.
-    class CFactoryScope {
-    public:
-        CFactoryScope() : m_Previous(SetNetSessionFactory(&Make)) {}
-        ~CFactoryScope() { SetNetSessionFactory(m_Previous); }
-        CFactoryScope(const CFactoryScope&) = delete;
-        CFactoryScope& operator=(const CFactoryScope&) = delete;
-
-    private:
-        NetSessionFactory m_Previous;
-    };
+    static CNetSession* Make(CNetSessionCallbacks& callbacks) { return new CExitWatchingSession(callbacks); }
 
     void Close() override
     {
@@ -88,9 +77,6 @@ public:
         bool hudOpen;
     };
     std::vector<SClose> m_Closes;
-
-private:
-    static CNetSession* Make(CNetSessionCallbacks& callbacks) { return new CExitWatchingSession(callbacks); }
 };
 
 class DemoMainMenu : public ScreenTest {
@@ -218,7 +204,8 @@ TEST_F(DemoMainMenu, TheWalkHereCursorLoopsItsIconWithoutEnterOrLeave)
 
 // The demo's menu with the game's network sessions made in memory.
 class DemoMainMenuWithWatchedNetwork : public DemoMainMenu {
-    CExitWatchingSession::CFactoryScope m_factory;  // before the game, which makes its session at once
+    // Made before the game, which makes its session at once.
+    CScriptedNetSession::CFactoryScope m_factory{&CExitWatchingSession::Make};
 };
 
 TEST_F(DemoMainMenuWithWatchedNetwork, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
