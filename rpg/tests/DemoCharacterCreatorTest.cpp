@@ -5,8 +5,8 @@
 // and a readout row per damage type. Going back to page 1 and on again keeps what was chosen,
 // and Escape on page 1 closes the creator without writing a character file, giving the menu
 // back; a creator with a finish callback hands its character to the callback instead of starting
-// a game. The whole creation script of a custom character ends in the new game. Time is the
-// headless back end's virtual clock.
+// a game. The whole creation script of a custom character ends in the new game, and so does a
+// ready-made character taken on page 1. Time is the headless back end's virtual clock.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -227,6 +227,44 @@ TEST_F(DemoCharacterCreator, IncompletePagesAreRefusedChoicesStayAndEscapeWrites
     EXPECT_TRUE(menu->IsShown());
     EXPECT_EQ(Game().GetCurrentActiveLayer(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(m_root / "Data" / kCharacterFolder / (std::string(kLastCharacterName) + ".RPG")));
+}
+
+// A ready-made character taken on page 1 starts the game: Begin writes it as the last character,
+// and the new game's hero is that character, not the one a player without a character is given
+// (the demo's second, "Brenna"), with its own attribute values, not its race's.
+TEST_F(DemoCharacterCreator, AReadyMadeCharacterTakenOnPageOneStartsTheGameAsTheHero)
+{
+    CKeyboardState::GetInstance().PushTypedChar(13);
+    Frames(2);
+    CCharacterCreatorWindow* creator = CCharacterCreatorWindow::GetOpen();
+    ASSERT_NE(creator, nullptr);
+    CPregeneratedCharacterPanel* pageOne = FindCharacterPanel(*creator->GetPage(0));
+    ASSERT_NE(pageOne, nullptr);
+    CJListBox& readyMade = *pageOne->GetList();
+    std::int32_t corin = -1;
+    for (std::uint32_t row = 0; row < readyMade.GetItemCount(); ++row)
+        if (RowText(readyMade, static_cast<std::int32_t>(row)).find("Corin") != std::string::npos)
+            corin = static_cast<std::int32_t>(row);
+    ASSERT_GE(corin, 0) << "the demo offers Aldric, Brenna and Corin";
+    SelectRow(readyMade, corin);
+
+    creator->Forward();  // Begin
+    Frames(3);
+    EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+    ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr) << "the game runs on the demo's first map";
+    const CAICharacterProfile* hero = CAICharacterProfile::GetFromLayerPart(Game().GetFirstPlayerCharacter());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_STREQ(hero->GetUserAssignedName().GetCString(), "Corin");
+    const float agilityEnduranceStrength[] = {6, 7, 5};
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(hero->GetAttributePermanentValue(i), agilityEnduranceStrength[i]) << i;
+
+    const std::string file = ReadBytes(m_root / "Data" / "Characters" / (std::string(kLastCharacterName) + ".RPG"));
+    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                                     static_cast<std::uint32_t>(file.size()));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->GetProfile(), nullptr);
+    EXPECT_STREQ(saved->GetProfile()->GetUserAssignedName().GetCString(), "Corin");
 }
 
 // The names of the sounds the program is asked to play while it is alive.

@@ -5,7 +5,8 @@
 // accepted character leaves the menu for a new game on the demo's first map. Load Game lists the
 // saves; a damaged one brings the menu back under the error box, a sound one runs its map. A
 // player's death opens the game-over window, whose load window comes back to it when cancelled
-// and whose Exit returns to the main menu, ends the game and closes the HUD that the game opened.
+// and whose Exit returns to the main menu, closes the network session, ends the game and closes
+// the HUD that the game opened.
 // The "Walk Here" cursor that start-up requires loops its icon. Time is the headless back end's
 // virtual clock; the generators are seeded.
 
@@ -39,6 +40,7 @@
 #include "rpg/windows/views/SequenceWindow.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/ScriptedNetSession.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/win32/system/Clock.h"
@@ -56,6 +58,26 @@
 namespace {
 
 constexpr DWORD kFrameMilliseconds = 100;
+
+// A network session in memory that notes, each time it is closed, whether the main menu is up
+// and the HUD still open.
+class CExitWatchingSession : public CScriptedNetSession {
+public:
+    using CScriptedNetSession::CScriptedNetSession;
+    static CNetSession* Make(CNetSessionCallbacks& callbacks) { return new CExitWatchingSession(callbacks); }
+
+    void Close() override
+    {
+        m_Closes.push_back({CMainMenuBase::GetCurrent() != nullptr, CQurnStatBar::GetInstance() != nullptr});
+        CScriptedNetSession::Close();
+    }
+
+    struct SClose {
+        bool menuShown;
+        bool hudOpen;
+    };
+    std::vector<SClose> m_Closes;
+};
 
 class DemoMainMenu : public ScreenTest {
 protected:
@@ -180,7 +202,13 @@ TEST_F(DemoMainMenu, TheWalkHereCursorLoopsItsIconWithoutEnterOrLeave)
     EXPECT_FALSE(walk->CanInterruptHovering());
 }
 
-TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
+// The demo's menu with the game's network sessions made in memory.
+class DemoMainMenuWithWatchedNetwork : public DemoMainMenu {
+    // Made before the game, which makes its session at once.
+    CScriptedNetSession::CFactoryScope m_factory{&CExitWatchingSession::Make};
+};
+
+TEST_F(DemoMainMenuWithWatchedNetwork, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
 {
     if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
     EXPECT_EQ(HudWindows(), 0);
@@ -207,9 +235,17 @@ TEST_F(DemoMainMenu, GameOverLeadsToTheLoadWindowAndBackOrToTheMainMenu)
     EXPECT_EQ(over->GetRect().left, before.left);
     EXPECT_EQ(over->GetRect().top, before.top);
 
-    // Exit: the main menu takes its place, then the game ends and the HUD goes.
+    // Exit in a hosted network game: the main menu takes its place, then the network session
+    // closes, then the game ends and the HUD goes.
+    auto* network = dynamic_cast<CExitWatchingSession*>(Game().GetNetSession());
+    ASSERT_NE(network, nullptr);
+    network->StartHosting();
     over->GetExitButton()->Click();
     Frames(1);
+    EXPECT_FALSE(network->IsActive());
+    ASSERT_FALSE(network->m_Closes.empty());
+    EXPECT_TRUE(network->m_Closes.front().menuShown) << "the menu comes before the session closes";
+    EXPECT_TRUE(network->m_Closes.front().hudOpen) << "the HUD goes after the session closes";
     EXPECT_EQ(CGameOverWindow::GetCurrent(), nullptr);
     EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
     EXPECT_FALSE(Game().IsInGame());

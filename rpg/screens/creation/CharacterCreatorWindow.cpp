@@ -231,6 +231,10 @@ void CCharacterCreatorWindow::ConfirmPageOne()
     std::unique_ptr<CAICharacterProfile> chosen = panel->TakeSelectedProfile();
     if (!chosen) return;
     SetWorkingCharacter(std::move(chosen));
+    // A ready-made character's file does not say its statistics were set up; left so, the game
+    // would set them up from the race when the character enters it and drop the character's own
+    // attribute values. Set up here without touching them, as for a player given one by default.
+    if (!m_pWorkingCharacter->WasInitialized()) m_pWorkingCharacter->InitializeStats(false);
     m_pWorkingCharacter->ResetEquipmentSlots();
     Accept();
 }

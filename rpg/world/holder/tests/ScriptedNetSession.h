@@ -20,10 +20,11 @@ public:
     explicit CScriptedNetSession(CNetSessionCallbacks& callbacks) : CNetSession(callbacks) { ResetPlayers(); }
     ~CScriptedNetSession() override { DeleteConnections(); }
 
-    // Installs this session's factory for the life of the object.
+    // Installs this session's factory (or a test's own, for a session made from this one) for
+    // the life of the object.
     class CFactoryScope {
     public:
-        CFactoryScope() : m_Previous(SetNetSessionFactory(&Make)) {}
+        explicit CFactoryScope(NetSessionFactory factory = &Make) : m_Previous(SetNetSessionFactory(factory)) {}
         ~CFactoryScope() { SetNetSessionFactory(m_Previous); }
 
     private:
