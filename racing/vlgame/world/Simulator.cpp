@@ -1,0 +1,124 @@
+#include "racing/vlgame/world/Simulator.h"
+
+#include "racing/vlai/Opponent.h"
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/phcore/level/Level.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float   kTiny = 0.000001f;
+constexpr int     kMaxSeparated = 8 + 64;
+const Vector3     kCarHalfSizes{0.85f, 0.6f, 1.65f};
+const Vector3     kBikeHalfSizes{0.3f, 0.5f, 0.9f};
+constexpr int     kBikeWheels = 2;
+
+struct SeparatedCar {
+    phRigidBody*   body;
+    const Vector3* halfSizes;
+};
+
+// Adds the car when it takes part: it has a render model out of stealth and a body.
+void Gather(const vlCar* car, SeparatedCar* cars, int& count)
+{
+    if (!car || count >= kMaxSeparated)
+        return;
+    const vlCarModel* model = car->GetCarModel();
+    const vlCarSim*   sim = car->GetCarSim();
+    phCollider*       collider = sim ? sim->GetCollider() : nullptr;
+    if (!model || model->stealth || !collider || !collider->GetRigidBody())
+        return;
+    cars[count++] = {collider->GetRigidBody(), sim->GetNumWheels() == kBikeWheels ? &kBikeHalfSizes : &kCarHalfSizes};
+}
+
+// How far the body's ellipsoid reaches along the world direction.
+float Reach(const phRigidBody& body, const Vector3& halfSizes, const Vector3& direction)
+{
+    const Matrix34& m = body.GetMatrix();
+    const Vector3   local{std::fabs(direction.Dot(m.a)), std::fabs(direction.Dot(m.b)), std::fabs(direction.Dot(m.c))};
+    return vlEllipsoidSurfacePoint(halfSizes, local).Mag();
+}
+
+} // namespace
+
+Vector3 vlEllipsoidSurfacePoint(const Vector3& halfSizes, const Vector3& direction)
+{
+    const float a = halfSizes.x, b = halfSizes.y, c = halfSizes.z;
+    if (std::fabs(direction.x) > kTiny) {
+        const float q = direction.y / direction.x, w = direction.z / direction.x;
+        const float x = std::sqrt(1.0f / (1.0f / (a * a) + (q * q) / (b * b) + (w * w) / (c * c)));
+        return Vector3{x, x * q, x * w};
+    }
+    if (std::fabs(direction.y) <= kTiny)
+        return Vector3{0.0f, 0.0f, c};
+    const float w = direction.z / direction.y;
+    const float y = std::sqrt(1.0f / (1.0f / (b * b) + (w * w) / (c * c)));
+    return Vector3{0.0f, y, y * w};
+}
+
+void vlSimulator::PostCollide()
+{
+    phSimulator::PostCollide();
+    CapCarVelocities();
+    SeparateCars();
+}
+
+void vlSimulator::CapCarVelocities()
+{
+    phLevel* level = GetLevel();
+    if (!level)
+        return;
+    for (std::uint16_t record = level->FirstActiveObject(); record != phLevel::kNone;
+         record = level->NextActiveObject()) {
+        phCollider*  collider = level->GetActiveCollider(record);
+        phInst*      instance = collider ? collider->GetInstance() : nullptr;
+        phRigidBody* body = collider ? collider->GetRigidBody() : nullptr;
+        if (!instance || !body || instance->GetClassType() != vlCar::kClassType)
+            continue;
+        const Vector3& v = body->GetVelocity();
+        const float    horizontal = std::sqrt(v.x * v.x + v.z * v.z);
+        const float    cap = std::fmax(kUpwardCapBase + kUpwardCapSlope * (horizontal - kUpwardCapBase), kUpwardCapBase);
+        if (v.y <= cap)
+            continue;
+        coreDisplayf("cap car velocity: h %f, v %f, cap %f", horizontal, v.y, cap);
+        body->SetVelocity(v * (cap / v.y));
+    }
+}
+
+void vlSimulator::SeparateCars()
+{
+    SeparatedCar cars[kMaxSeparated];
+    int          count = 0;
+    if (const vlPlayerManager* players = vlPlayerManager::GetInstance())
+        for (int i = 0; i < players->PlayerCount(); ++i)
+            if (const vlPlayer* player = players->GetPlayer(i))
+                Gather(player->GetCar(), cars, count);
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        for (int i = 0; i < opponents->Count(); ++i)
+            Gather(opponents->Opponent(i).GetCar(), cars, count);
+
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            phRigidBody& a = *cars[i].body;
+            phRigidBody& b = *cars[j].body;
+            const Vector3 d = b.GetPosition() - a.GetPosition();
+            const float   r = d.Mag();
+            if (r >= kSeparationRange || r == 0.0f)
+                continue;
+            const Vector3 u = d * (1.0f / r);
+            const float   reach = Reach(a, *cars[i].halfSizes, u) + Reach(b, *cars[j].halfSizes, u);
+            if (r >= reach)
+                continue;
+            const Vector3 push = u * ((reach - r) * 0.5f);
+            b.AddPush(push);
+            a.AddPush(push * -1.0f);
+        }
+    }
+}

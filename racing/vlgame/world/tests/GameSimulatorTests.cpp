@@ -1,0 +1,90 @@
+#include "racing/vlgame/world/Simulator.h"
+
+#include "racing/vlcar/Car.h"
+#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// An object that the level reports as a car.
+class CarLike : public phInst {
+public:
+    int GetClassType() const override { return vlCar::kClassType; }
+};
+
+class GameSimulator : public LevelFixture {
+protected:
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        InitLevel();
+        simulator.Init(level.get());
+    }
+    phRigidBody& AddActive(phInst* instance)
+    {
+        const std::uint16_t index = level->AddActiveObject(instance, true);
+        EXPECT_NE(index, 0xFFFF);
+        return *level->GetCollider(index)->GetRigidBody();
+    }
+
+    vlSimulator simulator;
+};
+
+} // namespace
+
+TEST(EllipsoidSurfacePoint, TheRayLeavesTheEllipsoidOnItsSurface)
+{
+    const Vector3 car{0.85f, 0.6f, 1.65f};
+    const struct {
+        Vector3 direction, point;
+    } cases[] = {
+        {{1.0f, 0.0f, 0.0f}, {0.85f, 0.0f, 0.0f}},
+        {{0.0f, 1.0f, 0.0f}, {0.0f, 0.6f, 0.0f}},
+        {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.65f}},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.65f}},
+        {{1e-7f, 0.0f, -1.0f}, {0.0f, 0.0f, 1.65f}},
+    };
+    for (const auto& c : cases) {
+        const Vector3 p = vlEllipsoidSurfacePoint(car, c.direction);
+        EXPECT_NEAR(p.x, c.point.x, 1e-5f);
+        EXPECT_NEAR(p.y, c.point.y, 1e-5f);
+        EXPECT_NEAR(p.z, c.point.z, 1e-5f);
+    }
+    // An oblique ray ends on the surface.
+    const Vector3 p = vlEllipsoidSurfacePoint(car, Vector3{0.3f, 0.4f, 0.5f});
+    EXPECT_NEAR(p.x * p.x / (0.85f * 0.85f) + p.y * p.y / (0.36f) + p.z * p.z / (1.65f * 1.65f), 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y / p.x, 0.4f / 0.3f, 1e-5f);
+}
+
+TEST_F(GameSimulator, CarsAreNotThrownSkyward)
+{
+    const struct {
+        const char* what;
+        Vector3     velocity, capped;
+    } cases[] = {
+        {"slow and rising fast", {6.0f, 25.0f, 8.0f}, {4.8f, 20.0f, 6.4f}},
+        {"fast enough for its climb", {40.0f, 30.0f, 0.0f}, {40.0f, 30.0f, 0.0f}},
+        // Capped once a frame, however many objects are awake.
+        {"fast and rising faster", {30.0f, 40.0f, 0.0f}, {20.625f, 27.5f, 0.0f}},
+        {"falling", {0.0f, -60.0f, 0.0f}, {0.0f, -60.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        phRigidBody& car = AddActive(Sphere<CarLike>(Vector3{0.0f, 2.0f, 0.0f}, 0.5f, 4.0f));
+        // Other objects awake at the same time change nothing.
+        phRigidBody& crate = AddActive(Sphere(Vector3{10.0f, 2.0f, 0.0f}));
+        AddActive(Sphere(Vector3{20.0f, 2.0f, 0.0f}));
+        car.SetVelocity(c.velocity);
+        crate.SetVelocity(Vector3{0.0f, 50.0f, 0.0f});
+
+        simulator.CapCarVelocities();
+        EXPECT_NEAR(car.GetVelocity().x, c.capped.x, 1e-4f) << c.what;
+        EXPECT_NEAR(car.GetVelocity().y, c.capped.y, 1e-4f) << c.what;
+        EXPECT_NEAR(car.GetVelocity().z, c.capped.z, 1e-4f) << c.what;
+        EXPECT_NEAR(car.GetMomentum().y, c.capped.y * car.GetMass(), 1e-3f) << "momentum follows the velocity";
+        EXPECT_FLOAT_EQ(crate.GetVelocity().y, 50.0f) << "only cars are capped";
+        level->DeleteAllObjects();
+    }
+}
