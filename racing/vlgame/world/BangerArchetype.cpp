@@ -7,6 +7,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 
+#include <memory>
 #include <strings.h>
 
 namespace {
@@ -86,10 +87,11 @@ phArchetype* vlCreateArchetypeOfType(datAsciiTokenizer& tokenizer)
 
 phArchetype* vlLoadArchetype(datAsciiTokenizer& tokenizer, phBound* bound)
 {
-    phArchetype* archetype = vlCreateArchetypeOfType(tokenizer);
+    // Held while it loads: a file that ends the load with a fatal report does not leave it behind.
+    std::unique_ptr<phArchetype> archetype(vlCreateArchetypeOfType(tokenizer));
     if (archetype)
         archetype->Load(tokenizer, bound);
-    return archetype;
+    return archetype.release();
 }
 
 phArchetype* vlLoadArchetypeFile(const char* name, phBound* bound, const char* folder)

@@ -38,6 +38,12 @@ void Gather(const vlCar* car, SeparatedCar* cars, int& count)
     cars[count++] = {collider->GetRigidBody(), sim->GetNumWheels() == kBikeWheels ? &kBikeHalfSizes : &kCarHalfSizes};
 }
 
+bool IsCar(const phCollider& collider)
+{
+    const phInst* instance = collider.GetInstance();
+    return instance && instance->GetClassType() == vlCar::kClassType;
+}
+
 // How far the body's ellipsoid reaches along the world direction.
 float Reach(const phRigidBody& body, const Vector3& halfSizes, const Vector3& direction)
 {
@@ -68,6 +74,33 @@ void vlSimulator::PostCollide()
     phSimulator::PostCollide();
     CapCarVelocities();
     SeparateCars();
+}
+
+void vlSimulator::ProcessImpacts(phImpactList& list)
+{
+    if (!list.impulsesGiven)
+        FlattenCarContacts(list);
+    phSimulator::ProcessImpacts(list);
+}
+
+void vlSimulator::FlattenCarContacts(phImpactList& list)
+{
+    const phCollider* a = list.ColliderA();
+    const phCollider* b = list.ColliderB();
+    if (!a || !b || !a->GetRigidBody() || !b->GetRigidBody() || !(IsCar(*a) || IsCar(*b)))
+        return;
+    const float k = 1.0f - std::fabs(a->GetRigidBody()->GetMatrix().b.y * b->GetRigidBody()->GetMatrix().b.y);
+    if (k >= 1.0f)
+        return;
+    for (int i = list.Count() - 1; i >= 0; --i) {
+        Vector3&    n = list.Impact(i).normal;
+        const float horizontal = 1.0f - n.y * n.y;
+        if (horizontal <= 0.0f)
+            continue;
+        const float y = k * n.y;
+        const float scale = std::sqrt((1.0f - y * y) / horizontal);
+        n = Vector3{n.x * scale, y, n.z * scale};
+    }
 }
 
 void vlSimulator::CapCarVelocities()

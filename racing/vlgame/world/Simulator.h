@@ -13,6 +13,8 @@ public:
 
     // The engine's step after the collision pass, then the speed cap and the separation.
     void PostCollide() override;
+    // Contacts between cars are flattened first (unless the list's impulses are given).
+    void ProcessImpacts(phImpactList& list) override;
 
     // Every active car whose upward speed exceeds 20 (or 20 + 0.75 x (horizontal speed - 20)
     // once that is larger) has its whole velocity scaled down to that cap, momentum with it.
@@ -20,6 +22,10 @@ public:
     // Cars (a player's or an opponent's, with a render model, not in stealth) whose ellipsoids
     // overlap along the line between their centres are each pushed half the overlap apart.
     void SeparateCars();
+    // Between a car and another moving body, every contact normal's upward part is scaled by
+    // 1 - |product of the two bodies' up-axis heights| (keeping unit length; an exactly vertical
+    // normal is kept), so that upright cars push each other sideways instead of climbing.
+    static void FlattenCarContacts(phImpactList& list);
 };
 
 // Where the ray from the centre of an axis-aligned ellipsoid with these half sizes leaves it

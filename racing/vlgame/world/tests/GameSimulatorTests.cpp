@@ -88,3 +88,38 @@ TEST_F(GameSimulator, CarsAreNotThrownSkyward)
         level->DeleteAllObjects();
     }
 }
+
+TEST_F(GameSimulator, CarsPushEachOtherSidewaysInsteadOfClimbing)
+{
+    const struct {
+        const char* what;
+        bool        bothCars;
+        float       upA, upB;  // the heights of the two bodies' up axes
+        Vector3     normal, flattened;
+    } cases[] = {
+        {"upright cars", true, 1.0f, 1.0f, {0.6f, 0.8f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {"a vertical normal is kept", true, 1.0f, 1.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {"leaning cars", true, 0.5f, 0.5f, {0.6f, 0.8f, 0.0f}, {0.8f, 0.6f, 0.0f}},
+        {"a car on its side", true, 0.0f, 1.0f, {0.6f, 0.8f, 0.0f}, {0.6f, 0.8f, 0.0f}},
+        {"a car against a crate", false, 1.0f, 1.0f, {0.0f, 0.8f, 0.6f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        phInst* first = Sphere<CarLike>(Vector3{0.0f, 2.0f, 0.0f});
+        phInst* second = c.bothCars ? Sphere<CarLike>(Vector3{0.0f, 2.0f, 1.0f}) : Sphere(Vector3{0.0f, 2.0f, 1.0f});
+        phCollider* a = level->GetCollider(level->AddActiveObject(first, true));
+        phCollider* b = level->GetCollider(level->AddActiveObject(second, true));
+        a->GetRigidBody()->GetMatrix().b.y = c.upA;
+        b->GetRigidBody()->GetMatrix().b.y = c.upB;
+        phImpactList list;
+        list.InitColliders(a, b);
+        list.AddImpact(Vector3{0.0f, 2.0f, 0.5f}, Vector3{0.0f, 2.0f, 0.5f}, c.normal, 0.01f, 0, 0, 0);
+        ASSERT_EQ(list.Count(), 1);
+
+        vlSimulator::FlattenCarContacts(list);
+        const Vector3& n = list.Impact(0).normal;
+        EXPECT_NEAR(n.x, c.flattened.x, 1e-5f) << c.what;
+        EXPECT_NEAR(n.y, c.flattened.y, 1e-5f) << c.what;
+        EXPECT_NEAR(n.z, c.flattened.z, 1e-5f) << c.what;
+        level->DeleteAllObjects();
+    }
+}
