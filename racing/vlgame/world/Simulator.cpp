@@ -16,8 +16,6 @@ namespace {
 
 constexpr float   kTiny = 0.000001f;
 constexpr int     kMaxSeparated = 8 + 64;
-const Vector3     kCarHalfSizes{0.85f, 0.6f, 1.65f};
-const Vector3     kBikeHalfSizes{0.3f, 0.5f, 0.9f};
 constexpr int     kBikeWheels = 2;
 
 struct SeparatedCar {
@@ -35,7 +33,8 @@ void Gather(const vlCar* car, SeparatedCar* cars, int& count)
     phCollider*       collider = sim ? sim->GetCollider() : nullptr;
     if (!model || model->stealth || !collider || !collider->GetRigidBody())
         return;
-    cars[count++] = {collider->GetRigidBody(), sim->GetNumWheels() == kBikeWheels ? &kBikeHalfSizes : &kCarHalfSizes};
+    cars[count++] = {collider->GetRigidBody(),
+                     sim->GetNumWheels() == kBikeWheels ? &vlSimulator::kBikeHalfSizes : &vlSimulator::kCarHalfSizes};
 }
 
 bool IsCar(const phCollider& collider)
@@ -53,6 +52,9 @@ float Reach(const phRigidBody& body, const Vector3& halfSizes, const Vector3& di
 }
 
 } // namespace
+
+const Vector3 vlSimulator::kCarHalfSizes{0.85f, 0.6f, 1.65f};
+const Vector3 vlSimulator::kBikeHalfSizes{0.3f, 0.5f, 0.9f};
 
 Vector3 vlEllipsoidSurfacePoint(const Vector3& halfSizes, const Vector3& direction)
 {
@@ -137,21 +139,23 @@ void vlSimulator::SeparateCars()
         for (int i = 0; i < opponents->Count(); ++i)
             Gather(opponents->Opponent(i).GetCar(), cars, count);
 
-    for (int i = 0; i < count; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            phRigidBody& a = *cars[i].body;
-            phRigidBody& b = *cars[j].body;
-            const Vector3 d = b.GetPosition() - a.GetPosition();
-            const float   r = d.Mag();
-            if (r >= kSeparationRange || r == 0.0f)
-                continue;
-            const Vector3 u = d * (1.0f / r);
-            const float   reach = Reach(a, *cars[i].halfSizes, u) + Reach(b, *cars[j].halfSizes, u);
-            if (r >= reach)
-                continue;
-            const Vector3 push = u * ((reach - r) * 0.5f);
-            b.AddPush(push);
-            a.AddPush(push * -1.0f);
-        }
-    }
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            PushApart(*cars[i].body, *cars[i].halfSizes, *cars[j].body, *cars[j].halfSizes);
+}
+
+void vlSimulator::PushApart(phRigidBody& a, const Vector3& halfA, phRigidBody& b, const Vector3& halfB)
+{
+    const Vector3 d = b.GetPosition() - a.GetPosition();
+    const float   r = d.Mag();
+    // Cars at one point have no direction to part along.
+    if (r >= kSeparationRange || r == 0.0f)
+        return;
+    const Vector3 u = d * (1.0f / r);
+    const float   reach = Reach(a, halfA, u) + Reach(b, halfB, u);
+    if (r >= reach)
+        return;
+    const Vector3 push = u * ((reach - r) * 0.5f);
+    b.AddPush(push);
+    a.AddPush(-push);
 }

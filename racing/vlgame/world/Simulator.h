@@ -10,6 +10,7 @@ class vlSimulator : public phSimulator {
 public:
     static constexpr float kUpwardCapBase = 20.0f, kUpwardCapSlope = 0.75f;
     static constexpr float kSeparationRange = 3.2f;
+    static const Vector3   kCarHalfSizes, kBikeHalfSizes;  // of the ellipsoids that separate
 
     // The engine's step after the collision pass, then the speed cap and the separation.
     void PostCollide() override;
@@ -22,6 +23,9 @@ public:
     // Cars (a player's or an opponent's, with a render model, not in stealth) whose ellipsoids
     // overlap along the line between their centres are each pushed half the overlap apart.
     void SeparateCars();
+    // One pair of SeparateCars: each body's position push takes half the overlap of the two
+    // ellipsoids (half sizes in the bodies' own frames) along the line between the centres.
+    static void PushApart(phRigidBody& a, const Vector3& halfA, phRigidBody& b, const Vector3& halfB);
     // Between a car and another moving body, every contact normal's upward part is scaled by
     // 1 - |product of the two bodies' up-axis heights| (keeping unit length; an exactly vertical
     // normal is kept), so that upright cars push each other sideways instead of climbing.

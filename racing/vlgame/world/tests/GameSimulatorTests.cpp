@@ -123,3 +123,26 @@ TEST_F(GameSimulator, CarsPushEachOtherSidewaysInsteadOfClimbing)
         level->DeleteAllObjects();
     }
 }
+
+TEST(CarSeparation, OverlappingCarsArePushedHalfTheOverlapEach)
+{
+    const struct {
+        const char*    what;
+        const Vector3& other;
+        float          apart, push;
+    } cases[] = {
+        {"two cars side by side", vlSimulator::kCarHalfSizes, 1.0f, 0.35f},
+        {"a car and a motorcycle", vlSimulator::kBikeHalfSizes, 1.0f, 0.075f},
+        {"clear of each other", vlSimulator::kCarHalfSizes, 1.8f, 0.0f},
+        {"out of range", vlSimulator::kCarHalfSizes, 3.2f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        phRigidBody a, b;
+        a.SetPosition(Vector3{0.0f, 0.0f, 0.0f});
+        b.SetPosition(Vector3{c.apart, 0.0f, 0.0f});
+        vlSimulator::PushApart(a, vlSimulator::kCarHalfSizes, b, c.other);
+        EXPECT_NEAR(b.GetPush().x, c.push, 1e-5f) << c.what;
+        EXPECT_NEAR(a.GetPush().x, -c.push, 1e-5f) << c.what;
+        EXPECT_FLOAT_EQ(a.GetPush().y, 0.0f) << c.what;
+    }
+}
