@@ -5,6 +5,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/world/DeepWater.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
@@ -83,6 +84,16 @@ void vlSimulator::ProcessImpacts(phImpactList& list)
     if (!list.impulsesGiven)
         FlattenCarContacts(list);
     phSimulator::ProcessImpacts(list);
+}
+
+void vlSimulator::NotifyImpacts(phImpactList& list)
+{
+    if (!vlIsDeepWaterImpact(list)) {
+        phSimulator::NotifyImpacts(list);
+        return;
+    }
+    vlDrownCar(list);
+    list.DropFrom(0);
 }
 
 void vlSimulator::FlattenCarContacts(phImpactList& list)

@@ -16,6 +16,9 @@ public:
     void PostCollide() override;
     // Contacts between cars are flattened first (unless the list's impulses are given).
     void ProcessImpacts(phImpactList& list) override;
+    // A car that touches deep water drowns and the list loses its impacts (no response, no
+    // notification); other lists are notified as the engine does.
+    void NotifyImpacts(phImpactList& list) override;
 
     // Every active car whose upward speed exceeds 20 (or 20 + 0.75 x (horizontal speed - 20)
     // once that is larger) has its whole velocity scaled down to that cap, momentum with it.
