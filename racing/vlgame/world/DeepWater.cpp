@@ -28,15 +28,6 @@ constexpr float         kDrowningBlow = 1.0e8f;
 constexpr int           kDrowningPattern = 3;
 constexpr std::uint32_t kGroundProbe = 1u;
 
-// The mean of both contact points of every impact: where the car meets the water.
-Vector3 ContactCentre(const phImpactList& list)
-{
-    Vector3 sum{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < list.Count(); ++i)
-        sum = sum + list.Impact(i).positionA + list.Impact(i).positionB;
-    return sum * (0.5f / static_cast<float>(list.Count()));
-}
-
 bool ShowsLoss(const vlCar& car)
 {
     const vlRaceConfig& race = VLCONFIG.mRaceConfig;
@@ -79,7 +70,9 @@ void vlDrownCar(const phImpactList& list)
         if (vlPlayer* player = vlGetPlayer(car.playerIndex); player && player->GetHud())
             player->GetHud()->ShowMessage(kLossLine, "hud_you_lose");
 
-    const Vector3 centre = ContactCentre(list);
+    // The water stands where the car meets it: the centre of the contact points.
+    Vector3 centre;
+    list.GetCenter(centre);
     water->waterHeight = centre.y;
     water->EnterWater();
     if (!water->IsInWater())
