@@ -2,6 +2,7 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 #include "racing/vlgame/world/Simulator.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
 #include "racing/zel/src/vehicle/Fluid.h"
@@ -14,10 +15,7 @@ protected:
     {
         GameCarFixture::SetUp();
         WriteCar("vp_test");
-        car = &BuildCar();
-        // The water part takes no water for a second after the car's reset.
-        for (int i = 0; i < 61; ++i)
-            Water().Update();
+        Drive(BuildCar());
         // The test holds its own references: the archetype and the instance never free them.
         ground.AddRef();
         ground.SetMaterial(&surface);
@@ -30,6 +28,14 @@ protected:
         groundInst.SetArchetype(nullptr);
         archetype.SetBound(nullptr);
         GameCarFixture::TearDown();
+    }
+    // The car after its reset, once its water part takes water again (a second later).
+    void Drive(vlCar& driven)
+    {
+        car = &driven;
+        car->Reset();
+        for (int i = 0; i < 61; ++i)
+            Water().Update();
     }
     vehFluid& Water() { return *car->GetCarSim()->GetFluid(); }
     // The car's contact with the ground at height y, seen by the game's simulator.
@@ -75,4 +81,25 @@ TEST_F(DeepWaterTest, ACarThatHitsDeepWaterDrownsOnce)
     EXPECT_EQ(Hit(-0.6f), 0);
     EXPECT_FLOAT_EQ(Water().waterHeight, -0.5f) << "a car in the water does not drown again";
     EXPECT_FLOAT_EQ(car->GetCarDamage()->total, damage);
+}
+
+TEST_F(DeepWaterTest, OnlyALonePlayerOfflineIsToldOfTheLoss)
+{
+    surface.depth = 2.0f;
+    vlPlayer& player = PlayerWithView();
+    player.CreateHud();
+    const struct {
+        int  views;
+        bool told;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        VLCONFIG.mRaceConfig.mNumViews = c.views;
+        Drive(*player.GetCar());
+        player.GetHud()->StopMessage(9);
+        Hit(-0.5f);
+        EXPECT_TRUE(Water().IsInWater()) << c.views << " views: the car drowns all the same";
+        EXPECT_EQ(player.GetHud()->IsMessageShowing(9), c.told) << c.views << " views";
+        if (c.told)
+            EXPECT_STREQ(player.GetHud()->GetMessage(9), "hud_you_lose");
+    }
 }
