@@ -99,7 +99,8 @@ TEST_F(DeepWaterTest, OnlyALonePlayerOfflineIsToldOfTheLoss)
         Hit(-0.5f);
         EXPECT_TRUE(Water().IsInWater()) << c.views << " views: the car drowns all the same";
         EXPECT_EQ(player.GetHud()->IsMessageShowing(9), c.told) << c.views << " views";
-        if (c.told)
+        if (c.told) {
             EXPECT_STREQ(player.GetHud()->GetMessage(9), "hud_you_lose");
+        }
     }
 }
