@@ -10,6 +10,7 @@
 #include "racing/vleffects/Rain.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetSmoothing.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
@@ -21,7 +22,6 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
 
 namespace {
 

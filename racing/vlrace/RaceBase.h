@@ -352,6 +352,7 @@ public:
     // "B" (flag and bomb races), "RE" (custom races) or "C".
     void GetSpeechKey(char* text, int size, int n) const;
     bool IsPlayerWinner(int i) const { return i >= 0 && i < kMaxPlayers && mPlayerProgress[i].winner != 0; }
+    bool IsPlayerFinished(int i) const { return i >= 0 && i < kMaxPlayers && mPlayerProgress[i].finished != 0; }
 
     std::int32_t GetRaceType() const { return mRaceType; }
     int          GetOpponentCount() const { return mOpponentCount; }

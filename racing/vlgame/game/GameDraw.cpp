@@ -22,8 +22,8 @@
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/dat/Args.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
@@ -113,7 +113,12 @@ void vlLayerConditions::Load()
         m_resources.Load(name, 3, name);
     }
     vlWorldCall("vlCityLevel::SetConditions");
-    vlWorldCall(race.mWeather == kWeatherRainy ? "vlPhysLevel::SetConditions(rain)" : "vlPhysLevel::SetConditions");
+    // The dry surfaces are kept so that the unload can undo any weather.
+    if (vlLevelSimple* level = vlPhysWorld::level) {
+        level->SaveSurfaces();
+        if (race.mWeather == kWeatherRainy)
+            level->MakeSurfacesWet();
+    }
     vlWorldCall("vlScreenGlow::LoadTune");
     vlWorldCall("vlLightGlows::SetConditions");
     if (vlWorldPresent().pedManager)
@@ -128,6 +133,7 @@ void vlLayerConditions::Unload()
     vlWorldCall("vlCityLevel::ClearConditions");
     vlWorldCall("vlScreenGlow::ClearConditions");
     m_resources.Free();
-    vlWorldCall("vlPhysLevel::ClearConditions");
+    if (vlLevelSimple* level = vlPhysWorld::level)
+        level->RestoreSurfaces();
     vlLayer::Unload();
 }

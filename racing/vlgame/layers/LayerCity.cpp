@@ -9,8 +9,10 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/world/Simulator.h"
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
@@ -30,8 +32,6 @@
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
-#include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
 #include "racing/zel/src/gfx/NameTables.h"
@@ -206,7 +206,7 @@ void vlLayerCity::InitPhys()
     phArchetypeSettings::SetFolder("tune/phys");
 
     const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
-    m_level = new ("vlLayerCity", 4) phLevelSimple;
+    m_level = new ("vlLayerCity", 4) vlLevelSimple;
     const Vector3 low{world.worldMin.x - kRoomMargin, world.worldMin.y, world.worldMin.z - kRoomMargin};
     const Vector3 high{world.worldMax.x + kRoomMargin, world.worldMax.y, world.worldMax.z + kRoomMargin};
     m_level->InitRooms(low, high, kRoomSize);
@@ -227,7 +227,7 @@ void vlLayerCity::InitPhys()
     vlPhysWorld::level = m_level;
     phLevel::SetCurrent(m_level);   // the engine's cars probe it and join it
 
-    m_simulator = new ("vlLayerCity", 5) phSimulator;
+    m_simulator = new ("vlLayerCity", 5) vlSimulator;
     vlPhysWorld::simulator = m_simulator;
     m_simulator->Init(m_level);
 

@@ -15,8 +15,8 @@ class txtFontTex;
 
 class datResourceHeader;
 class phInst;
-class phLevelSimple;
-class phSimulator;
+class vlLevelSimple;
+class vlSimulator;
 class vlFeHUB;
 class zipFile;
 
@@ -44,7 +44,7 @@ public:
     static vlOctreeLimits LoadOctreeLimits(const char* city);
     void                  InitPhys();
 
-    phLevelSimple* Level() const { return m_level; }
+    vlLevelSimple* Level() const { return m_level; }
     phInst*        CityInstance() const { return m_cityInstance; }
     phInst*        QuadInstance() const { return m_quadInstance; }
     bool           HasTextureArchive() const { return m_textureArchive != nullptr; }
@@ -54,8 +54,8 @@ private:
 
     vlResourceBlock m_cityResources;
     vlResourceBlock m_textureResources;
-    phLevelSimple*  m_level = nullptr;  // owned
-    phSimulator*    m_simulator = nullptr;  // owned
+    vlLevelSimple*  m_level = nullptr;  // owned
+    vlSimulator*    m_simulator = nullptr;  // owned
     phInst*         m_cityInstance = nullptr;  // owned
     phInst*         m_quadInstance = nullptr;  // owned
     zipFile*        m_textureArchive = nullptr;  // owned

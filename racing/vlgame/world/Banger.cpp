@@ -2,6 +2,7 @@
 
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
+#include "racing/vlgame/world/BangerArchetype.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
@@ -23,7 +24,12 @@ constexpr float kHitterShare = 0.6f;
 float vlBanger::GetImpactThreshold() const
 {
     const phArchetype* archetype = GetArchetype();
-    return (archetype ? archetype->GetMass() : 1.0f) * kThreshold * kThreshold;
+    if (!archetype)
+        return kThreshold * kThreshold;
+    const float threshold = archetype->GetKind() == vlBangerArchetype::kKind
+                                ? static_cast<const vlBangerArchetype*>(archetype)->impactThreshold
+                                : kThreshold;
+    return archetype->GetMass() * threshold * threshold;
 }
 
 void vlBanger::Init(const vlBangerGlass* type)

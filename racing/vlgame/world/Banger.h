@@ -2,13 +2,13 @@
 // vlBanger: the least form of a breakable prop of the city: a breakable static of the physics
 // level whose type may carry a pane of glass (the texture, the pane's frame relative to the
 // prop, its size and texture scales; none for a prop without a pane). Init gives a glass prop
-// its pane in the glass manager. A hit whose squared impulse passes mass x 30 x 30 breaks the
-// prop: it leaves the level and its pane shatters from the hit point with 0.6 of the hitter's
-// velocity (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back
-// whole. The time since the break is read off the frame timer's game time. The
-// breakable-prop manager owns and places bangers; parts, particles, sounds, animation
-// and breaking by force fields (which do not reach statics yet) are still to come. Main thread
-// only.
+// its pane in the glass manager. A hit whose squared impulse passes mass x threshold squared
+// (the banger archetype's impact threshold, 30 for other archetypes) breaks the prop: it
+// leaves the level and its pane shatters from the hit point with 0.6 of the hitter's velocity
+// (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back whole.
+// The time since the break is read off the frame timer's game time. The breakable-prop
+// manager owns and places bangers; parts, particles, sounds, animation and breaking by force
+// fields (which do not reach statics yet) are still to come. Main thread only.
 
 #include "racing/zel/src/phcore/Inst.h"
 

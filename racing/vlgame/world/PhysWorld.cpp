@@ -2,10 +2,10 @@
 
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlgame/world/PropManager.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
-phLevelSimple* vlPhysWorld::level = nullptr;
+vlLevelSimple* vlPhysWorld::level = nullptr;
 phSimulator*   vlPhysWorld::simulator = nullptr;
 
 void vlPhysWorld::Step()

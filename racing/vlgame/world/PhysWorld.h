@@ -3,11 +3,11 @@
 // for the whole game (none while no city is loaded, and no level while the car viewer runs).
 // Main thread only.
 
-class phLevelSimple;
+class vlLevelSimple;
 class phSimulator;
 
 struct vlPhysWorld {
-    static phLevelSimple* level;  // borrowed: the city layer's, while it is loaded
+    static vlLevelSimple* level;  // borrowed: the city layer's, while it is loaded
     static phSimulator*   simulator;  // borrowed: the city layer's, while it is loaded
 
     // One simulation step when a simulator exists.

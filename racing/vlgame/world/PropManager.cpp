@@ -1,6 +1,8 @@
 #include "racing/vlgame/world/PropManager.h"
 
 #include "racing/vleffects/GlassManager.h"
+#include "racing/vlgame/world/BangerArchetype.h"
+#include "racing/vlgame/world/PropColliderPool.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -74,7 +76,7 @@ void vlPropManager::LoadGlass(phLevel& level, const vlCityWorldFile& world)
 {
     for (int i = 0; i < world.glassCount; ++i) {
         const vlCityGlassProp& entry = world.glass[i];
-        phArchetype* archetype = phArchetypeMgr::Instance->GetArchetype(entry.archetype);
+        phArchetype* archetype = vlGetBangerArchetype(entry.archetype);
         if (!archetype)
             continue;
         vlBanger& prop = m_glass[m_glassPlaced];
@@ -100,6 +102,7 @@ void vlPropManager::LoadGlass(phLevel& level, const vlCityWorldFile& world)
 
 void vlPropManager::UnloadProps()
 {
+    vlPropColliderPool::Instance().ReleaseAll();
     for (int i = 0; i < m_placed; ++i) {
         m_level->DeleteObject(m_indices[i]);
         m_crates[i].SetArchetype(nullptr);
@@ -125,6 +128,7 @@ void vlPropManager::Reset()
             m_level->Reset(prop.levelIndex, prop.staticIndex);
         prop.Reset();
     }
+    vlPropColliderPool::Instance().ReleaseAll();
 }
 
 void vlResetActive(phLevel& level, std::uint16_t levelIndex, const Vector3& position)

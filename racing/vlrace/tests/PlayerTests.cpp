@@ -11,6 +11,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlgame/services/NetSmoothing.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -176,7 +177,10 @@ TEST_F(PlayerTest, ReceivedStatesAreCheckedAndFollowed)
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.pose.p.x = std::numeric_limits<float>::quiet_NaN(); }));
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.velocity.y = std::numeric_limits<float>::infinity(); }));
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.velocity.z = 1e30f; }));
-    vlPhysWorld::level = scene->level.get();
+    // The game's level over the scene's extent.
+    vlLevelSimple level;
+    level.InitRooms(scene->level->WorldMin(), scene->level->WorldMax(), scene->level->RoomSize());
+    vlPhysWorld::level = &level;
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.pose.p.x = 5000.0f; }));   // off the level
     EXPECT_FALSE(refused([](vlPlayer::NetState& s) { s.pose.p.x = 500.0f; }));
     vlPhysWorld::level = nullptr;

@@ -4,6 +4,7 @@
 
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"

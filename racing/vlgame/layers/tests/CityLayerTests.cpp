@@ -4,13 +4,13 @@
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <string>

@@ -171,22 +171,32 @@ phArchetype* phArchetype::CreateOfKind(int kind)
     }
 }
 
-phArchetype* phArchetype::CreateOfType(datAsciiTokenizer& tokenizer)
+bool phArchetype::ReadTypeWord(datAsciiTokenizer& tokenizer, char* word, int size)
 {
     const int version = tokenizer.MatchInt("version:");
     if (version != 100) {
         coreErrorf("phArchetype:CreateOfType - unknown version number, %d", version);
-        return nullptr;
+        return false;
     }
     tokenizer.MatchToken("type:");
-    char word[kWordSize];
-    tokenizer.GetToken(word, sizeof word);
+    tokenizer.GetToken(word, size);
+    return true;
+}
+
+phArchetype* phArchetype::CreateOfTypeName(const char* word)
+{
     for (int kind = kBase; kind <= kDamp; ++kind) {
         static const char* const names[] = {"BASE", "PHYS", "DAMP"};
         if (strcasecmp(word, names[kind]) == 0)
             return CreateOfKind(kind);
     }
     return nullptr;
+}
+
+phArchetype* phArchetype::CreateOfType(datAsciiTokenizer& tokenizer)
+{
+    char word[kWordSize];
+    return ReadTypeWord(tokenizer, word, sizeof word) ? CreateOfTypeName(word) : nullptr;
 }
 
 phArchetype* phArchetype::CreateAndLoad(datAsciiTokenizer& tokenizer, phBound* bound)

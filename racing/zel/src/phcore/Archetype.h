@@ -79,6 +79,11 @@ public:
     // Reads "version:" and "type:"; none (with an error for a wrong version) when either is
     // not one this engine knows.
     static phArchetype* CreateOfType(datAsciiTokenizer& tokenizer);
+    // The two steps of CreateOfType, for kinds the engine does not know: reads "version:" and
+    // "type:" and the type word (false, with an error, for a wrong version); then the
+    // archetype of an engine kind's type name (any case), none for another name.
+    static bool         ReadTypeWord(datAsciiTokenizer& tokenizer, char* word, int size);
+    static phArchetype* CreateOfTypeName(const char* word);
     static phArchetype* CreateAndLoad(datAsciiTokenizer& tokenizer, phBound* bound);
     // None when the file (folder, name, "phys") does not open.
     static phArchetype* LoadFile(const char* name, phBound* bound, const char* folder);
