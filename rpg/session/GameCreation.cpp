@@ -14,13 +14,13 @@ const char* const kIntroMovies[] = {"Intro", nullptr};
 CPictureShow      g_IntroPictureShow;
 
 const bool g_registered = [] {
-    GetGameServices().createGame = CreateGame;
+    GetGameServices().createGame = CreateGameSession;
     return true;
 }();
 
 } // namespace
 
-void CreateGame()
+void CreateGameSession()
 {
     // The session registers itself as the global game; the window procedure deletes it.
     auto* session = new CQURNLayerHolder(&g_IntroPictureShow, kIntroMovies);

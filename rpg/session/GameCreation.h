@@ -7,4 +7,4 @@
 // opens, and the program folder is recorded as "InstallPath" under "SOFTWARE\Marrick\Varnhold". Main thread only.
 
 // Makes the global game object (GetGame) and loads its data.
-void CreateGame();
+void CreateGameSession();

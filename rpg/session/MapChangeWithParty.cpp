@@ -30,9 +30,10 @@ void CKivLayerHolder::RunOldMapOn(CLayer* map)
 bool CKivLayerHolder::ChangeMap(const SMapChangeRequest& request)
 {
     const char* name = request.m_MapName.GetCString();
-    TellClientsToLoadMap(name, false);
+    // Without a current map there is no party to move: the clients are not told either.
     CLayer* source = GetCurrentActiveLayer();
     if (!source) return true;
+    TellClientsToLoadMap(name, false);
     CLayer* destination = FindListedMap(name);
     if (!destination) {
         if (CVoiceOverPlayer* voice = GetVoiceOverPlayer()) voice->StopCurrent();

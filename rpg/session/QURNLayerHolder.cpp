@@ -101,11 +101,13 @@ void CQURNLayerHolder::ShowMainMenu()
     if (CScreenWindow* screen = GetScreenWindow()) AddWindow(CreateMainMenu(screen), true);
 }
 
-bool CQURNLayerHolder::IsMenuBackgroundHidden() const
+bool CQURNLayerHolder::IsMainMenuShown() const
 {
     const CMainMenuBase* menu = CMainMenuBase::GetCurrent();
     return menu && menu->IsShown();
 }
+
+bool CQURNLayerHolder::IsMenuBackgroundHidden() const { return IsMainMenuShown(); }
 
 namespace {
 

@@ -63,9 +63,23 @@ public:
     void OpenSaveWindow();
     // The same in load mode, at any time; a client sends "Load last saved game requested.".
     void OpenLoadWindow();
-    // While a game runs and no modal window is open, F4 opens the save window and F5 the load
-    // window; other keys go to the engine.
+    // The game's own save slot, which F9 writes and F11 reads.
+    static constexpr const char* kQuickSavePath = "SaveGames/QuickSave.sav";
+    // Saves to the quick save slot while a game runs and the first player character has hit
+    // points; a network client asks the server instead ("Save game requested.").
+    void QuickSave();
+    // Loads the quick save slot; once it is loaded the pages over the game (the main menu, the
+    // load and save window) close. A failed load leaves every window open. A network client asks
+    // the server instead ("Load last saved game requested.").
+    void QuickLoad();
+    // While no modal window is open: F9 quick saves and F11 quick loads (both handled); while a
+    // game also runs, F4 opens the save window and F5 the load window; other keys go to the
+    // engine.
     bool OnCharacterTyped(std::uint32_t code) override;
+    // Whether the main menu window exists and is shown.
+    bool IsMainMenuShown() const;
+    // Game input (Escape's menu among it) waits while the main menu is shown.
+    bool CanOpenGameMenu() const override { return !IsMainMenuShown(); }
 
     // A walking character owned by the player, with a profile and an inventory (its own).
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override;
@@ -104,8 +118,8 @@ public:
 
     // Ends the game at the next update rather than inside the frame that asks (a script's
     // action runs while the maps it would delete are being updated).
-    void RequestEndGame() { m_bEndGameRequested = true; }
-    bool IsEndGameRequested() const { return m_bEndGameRequested; }
+    void RequestEndGame() { m_EndGameRequested = true; }
+    bool IsEndGameRequested() const { return m_EndGameRequested; }
 
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
@@ -123,7 +137,7 @@ private:
     void CloseHudWindows();
 
     std::unique_ptr<CAICharacterProfile> m_pPendingCharacterProfile;
-    bool  m_bEndGameRequested = false;
+    bool  m_EndGameRequested = false;
     // ---- the scroll screen's host ----
     std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }
     ScrollPlayerState* GetPlayerState(std::uint32_t player) override;

@@ -63,8 +63,8 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
-    if (!m_bEndGameRequested) return;
-    m_bEndGameRequested = false;
+    if (!m_EndGameRequested) return;
+    m_EndGameRequested = false;
     if (CNetSession* session = GetNetSession()) session->Close();
     EndGame();
 }

@@ -21,8 +21,8 @@ constexpr ScrollExtent kDefaultScreen{800, 600};
 
 void CQURNLayerHolder::UpdateSession(float seconds)
 {
-    if (m_bEndGameRequested) {
-        m_bEndGameRequested = false;
+    if (m_EndGameRequested) {
+        m_EndGameRequested = false;
         EndGame();
     }
     if (!m_pScrollScreen) m_pScrollScreen = std::make_unique<CScrollScreen>(static_cast<CScrollScreenHost&>(*this));

@@ -15,13 +15,24 @@ constexpr const char*   kPrimaryTheme = "QURN Primary Skin Theme";
 constexpr const char*   kHudTheme = "QURN HUD Skin Theme";
 constexpr std::uint32_t kSaveWindowKey = 20;  // F4
 constexpr std::uint32_t kLoadWindowKey = 2;   // F5
+constexpr std::uint32_t kQuickSaveKey = 29;   // F9
+constexpr std::uint32_t kQuickLoadKey = 26;   // F11
 
 }  // namespace
 
 bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
 {
     const CScreenWindow* screen = GetScreenWindow();
-    const bool playing = IsInGame() && !(screen && screen->HasModalChild());
+    const bool modal = screen && screen->HasModalChild();
+    if (!modal && code == kQuickSaveKey) {
+        QuickSave();
+        return true;
+    }
+    if (!modal && code == kQuickLoadKey) {
+        QuickLoad();
+        return true;
+    }
+    const bool playing = IsInGame() && !modal;
     if (playing && code == kSaveWindowKey) {
         OpenSaveWindow();
         return true;
@@ -93,6 +104,34 @@ void CQURNLayerHolder::OpenLoadSaveWindow(std::int32_t mode)
     if (mode == CLoadSaveWindow::kSaveMode && !MaySaveNow()) return;
     CJThemedWindow theme(kPrimaryTheme);
     AddWindow(new CLoadSaveWindow(&theme, mode), true);
+}
+
+void CQURNLayerHolder::QuickSave()
+{
+    if (IsNetworkClient())
+        SendChatToServer("Save game requested.");
+    else if (MaySaveNow())
+        SaveGame(kQuickSavePath);
+}
+
+void CQURNLayerHolder::QuickLoad()
+{
+    if (IsNetworkClient()) {
+        SendChatToServer("Load last saved game requested.");
+        return;
+    }
+    if (!LoadGame(kQuickSavePath)) return;
+    CScreenWindow* screen = GetScreenWindow();
+    if (!screen) return;
+    // Closing a page may bring back the window it replaced, itself a page: the walk starts over
+    // after each close, and a page that refuses to close is passed over.
+    CJWindow* child = screen->GetFirstChild();
+    while (child) {
+        if (child->IsPageWindow() && child->Close())
+            child = screen->GetFirstChild();
+        else
+            child = child->GetNextSibling();
+    }
 }
 
 void CQURNLayerHolder::OpenSaveWindow() { OpenLoadSaveWindow(CLoadSaveWindow::kSaveMode); }

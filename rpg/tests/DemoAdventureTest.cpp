@@ -159,7 +159,7 @@ SRun DemoAdventure::Play()
     SRun run;
     std::filesystem::remove_all(m_root / "Data");
     CopyDemoGame(m_root);
-    CreateGame();
+    CreateGameSession();
     // The hero's new game below stands in for the menu's Start Game: the menu (whose flies draw
     // from the generators) goes first, and the game's numbers start from the seeds after it.
     if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();

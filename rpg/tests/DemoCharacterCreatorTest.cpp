@@ -67,7 +67,7 @@ protected:
         g_FirstRandom.Seed(1);
         g_SecondRandom.Seed(2);
         CMousePointer::GetInstance().SetPosition(400, 300);
-        CreateGame();
+        CreateGameSession();
     }
     void TearDown() override
     {

@@ -104,7 +104,7 @@ TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen
     CopyDemoGame(m_root);
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
-    CreateGame();
+    CreateGameSession();
     if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();  // its pause would hold the game
     Game().SetActive(true);
     ASSERT_TRUE(Game().StartNewGame(1, "Demo/A", "A Start", 0));
@@ -176,7 +176,7 @@ TEST_F(DemoMapSwap, AProcessOfItsOwnLoadsTheSaveOntoBWithAsGateOpen)
     if (!saved) GTEST_SKIP() << "run by the map-swap test with the folder of its save";
     std::filesystem::copy(std::filesystem::path(saved) / "Data", m_root / "Data",
                           std::filesystem::copy_options::recursive);
-    CreateGame();
+    CreateGameSession();
     Game().SetActive(true);
     ASSERT_TRUE(Game().LoadGame("SaveGames/t.sav"));
     EXPECT_EQ(MapName(), "Demo/B");

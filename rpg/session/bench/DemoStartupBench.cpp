@@ -53,7 +53,7 @@ void BM_StartUpToTheFirstFrame(benchmark::State& state)
     double seconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        CreateGame();
+        CreateGameSession();
         GetGame()->SetActive(true);
         GetGame()->Draw();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -75,7 +75,7 @@ void BM_TownFrameWithTwentyCharacters(benchmark::State& state)
         state.SkipWithError("no demo");
         return;
     }
-    CreateGame();
+    CreateGameSession();
     auto& game = static_cast<CLayerHolder&>(*GetGame());
     game.SetActive(true);
     CMousePointer::GetInstance().SetPosition(400, 300);

@@ -44,7 +44,7 @@ bool CNetPlayerInfoQURN::MaySendCharacterData() const
     const CNetSession* session = callbacks ? callbacks->GetSession() : nullptr;
     const CLayerHolder* game = CLayerHolder::GetSession();
     return session && session->IsHost() && session->IsActive() && game && game->IsGameRunning() &&
-           game->IsMapLoaded() && game->HasDrawnSinceLastUpdate() && m_nFrameCredit > 0 && !m_bMapLoading;
+           game->IsMapLoaded() && game->IsDrawingMap() && m_nFrameCredit > 0 && !m_bMapLoading;
 }
 
 void CNetPlayerInfoQURN::SendCharacterData()

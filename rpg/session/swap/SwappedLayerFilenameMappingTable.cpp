@@ -50,7 +50,7 @@ void CSwappedLayerFilenameMappingTable::RegisterProperties(CClassInfo& info)
     using C = CSwappedLayerFilenameMappingTable;
     auto* mappings = new CArrayProperty(
         "Layer Mapping Array", MemberOffset(&C::m_nMappings), 16, MemberOffset(&C::m_nMappingsCapacity),
-        MemberOffset(&C::m_ppMappings), MemberOffset(&C::m_ppMappings), true,
+        MemberOffset(&C::m_MapLocationInfo), MemberOffset(&C::m_MapLocationInfo), true,
         new CObjectPointerProperty("Layer Mapping", 0, sizeof(CObject*), 1,
                                    CSwappedLayerFilenameMapping::GetStaticClassInfo(),
                                    CSwappedLayerFilenameMapping::GetStaticClassInfo(), nullptr),
@@ -124,7 +124,7 @@ bool CSwappedLayerFilenameMappingTable::GetMapSavePath(const char* key, CStr& pa
 
 CSwappedLayerFilenameMapping* CSwappedLayerFilenameMappingTable::Mapping(std::uint32_t index) const
 {
-    return static_cast<CSwappedLayerFilenameMapping*>(m_ppMappings[index]);
+    return static_cast<CSwappedLayerFilenameMapping*>(m_MapLocationInfo[index]);
 }
 
 const CSwappedLayerFilenameMapping* CSwappedLayerFilenameMappingTable::GetMapping(std::uint32_t index) const
@@ -173,7 +173,7 @@ void CSwappedLayerFilenameMappingTable::DropUnusableMappings()
 
 void CSwappedLayerFilenameMappingTable::TakeMappingsFrom(CSwappedLayerFilenameMappingTable& other)
 {
-    std::swap(m_ppMappings, other.m_ppMappings);
+    std::swap(m_MapLocationInfo, other.m_MapLocationInfo);
     std::swap(m_nMappings, other.m_nMappings);
     std::swap(m_nMappingsCapacity, other.m_nMappingsCapacity);
     std::swap(m_pszMissionMarkerTempFile, other.m_pszMissionMarkerTempFile);
@@ -227,7 +227,7 @@ void CSwappedLayerFilenameMappingTable::ExpireMap(const char* name)
         DeleteTempFile(mapping->m_pszCurrentTempFile);
     }
     if (CLayer* map = FindLoadedMap(name)) {
-        RemoveName(m_Flushable, map->GetName());
+        RemoveName(m_LRUListOfLayerSaveDatasThatAreFlushable, map->GetName());
         AddOnce(m_MapsToExpire, map->GetName());
     }
 }
@@ -240,7 +240,7 @@ void CSwappedLayerFilenameMappingTable::FlushMap(const char* name)
         ReportError(kCurrentMapFlushError);
         return;
     }
-    RemoveName(m_Flushable, map->GetName());
+    RemoveName(m_LRUListOfLayerSaveDatasThatAreFlushable, map->GetName());
     AddOnce(m_MapsToFlush, map->GetName());
 }
 
@@ -248,13 +248,13 @@ void CSwappedLayerFilenameMappingTable::AddFlushableMap(const char* name)
 {
     const CLayer* map = FindLoadedMap(name);
     if (!map) return;
-    RemoveName(m_Flushable, map->GetName());
-    m_Flushable.emplace_back(map->GetName());
+    RemoveName(m_LRUListOfLayerSaveDatasThatAreFlushable, map->GetName());
+    m_LRUListOfLayerSaveDatasThatAreFlushable.emplace_back(map->GetName());
 }
 
 void CSwappedLayerFilenameMappingTable::RemoveFlushableMap(const char* name)
 {
-    if (const CLayer* map = FindLoadedMap(name)) RemoveName(m_Flushable, map->GetName());
+    if (const CLayer* map = FindLoadedMap(name)) RemoveName(m_LRUListOfLayerSaveDatasThatAreFlushable, map->GetName());
 }
 
 bool CSwappedLayerFilenameMappingTable::DropChanges(std::uint32_t index)
@@ -283,9 +283,9 @@ void CSwappedLayerFilenameMappingTable::DropMapChanges(const char* name)
 
 void CSwappedLayerFilenameMappingTable::FlushAllFlushableMaps()
 {
-    while (!m_Flushable.empty()) {
-        const CStr name = m_Flushable.back();
-        m_Flushable.pop_back();
+    while (!m_LRUListOfLayerSaveDatasThatAreFlushable.empty()) {
+        const CStr name = m_LRUListOfLayerSaveDatasThatAreFlushable.back();
+        m_LRUListOfLayerSaveDatasThatAreFlushable.pop_back();
         CLayer* map = FindLoadedMap(name.GetCString());
         if (map && !IsCurrentMap(map))
             AddOnce(m_MapsToFlush, map->GetName());
@@ -296,12 +296,12 @@ void CSwappedLayerFilenameMappingTable::FlushAllFlushableMaps()
 
 void CSwappedLayerFilenameMappingTable::ProcessPendingMaps()
 {
-    if (m_Flushable.size() > kMostFlushableMaps) {
-        CLayer* oldest = FindLoadedMap(m_Flushable.front().GetCString());
+    if (m_LRUListOfLayerSaveDatasThatAreFlushable.size() > kMostFlushableMaps) {
+        CLayer* oldest = FindLoadedMap(m_LRUListOfLayerSaveDatasThatAreFlushable.front().GetCString());
         if (!oldest) {
-            m_Flushable.erase(m_Flushable.begin());  // a name no longer loaded
+            m_LRUListOfLayerSaveDatasThatAreFlushable.erase(m_LRUListOfLayerSaveDatasThatAreFlushable.begin());  // a name no longer loaded
         } else if (!IsCurrentMap(oldest)) {
-            m_Flushable.erase(m_Flushable.begin());
+            m_LRUListOfLayerSaveDatasThatAreFlushable.erase(m_LRUListOfLayerSaveDatasThatAreFlushable.begin());
             AddOnce(m_MapsToFlush, oldest->GetName());
         }
     }
@@ -365,5 +365,5 @@ void CSwappedLayerFilenameMappingTable::ClearMapLists()
 {
     m_MapsToExpire.clear();
     m_MapsToFlush.clear();
-    m_Flushable.clear();
+    m_LRUListOfLayerSaveDatasThatAreFlushable.clear();
 }

@@ -82,7 +82,7 @@ public:
     std::uint32_t                       GetMappingCount() const { return m_nMappings; }
     const CSwappedLayerFilenameMapping* GetMapping(std::uint32_t index) const;
     const CSwappedLayerFilenameMapping* FindMapping(const char* key) const;
-    const std::vector<CStr>&            GetFlushableMaps() const { return m_Flushable; }
+    const std::vector<CStr>&            GetFlushableMaps() const { return m_LRUListOfLayerSaveDatasThatAreFlushable; }
     const std::vector<CStr>&            GetMapsToFlush() const { return m_MapsToFlush; }
     const std::vector<CStr>&            GetMapsToExpire() const { return m_MapsToExpire; }
     const char*                         GetMissionMarkerFile() const { return m_pszMissionMarkerTempFile; }
@@ -108,7 +108,7 @@ private:
     void                          ReportNote(const char* text) const;
     void                          ReportError(const char* text) const;
 
-    CObject**     m_ppMappings = nullptr;  // "Layer Mapping Array", owned
+    CObject**     m_MapLocationInfo = nullptr;  // "Layer Mapping Array", owned
     std::uint32_t m_nMappings = 0;
     std::uint32_t m_nMappingsCapacity = 0;
     std::uint8_t  m_bReverting = 0;
@@ -116,7 +116,8 @@ private:
     char*         m_pszMissionMarkerTempFile = nullptr;  // "Mission Marker Temp File"
     std::vector<CStr> m_MapsToExpire;
     std::vector<CStr> m_MapsToFlush;
-    std::vector<CStr> m_Flushable;  // least recently used first
+    // The flushable maps' names (never pointers to maps), least recently used first.
+    std::vector<CStr> m_LRUListOfLayerSaveDatasThatAreFlushable;
     CLayerHolder*     m_pSession = nullptr;
     SnapshotOperation m_SaveGame;
     SnapshotOperation m_LoadGame;

@@ -1,7 +1,7 @@
 // The game object's calls between a host at 127.0.0.2 and a game client at 127.0.0.3 in a process
-// of its own: the host's map change moves the client to the new map with its event log kept, a
-// caption the host shows reaches the client with its time, and a map the host sends for a loaded
-// saved game clears the client's log. Every step waits for an event; time limits are only
+// of its own: the host's save shows the client "Game Saving..." for its 1.5 s, the host's map
+// change moves the client to the new map with its event log kept, and the host's loading of the
+// saved game brings the client back to the saved map with its log cleared. Every step waits for an event; time limits are only
 // safety nets.
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/tests/DataFolderTest.h"
@@ -53,14 +53,15 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
         GetLocalEventLog()->AddEventLocal(kEventTypeChat, "Hello", 0, false);
         const std::uint32_t logged = ChatLines();  // with the server's notices
         if (write(ready[1], "r", 1) != 1) return 33;
+        // The host's save shows its caption here.
+        if (!RunFrames(game, [&] { return !game.GetOverlayText().IsEmpty(); })) return 37;
+        if (std::strcmp(game.GetOverlayText().GetCString(), "Game Saving...") != 0) return 38;
+        if (game.GetOverlayTime() > 1.5f || game.GetOverlayTime() < 1.0f || game.IsOverlayNoShade()) return 39;
         // A map change keeps the log.
         if (!RunFrames(game, [&] { return OnMap(game, "Yard"); })) return 34;
         if (logged == 0 || ChatLines() < logged) return 35;
         if (write(moved[1], "m", 1) != 1) return 36;
-        if (!RunFrames(game, [&] { return !game.GetOverlayText().IsEmpty(); })) return 37;
-        if (std::strcmp(game.GetOverlayText().GetCString(), "Game Saving...") != 0) return 38;
-        if (game.GetOverlayTime() > 1.5f || game.GetOverlayTime() < 1.0f || game.IsOverlayNoShade()) return 39;
-        // A loaded saved game's map clears it.
+        // The host's loaded saved game brings its map back and clears the log.
         if (!RunFrames(game, [&] { return OnMap(game, "Hall"); })) return 40;
         const std::uint32_t lines = ChatLines();
         game.GetNetSession()->Close();
@@ -79,6 +80,7 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     ASSERT_TRUE(RunFrames(game, [&] { return HasByte(ready[0]); }));
     CGameConnection* ann = game.GetNetSessionCallbacks().GetConnection(1);
     ASSERT_NE(ann, nullptr);
+    ASSERT_TRUE(game.SaveGame("SaveGames/hall.sav"));
 
     // Carried out here rather than by an update, which would also read the client's answer.
     EXPECT_TRUE(game.ChangeMap(CKivLayerHolder::SMapChangeRequest{SFloatPair{}, CStr("Yard"), CStr(""), false, 1}));
@@ -90,8 +92,8 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     }
     EXPECT_TRUE(RunFrames(game, [&] { return !ann->m_bMapLoading; })) << "the client answers once it has loaded";
 
-    game.ShowOverlayText(false, "Game Saving...", 1.5f, false);
-    game.TellClientsToLoadMap("Hall", true);
+    EXPECT_TRUE(game.LoadGame("SaveGames/hall.sav"));
+    EXPECT_TRUE(OnMap(game, "Hall"));
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), [&] {
         game.Update(kTestFrameSeconds);
         game.Draw();

@@ -226,7 +226,7 @@ void CLayerHolder::Update(float seconds)
     UpdateViewCentre();
     UpdateSession(seconds);
     CGameBase::Update(seconds);
-    m_bDrawnSinceLastUpdate = false;
+    m_DrawingMap = false;
 }
 
 void CLayerHolder::UpdateSession(float seconds)

@@ -103,8 +103,8 @@ public:
     bool Draw() override;
     // Set by each draw and cleared at the end of each update: per-player work that only a drawn
     // frame needs (the character sheets) runs at most once per drawn frame.
-    bool HasDrawnSinceLastUpdate() const { return m_bDrawnSinceLastUpdate; }
-    void NoteFrameDrawn() { m_bDrawnSinceLastUpdate = true; }
+    bool IsDrawingMap() const { return m_DrawingMap; }
+    void NoteFrameDrawn() { m_DrawingMap = true; }
     bool OnCharacterTyped(std::uint32_t code) override;
     virtual void UpdateSession(float seconds);
     virtual void UpdateLayers(float seconds);
@@ -437,7 +437,7 @@ private:
     double                                       m_PlayTimeSinceSave = 0.0;
     bool                                         m_bBusy = false;
     bool                                         m_bScreenShotRequested = false;
-    bool                                         m_bDrawnSinceLastUpdate = false;
+    bool                                         m_DrawingMap = false;
     float                                        m_ViewCentre[2] = {};
     std::unique_ptr<CScrollingMessageList>          m_pScrollingMessages;
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;

@@ -1,0 +1,127 @@
+// The quick save and quick load keys as the program handles them on the demo: the game object is
+// created and loads its data as at start-up, which opens the main menu. F9 writes
+// "SaveGames/QuickSave.sav" only while a game runs and the hero lives; F11 brings the game of that
+// file back and closes the pages (replacing windows) over it. Both keys wait while a modal window
+// is open. Escape's game menu waits while the main menu is shown. Keys reach the game through the
+// keyboard's typed characters, one frame each, on the headless back end.
+
+#include "rpg/tests/DemoGame.h"
+
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/LoadSaveWindow.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/controls/ThemedWindow.h"
+#include "rpg/windows/frames/ReplacingWindow.h"
+#include "rpg/world/entities/EntityDestructable.h"
+
+#include "platform/win32/system/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kF5 = 2, kF9 = 29, kF11 = 26;
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class DemoQuickSave : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        CMousePointer::GetInstance().SetPosition(400, 300);
+        CreateGameSession();
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+
+    CQURNLayerHolder& Game() { return *static_cast<CQURNLayerHolder*>(GetGame()); }
+    std::filesystem::path QuickSaveFile() const { return m_root / "Data" / "SaveGames" / "QuickSave.sav"; }
+    void Press(std::uint32_t code)
+    {
+        CKeyboardState::GetInstance().PushTypedChar(code);
+        Sleep(100);
+        Game().RunFrame();
+    }
+    float HeroHitPoints()
+    {
+        const auto* hero = dynamic_cast<const CEntityDestructable*>(Game().GetFirstPlayerCharacter());
+        return hero ? hero->GetHitPoints() : -1.0f;
+    }
+};
+
+TEST_F(DemoQuickSave, F9SavesARunningGameAndF11BringsItBackClosingThePagesOverIt)
+{
+    ASSERT_NE(CMainMenuBase::GetCurrent(), nullptr);
+    EXPECT_TRUE(Game().IsMainMenuShown());
+    EXPECT_FALSE(Game().CanOpenGameMenu()) << "game input waits while the main menu is shown";
+    CMainMenuBase::GetCurrent()->Destroy();
+    EXPECT_FALSE(Game().IsMainMenuShown());
+    EXPECT_TRUE(Game().CanOpenGameMenu());
+
+    Press(kF9);
+    EXPECT_FALSE(std::filesystem::exists(QuickSaveFile())) << "no game runs";
+    Press(kF11);
+    EXPECT_FALSE(Game().IsInGame()) << "nothing to load";
+
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    const float saved = HeroHitPoints();
+    ASSERT_GT(saved, 1.0f);
+    Press(kF9);
+    ASSERT_TRUE(std::filesystem::exists(QuickSaveFile()));
+    Game().GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1", nullptr);
+    const float hurt = HeroHitPoints();
+    ASSERT_LT(hurt, saved);
+
+    // The keys wait while a modal window (the load window) is open.
+    Press(kF5);
+    CLoadSaveWindow* load = GetOpenLoadSaveWindow();
+    ASSERT_NE(load, nullptr);
+    Press(kF11);
+    EXPECT_EQ(GetOpenLoadSaveWindow(), load);
+    EXPECT_EQ(HeroHitPoints(), hurt);
+    load->Close();
+
+    // A page over the game (a replacing window that is not modal) closes once the game is back.
+    {
+        CJThemedWindow theme("QURN Primary Skin Theme");
+        Game().AddWindow(new CJReplacingWindow(&theme, "Page"), false);
+    }
+    ASSERT_NE(Game().GetScreenWindow()->FindChildByName("Page"), nullptr);
+    Press(kF11);
+    EXPECT_EQ(HeroHitPoints(), saved);
+    EXPECT_TRUE(Game().IsInGame());
+    EXPECT_EQ(Game().GetScreenWindow()->FindChildByName("Page"), nullptr);
+    EXPECT_NE(CQurnStatBar::GetInstance(), nullptr) << "the HUD is no page and stays";
+
+    // A dead hero is not quick saved: the file keeps the living one.
+    const std::string living = FileBytes(QuickSaveFile());
+    Game().GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1000000", nullptr);
+    Press(kF9);
+    EXPECT_EQ(FileBytes(QuickSaveFile()), living);
+    Press(kF11);
+    EXPECT_EQ(HeroHitPoints(), saved);
+}
+
+}  // namespace
