@@ -4,6 +4,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/PreexistingCharacter.h"
+#include "rpg/content/QuestDefinition.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/shell/HostServices.h"
@@ -80,6 +81,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
     GetPreexistingCharacterList().SetFolder("Preexisting Characters", "Resources|Preexisting Characters", 0);
+    GetQuestList().SetFolder("Quests", "Resources", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }

@@ -15,4 +15,11 @@ public:
     ~CStatBarHoverTextWindow() override;
 
     static CStatBarHoverTextWindow* GetInstance();
+
+    // The quest log changed: the quest-log icon flashes until the quest log is opened.
+    void FlashQuestLogIcon() { m_bQuestLogIconFlashing = true; }
+    bool IsQuestLogIconFlashing() const { return m_bQuestLogIconFlashing; }
+
+private:
+    bool m_bQuestLogIconFlashing = false;
 };
