@@ -5,6 +5,7 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/QuestDefinition.h"
+#include "rpg/content/QuipCategory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/shell/HostServices.h"
@@ -82,6 +83,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
     GetPreexistingCharacterList().SetFolder("Preexisting Characters", "Resources|Preexisting Characters", 0);
     GetQuestList().SetFolder("Quests", "Resources", 0);
+    GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }

@@ -88,8 +88,8 @@ public:
     // character stands more than 500 pixels from the mover (the canned action "You must gather
     // your party" then runs on the mover). Every message then goes to the middle layer.
     bool HandleMessage(CMessage& message) override;
-    // The middle layer's update, then the end of the game a script asked for: the network session
-    // closes and the game ends.
+    // The middle layer's update, this machine's quip timers, then the end of the game a script
+    // asked for: the network session closes and the game ends.
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at
