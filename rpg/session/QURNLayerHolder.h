@@ -63,6 +63,9 @@ public:
     void OpenSaveWindow();
     // The same in load mode, at any time; a client sends "Load last saved game requested.".
     void OpenLoadWindow();
+    // The "q" key in a game: opens the quest log at the screen's top right (and stops the HUD's
+    // quest-log flash), or closes the open one.
+    void ToggleQuestLog();
     // While a game runs and no modal window is open, F4 opens the save window and F5 the load
     // window; other keys go to the engine.
     bool OnCharacterTyped(std::uint32_t code) override;

@@ -18,6 +18,7 @@ public:
 
     // The quest log changed: the quest-log icon flashes until the quest log is opened.
     void FlashQuestLogIcon() { m_bQuestLogIconFlashing = true; }
+    void StopQuestLogFlash() { m_bQuestLogIconFlashing = false; }
     bool IsQuestLogIconFlashing() const { return m_bQuestLogIconFlashing; }
 
 private:
