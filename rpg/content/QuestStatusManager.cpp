@@ -7,6 +7,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/world/SaveGameData.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <string>
 
@@ -117,4 +118,9 @@ CQuestStatusManager* GetQuestStatusManager()
     return static_cast<CQuestStatusManager*>(slot);
 }
 
-CQuestStatusManager& GetClientQuestStatusManager() { return GetLocalCharacterClientData().GetQuestStatusManager(); }
+CQuestStatusManager& GetClientQuestStatusManager()
+{
+    // The sheet's copy reaches a network client; where the game runs, the progress is at hand.
+    CQuestStatusManager* session = CLayerHolder::IsNetworkClient() ? nullptr : GetQuestStatusManager();
+    return session ? *session : GetLocalCharacterClientData().GetQuestStatusManager();
+}

@@ -54,5 +54,7 @@ private:
 // The session's manager ("Quest Status" of the saved-game data), made on first use; null while
 // there is no session.
 CQuestStatusManager* GetQuestStatusManager();
-// This machine's copy, on the local player's character sheet; made on first use.
+// What this machine's quest log shows: on a network client the copy on the local player's
+// character sheet (made on first use), elsewhere the session's manager (the sheet's copy while
+// there is no session).
 CQuestStatusManager& GetClientQuestStatusManager();

@@ -222,6 +222,8 @@ TEST_F(QuestTest, ProgressSurvivesASavedGameAndIsSentWhole)
     block.SetPeerInput(true);
     copy.ReadFromMessage(block);
     EXPECT_EQ(WriteText(copy), WriteText(Manager()));
+
+    EXPECT_EQ(&GetClientQuestStatusManager(), &Manager()) << "where the game runs, its log shows the progress";
 }
 
 TEST_F(QuestTest, ParentCycleIsReportedAndTheWalkStops)
