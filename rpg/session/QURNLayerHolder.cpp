@@ -3,6 +3,7 @@
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/QuestDefinition.h"
 #include "rpg/content/QuipCategory.h"
@@ -83,6 +84,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
     GetPreexistingCharacterList().SetFolder("Preexisting Characters", "Resources|Preexisting Characters", 0);
     GetQuestList().SetFolder("Quests", "Resources", 0);
+    GetDialogTreeList().SetFolder("Dialog Trees", "Resources", 0);
     GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
