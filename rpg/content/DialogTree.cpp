@@ -30,14 +30,16 @@ std::uint32_t UnknownPortraitIndex()
 
 const char* CDialogNodeIndex::GetItemName(std::uint32_t index) const
 {
-    return index < m_Tree.GetNodeCount() ? m_Tree.GetNodeAt(index)->GetNodeID().GetCString() : nullptr;
+    const CDialogNode* node = index < m_Tree.GetNodeCount() ? m_Tree.GetNodeAt(index) : nullptr;
+    return node ? node->GetNodeID().GetCString() : nullptr;
 }
 
 void CDialogNodeIndex::GetItemLabel(CStr& label, std::uint32_t index) const
 {
     label.Empty();
-    if (index >= m_Tree.GetNodeCount()) return;
-    const CDialogNode& node = *m_Tree.GetNodeAt(index);
+    const CDialogNode* found = index < m_Tree.GetNodeCount() ? m_Tree.GetNodeAt(index) : nullptr;
+    if (!found) return;
+    const CDialogNode& node = *found;
     const std::string text(node.GetLocalizedText().GetText().GetCString());
     label = node.GetNodeID();
     if (!label.IsEmpty() && !text.empty()) label.Append(": ");

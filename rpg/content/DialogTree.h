@@ -51,7 +51,7 @@ public:
     std::uint32_t         GetPortrait() const { return m_nPortrait; }
     CAction*              GetDefaultCanceledNodeAction() const { return m_pDefaultCanceledNodeAction; }
     std::uint32_t         GetNodeCount() const { return m_nNodes; }
-    // The node at the index, which must be below the count.
+    // The node at the index, which must be below the count; null for an empty entry.
     CDialogNode*          GetNodeAt(std::uint32_t index) const { return m_Nodes[index]; }
     // The first node whose ID equals the text without regard to case, skipping `excluded`.
     CDialogNode*          FindNodeByID(const char* id, const CDialogNode* excluded) const;

@@ -45,7 +45,7 @@ void CQuestStatus::SetStatusCode(std::uint32_t code, bool propagate)
     // the data's parent links form a cycle.
     for (std::uint32_t i = 0; i < manager->GetCount(); ++i) {
         CQuestStatus* other = manager->GetAt(i);
-        if (other == this || other->m_nStatusCode != kActive || other->m_nQuest == m_nQuest) continue;
+        if (!other || other == this || other->m_nStatusCode != kActive || other->m_nQuest == m_nQuest) continue;
         const CQuestDefinition* quest = GetQuestList().GetAt(other->m_nQuest);
         if (quest && quest->GetParent(other->m_nQuest) == m_nQuest) other->SetStatusCode(code, true);
     }
