@@ -300,8 +300,10 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     Ensure(m_pPointsOfInterest)->RefreshFromSaveGame();
     Ensure(m_pPlayerList)->Rebuild();
     Ensure(m_pAffectingIcons)->Fill(character);
-    Ensure(m_pQuestStatus)->CopyFrom(GetSessionQuestStatusManager());
+    if (const CQuestStatusManager* quests = ::GetQuestStatusManager()) GetQuestStatusManager().CopyFrom(*quests);
 }
+
+CQuestStatusManager& CCharacterClientData::GetQuestStatusManager() { return *Ensure(m_pQuestStatus); }
 
 void CCharacterClientData::FillSkills(CAICharacterProfile& profile, CLayerPart* entity)
 {

@@ -65,6 +65,8 @@ public:
     void FillFromCharacter(CAICharacterProfile& profile, CLayerPart* character);
     // The state of a new sheet.
     void Reset();
+    // The sheet's copy of the quest progress, made on first use.
+    CQuestStatusManager& GetQuestStatusManager();
 
     const CStr&   GetName() const { return m_Name; }
     float         GetHitPoints() const { return m_fHitPoints; }

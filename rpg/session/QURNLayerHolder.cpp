@@ -3,7 +3,10 @@
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"
+#include "rpg/content/QuestDefinition.h"
+#include "rpg/content/QuipCategory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/shell/HostServices.h"
@@ -80,6 +83,9 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
     GetPreexistingCharacterList().SetFolder("Preexisting Characters", "Resources|Preexisting Characters", 0);
+    GetQuestList().SetFolder("Quests", "Resources", 0);
+    GetDialogTreeList().SetFolder("Dialog Trees", "Resources", 0);
+    GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }

@@ -72,9 +72,12 @@ public:
     // load and save window) close. A failed load leaves every window open. A network client asks
     // the server instead ("Load last saved game requested.").
     void QuickLoad();
+    // The "q" key in a game: opens the quest log at the screen's top right (and stops the HUD's
+    // quest-log flash), or closes the open one.
+    void ToggleQuestLog();
     // While no modal window is open: F9 quick saves and F11 quick loads (both handled); while a
-    // game also runs, F4 opens the save window and F5 the load window; other keys go to the
-    // engine.
+    // game also runs, F4 opens the save window, F5 the load window and "q" the quest log; other
+    // keys go to the engine.
     bool OnCharacterTyped(std::uint32_t code) override;
     // Whether the main menu window exists and is shown.
     bool IsMainMenuShown() const;
@@ -102,8 +105,8 @@ public:
     // character stands more than 500 pixels from the mover (the canned action "You must gather
     // your party" then runs on the mover). Every message then goes to the middle layer.
     bool HandleMessage(CMessage& message) override;
-    // The middle layer's update, then the end of the game a script asked for: the network session
-    // closes and the game ends.
+    // The middle layer's update, this machine's quip timers, then the end of the game a script
+    // asked for: the network session closes and the game ends.
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at

@@ -1,7 +1,8 @@
 // What the game's session adds during play: whether the party may leave for another place, the
-// end of a game that a script asked for, the cut-scene indicator, the player list and the overlay
-// caption.
+// quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
+// list and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/QuipCategory.h"
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
@@ -63,6 +64,9 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
+    // Every machine runs its own quip timers.
+    TouchQuipCategories();
+    UpdateQuipCategories(GetQuipCategoryList(), seconds);
     if (!m_EndGameRequested) return;
     m_EndGameRequested = false;
     if (CNetSession* session = GetNetSession()) session->Close();

@@ -1,5 +1,6 @@
-// The session's own windows of a running game: the HUD and the load and save window the keys and
-// the in-game menu open.
+// The session's own windows of a running game: the HUD, the quest log and the load and save
+// window the keys and the in-game menu open.
+#include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"
 #include "rpg/screens/hud/QurnStatBar.h"
@@ -17,6 +18,9 @@ constexpr std::uint32_t kSaveWindowKey = 20;  // F4
 constexpr std::uint32_t kLoadWindowKey = 2;   // F5
 constexpr std::uint32_t kQuickSaveKey = 29;   // F9
 constexpr std::uint32_t kQuickLoadKey = 26;   // F11
+// The quest log stands on the screen, at its top right, until the character window takes it in
+// as its page.
+constexpr std::uint32_t kQuestLogKey = 'q';
 
 }  // namespace
 
@@ -39,6 +43,10 @@ bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
     }
     if (playing && code == kLoadWindowKey) {
         OpenLoadWindow();
+        return true;
+    }
+    if (playing && (code == kQuestLogKey || code == (kQuestLogKey ^ 0x20))) {
+        ToggleQuestLog();
         return true;
     }
     return CKivLayerHolder::OnCharacterTyped(code);
@@ -81,6 +89,22 @@ void CQURNLayerHolder::CloseHudWindows()
     if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->Destroy();
     if (CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance()) buttons->Destroy();
     if (CAffectingPlayerIconWindow* icons = CAffectingPlayerIconWindow::GetInstance()) icons->Destroy();
+    if (CQuestLogWindow* log = CQuestLogWindow::GetOpen()) log->Destroy();
+}
+
+void CQURNLayerHolder::ToggleQuestLog()
+{
+    if (CQuestLogWindow* open = CQuestLogWindow::GetOpen()) {
+        open->Destroy();
+        return;
+    }
+    CScreenWindow* screen = GetScreenWindow();
+    if (!screen) return;
+    if (CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance()) buttons->StopQuestLogFlash();
+    CJThemedWindow theme(kPrimaryTheme);
+    auto* log = new CQuestLogWindow(&theme);
+    log->MoveTo(screen->GetWidth() - log->GetWidth(), 0);
+    AddWindow(log, false);
 }
 
 bool CQURNLayerHolder::MaySaveNow() const

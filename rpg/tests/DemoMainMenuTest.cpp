@@ -19,6 +19,10 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/content/QuestDefinition.h"
+#include "rpg/content/QuestStatus.h"
+#include "rpg/content/QuestStatusManager.h"
+#include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
@@ -377,6 +381,35 @@ TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->IsSaveMode());
     load->Close();
+}
+
+// The town's first load starts the quest "Lost Sword" on its state "FindSword": the quest log's
+// progress holds it, the HUD flashes its quest-log icon, and "q" opens the quest log (which stops
+// the flash) and closes it again.
+TEST_F(DemoMainMenu, TheTownStartsTheQuestAndQOpensTheQuestLog)
+{
+    auto& session = static_cast<CQURNLayerHolder&>(Game());
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(session.StartNewGame(1, nullptr, nullptr, 0));
+    Frames(3);
+    const CQuestStatusManager& progress = GetClientQuestStatusManager();
+    ASSERT_EQ(progress.GetCount(), 1u);
+    const CQuestStatus& status = *progress.GetAt(0);
+    const CQuestDefinition* quest = GetQuestList().GetAt(status.GetQuest());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_STREQ(quest->GetName().GetText().GetCString(), demo::kQuest);
+    ASSERT_EQ(status.GetActiveStateCount(), 1u);
+    EXPECT_STREQ(quest->GetState(status.GetActiveState(0))->GetID().GetCString(), demo::kQuestStartState);
+    CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->IsQuestLogIconFlashing());
+
+    const auto frames = [this](int count) { Frames(count); };
+    PressKey('q', frames);
+    ASSERT_NE(CQuestLogWindow::GetOpen(), nullptr);
+    EXPECT_FALSE(buttons->IsQuestLogIconFlashing());
+    PressKey('Q', frames);
+    EXPECT_EQ(CQuestLogWindow::GetOpen(), nullptr);
 }
 
 // The demo without the animated scene's head, and with its background as the seven numbered

@@ -2,6 +2,7 @@
 // refuses, and a player's perk choice reaching the server.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/InventoryClientData.h"
+#include "rpg/content/QuestStatusManager.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -219,6 +220,20 @@ TEST_F(CharacterSheet, AClientRefusesMoreElementsThanItsListsAndObjectsOfAnother
     block.WriteListIndex(registry.FindIndexByName("CAICharacterProfile", 0), registry);
     EXPECT_FALSE(Receive({block.GetData(), block.GetData() + block.GetSize()}));
     EXPECT_EQ(GetLocalCharacterClientData().GetPlayersInventory(), nullptr);
+}
+
+TEST_F(CharacterSheet, AClientRefusesMoreQuestStatusesThanItHasQuests)
+{
+    Put("Resources/Quests/First.Quest.txt", Object("CQuestDefinition", ""));
+    Put("Resources/Quests/Second.Quest.txt", Object("CQuestDefinition", ""));
+    Rescan();
+    for (const std::uint32_t statuses : {2u, 3u}) {
+        GetLocalCharacterClientData().Reset();
+        std::unique_ptr<CCharacterClientData> sheet = Fill();
+        for (std::uint32_t i = 0; i < statuses; ++i) sheet->GetQuestStatusManager().AddQuestStatus(i % 2);
+        EXPECT_EQ(Receive(Message(*sheet, nullptr)), statuses == 2u) << statuses << " statuses for two quests";
+        EXPECT_EQ(GetLocalCharacterClientData().GetQuestStatusManager().GetCount(), statuses == 2u ? 2u : 0u);
+    }
 }
 
 TEST_F(CharacterSheet, APerkChoiceIsGivenToTheSendersOwnCharacterWithTheRulesTested)

@@ -235,6 +235,15 @@ CGameConnection* GetConnectionOfCharacter(const CLayerPart* part)
     return player < 0 ? nullptr : GetConnectionByIndex(static_cast<std::uint32_t>(player));
 }
 
+std::uint32_t FindPlayerForParts(const CLayerPart* first, const CLayerPart* second)
+{
+    for (const CLayerPart* part : {first, second}) {
+        const std::int32_t player = GetPlayerIndexOfCharacter(part);
+        if (player >= 0) return static_cast<std::uint32_t>(player);
+    }
+    return 0;
+}
+
 CGameConnection* GetConnectionOfEitherCharacter(const CLayerPart* first, const CLayerPart* second)
 {
     if (CGameConnection* connection = GetConnectionOfCharacter(first)) return connection;

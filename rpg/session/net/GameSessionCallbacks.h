@@ -114,5 +114,8 @@ std::int32_t     GetPlayerIndexOfCharacter(const CLayerPart* part);
 CGameConnection* GetConnectionOfCharacter(const CLayerPart* part);
 // The connection of the first part's player, else of the second's, else the current sender's.
 CGameConnection* GetConnectionOfEitherCharacter(const CLayerPart* first, const CLayerPart* second);
+// The player of the first part's character, else of the second's, else player 0 (the server's
+// own, where scripts run).
+std::uint32_t    FindPlayerForParts(const CLayerPart* first, const CLayerPart* second);
 // The session's connection at the index (null past the end or without callbacks).
 CGameConnection* GetConnectionByIndex(std::uint32_t player);

@@ -27,6 +27,10 @@ inline constexpr const char* kMapAGate       = "Gate";
 inline constexpr const char* kMapAFromB      = "From B";
 inline constexpr const char* kMapBArrival    = "Player1";
 
+// The quest the town's first load starts, and the journal state it starts on.
+inline constexpr const char* kQuest           = "Lost Sword";
+inline constexpr const char* kQuestStartState = "FindSword";
+
 // The main menu: the centre of its eye and the column of its buttons, in menu pixels.
 inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
 inline constexpr int kMenuButtonsX = 600, kMenuButtonsY = 200;
@@ -59,6 +63,10 @@ std::string DemoGoblinLootAction();
 // The creator's choices for a custom character: a playable race with its racial traits, general
 // traits, spirits and skills that can be tagged.
 void WriteDemoCreationChoices();
+// The quest "Lost Sword" with its three journal states.
+void WriteDemoQuests();
+// The action that activates the quest's first state ("FindSword").
+std::string DemoQuestStartAction();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
 // "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".

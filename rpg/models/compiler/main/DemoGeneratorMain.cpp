@@ -1,6 +1,6 @@
 // qurn_demo_generator <game folder>
 // Writes the demo adventure into "<game folder>/Data": pictures, figures compiled for a 16-bit
-// screen, the rules' text objects, sounds and the maps "Demo/Town" and "Demo/Crypt". The folder
+// screen, the rules' text objects, the quest, sounds and the maps "Demo/Town" and "Demo/Crypt". The folder
 // "Data" must not exist yet or be empty, so that what is there afterwards is exactly one
 // generation; the same generation is the same bytes on every run. Exit code 0 when everything
 // was written, 1 when something failed (each failure said on standard error), 2 for bad usage.
@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     SetScreenBitsPerPixel(demo::kBits);
     MountArchives(data.c_str(), true, true);
     WriteDemoRules();
+    WriteDemoQuests();
     WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
     WriteDemoSounds();

@@ -2,8 +2,9 @@
 // and its parts), kept to the properties that differ from the defaults:
 // - "Demo/Town": grass with a dirt road to a cobbled square and on to the crypt door in the
 //   north-east, lit warm around the square and the door. New games start at "Start Here"; the
-//   map's first load gives the hero ("Player1") a short sword and plays the welcome voice-over. Coming near
-//   the door opens it; stepping into the open doorway takes the party down to the crypt.
+//   map's first load gives the hero ("Player1") a short sword, plays the welcome voice-over and
+//   starts the quest "Lost Sword". Coming near the door opens it; stepping into the open doorway
+//   takes the party down to the crypt.
 // - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
 //   three goblins patrol; the party arrives at "Crypt Stairs" in the west.
 // - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
@@ -148,7 +149,8 @@ void WriteTown()
                                                                        DemoLine("Who to give to", "Player1") +
                                                                            DemoLine("Notify Player", "0") +
                                                                            DemoLine("Inventory Item To Give", "Items/Short Sword"))) +
-                                       DemoNested("Action", DemoObject("CPlayVOAction", DemoLine("VO", "Demo/Town/Welcome.ogg"))))));
+                                       DemoNested("Action", DemoObject("CPlayVOAction", DemoLine("VO", "Demo/Town/Welcome.ogg"))) +
+                                       DemoNested("Action", DemoQuestStartAction()))));
     const std::string descend =
         DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kCryptMap) + DemoLine("New Location", demo::kCryptArrival));
     const std::string parts =
