@@ -269,6 +269,15 @@ void CAICharacterProfile::BoundReadValues()
           &m_CharacterAttributePermanentModifierArray, &m_DerivedCharacterAttributeTemporaryModifiersArray,
           &m_DerivedCharacterAttributePermanentModifiersArray})
         for (std::uint32_t i = 0; i < modifiers->GetCount(); ++i) BoundModifier((*modifiers)[i]);
+    // The damage queue: a period that is no number or below 0 is the default one, and an entry
+    // whose time or rate is no number would deal damage that is none; it is dropped.
+    if (!(m_fDamagePeriod >= 0.0f && std::isfinite(m_fDamagePeriod))) m_fDamagePeriod = 5.0f;
+    if (!std::isfinite(m_fSecondsSinceDamage)) m_fSecondsSinceDamage = 0.0f;
+    for (std::uint32_t i = m_QueuedDamage.GetCount(); i-- > 0;) {
+        const auto* queued = static_cast<const CQueuedDamage*>(m_QueuedDamage[i]);
+        if (queued && !(std::isfinite(queued->m_fSecondsRemaining) && std::isfinite(queued->m_fAmountEachSecond)))
+            DeleteQueuedDamage(i);
+    }
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------

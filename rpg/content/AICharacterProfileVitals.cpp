@@ -1,6 +1,7 @@
 // The character profile's per-frame update: the derived cache ages, the actor is kept, mana
 // regenerates toward its capacity or decays to it, and hit points heal toward their maximum or
-// decay to it. A dead character (hit points at or below 0) keeps only its aging cache.
+// decay to it, and the queued damage over time is applied. A dead character (hit points at or
+// below 0) keeps only its aging cache.
 #include "rpg/content/AICharacterProfile.h"
 
 #include "rpg/ai/base/CannedObject.h"
@@ -47,7 +48,9 @@ void CAICharacterProfile::Update(CLayerPart* part, float timeStep)
     if (destructable && destructable->GetHitPoints() <= 0.0f) return;
     UpdateHeadModel(part, true);
     if (IsPlayerCharacter(*part)) UpdateMana(timeStep);
-    if (destructable) UpdateHitPoints(*destructable, timeStep);
+    if (!destructable) return;
+    UpdateHitPoints(*destructable, timeStep);
+    UpdateDamageQueue(*part, timeStep);
 }
 
 bool CAICharacterProfile::GetMaxHitPoints(CLayerPart*, float& value)

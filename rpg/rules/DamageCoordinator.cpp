@@ -390,7 +390,7 @@ void CDamageCoordinator::AddBonusDamage(std::int32_t kind)
             ScalePhysical(bundle, 1.0f + extra);
         }
     }
-    m_pAttackerProfile->ApplyOffensiveDamagePercent(bundle);
+    m_pAttackerProfile->ApplyOffensiveDamagePercents(bundle);
 }
 
 void CDamageCoordinator::TotalDamageToDefender()
@@ -565,7 +565,7 @@ void CDamageCoordinator::ReportAndApplyToDefender()
     if (m_fToDefender > 0.0f) ShowFloatingText(m_pDefenderPart, m_DamageDescription);
     LogLine(damage);
     if (damage > 0.0f) m_pDefender->TakeDamage(damage, 0, m_pAttackerPart, false);
-    m_pDefenderProfile->AddDamagesOverTime(m_DamageOverTimeArray.begin(), m_DamageOverTimeArray.GetCount());
+    m_pDefenderProfile->QueueDamageOverTime(m_DamageOverTimeArray.begin(), m_DamageOverTimeArray.GetCount());
 }
 
 void CDamageCoordinator::LogLine(float damage)
