@@ -12,6 +12,7 @@
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterLevels.h"
+#include "rpg/rules/SpellCastTimeTracker.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DamageHitOrMiss.h"
@@ -65,6 +66,7 @@ float CQURNLayerHolder::SwitchGrannyRenderScale()
 void CQURNLayerHolder::RegisterResourceFolders()
 {
     RegisterExperiencePointsProperty();
+    RegisterSpellCastTimeTrackerProperty();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitEffectList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
