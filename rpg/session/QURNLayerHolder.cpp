@@ -13,6 +13,7 @@
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/SpellCastTimeTracker.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DamageHitOrMiss.h"
@@ -67,6 +68,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
 {
     RegisterExperiencePointsProperty();
     RegisterSpellCastTimeTrackerProperty();
+    RegisterTargetingProperties();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitEffectList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
