@@ -40,6 +40,8 @@
 #include <vector>
 
 class CAIInventory;
+class CAttemptingToBeAcquiredAsTargetMessage;
+class CEntityAnimated;
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
 class CEntityDestructable;
@@ -52,6 +54,9 @@ class CLayerPart;
 class CQueuedDamage;
 class CRace;
 class CSkillDescription;
+
+// Registers "Sneak Skill Time Unit" with the skills (once): the seconds one sneak roll covers.
+void RegisterSneakSkillTimeUnit();
 
 class CAICharacterProfile : public CAIBase {
     DECLARE_CLASS_INFO(CAICharacterProfile)
@@ -265,8 +270,22 @@ public:
     // ---- combat ----
     // "Sneak Enabled", to the nearest whole number, is at least 1.
     bool  IsSneaking();
-    // Brings "Sneak Enabled" to 0 with a temporary modifier.
+    // Switches sneaking: runs "Start Sneaking" or "Stop Sneaking" on the first player character
+    // and moves the permanent modifier of "Sneak Enabled" so that it reads 1 or 0; nothing when
+    // already so.
+    void  SetSneaking(bool on);
     void  StopSneaking();
+    // "Companion Follow Enabled", to the nearest whole number, is at least 1.
+    bool  IsFollowedByCompanions();
+    // Switches following as SetSneaking does ("Start Companion Follow", "Stop Companion Follow")
+    // and tells the companions around the part (800 px each way) at once.
+    void  SetCompanionFollow(CLayerPart* part, bool on);
+    // The sneak roll of a creature that tries to take this sneaking character as its target: when
+    // the character stays unnoticed the message's "allowed" is cleared and the party gets 20
+    // percent of the seeker's experience points, which the seeker loses.
+    void  TestSneakDetection(CAttemptingToBeAcquiredAsTargetMessage& message);
+    // Being tracked ends sneaking; being sought runs the sneak roll; both are handled.
+    bool  HandleMessage(CLayerPart* part, CMessage* message) override;
     // Every type whose "Offensive Damage Percent" evaluates here to P: amount := P x 0.01 x amount.
     void  ApplyOffensiveDamagePercents(CCanOfWhoopAss& bundle);
     // Every amount of the bundle through ResistDamage.
@@ -320,6 +339,11 @@ private:
     CQueuedDamage* QueuedDamageOfType(std::uint32_t type);
     void   DeleteQueuedDamage(std::uint32_t i);
     float  GetManaCapacity();
+    // Moves the derived switch to `on` (see SetSneaking); false when it already was.
+    bool   SwitchDerived(const char* name, std::uint32_t& kept, bool on, const char* startCanned,
+                         const char* stopCanned);
+    void   UpdateFollowRebroadcast(CLayerPart& part, float timeStep);
+    void   UpdateSneakPulse(CEntityAnimated& entity, float timeStep);
     void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
     CInventoryItemSlotArray* GetSlotArray(std::uint32_t slotType) const;
 

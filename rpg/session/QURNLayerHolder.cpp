@@ -69,6 +69,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     RegisterExperiencePointsProperty();
     RegisterSpellCastTimeTrackerProperty();
     RegisterTargetingProperties();
+    RegisterSneakSkillTimeUnit();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitEffectList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
