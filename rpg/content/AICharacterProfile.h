@@ -93,6 +93,9 @@ public:
     void Update(CLayerPart* part, float timeStep) override;
     // Adds the derived "(HP) Hit Points"; false when it cannot be computed.
     bool GetMaxHitPoints(CLayerPart* part, float& value) override;
+    // The floating-text data of the part and, once player 0 has a character, the hover name and
+    // health bar (percent of the maximum, -1 when either is not above 0).
+    void UpdateSyncedData(CLayerPart* part) override;
     // Passed on to the equipped weapon and the selected skill of an animated character.
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 
