@@ -269,6 +269,15 @@ void CAICharacterProfile::BoundReadValues()
           &m_CharacterAttributePermanentModifierArray, &m_DerivedCharacterAttributeTemporaryModifiersArray,
           &m_DerivedCharacterAttributePermanentModifiersArray})
         for (std::uint32_t i = 0; i < modifiers->GetCount(); ++i) BoundModifier((*modifiers)[i]);
+    // The damage queue: a period that is no number or below 0 is the default one, and an entry
+    // whose time or rate is no number would deal damage that is none; it is dropped.
+    if (!(m_fDamagePeriod >= 0.0f && std::isfinite(m_fDamagePeriod))) m_fDamagePeriod = 5.0f;
+    if (!std::isfinite(m_fSecondsSinceDamage)) m_fSecondsSinceDamage = 0.0f;
+    for (std::uint32_t i = m_QueuedDamage.GetCount(); i-- > 0;) {
+        const auto* queued = static_cast<const CQueuedDamage*>(m_QueuedDamage[i]);
+        if (queued && !(std::isfinite(queued->m_fSecondsRemaining) && std::isfinite(queued->m_fAmountEachSecond)))
+            DeleteQueuedDamage(i);
+    }
 }
 
 // ---- look-ups ----------------------------------------------------------------------------------
@@ -737,14 +746,29 @@ bool CAICharacterProfile::IsSneaking()
     return EvaluateDerivedNamed("Sneak Enabled", sneak) && RoundToInt32(sneak) >= 1;
 }
 
-void CAICharacterProfile::StopSneaking()
+bool CAICharacterProfile::SwitchDerived(const char* name, std::uint32_t& kept, bool on, const char* startCanned,
+                                        const char* stopCanned)
 {
-    static std::uint32_t s_nSneak = kNoIndex;
-    const std::uint32_t  index = DerivedIndex("Sneak Enabled", s_nSneak, false);
-    float                sneak = 0.0f;
-    if (index != kNoIndex && GetDerivedAttributeValue(index, sneak) && sneak != 0.0f)
-        AddDerivedTemporaryModifier(index, -sneak);
+    InvalidateDerivedCache();
+    const std::uint32_t index = DerivedIndex(name, kept, false);
+    float               value = 0.0f;
+    const std::int32_t  current = index != kNoIndex && GetDerivedAttributeValue(index, value) ? RoundToInt32(value) : 0;
+    const std::int32_t  wanted = on ? 1 : 0;
+    if ((current >= 1) == on) return false;
+    ExecuteCannedAction(on ? startCanned : stopCanned, CLayerHolder::GetPlayerCharacter(0));
+    InvalidateDerivedCache();
+    if (index != kNoIndex) AddDerivedPermanentModifier(index, static_cast<float>(wanted - current));
+    return true;
 }
+
+bool CAICharacterProfile::IsFollowedByCompanions()
+{
+    static std::uint32_t s_nFollow = kNoIndex;
+    const std::uint32_t  index = DerivedIndex("Companion Follow Enabled", s_nFollow, false);
+    float                value = 0.0f;
+    return index != kNoIndex && GetDerivedAttributeValue(index, value) && RoundToInt32(value) >= 1;
+}
+
 
 // ---- skill values -------------------------------------------------------------------------------
 

@@ -40,6 +40,8 @@
 #include <vector>
 
 class CAIInventory;
+class CAttemptingToBeAcquiredAsTargetMessage;
+class CEntityAnimated;
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
 class CEntityDestructable;
@@ -49,8 +51,12 @@ class CInventoryItem;
 class CInventoryItemSlotArray;
 class CLayer;
 class CLayerPart;
+class CQueuedDamage;
 class CRace;
 class CSkillDescription;
+
+// Registers "Sneak Skill Time Unit" with the skills (once): the seconds one sneak roll covers.
+void RegisterSneakSkillTimeUnit();
 
 class CAICharacterProfile : public CAIBase {
     DECLARE_CLASS_INFO(CAICharacterProfile)
@@ -82,10 +88,14 @@ public:
     // ---- the AI ----
     void Begin(CLayerPart* part) override;
     // Ages the derived cache, keeps the part as the actor and, while the character lives, lets
-    // mana (player characters) and hit points regenerate or decay toward their maximum.
+    // mana (player characters) and hit points regenerate or decay toward their maximum and
+    // applies the damage over time.
     void Update(CLayerPart* part, float timeStep) override;
     // Adds the derived "(HP) Hit Points"; false when it cannot be computed.
     bool GetMaxHitPoints(CLayerPart* part, float& value) override;
+    // The floating-text data of the part and, once player 0 has a character, the hover name and
+    // health bar (percent of the maximum, -1 when either is not above 0).
+    void UpdateSyncedData(CLayerPart* part) override;
     // Passed on to the equipped weapon and the selected skill of an animated character.
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 
@@ -158,6 +168,13 @@ public:
     std::int32_t  SelectSkill(std::uint32_t skill);
     void          SelectDefaultSkill();
     std::uint32_t GetSelectedSkill() const { return m_nSelectedSkill; }
+    // The skill an attack casts: the selected skill when the weapon mode selects skills, else 0
+    // (an item's plug-ins, such as a wand, name their own).
+    std::uint32_t GetSkillBeingCast() const { return m_nWeaponMode == kSecondaryWeapon ? m_nSelectedSkill : 0; }
+    // The skill an equipped wand casts, which the character may not cast directly meanwhile
+    // (0: none).
+    std::uint32_t GetWandDisabledSkill() const { return m_nWandDisabledSkill; }
+    void          SetWandDisabledSkill(std::uint32_t skill) { m_nWandDisabledSkill = skill; }
     std::uint32_t GetSkillToSelectWhenShotEnds() const { return m_nSkillAfterShot; }
     std::int32_t  GetWeaponMode() const { return m_nWeaponMode; }
     void          SetWeaponMode(std::int32_t mode) { m_nWeaponMode = mode; }
@@ -256,18 +273,39 @@ public:
     // ---- combat ----
     // "Sneak Enabled", to the nearest whole number, is at least 1.
     bool  IsSneaking();
-    // Brings "Sneak Enabled" to 0 with a temporary modifier.
+    // Switches sneaking: runs "Start Sneaking" or "Stop Sneaking" on the first player character
+    // and moves the permanent modifier of "Sneak Enabled" so that it reads 1 or 0; nothing when
+    // already so.
+    void  SetSneaking(bool on);
     void  StopSneaking();
+    // "Companion Follow Enabled", to the nearest whole number, is at least 1.
+    bool  IsFollowedByCompanions();
+    // Switches following as SetSneaking does ("Start Companion Follow", "Stop Companion Follow")
+    // and tells the companions around the part (800 px each way) at once.
+    void  SetCompanionFollow(CLayerPart* part, bool on);
+    // The sneak roll of a creature that tries to take this sneaking character as its target: when
+    // the character stays unnoticed the message's "allowed" is cleared and the party gets 20
+    // percent of the seeker's experience points, which the seeker loses.
+    void  TestSneakDetection(CAttemptingToBeAcquiredAsTargetMessage& message);
+    // Being tracked ends sneaking; being sought runs the sneak roll; both are handled.
+    bool  HandleMessage(CLayerPart* part, CMessage* message) override;
     // Every type whose "Offensive Damage Percent" evaluates here to P: amount := P x 0.01 x amount.
-    void  ApplyOffensiveDamagePercent(CCanOfWhoopAss& bundle);
+    void  ApplyOffensiveDamagePercents(CCanOfWhoopAss& bundle);
     // Every amount of the bundle through ResistDamage.
     void  ApplyResistances(CCanOfWhoopAss& bundle);
     // The type's threshold (clamped at 0) and resistance (capped at 200 percent, whole points,
     // one point further when resisting changed nothing) evaluated here.
     float ResistDamage(float amount, std::uint32_t type);
-    // Queues every over-time damage (entries may be null) whose amount and duration evaluate.
-    void  AddDamagesOverTime(const CObject* const* damages, std::uint32_t count);
-    void  CancelPendingDamageOverTime(std::uint32_t damageType);
+    // Queues every over-time damage (entries may be null) whose amount evaluates to a number
+    // other than 0 on the entry of its damage type: a stronger one of the same sign replaces the
+    // entry's total, one of the opposite sign adds to it, a weaker one is ignored. A duration
+    // that is missing or not above 0 makes the total land once, at the next application.
+    void  QueueDamageOverTime(const CObject* const* damages, std::uint32_t count);
+    void  RemoveQueuedDamageOfType(std::uint32_t damageType);
+    // The queue step of a living character's frame: every "Damage Application Period" seconds
+    // the whole period of every entry is dealt through the damage coordinator, and entries whose
+    // time has run out are removed.
+    void  UpdateDamageQueue(CLayerPart& part, float timeStep);
     std::uint32_t GetQueuedDamageCount() const { return m_QueuedDamage.GetCount(); }
     CObject*      GetQueuedDamage(std::uint32_t i) const { return i < m_QueuedDamage.GetCount() ? m_QueuedDamage[i] : nullptr; }
     // Critical-hit effects in force (indices into the critical-hit-effect list).
@@ -300,8 +338,15 @@ private:
     void   BoundReadValues();
     bool   EvaluateDerivedNamed(const char* name, float& value);
     void   AppendQueuedDamage(CObject* damage);  // takes ownership
+    // The queue entry of the damage type, appended reset when there is none.
+    CQueuedDamage* QueuedDamageOfType(std::uint32_t type);
     void   DeleteQueuedDamage(std::uint32_t i);
     float  GetManaCapacity();
+    // Moves the derived switch to `on` (see SetSneaking); false when it already was.
+    bool   SwitchDerived(const char* name, std::uint32_t& kept, bool on, const char* startCanned,
+                         const char* stopCanned);
+    void   UpdateFollowRebroadcast(CLayerPart& part, float timeStep);
+    void   UpdateSneakPulse(CEntityAnimated& entity, float timeStep);
     void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
     CInventoryItemSlotArray* GetSlotArray(std::uint32_t slotType) const;
 

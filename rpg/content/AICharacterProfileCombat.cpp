@@ -1,10 +1,8 @@
 // The character profile's share of a blow: the attacker's offensive percentages, the defender's
-// thresholds and resistances, and the over-time damages queued on the defender.
+// thresholds and resistances.
 #include "rpg/content/AICharacterProfile.h"
 
-#include "rpg/content/QueuedDamage.h"
 #include "rpg/rules/CanOfWhoopAss.h"
-#include "rpg/rules/QURNDamage.h"
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/script/expressions/Expression.h"
 
@@ -22,7 +20,7 @@ const CQURNDamageType* DamageTypeAt(std::uint32_t type)
 
 }  // namespace
 
-void CAICharacterProfile::ApplyOffensiveDamagePercent(CCanOfWhoopAss& bundle)
+void CAICharacterProfile::ApplyOffensiveDamagePercents(CCanOfWhoopAss& bundle)
 {
     for (std::uint32_t type = 0; type < bundle.GetDamageTypeCount(); ++type) {
         const CQURNDamageType* definition = DamageTypeAt(type);
@@ -54,31 +52,4 @@ float CAICharacterProfile::ResistDamage(float amount, std::uint32_t type)
     if (amount != 0.0f && resistance != 0.0f && result == RoundToDamagePoints(amount))
         result += resistance > 0.0f ? -1.0f : 1.0f;
     return result;
-}
-
-void CAICharacterProfile::AddDamagesOverTime(const CObject* const* damages, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (!damages[i] || !damages[i]->IsKindOf(CQURNDamageOverTime::GetStaticClassInfo())) continue;
-        const auto* damage = static_cast<const CQURNDamageOverTime*>(damages[i]);
-        float       amount = 0.0f;
-        float       seconds = 0.0f;
-        if (!EvaluateOperand(damage->GetDamageAmount(), this, amount) ||
-            !EvaluateOperand(damage->GetDuration(), this, seconds) || !(seconds > 0.0f))
-            continue;
-        auto* queued = new CQueuedDamage;
-        queued->ResetToDefaults();
-        queued->m_nDamageType = damage->GetDamageType();
-        queued->m_fSecondsRemaining = seconds;
-        queued->m_fAmountEachSecond = amount / seconds;
-        AppendQueuedDamage(queued);
-    }
-}
-
-void CAICharacterProfile::CancelPendingDamageOverTime(std::uint32_t damageType)
-{
-    for (std::uint32_t i = m_QueuedDamage.GetCount(); i-- > 0;) {
-        const auto* queued = static_cast<const CQueuedDamage*>(m_QueuedDamage[i]);
-        if (queued && queued->m_nDamageType == damageType) DeleteQueuedDamage(i);
-    }
 }

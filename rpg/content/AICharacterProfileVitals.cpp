@@ -1,12 +1,15 @@
 // The character profile's per-frame update: the derived cache ages, the actor is kept, mana
 // regenerates toward its capacity or decays to it, and hit points heal toward their maximum or
-// decay to it. A dead character (hit points at or below 0) keeps only its aging cache.
+// decay to it, the queued damage over time is applied, a player character tells its companions
+// again each second whether to follow, and a sneaking character pulses half transparent. A dead
+// character (hit points at or below 0) keeps only its aging cache.
 #include "rpg/content/AICharacterProfile.h"
 
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -47,7 +50,12 @@ void CAICharacterProfile::Update(CLayerPart* part, float timeStep)
     if (destructable && destructable->GetHitPoints() <= 0.0f) return;
     UpdateHeadModel(part, true);
     if (IsPlayerCharacter(*part)) UpdateMana(timeStep);
-    if (destructable) UpdateHitPoints(*destructable, timeStep);
+    if (destructable) {
+        if (IsPlayerCharacter(*part)) UpdateFollowRebroadcast(*part, timeStep);
+        UpdateHitPoints(*destructable, timeStep);
+        UpdateDamageQueue(*part, timeStep);
+    }
+    if (CEntityAnimated* animated = AsAnimatedEntity(part)) UpdateSneakPulse(*animated, timeStep);
 }
 
 bool CAICharacterProfile::GetMaxHitPoints(CLayerPart*, float& value)

@@ -1,10 +1,10 @@
 #pragma once
-// CQueuedDamage (least form)
+// CQueuedDamage
 //
 // One damage over time that a character profile holds in "Damages Queue/Damages": its damage
-// type, the seconds it still runs and the amount it deals each second. The profile queues one
-// per over-time damage a blow hands it and cancels them by type; the periodic tick that applies
-// them is not built yet. The content subsystem completes it.
+// type, the seconds it still runs and the amount it deals each second. The profile keeps one per
+// damage type, merges newly queued effects into it, applies it every damage period and removes
+// it when its time has run out (AICharacterProfileDamageQueue.cpp).
 //
 // Contract: main thread only.
 

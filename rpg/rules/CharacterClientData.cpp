@@ -24,7 +24,7 @@
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/SkillMessages.h"
-#include "rpg/rules/SkillTimers.h"
+#include "rpg/rules/SpellCastTimeTracker.h"
 #include "rpg/rules/Spirit.h"
 #include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/script/NonInteractiveSequence.h"
@@ -234,12 +234,10 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     m_nSelectedSkill = profile.GetSelectedSkill();
 
     // How much of the selected skill's spell has passed; others' characters to hundredths.
-    const float remaining = std::max(0.0f, GetSkillTimeRemaining(entity, m_nSelectedSkill));
-    CGetSpellDurationMessage duration(&profile);
-    CNamedResourceList<CSkillDescription>& skills = GetSkillDescriptionList();
-    if (CSkillDescription* skill = m_nSelectedSkill < skills.GetCount() ? skills.GetAt(m_nSelectedSkill) : nullptr)
-        skill->HandleMessage(&duration);
-    m_fSpellFraction = duration.m_fValue > 0.0f && remaining > 0.0f ? 1.0f - remaining / duration.m_fValue : 1.0f;
+    CSpellCastTimeTracker* tracker = GetSpellCastTimeTracker(entity);
+    const float remaining = tracker ? tracker->GetRemainingTime(m_nSelectedSkill) : 0.0f;
+    const float duration = GetSpellDuration(m_nSelectedSkill, &profile);
+    m_fSpellFraction = duration > 0.0f && remaining > 0.0f ? 1.0f - remaining / duration : 1.0f;
     if (!game || character != game->GetFirstPlayerCharacter())
         m_fSpellFraction = std::nearbyint(m_fSpellFraction * 100.0f) * 0.01f;
 

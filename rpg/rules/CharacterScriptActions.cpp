@@ -119,6 +119,7 @@ bool CActionExecutePlugInBehaviorMethod::Execute(CMap* map, CLayerPart* triggerP
         launch.profile = profile;
         launch.target = target;
         launch.item = weapon;
+        launch.skill = profile->GetSkillBeingCast();
         weapon->Launch(launch);
     } else {
         PlugInStrikeRecord blow;
@@ -389,7 +390,7 @@ bool CActionCancelPendingDamageOverTime::ExecuteOnTarget(CLayerPart*, CAI*, CLay
 {
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(target);
     if (!profile) return false;
-    profile->CancelPendingDamageOverTime(m_nDamageType);
+    profile->RemoveQueuedDamageOfType(m_nDamageType);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/rules/CriticalHitEffectRoll.h"
+#include "rpg/rules/CriticalHitRoll.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CCriticalHitEffect, CObject, 1.0f)
@@ -60,7 +60,7 @@ void CCriticalHitEffectChance::RegisterProperties(CClassInfo& info)
                                                    &GetCriticalHitEffectList(), nullptr, nullptr));
 }
 
-void CCriticalHitEffectChance::Apply(CriticalHitEffectRoll& roll) const
+void CCriticalHitEffectChance::Apply(CCriticalHitRoll& roll) const
 {
     const auto dice = static_cast<std::int64_t>(roll.dice);
     if (dice < m_nMinimum || dice >= m_nMaximum) return;

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 class CContainerForPlugInBehaviors;
-struct CriticalHitEffectRoll;
+struct CCriticalHitRoll;
 
 class CCriticalHitEffect : public CObject {
     DECLARE_CLASS_INFO(CCriticalHitEffect)
@@ -64,7 +64,7 @@ class CCriticalHitEffectChance : public CObject {
 public:
     ~CCriticalHitEffectChance() override { DestroyOwnFields(); }
 
-    void Apply(CriticalHitEffectRoll& roll) const;
+    void Apply(CCriticalHitRoll& roll) const;
 
     std::int32_t  m_nMinimum = 0;     // "Critical Hit Change Minimum", percent
     std::int32_t  m_nMaximum = 0;     // "Critical Hit Change Maximum", percent, excluded

@@ -19,7 +19,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/CombatLogMessages.h"
-#include "rpg/rules/CriticalHitEffectRoll.h"
+#include "rpg/rules/CriticalHitRoll.h"
 #include "rpg/rules/CriticalHitExpressions.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/QURNDamage.h"
@@ -390,7 +390,7 @@ void CDamageCoordinator::AddBonusDamage(std::int32_t kind)
             ScalePhysical(bundle, 1.0f + extra);
         }
     }
-    m_pAttackerProfile->ApplyOffensiveDamagePercent(bundle);
+    m_pAttackerProfile->ApplyOffensiveDamagePercents(bundle);
 }
 
 void CDamageCoordinator::TotalDamageToDefender()
@@ -417,7 +417,7 @@ void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
     else if (criticalKind == 3 || criticalKind == 4) rule = GetCriticalHitExpressionLuck();
     CCriticalHitDamageIncreaseExpressionContainer* increase = GetCriticalHitDamageIncreaseExpression();
 
-    const std::uint32_t bodyPart = GetTargetBodyPart(m_pAttackerProfile);
+    const std::uint32_t bodyPart = GetTargetedBodyPartIndex(m_pAttackerProfile);
     const std::uint32_t dice = g_FirstRandom.Random(100);
 
     float physical = 0.0f;
@@ -454,7 +454,7 @@ void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
 
 void CDamageCoordinator::RunCriticalTable(std::uint32_t passFlags)
 {
-    CriticalHitEffectRoll roll;
+    CCriticalHitRoll roll;
     roll.bodyPart = static_cast<std::uint32_t>(m_nBodyPart);
     roll.dice = static_cast<std::uint32_t>(m_nCriticalDice);
     roll.cannotDefend = m_bCannotDefend ? 1 : 0;
@@ -463,7 +463,7 @@ void CDamageCoordinator::RunCriticalTable(std::uint32_t passFlags)
     roll.attacker = m_pAttackerPart;
     roll.defender = m_pDefenderPart;
     roll.description = &m_CriticalHit;
-    RunBodyPartCriticalHits(roll);
+    ApplyBodyPartCriticalHits(roll);
     m_bCannotDefend = roll.cannotDefend != 0;
     m_bSuppressReaction = roll.suppressReaction != 0;
 }
@@ -565,7 +565,7 @@ void CDamageCoordinator::ReportAndApplyToDefender()
     if (m_fToDefender > 0.0f) ShowFloatingText(m_pDefenderPart, m_DamageDescription);
     LogLine(damage);
     if (damage > 0.0f) m_pDefender->TakeDamage(damage, 0, m_pAttackerPart, false);
-    m_pDefenderProfile->AddDamagesOverTime(m_DamageOverTimeArray.begin(), m_DamageOverTimeArray.GetCount());
+    m_pDefenderProfile->QueueDamageOverTime(m_DamageOverTimeArray.begin(), m_DamageOverTimeArray.GetCount());
 }
 
 void CDamageCoordinator::LogLine(float damage)

@@ -88,12 +88,12 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
     AddSecretSearchProperties(info);
 }
 
-void CSkillDescription::DisableRecastingForSpellDuration(CLayerPart* caster) const
+void CSkillDescription::DisableRecastingForSpellDuration(CLayerPart* caster, std::uint32_t skill) const
 {
     for (std::uint32_t i = 0; i < GetPlugInCount(); ++i) {
         CPlugInBehavior* plugIn = GetPlugIn(i);
         if (plugIn && plugIn->IsKindOf(CPlugInBehaviorSpell::GetStaticClassInfo()))
-            static_cast<CPlugInBehaviorSpell*>(plugIn)->DisableRecastingForDuration(caster);
+            static_cast<CPlugInBehaviorSpell*>(plugIn)->DisableRecastingForDuration(caster, skill);
     }
 }
 

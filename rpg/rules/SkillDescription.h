@@ -71,8 +71,9 @@ public:
     const std::vector<std::uint32_t>& GetChildSkills() const { return m_ChildSkills; }
     std::vector<std::uint32_t>&       ChildSkills()          { return m_ChildSkills; }
 
-    // Each of the skill's spell plug-ins blocks the caster's recasting for the spell's duration.
-    void DisableRecastingForSpellDuration(CLayerPart* caster) const;
+    // Each of the skill's spell plug-ins blocks the caster's recasting of `skill` for the spell's
+    // duration.
+    void DisableRecastingForSpellDuration(CLayerPart* caster, std::uint32_t skill) const;
 
     std::uint32_t GetCastAndDisplayRequirementCount() const { return m_nCastAndDisplay; }
     CExpression*  GetCastAndDisplayRequirement(std::uint32_t i) const;

@@ -1,8 +1,7 @@
 #pragma once
-// Least form of the targeting messages of the role-playing rules: a creature tells its target
-// that it tracks it, and asks a candidate whether it may take it as target. The candidate's
-// character profile will run the sneak check on the second and clear "allowed" to refuse;
-// until it does, every candidate may be taken.
+// The targeting messages of the role-playing rules: a creature tells its target that it tracks
+// it (which ends the target's sneaking), and asks a candidate whether it may take it as target
+// (a sneaking candidate's profile rolls its sneak skill and clears "allowed" when unnoticed).
 
 #include "rpg/core/shell/Messages.h"
 

@@ -15,6 +15,8 @@
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterLevels.h"
+#include "rpg/rules/SpellCastTimeTracker.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DamageHitOrMiss.h"
@@ -68,6 +70,9 @@ float CQURNLayerHolder::SwitchGrannyRenderScale()
 void CQURNLayerHolder::RegisterResourceFolders()
 {
     RegisterExperiencePointsProperty();
+    RegisterSpellCastTimeTrackerProperty();
+    RegisterTargetingProperties();
+    RegisterSneakSkillTimeUnit();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitEffectList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);

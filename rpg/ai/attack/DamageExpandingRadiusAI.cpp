@@ -39,11 +39,17 @@ void CDamageExpandingRadiusAI::RegisterProperties(CClassInfo& info)
                                         nullptr, 0.01f, 100.0f));
 }
 
+float ExpandingRadiusAt(float start, float end, float seconds, float elapsed)
+{
+    if (!(seconds > 1e-9f)) return end;
+    const float r = elapsed / seconds * (end - start) + start;
+    const bool between = (start <= r && r <= end) || (end <= r && r <= start);
+    return between ? r : end;
+}
+
 float CDamageExpandingRadiusAI::RadiusAt(float elapsed) const
 {
-    const float r = m_fStartRadius + (m_fEndRadius - m_fStartRadius) * elapsed / m_fStartToEndTime;
-    const bool between = (m_fStartRadius < r && r < m_fEndRadius) || (m_fEndRadius < r && r < m_fStartRadius);
-    return between ? r : m_fEndRadius;
+    return ExpandingRadiusAt(m_fStartRadius, m_fEndRadius, m_fStartToEndTime, elapsed);
 }
 
 void CDamageExpandingRadiusAI::Update(CLayerPart* part, float timeStep)

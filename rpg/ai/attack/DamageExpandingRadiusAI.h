@@ -15,6 +15,12 @@
 
 #include <cstdint>
 
+// The radius of a ring that grows (or shrinks) from `start` to `end` over `seconds`, `elapsed`
+// seconds after it began: the straight line between them while it lies between them (ends
+// included), the end radius afterwards and for a time of 1e-9 s or less. Every expanding
+// damage uses this one rule.
+float ExpandingRadiusAt(float start, float end, float seconds, float elapsed);
+
 class CDamageExpandingRadiusAI : public CLayerPartAI {
     DECLARE_CLASS_INFO(CDamageExpandingRadiusAI)
 

@@ -90,6 +90,7 @@ bool CShootEntityBehavior::Aim(CEntityAnimated& entity)
     context.profile = profile;
     context.weaponData = CAICharacterProfile::GetWeaponInUseData(&entity);
     context.target = entity.GetTarget();
+    context.skill = profile->GetSkillBeingCast();
     context.flags = PlugInUseFlags::kShooting;
     if (!weapon->CanUseNow(context)) {
         if (context.flags & PlugInUseFlags::kNoLineOfSight) SendNamed(entity, "Weapon Has No Line Of Sight");

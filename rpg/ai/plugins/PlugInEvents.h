@@ -18,6 +18,8 @@ class CObject;
 
 // Flags of a strike record: inputs set by callers, outputs set by CanUseNow refusals.
 namespace PlugInUseFlags {
+constexpr std::uint32_t kSkipManaCheck = 0x01;            // a wand casts: its holder's mana is not asked
+constexpr std::uint32_t kMayCastWandDisabledSkill = 0x02;  // a wand casts the skill it disables
 constexpr std::uint32_t kNotEnoughAmmo = 0x04;
 constexpr std::uint32_t kNoAmmoSelected = 0x08;
 constexpr std::uint32_t kNoLineOfSight = 0x10;
@@ -40,6 +42,7 @@ struct PlugInStrikeRecord {
     CCanOfWhoopAss*               bundle = nullptr;    // the blow's damage bundle
     CAIBase*                      combatTester = nullptr;  // output: the attacker's combat tester
     std::int32_t                  value = 0;
+    std::uint32_t                 skill = 0;  // the skill being cast (a wand writes its spell)
     std::uint32_t                 flags = 0;
     CContainerForPlugInBehaviors* container = nullptr;  // filled by the relaying container
     CContainerForPlugInBehaviors* weaponContainer = nullptr;  // the weapon's, asked to accumulate
@@ -63,6 +66,7 @@ struct SPlugInLaunch {
     CAICharacterProfile*          profile = nullptr;
     CLayerPart*                   target = nullptr;
     CContainerForPlugInBehaviors* item = nullptr;
+    std::uint32_t                 skill = 0;  // the skill being cast (a wand writes its spell)
     CLayerPart*                   projectile = nullptr;  // output
     float                         facing = 0.0f;        // may become the angle to the target
     std::uint8_t                  aimAtTarget = 0;

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a character file, a race or a skill with the text object reader, over
 // fixed game data (FuzzGameData.h). The first byte chooses what the bytes are read as and how a
 // profile is set up. A profile that loads is initialised and every value is queried, also for
-// indexes past its lists; a race must come out padded to the attribute list. Fatal reports of
+// indexes past its lists, and it may then live a few frames on a character (its damage queue,
+// vitals and switches at work); a race must come out padded to the attribute list. Fatal reports of
 // bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a character file, as the size check below.
 #include "rpg/content/AICharacterProfile.h"
@@ -11,6 +12,7 @@
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/Race.h"
+#include "rpg/world/entities/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
@@ -30,6 +32,12 @@ void ReadOne(std::uint8_t choice, const std::uint8_t* data, std::size_t size)
         auto& profile = static_cast<CAICharacterProfile&>(*object);
         if (choice & 2) profile.InitializeStats((choice & 4) != 0);
         QueryEveryProfileValue(profile);
+        if (choice & 8) {
+            CEntityWalking character;
+            character.ResetToDefaults();
+            character.AddAI(static_cast<CAICharacterProfile*>(object.release()));  // the character's now
+            for (const float seconds : {0.5f, 6.0f, 6.0f}) profile.Update(&character, seconds);
+        }
     } else if (object->IsKindOf(CRace::GetStaticClassInfo())) {
         if (static_cast<CRace&>(*object).GetAttributeCount() < GetCharacterAttributeList().GetCount()) std::abort();
     }

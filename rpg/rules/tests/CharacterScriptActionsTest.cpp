@@ -185,8 +185,8 @@ TEST_F(ScriptActions, RemovingCriticalHitsAndPendingDamage)
     ASSERT_TRUE(LoadText(poison, Object("CQURNDamageOverTime", "Damage Type=Poison\nDamage Amount=" + Constant(10) +
                                                                    "Duration=" + Constant(5))));
     const CObject* queued[] = {&poison, nullptr, &poison};
-    m_profileB->AddDamagesOverTime(queued, 3);
-    ASSERT_EQ(m_profileB->GetQueuedDamageCount(), 2u);
+    m_profileB->QueueDamageOverTime(queued, 3);
+    ASSERT_EQ(m_profileB->GetQueuedDamageCount(), 1u) << "the same effect twice is one entry";
     CActionCancelPendingDamageOverTime cancel;
     ASSERT_TRUE(LoadText(cancel, Object("CActionCancelPendingDamageOverTime", "Damage Type=Poison\n")));
     EXPECT_TRUE(cancel.Execute(m_map, nullptr, nullptr, m_b));

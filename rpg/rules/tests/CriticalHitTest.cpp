@@ -6,7 +6,7 @@
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CriticalHitEffect.h"
-#include "rpg/rules/CriticalHitEffectRoll.h"
+#include "rpg/rules/CriticalHitRoll.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -44,7 +44,7 @@ protected:
                      CLayerPart* defender = nullptr)
     {
         CStr description;
-        m_roll = CriticalHitEffectRoll{};
+        m_roll = CCriticalHitRoll{};
         m_roll.dice = dice;
         m_roll.passFlags = passes;
         m_roll.attacker = m_a;
@@ -67,7 +67,7 @@ protected:
     }
 
     static constexpr std::uint32_t kApply = CriticalRollSelect | CriticalRollStrike | CriticalRollRecord;
-    CriticalHitEffectRoll          m_roll;
+    CCriticalHitRoll          m_roll;
 };
 
 TEST_F(CriticalHitTest, ARowTakesTheDiceFromItsMinimumUpToButNotIncludingItsMaximum)

@@ -28,9 +28,13 @@ class CRecastCountingSpell : public CPlugInBehaviorSpell {
 
 public:
     ~CRecastCountingSpell() override { DestroyOwnFields(); }
-    void DisableRecastingForDuration(CLayerPart* caster) override { m_pCaster = caster, ++m_nBlocks; }
+    void DisableRecastingForDuration(CLayerPart* caster, std::uint32_t skill) override
+    {
+        m_pCaster = caster, m_nSkill = skill, ++m_nBlocks;
+    }
 
-    CLayerPart* m_pCaster = nullptr;
+    CLayerPart*   m_pCaster = nullptr;
+    std::uint32_t m_nSkill = 0;
     int         m_nBlocks = 0;
 };
 IMPLEMENT_CLASS_INFO(CRecastCountingSpell, CPlugInBehaviorSpell, 1.0f)
@@ -79,9 +83,10 @@ TEST(SkillPlugIns, DisablingRecastingReachesEverySpellPlugInAndNothingElse)
     skill.AddPlugIn(plain);
     skill.AddPlugIn(second);
     auto* const caster = reinterpret_cast<CLayerPart*>(0x2000);  // only passed on
-    skill.DisableRecastingForSpellDuration(caster);
+    skill.DisableRecastingForSpellDuration(caster, 3);
     EXPECT_EQ(spell->m_nBlocks, 1);
     EXPECT_EQ(second->m_nBlocks, 1);
     EXPECT_EQ(spell->m_pCaster, caster);
+    EXPECT_EQ(second->m_nSkill, 3u);
     EXPECT_TRUE(skill.IsSpell(0));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// CriticalHitEffectRoll: the record passed down a struck body part's rows of critical-hit
+// CCriticalHitRoll: the record passed down a struck body part's rows of critical-hit
 // effects. A describing pass names the effects whose dice range holds the roll; the select,
 // strike and record passes together apply the chosen effects to the defender. The output flags
 // are ORed over every selected effect.
@@ -17,7 +17,7 @@ constexpr std::uint32_t CriticalRollStrike = 2;
 constexpr std::uint32_t CriticalRollRecord = 4;
 constexpr std::uint32_t CriticalRollDescribe = 8;
 
-struct CriticalHitEffectRoll {
+struct CCriticalHitRoll {
     std::uint32_t bodyPart = 0;          // index into the defender's body parts
     std::uint32_t dice = 0;              // 0 to 99
     std::uint8_t  cannotDefend = 0;      // output: a selected effect can't be defended against

@@ -1,0 +1,136 @@
+// The expanding ring of damage: the one radius rule, the falloff toward the edge, the cone in
+// front of the source, the creator spared, and a fireball that grows for a second over two
+// goblins of the combat scene.
+#include "rpg/ai/attack/DamageExpandingRadiusAI.h"
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/QURNDamageExpandingRadiusAI.h"
+#include "rpg/rules/tests/CombatScene.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kMapYXRatio = 0.71276593f;
+
+// A character without a model, filed on the map by a 4 x 4 box around its position.
+class CBoxedCharacter : public CEntityWalking {
+public:
+    bool GetScreenRect(RECT& out, int, const POINT* offset) const override
+    {
+        const LONG x = GetXInt() + (offset ? offset->x : 0), y = GetYInt() + (offset ? offset->y : 0);
+        out = {x - 2, y - 2, x + 2, y + 2};
+        return true;
+    }
+};
+
+TEST(ExpandingRadius, GrowsOrShrinksOverItsTimeThenStaysAtTheEnd)
+{
+    const struct {
+        float start, end, seconds, elapsed, radius;
+    } cases[] = {
+        {10, 100, 2, 1, 55}, {10, 100, 2, 3, 100}, {100, 10, 2, 1, 55}, {100, 10, 2, 3, 10}, {10, 100, 0, 0.5f, 100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandingRadiusAt(c.start, c.end, c.seconds, c.elapsed), c.radius)
+            << c.start << " to " << c.end << " over " << c.seconds << " s after " << c.elapsed << " s";
+}
+
+class ExpandingRadiusDamageTest : public CombatScene {
+protected:
+    // A goblin `distance` px from the blast at `degrees` from the blast's facing (0: +x).
+    CEntityWalking* Goblin(float distance, float degrees)
+    {
+        const float radians = degrees / 57.295776f;
+        auto* goblin = new CBoxedCharacter;
+        goblin->ResetToDefaults();
+        goblin->SetMapPositionXY(kX + distance * std::cos(radians), kY + distance * std::sin(radians) * kMapYXRatio);
+        m_map->AddLayerPart(goblin);
+        auto* profile = new CAICharacterProfile;
+        profile->ResetToDefaults();
+        goblin->AddAI(profile);
+        profile->SetActor(goblin);
+        return goblin;
+    }
+    // The blast: the AI read from the text, attached to a part the player A made at the centre.
+    CQURNDamageExpandingRadiusAI* Blast(const std::string& body)
+    {
+        m_blast = new CEntityWalking;
+        m_blast->ResetToDefaults();
+        m_blast->SetMapPositionXY(kX, kY);
+        m_blast->SetCreatedBy(m_a);
+        m_map->AddLayerPart(m_blast);
+        auto* ai = new CQURNDamageExpandingRadiusAI;
+        EXPECT_TRUE(LoadText(*ai, Object("CQURNDamageExpandingRadiusAI", body)));
+        m_blast->AddAI(ai);
+        ai->Begin(m_blast);
+        return ai;
+    }
+    static std::string Fire(float perSecond)
+    {
+        return "Damages per second=Array\n{\nDamage per second=CQURNDamage\n{\nDamage Type=Cold\nDamage Amount=" +
+               Constant(perSecond) + "}\n}\n";
+    }
+    static std::string Radii(float start, float end, float seconds)
+    {
+        return "Start Radius Expression=" + Constant(start) + "End Radius Expression=" + Constant(end) +
+               "Start To End Time Expression=" + Constant(seconds);
+    }
+    static constexpr float kX = 300.0f, kY = 300.0f;
+    CEntityWalking*        m_blast = nullptr;
+};
+
+TEST_F(ExpandingRadiusDamageTest, DamageFallsOffTowardTheEdgeAndStaysInTheCone)
+{
+    // The cone is measured from the source: the blast itself here, facing along +x.
+    const std::string cone = "Creator Should Do Damage=0\nCone Angle Expression=" + Constant(45);
+    const struct {
+        const char* what;
+        const char* edge;  // "Outside Edge Percent"
+        std::string extra;
+        float       distance, degrees, damage;
+    } cases[] = {
+        {"at the centre's side", "50", "", 0.5f, 0, 100},
+        {"half the end radius", "50", "", 50, 0, 75},
+        {"at the end radius", "50", "", 99.5f, 0, 50},
+        {"outside", "50", "", 101, 0, 0},
+        {"30 degrees in a 45 degree cone", "50", cone, 50, 30, 75},
+        {"50 degrees off a 45 degree cone", "50", cone, 50, 50, 0},
+        {"330 degrees is 30 the other way", "50", cone, 50, 330, 75},
+        {"an edge percent above 100 adds nothing", "300", "", 50, 0, 100},
+    };
+    for (const auto& c : cases) {
+        CEntityWalking* goblin = Goblin(c.distance, c.degrees);
+        CQURNDamageExpandingRadiusAI* ai =
+            Blast(Fire(100) + Radii(100, 100, 0) + "Outside Edge Percent=" + c.edge + "\n" + c.extra);
+        ai->Update(m_blast, 1.0f / 30.0f);
+        EXPECT_NEAR(100.0f - goblin->GetHitPoints(), c.damage, 1.0f) << c.what;
+        m_map->RemoveLayerPart(goblin);
+        m_map->RemoveLayerPart(m_blast);
+        delete goblin;
+        delete m_blast;
+    }
+}
+
+TEST_F(ExpandingRadiusDamageTest, AFireballGrowingForASecondBurnsTheNearGoblinAndSparesItsCaster)
+{
+    m_a->SetMapPositionXY(kX, kY);
+    CEntityWalking* near = Goblin(50, 0);
+    CEntityWalking* far = Goblin(150, 0);
+    CQURNDamageExpandingRadiusAI* ai = Blast(Fire(10) + Radii(10, 100, 1) + "Outside Edge Percent=50\n");
+    for (int frame = 1; frame <= 60; ++frame) ai->Update(m_blast, 1.0f / 30.0f);
+    // The ring reaches 50 px at frame 14 (10 + 3 px a frame); each frame deals 10 / 30 x 0.75,
+    // which a blow rounds up to 1 point: frames 14 to 60.
+    EXPECT_EQ(near->GetHitPoints(), 100.0f - 47.0f);
+    EXPECT_EQ(far->GetHitPoints(), 100.0f);
+    EXPECT_EQ(m_a->GetHitPoints(), 100.0f) << "the creator does the damage and is spared";
+    EXPECT_EQ(ai->GetCurrentRadius(), 100.0f);
+}
+
+}  // namespace
