@@ -5,8 +5,9 @@
 // and a readout row per damage type. Going back to page 1 and on again keeps what was chosen,
 // and Escape on page 1 closes the creator without writing a character file, giving the menu
 // back; a creator with a finish callback hands its character to the callback instead of starting
-// a game. The whole creation script of a custom character ends in the new game, and so does a
-// ready-made character taken on page 1. Time is the headless back end's virtual clock.
+// a game. The whole creation script of a custom character ends in the new game, walked here and
+// through the program started as a process of its own, and so does a ready-made character taken
+// on page 1. Time is the headless back end's virtual clock.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -257,9 +258,7 @@ TEST_F(DemoCharacterCreator, AReadyMadeCharacterTakenOnPageOneStartsTheGameAsThe
     const float agilityEnduranceStrength[] = {6, 7, 5};
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(hero->GetAttributePermanentValue(i), agilityEnduranceStrength[i]) << i;
 
-    const std::string file = ReadBytes(m_root / "Data" / "Characters" / (std::string(kLastCharacterName) + ".RPG"));
-    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                                                     static_cast<std::uint32_t>(file.size()));
+    const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(m_root / "Data");
     ASSERT_NE(saved, nullptr);
     ASSERT_NE(saved->GetProfile(), nullptr);
     EXPECT_STREQ(saved->GetProfile()->GetUserAssignedName().GetCString(), "Corin");
@@ -449,9 +448,9 @@ TEST_F(DemoCharacterCreator, TheCreationScriptWritesTheCharacterFileAndStartsThe
 // opens the creator; Custom, race 2 ("Human"), its five points spent (four on Agility, one on
 // Endurance), "Aldo" typed into the name field, the racial trait chosen in the drop-down's pop-up,
 // Next, two traits, spirit 1, three tags, Begin. The program writes the character file, which the
-// game loaded here reads back, and starts the game on the demo's first map (the screen equals the
-// kept one); the script's close ends it with 0. The points are where the creator lays out its
-// controls on the 800 x 600 screen.
+// game loaded here reads back as that character, and starts the game on the demo's first map (the
+// screen equals the kept one); the script's close ends it with 0. The points are where the
+// creator lays out its controls on the 800 x 600 screen.
 TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharacterFileAndStartsTheGame)
 {
     const std::filesystem::path program = m_root / "Program";
@@ -483,6 +482,15 @@ TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharact
     EXPECT_EQ(qurn.Finish(120000), 0u);
 
     ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
+    const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");
+    ASSERT_TRUE(saved && saved->GetProfile());
+    const CAICharacterProfile& character = *saved->GetProfile();
+    EXPECT_STREQ(character.GetUserAssignedName().GetCString(), "Aldo");
+    EXPECT_EQ(character.GetRaceIndex(), 2u);
+    EXPECT_EQ(character.GetSelectedRacialTraits().GetCount(), 1u);
+    EXPECT_EQ(character.GetSelectedTraits().GetCount(), 2u);
+    EXPECT_EQ(GetCharacterSpirit(character), 1u);
+    EXPECT_EQ(character.GetTagSkills().GetCount(), 3u);
     ExpectScreenshotMatches(started, "CreationScriptGameScreen.tga");
 }
 

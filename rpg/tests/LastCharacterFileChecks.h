@@ -20,11 +20,24 @@
 #include <string>
 #include <vector>
 
-// The game data folder's "Characters/Last Character.RPG", checked as above.
-inline void ExpectLastCharacterFile(const std::filesystem::path& data, const std::vector<float>& attributes)
+// The bytes of the game data folder's "Characters/Last Character.RPG", empty when it is missing.
+inline std::string LastCharacterFileBytes(const std::filesystem::path& data)
 {
     std::ifstream in(data / kCharacterFolder / (std::string(kLastCharacterName) + ".RPG"), std::ios::binary);
-    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The character that file holds, or null when the reader refuses it.
+inline std::unique_ptr<CSavedCharacter> ReadLastCharacterFile(const std::filesystem::path& data)
+{
+    const std::string file = LastCharacterFileBytes(data);
+    return ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()), static_cast<std::uint32_t>(file.size()));
+}
+
+// That file, checked as above.
+inline void ExpectLastCharacterFile(const std::filesystem::path& data, const std::vector<float>& attributes)
+{
+    const std::string file = LastCharacterFileBytes(data);
     ASSERT_GT(file.size(), 9u);
     const auto u32At = [&file](std::size_t at) {
         std::uint32_t value = 0;
@@ -38,7 +51,7 @@ inline void ExpectLastCharacterFile(const std::filesystem::path& data, const std
     const std::string text = UnpackCharacterFile(bytes, size);
     EXPECT_EQ(text.size(), u32At(5));
     EXPECT_EQ(text.rfind("CSavedCharacter", 0), 0u) << text.substr(0, 40);
-    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(bytes, size);
+    const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(data);
     ASSERT_NE(saved, nullptr);
     const CAICharacterProfile* profile = saved->GetProfile();
     ASSERT_NE(profile, nullptr);

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-// A session script written one step after another: each event gets its own pass, with a few
-// passes between steps for the program to answer.
+// A session script written one step after another: each event gets a pass of its own, and an
+// empty pass follows each step for the program to answer it.
 class SessionScript {
 public:
     explicit SessionScript(unsigned long firstPass) : m_pass(firstPass) {}
@@ -46,7 +46,7 @@ private:
         m_text += std::to_string(m_pass++) + " " + event + "\n";
         return *this;
     }
-    SessionScript& Pause() { return Wait(3); }
+    SessionScript& Pause() { return Wait(1); }
 
     unsigned long m_pass;
     std::string   m_text;
