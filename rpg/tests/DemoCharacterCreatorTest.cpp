@@ -5,10 +5,14 @@
 // and a readout row per damage type. Going back to page 1 and on again keeps what was chosen,
 // and Escape on page 1 closes the creator without writing a character file, giving the menu
 // back; a creator with a finish callback hands its character to the callback instead of starting
-// a game. The whole creation script of a custom character ends in the new game, and so does a
-// ready-made character taken on page 1. Time is the headless back end's virtual clock.
+// a game. The whole creation script of a custom character ends in the new game, walked here and
+// through the program started as a process of its own, and so does a ready-made character taken
+// on page 1. Time is the headless back end's virtual clock.
 
 #include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/LastCharacterFileChecks.h"
+#include "rpg/tests/SessionScript.h"
 
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GlobalHandlers.h"
@@ -43,10 +47,11 @@
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/system/Clock.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,12 +105,6 @@ protected:
             texts += Texts(*child);
         }
         return texts;
-    }
-    // The file's bytes, empty when it is missing.
-    static std::string ReadBytes(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // The screen after a frame, as a 24-bit TGA file's bytes; the pointer's animation starts
     // afresh first, so that the picture does not depend on what ran before.
@@ -259,9 +258,7 @@ TEST_F(DemoCharacterCreator, AReadyMadeCharacterTakenOnPageOneStartsTheGameAsThe
     const float agilityEnduranceStrength[] = {6, 7, 5};
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(hero->GetAttributePermanentValue(i), agilityEnduranceStrength[i]) << i;
 
-    const std::string file = ReadBytes(m_root / "Data" / "Characters" / (std::string(kLastCharacterName) + ".RPG"));
-    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                                                     static_cast<std::uint32_t>(file.size()));
+    const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(m_root / "Data");
     ASSERT_NE(saved, nullptr);
     ASSERT_NE(saved->GetProfile(), nullptr);
     EXPECT_STREQ(saved->GetProfile()->GetUserAssignedName().GetCString(), "Corin");
@@ -280,13 +277,6 @@ std::uint64_t Digest(const std::string& bytes)
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
     return hash;
-}
-
-std::uint32_t ReadU32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
 }
 
 // The creation script on the demo: Start Game, Custom, race 2 ("Human"), every attribute point
@@ -419,23 +409,8 @@ TEST_F(DemoCharacterCreator, TheCreationScriptWritesTheCharacterFileAndStartsThe
     EXPECT_EQ(CCharacterCreatorWindow::GetOpen(), nullptr);
     EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
 
-    // The file: lead byte 1, a compressed length that ends at the file's end, a stated length
-    // that the block inflates to, a CSavedCharacter with the attributes and no equipment.
-    const std::string file = ReadBytes(m_root / "Data" / "Characters" / (std::string(kLastCharacterName) + ".RPG"));
-    ASSERT_GT(file.size(), 9u);
-    EXPECT_EQ(file[0], 1);
-    EXPECT_EQ(ReadU32(file, 1), file.size() - 9);
-    const std::string text = UnpackCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                                 static_cast<std::uint32_t>(file.size()));
-    EXPECT_EQ(text.size(), ReadU32(file, 5));
-    EXPECT_EQ(text.rfind("CSavedCharacter", 0), 0u) << text.substr(0, 40);
-    const std::unique_ptr<CSavedCharacter> saved = ReadCharacterFile(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                                                     static_cast<std::uint32_t>(file.size()));
-    ASSERT_NE(saved, nullptr);
-    ASSERT_NE(saved->GetProfile(), nullptr);
-    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(saved->GetProfile()->GetAttributeValue(i), attributes[i]) << i;
-    for (std::uint32_t type = 0; type < saved->GetProfile()->GetEquipmentSlotArrayCount(); ++type)
-        EXPECT_EQ(saved->GetProfile()->GetEquippedItem(type, 0), nullptr) << type;
+    // The file: lead byte 1, lengths that fit, the character with its attributes and no equipment.
+    ExpectLastCharacterFile(m_root / "Data", attributes);
 
     // The new game's player is the character.
     CAICharacterProfile* player = CAICharacterProfile::GetLocalPlayerProfile();
@@ -466,6 +441,57 @@ TEST_F(DemoCharacterCreator, TheCreationScriptWritesTheCharacterFileAndStartsThe
         EXPECT_EQ(Digest(shot), kept[shotPage]) << shotPage << " differs from the kept screen; this run's is " << keep(shotPage);
         if (Digest(shot) != kept[shotPage]) std::ofstream(keep(shotPage), std::ios::binary) << shot;
     }
+}
+
+// The same creation through the program itself, started as a process of its own on a copy of the
+// demo with private lock and registry folders, driven by a session script: S on the main menu
+// opens the creator; Custom, race 2 ("Human"), its five points spent (four on Agility, one on
+// Endurance), "Aldo" typed into the name field, the racial trait chosen in the drop-down's pop-up,
+// Next, two traits, spirit 1, three tags, Begin. The program writes the character file, which the
+// game loaded here reads back as that character, and starts the game on the demo's first map (the
+// screen equals the kept one); the script's close ends it with 0. The points are where the
+// creator lays out its controls on the 800 x 600 screen.
+TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharacterFileAndStartsTheGame)
+{
+    const std::filesystem::path program = m_root / "Program";
+    CopyDemoGame(program);
+    std::filesystem::copy_file(QURN_PROGRAM, program / "QURN");
+    const std::filesystem::path started = program / "started.tga";
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(138, 426);                                   // Start Game, Custom
+    script.Click(140, 102);                                                     // Human
+    for (int point = 0; point < 4; ++point) script.Click(221, 194);             // Agility +
+    script.Click(221, 226);                                                     // Endurance +
+    script.Click(420, 374).Type("Aldo");                                        // the name field
+    script.Click(509, 430).Click(300, 464);                                     // the racial traits' row 1
+    script.Click(437, 565);                                                     // Next
+    for (int trait = 0; trait < 2; ++trait) script.Click(27, 110).Click(65, 351);  // first row, Add
+    script.Click(270, 150);                                                     // spirit 1
+    for (int tag = 0; tag < 3; ++tag) script.Click(353, 110).Click(393, 351);      // first row, Add
+    script.Click(437, 565).Wait(20).Screenshot(started).Close();                // Begin
+    std::ofstream(program / "session.txt") << script.Text();
+
+    CStartedProgram qurn;
+    {
+        CScopedVariable backend("PLATFORM_BACKEND", "headless");
+        CScopedVariable session("PLATFORM_SCRIPT", (program / "session.txt").c_str());
+        CScopedVariable locks("PLATFORM_LOCK_DIR", program.c_str());
+        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (program / "registry").c_str());
+        ASSERT_TRUE(qurn.Start('"' + (program / "QURN").string() + '"'));
+    }
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+
+    ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
+    const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");
+    ASSERT_TRUE(saved && saved->GetProfile());
+    const CAICharacterProfile& character = *saved->GetProfile();
+    EXPECT_STREQ(character.GetUserAssignedName().GetCString(), "Aldo");
+    EXPECT_EQ(character.GetRaceIndex(), 2u);
+    EXPECT_EQ(character.GetSelectedRacialTraits().GetCount(), 1u);
+    EXPECT_EQ(character.GetSelectedTraits().GetCount(), 2u);
+    EXPECT_EQ(GetCharacterSpirit(character), 1u);
+    EXPECT_EQ(character.GetTagSkills().GetCount(), 3u);
+    ExpectScreenshotMatches(started, "CreationScriptGameScreen.tga");
 }
 
 }  // namespace

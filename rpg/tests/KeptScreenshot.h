@@ -1,0 +1,66 @@
+#pragma once
+// Screenshots that the headless program's session script writes, checked against the pictures kept
+// in the tests' data folder (QURN_TEST_DATA).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+// The file's bytes, empty when it is missing.
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pixels (0x00RRGGBB, top row first) of a run-length 24-bit TGA image written top row first;
+// empty when it is not one.
+inline std::vector<std::uint32_t> DecodeScreenshot(const std::string& image, int& width, int& height)
+{
+    std::vector<std::uint32_t> pixels;
+    if (image.size() < 18 || image[2] != 10 || image[16] != 24)
+        return pixels;
+    const auto byte = [&](std::size_t at) { return std::uint32_t(static_cast<unsigned char>(image[at])); };
+    width = int(byte(12) | byte(13) << 8);
+    height = int(byte(14) | byte(15) << 8);
+    for (std::size_t at = 18; at < image.size();) {
+        const std::uint32_t packet = byte(at++);
+        const std::size_t count = (packet & 0x7F) + 1, stored = packet & 0x80 ? 1 : count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = at + 3 * (stored == 1 ? 0 : i);
+            if (from + 3 > image.size())
+                return {};
+            pixels.push_back(byte(from + 2) << 16 | byte(from + 1) << 8 | byte(from));
+        }
+        at += 3 * stored;
+    }
+    if (pixels.size() != std::size_t(width) * std::size_t(height))
+        pixels.clear();
+    return pixels;
+}
+
+// The screenshot of the session script at the pass, as an 800 x 600 picture that is not blank;
+// it must equal the kept one (UPDATE_QURN_SCREENSHOT writes the reference instead).
+inline void ExpectScreenshotMatches(const std::filesystem::path& shot, const char* referenceName)
+{
+    const std::string image = ReadBytes(shot);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);
+    ASSERT_FALSE(pixels.empty()) << "no screenshot " << shot;
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 1u) << referenceName << " is blank";
+    const std::filesystem::path reference = std::filesystem::path(QURN_TEST_DATA) / referenceName;
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream(reference, std::ios::binary) << image;
+        return;
+    }
+    EXPECT_TRUE(image == ReadBytes(reference)) << shot << " differs from " << reference;
+}

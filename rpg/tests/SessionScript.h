@@ -1,0 +1,53 @@
+#pragma once
+// Builds the session script that the headless back end plays (platform/win32/headless/
+// HeadlessScript.h) from steps: clicks, keys, typed words and screenshots, in order.
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+// A session script written one step after another: each event gets a pass of its own, and an
+// empty pass follows each step for the program to answer it.
+class SessionScript {
+public:
+    explicit SessionScript(unsigned long firstPass) : m_pass(firstPass) {}
+    // A left click at the point, in screen pixels.
+    SessionScript& Click(int x, int y)
+    {
+        return Event("mousemove " + std::to_string(x) + " " + std::to_string(y))
+            .Event("buttondown left")
+            .Event("buttonup left")
+            .Pause();
+    }
+    SessionScript& Key(const std::string& name) { return Event("keydown " + name).Event("keyup " + name).Pause(); }
+    // Each character of the word typed, capitals with Shift held.
+    SessionScript& Type(const std::string& word)
+    {
+        for (const char c : word) {
+            const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+            if (capital) Event("keydown Shift");
+            Key(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))));
+            if (capital) Event("keyup Shift").Pause();
+        }
+        return *this;
+    }
+    SessionScript& Screenshot(const std::filesystem::path& file) { return Event("screenshot " + file.string()).Pause(); }
+    SessionScript& Wait(unsigned long passes)
+    {
+        m_pass += passes;
+        return *this;
+    }
+    SessionScript& Close() { return Event("close"); }
+    const std::string& Text() const { return m_text; }
+
+private:
+    SessionScript& Event(const std::string& event)
+    {
+        m_text += std::to_string(m_pass++) + " " + event + "\n";
+        return *this;
+    }
+    SessionScript& Pause() { return Wait(1); }
+
+    unsigned long m_pass;
+    std::string   m_text;
+};
