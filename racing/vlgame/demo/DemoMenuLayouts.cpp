@@ -1,6 +1,7 @@
 // The layouts of the save-game list, the main menu and the race options on the 640 x 480 screen
 // the front end is made for: the lists and menus down the left under the icon row, which runs
-// across the top; the turning car, its statistics and the large pictures on the right.
+// across the top; the turning car, its statistics and the large pictures on the right; text
+// shadows that darken.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -31,6 +32,17 @@ std::string TurningCar()
                 "id." + std::string(kDemoCar) + ".ViewerDistance 7\n");
 }
 
+// The menus' text shadows, dark and half transparent in every colour set (the colour table's
+// default is opaque white).
+std::string Shadows()
+{
+    std::string fields;
+    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"})
+        for (const char* shadow : {"central_menu_shadow", "message_text_shadow", "message_box_text_shadow", "heading_text_shadow"})
+            fields += "Colors." + std::string(set) + ".Color." + shadow + " 0 0 0 0.5\n";
+    return Tune(fields);
+}
+
 // The on-screen keyboard in the middle of the window.
 std::string Keyboard(const std::string& name) { return Tune(name + ".left 170\n" + name + ".top 150\n"); }
 
@@ -39,6 +51,7 @@ std::string Keyboard(const std::string& name) { return Tune(name + ".left 170\n"
 void vlAddDemoMenuLayouts(vlDemoFiles& files)
 {
     const std::string folder = kFolder;
+    files[folder + "Colors.ui"] = Shadows();
     // The save games: one wide column of names in the middle, framed by the title's side bands.
     files[folder + "SavegameSelectList.ui"] =
         Tune("SavegameSelectList.PosX 100\nSavegameSelectList.PosY 110\nBoundingBoxHeight 280\nRowHeight 22\n"
