@@ -196,14 +196,17 @@ void vlUiCentralMenu::DrawLayout(const vlUiCentralMenuLayout& layout, int first,
     const int count = SortLines(layout, first, last, order);
     for (int n = 0; n < count && m_font; ++n) {
         const vlUiCentralMenuLine& line = layout.lines[order[n]];
-        txtDrawParams params;
-        float         rgba[4];
+        float rgba[4];
         if (flags & kDrawShadows) {
+            // Each draw has parameters of its own: a draw moves their cursor on to the next line,
+            // which would put the text a line below its shadow.
+            txtDrawParams shadow;
             std::copy_n(line.shadowRgba, 4, rgba);
             rgba[3] *= factor;
-            params.colour = PackColorARGB(rgba);
-            m_font->Draw(line.shadowX + PosX, line.shadowY + PosY, line.Text(), line.scaleX, line.scaleY, &params, false, nullptr);
+            shadow.colour = PackColorARGB(rgba);
+            m_font->Draw(line.shadowX + PosX, line.shadowY + PosY, line.Text(), line.scaleX, line.scaleY, &shadow, false, nullptr);
         }
+        txtDrawParams params;
         std::copy_n(line.rgba, 4, rgba);
         rgba[3] *= factor;
         params.colour = PackColorARGB(rgba);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "racing/uikit/tests/MenuTestSupport.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
 
@@ -152,6 +154,32 @@ TEST_F(CentralMenuTest, BlurCopiesAreHeldToTheFrameArrayAndEachLineIsLaidOutOnce
     Frames(2);
     // Outgoing and incoming parts of two lines, each with 20 copies, a shadow and the main frame.
     EXPECT_EQ(TextDraws(), 2 * 2 * 22);
+}
+
+// An idle menu draws each line's shadow, then the line, each at its own place: the shadow's draw
+// must not move the line's text on by a line.
+TEST_F(CentralMenuTest, EachLineIsDrawnAtItsPlaceAfterItsShadow)
+{
+    Make({3, 2}, "ShadowXOffset -2\nShadowYOffset -2\n");
+    Frames(240);
+    ASSERT_EQ(menu->GetAnimType(), kCentralMenuNone);
+    gfxRecorded().draws.clear();
+    Frame();
+    // Lines are drawn in their drawing order, each as its shadow, then its text: the text lies
+    // at most the shadow's 2 pixels from it (a line's height, 16 or more, when the shadow's draw
+    // moved it on).
+    ASSERT_EQ(TextDraws(), 2 * Current().lineCount);
+    for (int i = 0; i < Current().lineCount; ++i) {
+        SCOPED_TRACE(i);
+        const gfxRecordedQuads& shadow = gfxRecorded().draws[std::size_t(2 * i)];
+        const gfxRecordedQuads& text = gfxRecorded().draws[std::size_t(2 * i + 1)];
+        ASSERT_FALSE(shadow.quads.empty());
+        ASSERT_FALSE(text.quads.empty());
+        const float dx = (text.origin[0] + text.quads[0] / 16.0f) - (shadow.origin[0] + shadow.quads[0] / 16.0f);
+        const float dy = (text.origin[1] + text.quads[1] / 16.0f) - (shadow.origin[1] + shadow.quads[1] / 16.0f);
+        EXPECT_LE(std::fabs(dx), 2.5f);
+        EXPECT_LE(std::fabs(dy), 2.5f);
+    }
 }
 
 TEST_F(CentralMenuTest, TheMouseAsksForStepsToAClickedLineAndReplaysAWheelTurnAfterAMove)

@@ -86,10 +86,12 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
         return false;
     vlAddDemoCity(files);
     vlAddDemoCar(files);
+    vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);
+    vlAddDemoMenuLayouts(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;

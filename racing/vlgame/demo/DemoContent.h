@@ -36,6 +36,9 @@ void vlAddDemoCar(vlDemoFiles& files);
 // The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,
 // one wheel and its textures from `files` under the names the front end asks for, into `loose`.
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
+// The front-end car's models under the names the front end loads up front, from the car's
+// models in `files`.
+void vlAddDemoTurntableCar(vlDemoFiles& files);
 // The string table "vlstrings".
 void vlAddDemoStrings(vlDemoFiles& files);
 // The save games' strings, into the entries (key, text) of the string table.
@@ -54,6 +57,8 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
 void vlAddDemoMenuArt(vlDemoFiles& files);
 // The title screen's layout: where its two side pictures stand.
 void vlAddDemoTitleLayout(vlDemoFiles& files);
+// The layouts of the save-game list, the main menu and the race options.
+void vlAddDemoMenuLayouts(vlDemoFiles& files);
 // The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 

@@ -27,6 +27,7 @@ struct Sample {
 struct Bank {
     const char*         name;   // also its one program's name: sounds are "<bank>:<sample>"
     std::vector<Sample> samples;
+    const char*         file = nullptr;   // the bank's file name where it is not the program's
 };
 
 // The engine's hum repeats 60 times in its second, so its loop has no seam.
@@ -39,6 +40,13 @@ const Bank kBanks[] = {
     {"ui", {{"accept", "0.05 square 1500 fade 0 0.05 0.03 vol 0.4", false},
             {"x_button", "0.05 square 900 fade 0 0.05 0.03 vol 0.4", false},
             {"visor", "0.3 pinknoise band 1200 400 fade 0 0.3 0.2 vol 0.5", false}}},
+    // The police siren's three patterns (the main menu's audio test plays it too): a slow wail,
+    // a rapid whoop and a falling tone.
+    {"sirens",
+     {{"siren_long", "0.4 sine 650:1300 vol 0.4", false},
+      {"siren_rapid", "0.15 sine 800:1500 vol 0.4", false},
+      {"siren_hilow", "0.25 sine 960:770 vol 0.4", false}},
+     "sirensla"},
 };
 
 void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
@@ -137,13 +145,13 @@ bool vlAddDemoSounds(vlDemoFiles& files, const std::string& scratch)
             description += "  " + std::string(sample.name) + " " + std::to_string(60 + bodies.size() - 1) + " 0 " +
                            (sample.loop ? "1" : "0") + "\n";
         }
-        const std::string folder = "AUDIO/WBANKS/";
-        files[folder + bank.name + ".td"] = description;
-        files[folder + Upper(bank.name) + ".XHD"] = Header(bank, bodies);
+        const std::string folder = "AUDIO/WBANKS/", file = bank.file ? bank.file : bank.name;
+        files[folder + file + ".td"] = description;
+        files[folder + Upper(file) + ".XHD"] = Header(bank, bodies);
         std::string body;
         for (const std::string& samples : bodies)
             body += samples;
-        files[folder + Upper(bank.name) + ".xbd"] = body;
+        files[folder + Upper(file) + ".xbd"] = body;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "racing/uikit/Perimeter.h"
+#include "racing/vlaudio/SirenSound.h"
+#include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
@@ -24,6 +26,8 @@
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kSirenEndPhase = 30.0f;
+constexpr int   kTestSirenType = 0;   // the city police's siren
+constexpr float kSirenStartDistance = 5.0f, kSirenDistancePerRadian = 10.0f;
 
 void DestroyWidget(uiWidget* widget)
 {
@@ -108,6 +112,9 @@ void vlFeMainMenu::BuildContents()
     m_effectsPreview = vlUiPauseSound("ui:locked");
     m_voicePreview = vlUiPauseSound("ui:locked");
     m_colorChange = vlUiPauseSound("ui:save_game_select");
+    m_siren = std::make_unique<vlSirenSound>(kTestSirenType);
+    m_siren->Init(dynamic_cast<vlVolumeGroup*>(m_colorChange->GetVolumeGroup()));
+    m_siren->SetDoppler(true);
     m_sirenStart = false;
 
     CreateMenus(r.flow.Get());
@@ -133,6 +140,8 @@ void vlFeMainMenu::UnbuildContents()
             DestroyWidget(w);
     }
     m_rows.reset();
+    m_siren.reset();
+    m_sirenPlaying = false;
     for (sndControl** sound : {&m_ownVehiclePreview, &m_effectsPreview, &m_voicePreview, &m_colorChange}) {
         delete *sound;
         *sound = nullptr;
@@ -217,9 +226,19 @@ void vlFeMainMenu::UpdateTestSiren()
     if (m_sirenStart) {
         m_sirenStart = false;
         m_sirenPlaying = true;
+        if (m_siren)
+            m_siren->active = true;
     }
-    if (m_sirenPhase > kSirenEndPhase)
+    if (!m_siren)
+        return;
+    // It circles outwards from in front of the listener, one turn each 2 s.
+    const float distance = kSirenStartDistance + kSirenDistancePerRadian * m_sirenPhase;
+    m_siren->SetPosition(Vector3(-distance * std::sin(m_sirenPhase), 0.0f, -distance * std::cos(m_sirenPhase)));
+    if (m_sirenPlaying && m_sirenPhase > kSirenEndPhase) {
         m_sirenPlaying = false;
+        m_siren->Stop();
+    }
+    m_siren->Update();
 }
 
 void vlFeMainMenu::StartColorTransition(int mainSelection, bool animated)

@@ -30,6 +30,7 @@ class vlFeIconMenu;
 class vlFeKeyboard;
 class vlFeMsgBox;
 class vlFeVehicle3d;
+class vlSirenSound;
 class vlUiNavigator;
 
 class vlFeMainMenu : public vlUiGroup, public vlFeSyncHooks, public vlFeVehicleLockHooks {
@@ -97,6 +98,14 @@ public:
     int  GetPendingState() const { return m_pending; }
     bool IsTestSirenStarted() const { return m_sirenStart; }
     float GetTestSirenPhase() const { return m_sirenPhase; }
+    const vlSirenSound* GetTestSiren() const { return m_siren.get(); }
+    // The audio driver's test: the siren circles outwards from 5 units in front of the listener,
+    // half a turn a second, and stops after about 9.5 s.
+    void StartTestSiren()
+    {
+        m_sirenStart = true;
+        m_sirenPhase = 0.0f;
+    }
     vlUiFlowControl* GetFlow() const;
     vlFeVehicle3d*   GetVehicleView() const;
     vlFeCarStats*    GetCarStats() const;
@@ -159,6 +168,7 @@ private:
     sndControl*           m_effectsPreview = nullptr;
     sndControl*           m_voicePreview = nullptr;
     sndControl*           m_colorChange = nullptr;
+    std::unique_ptr<vlSirenSound> m_siren;   // the audio driver's test sound, circling the listener
     bool                  m_sirenStart = false;
     bool                  m_sirenPlaying = false;
     float                 m_sirenPhase = 0.0f;

@@ -468,8 +468,7 @@ void vlFeMainMenu::AudioDriverChanged(void* self, Group* group, int newIndex, in
     if (audio && entry)
         if (const char* name = audio->GetDriverName(entry->item->GetValue()))
             VLCONFIG.mUserOptions.SetAudioDriver(name);
-    menu.m_sirenStart = true;
-    menu.m_sirenPhase = 0.0f;
+    menu.StartTestSiren();
 }
 
 void vlFeMainMenu::AudioRowFocus(void* self, Group*, bool focused, Group*)

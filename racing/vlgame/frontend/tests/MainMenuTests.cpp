@@ -9,6 +9,8 @@
 #include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/frontend/RaceOptionsRows.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/vlaudio/SirenSound.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlrace/Control.h"
@@ -20,10 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Group = vlUiFlowControl::SelectionGroup;
-constexpr int kEnter = 28, kDown = 208, kRight = 205;
+constexpr int   kEnter = 28, kDown = 208, kRight = 205;
+constexpr float kPi = 3.14159265358979f;
 
 class MainMenuTest : public HubTest {
 protected:
@@ -263,6 +268,31 @@ TEST_F(MainMenuTest, TheAllowedCarSetsAreThoseHoldingPlayerOnesCar)
         vlFeRaceOptions::LockCarSetsByVehicle(row);
         EXPECT_EQ(Values(row, true), c.open) << c.car;
     }
+}
+
+// Changing the audio driver plays the police siren circling outwards from 5 units in front of the
+// listener, half a turn a second, until its phase passes 30 (about 9.5 s at pi a second).
+TEST_F(MainMenuTest, TheAudioDriversTestSirenCirclesOutwardsAndStopsAfterAboutNineAndAHalfSeconds)
+{
+    OnMainMenu();
+    const vlSirenSound* siren = Menu().GetTestSiren();
+    ASSERT_NE(siren, nullptr);
+    ASSERT_NE(siren->GetControl(), nullptr);
+    EXPECT_FALSE(siren->active);
+    Menu().StartTestSiren();
+    Frames(1);
+    EXPECT_TRUE(siren->active);
+    const float   phase = kPi * kFrameTime;
+    const Vector3 at = siren->GetControl()->GetPosition();
+    EXPECT_NEAR(at.x, -(5.0f + 10.0f * phase) * std::sin(phase), 1e-3f);
+    EXPECT_NEAR(at.z, -(5.0f + 10.0f * phase) * std::cos(phase), 1e-3f);
+    const int stopFrame = static_cast<int>(30.0f / phase) + 1;   // the first frame past phase 30
+    Frames(stopFrame - 2);
+    EXPECT_TRUE(siren->active) << "stopped before " << (stopFrame - 1) * kFrameTime << " s";
+    Frames(1);
+    EXPECT_FALSE(siren->active) << "still playing after " << stopFrame * kFrameTime << " s";
+    EXPECT_GT(Menu().GetTestSirenPhase(), 30.0f);
+    EXPECT_NEAR(stopFrame * kFrameTime, 9.5f, 0.1f);
 }
 
 }  // namespace

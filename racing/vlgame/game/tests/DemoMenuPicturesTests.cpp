@@ -5,6 +5,7 @@
 // save-game list, the main menu on its car row and the race options equal the kept pictures.
 
 #include "racing/uikit/AsyncIo.h"
+#include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
@@ -37,6 +38,7 @@ struct MenuPlayer {
     unsigned           since = 0;   // the frame the current wait began
     bool               waiting = false;
     Picture            saves, carRow, raceOptions;
+    bool               carShown = false;   // the car row's car loaded and wholly faded in at its picture
 };
 MenuPlayer* gPlayer = nullptr;
 
@@ -89,6 +91,8 @@ void PlayTheMenus()
         if (!Waited(*player, kCarRowFrames))
             return;
         player->carRow = BackBufferPicture();
+        if (const vlFeVehicle3d* car = menu->GetVehicleView())
+            player->carShown = car->IsCurrentVehicleLoaded() && car->GetFadeState() == vlUiIconBase::kIdle;
         vlFeSetVar("IsRaceCustomizedVar", 1);
         player->keys.Press(kKeyEnter);
         break;
@@ -148,6 +152,7 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
     ASSERT_EQ(player.step, 3) << "the player stopped at step " << player.step << " (on the way to the main menu: "
                               << player.save.StageNumber() << ") after " << player.menuSteps
                               << " steps on the main menu";
+    EXPECT_TRUE(player.carShown) << "the car row's car was not on its turntable";
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_saves", &player.saves},
                                         {"demo_carrow", &player.carRow},
                                         {"demo_raceoptions", &player.raceOptions}}) {

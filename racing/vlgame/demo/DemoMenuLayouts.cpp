@@ -1,0 +1,77 @@
+// The layouts of the save-game list, the main menu and the race options on the 640 x 480 screen
+// the front end is made for: the lists and menus down the left under the icon row, which runs
+// across the top; the turning car, its statistics and the large pictures on the right; text
+// shadows that darken.
+
+#include "racing/vlgame/demo/DemoContent.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kFolder = "tune/ui/640x480/en/";
+
+std::string Tune(const std::string& fields) { return "type: a\nui {\n" + fields + "}\n"; }
+
+// The icon row centred across the top, under the perimeter's top bar.
+std::string IconRow(const std::string& name) { return Tune(name + ".PosX 320\n" + name + ".PosY 70\n"); }
+
+// The central menu's lines down the left.
+std::string MenuLines() { return Tune("PosX 60\nPosY 140\n"); }
+
+// Large pictures at the right, beside the menu.
+std::string BigPictures() { return Tune("dt.Regular.PosX 360\ndt.Regular.PosY 150\ndt.Controller.PosX 360\ndt.Controller.PosY 150\n"); }
+
+// The car's 280 x 280 picture at the right, turned to show its side and front, the camera far
+// enough back for the whole car to turn inside it.
+std::string TurningCar()
+{
+    return Tune("dt.Regular.PosX 330\ndt.Regular.PosY 120\ndt.Regular.Width 280\ndt.Regular.AngleY 0.7\n"
+                "id." + std::string(kDemoCar) + ".ViewerHeight 3\n"
+                "id." + std::string(kDemoCar) + ".LookAtHeight 0.5\n"
+                "id." + std::string(kDemoCar) + ".ViewerDistance 7\n");
+}
+
+// The menus' text shadows, dark and half transparent in every colour set (the colour table's
+// default is opaque white).
+std::string Shadows()
+{
+    std::string fields;
+    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"})
+        for (const char* shadow : {"central_menu_shadow", "message_text_shadow", "message_box_text_shadow", "heading_text_shadow"})
+            fields += "Colors." + std::string(set) + ".Color." + shadow + " 0 0 0 0.5\n";
+    return Tune(fields);
+}
+
+// The on-screen keyboard in the middle of the window.
+std::string Keyboard(const std::string& name) { return Tune(name + ".left 170\n" + name + ".top 150\n"); }
+
+} // namespace
+
+void vlAddDemoMenuLayouts(vlDemoFiles& files)
+{
+    const std::string folder = kFolder;
+    files[folder + "Colors.ui"] = Shadows();
+    // The save games: one wide column of names in the middle, framed by the title's side bands.
+    files[folder + "SavegameSelectList.ui"] =
+        Tune("SavegameSelectList.PosX 100\nSavegameSelectList.PosY 110\nBoundingBoxHeight 280\nRowHeight 22\n"
+             "Column_0.Width 440\nColumn_0.AlignmentH 1\n");
+    files[folder + "SavegameSelect.ui"] = Tune("SavegameImageLeft.PosX 0\nSavegameImageLeft.PosY 0\n"
+                                               "SavegameImageLeft.DisplayWidth 64\nSavegameImageLeft.DisplayHeight 480\n"
+                                               "SavegameImageRight.PosX 576\nSavegameImageRight.PosY 0\n"
+                                               "SavegameImageRight.DisplayWidth 64\nSavegameImageRight.DisplayHeight 480\n");
+    files[folder + "SavegameSelectKeyboard.ui"] = Keyboard("SavegameSelectKeyboard");
+    // The main menu.
+    files[folder + "CentralIconMenu.ui"] = IconRow("CentralIconMenu");
+    files[folder + "CentralMenu.ui"] = MenuLines();
+    files[folder + "CentralBigIcons.ui"] = BigPictures();
+    files[folder + "CentralVehicles.ui"] = TurningCar();
+    files[folder + "CentralCarStats.ui"] = Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 400\n");
+    files[folder + "mmKeyboard.ui"] = Keyboard("mmKeyboard");
+    // The race options.
+    files[folder + "RaceOptionsIconMenu.ui"] = IconRow("RaceOptionsIconMenu");
+    files[folder + "RaceOptionsMenu.ui"] = MenuLines();
+    files[folder + "RaceOptionsBigIcons.ui"] = BigPictures();
+    files[folder + "RaceOptionsVehicles.ui"] = TurningCar();
+    files[folder + "RaceOptionsKeyboard.ui"] = Keyboard("RaceOptionsKeyboard");
+}
