@@ -88,6 +88,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
+    vlAddDemoOptionScreenFiles(files);
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||

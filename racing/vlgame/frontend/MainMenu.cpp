@@ -78,6 +78,8 @@ void vlFeMainMenu::BuildContents()
 {
     m_rows = std::make_unique<Rows>();
     vlUiGroup::BuildContents();
+    for (std::uint32_t key : {uiEvent::kKeyF1, uiEvent::kKeyF2})
+        GetInput()->AddEventHandlerForElement(this, key, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
     r.flow = new vlUiFlowControl;
     r.central = new vlFeCentralMenu("CentralMenu", 10);

@@ -65,6 +65,7 @@ void vlFeRaceOptions::BuildContents()
 {
     m_rows = std::make_unique<Rows>();
     vlUiGroup::BuildContents();
+    GetInput()->AddEventHandlerForElement(this, uiEvent::kKeyF2, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
     r.flow = new vlUiFlowControl;
     r.central = new vlFeCentralMenu("RaceOptionsMenu", 10);
