@@ -1,6 +1,6 @@
 // What the main menu's option screens read beyond the menu itself: the cheat-code item's icon
 // (the menu's shared icon), the code screen's heading and perimeter hints, the language
-// screen's accept hints and the credits (three pages).
+// screen's accept hints, the pad labels and the credits (three pages).
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -12,6 +12,13 @@ void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string
         entries.emplace_back(key, text);
     for (const char* code : {"en", "de", "it", "fr", "es"})
         entries.emplace_back(std::string("BT_ok_to_change_language_") + code, "Change language");
+    // The pad labels: each reads as its key after "CNTRL_".
+    for (const char* key : {"CNTRL_Brake", "CNTRL_Camera", "CNTRL_Downshift", "CNTRL_Gas", "CNTRL_GasBrake",
+                            "CNTRL_Handbrake", "CNTRL_Headlights", "CNTRL_Headlights_L3", "CNTRL_Horn", "CNTRL_Horn_R3",
+                            "CNTRL_Keyboard", "CNTRL_LookBack", "CNTRL_LookBack_L3", "CNTRL_Map", "CNTRL_MinimapZoom",
+                            "CNTRL_MusicNext", "CNTRL_MusicPrevious", "CNTRL_Nitro", "CNTRL_Nitro_R3", "CNTRL_Pause",
+                            "CNTRL_Steering", "CNTRL_Upshift", "CNTRL_WeightTransfer"})
+        entries.emplace_back(key, key + 6);
 }
 
 void vlAddDemoOptionScreenFiles(vlDemoFiles& files)
