@@ -41,14 +41,17 @@ TEST_F(ControllerDiagram, ALayoutChangeBlinksOnlyTheLabelsWhoseTextChanges)
     bool turned = false;
     for (int frame = 0; frame < 200; ++frame) {
         Frames(1);
-        for (int i = 0; i < vlFeController::kButtons; ++i)
-            if (i != kCircle)
+        for (int i = 0; i < vlFeController::kButtons; ++i) {
+            if (i != kCircle) {
                 ASSERT_FLOAT_EQ(pad.GetAnimation(i).GetLevel(), 1.0f) << i;
+            }
+        }
         const float level = pad.GetAnimation(kCircle).GetLevel();
         // The text changes only on a frame on which the label is invisible, and stays changed.
         const bool changed = std::strcmp(pad.GetLabel(kCircle)->GetKey(), "CNTRL_WeightTransfer") == 0;
-        if (changed && !turned)
+        if (changed && !turned) {
             EXPECT_FLOAT_EQ(level, 0.0f);
+        }
         EXPECT_TRUE(changed || !turned);
         turned = changed;
         EXPECT_EQ(pad.GetLabel(kCircle)->IsVisible(), level != 0.0f);

@@ -51,9 +51,11 @@ TEST_F(LogoScrollTest, LogosAreBornAtMostOnceARespawnTimeAndOnlyWithALogo)
     const int alive = Alive();
     Run(0.5f, nullptr);
     EXPECT_LE(Alive(), alive);
-    for (const auto& p : scroll->GetLayer(0).particles)
-        if (p.state != vlFeLogoScroll::kFree)
+    for (const auto& p : scroll->GetLayer(0).particles) {
+        if (p.state != vlFeLogoScroll::kFree) {
             EXPECT_EQ(p.logo, &logoA);
+        }
+    }
 }
 
 TEST_F(LogoScrollTest, ANewbornTooCloseToAShownLogoIsDiscardedAndTriedAgainAtOnce)

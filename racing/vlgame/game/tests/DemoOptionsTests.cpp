@@ -25,7 +25,7 @@ constexpr int kControllerSetup = 0, kCheatCodesItem = 5;
 // "toughbody": no damage.
 constexpr int kTypedCode[] = {20, 24, 22, 34, 35, 48, 24, 32, 21};
 
-enum class Stage { Save, ToInputDevices, Help, HelpShown, BackFromHelp, ToCheats, Typing, Typed, Done };
+enum class Stage { Save, ToInputDevices, Help, BackFromHelp, ToCheats, Typing, Typed, Done };
 
 struct OptionsRun {
     Stage              stage = Stage::Save;
