@@ -6,6 +6,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
@@ -35,9 +36,6 @@ aiBrainObstacle SeenCar(vlCar& car, const Vector3& velocity, int type)
     seen.disabled = aiOpponent::OutOfAction(*car.GetCarSim());
     return seen;
 }
-
-// The global AI difficulty: negative (off) unless the front end's code entry sets it.
-constexpr float kDifficultyOff = -1.0f;
 
 } // namespace
 
@@ -222,7 +220,7 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
         }
         if (beforeStart)
             opponent->GetCar()->GetCarSim()->SetState(vlCarSim::kDriving);
-        opponent->Update(dt, stateTime, kDifficultyOff);
+        opponent->Update(dt, stateTime, vlCheats::AiDifficultyOverride);
     }
     // The race's rules see the opponents where the AI left them this frame.
     if (race != nullptr)

@@ -261,7 +261,7 @@ void vlCar::Update()
     if (m_powerUps)
         m_powerUps->Update();
     Recover();
-    if (!vlCheats::weapons)
+    if (!vlCheats::CarUpdateSwitch)
         return;
     const vehControls* controls = GetControls();
     const std::uint16_t buttons = controls ? controls->buttons : 0;

@@ -252,7 +252,7 @@ void vlCarDamage::OnImpact(phImpactList& impacts, phInst* other)
         impulse = direction * (GetDamageMultiplier(other) * MaxDamage * near * 3.2f);
         fromField = true;
     }
-    if (!vlCheats::noDamage)
+    if (!vlCheats::NoDamageSwitch)
         ApplyImpact(point, impulse, other, true, fromField);
 }
 

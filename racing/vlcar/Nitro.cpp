@@ -89,7 +89,7 @@ void vlNitro::Stop()
 bool vlNitro::CanFire() const
 {
     const vlCarSim* sim = car ? car->GetCarSim() : nullptr;
-    return sim && !(sim->GetAbilityLocks() & vlCarSim::kLockNitro) && !firing && (charges > 0 || vlCheats::unlimitedNitro) &&
+    return sim && !(sim->GetAbilityLocks() & vlCarSim::kLockNitro) && !firing && (charges > 0 || vlCheats::UnlimitedNitroSwitch) &&
            sim->GetState() == vlCarSim::kDriving;
 }
 

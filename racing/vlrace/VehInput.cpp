@@ -239,7 +239,7 @@ void vehInput::Buttons(bool paused)
         buttons |= kHorn;
     if (c.IsDown(vlControl::NITRO)) {
         const vlNitro* nitro = sim ? sim->GetNitro() : nullptr;
-        if (nitro && (nitro->Charges() > 0 || vlCheats::unlimitedNitro) && !nitro->IsFiring())
+        if (nitro && (nitro->Charges() > 0 || vlCheats::UnlimitedNitroSwitch) && !nitro->IsFiring())
             buttons |= kNitro;
         else
             buttons |= keep;

@@ -89,6 +89,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
+    vlAddDemoOptionScreenFiles(files);
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);
     vlAddDemoMenuLayouts(files);

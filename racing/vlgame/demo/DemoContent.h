@@ -43,6 +43,10 @@ void vlAddDemoTurntableCar(vlDemoFiles& files);
 void vlAddDemoStrings(vlDemoFiles& files);
 // The save games' strings, into the entries (key, text) of the string table.
 void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entries);
+// The option screens' strings (cheat codes, language), into the entries of the string table.
+void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries);
+// The option screens' credits and pictures; after vlAddDemoMenuArt, whose row icon they share.
+void vlAddDemoOptionScreenFiles(vlDemoFiles& files);
 // The picture shown while the front end loads again after a race.
 void vlAddDemoFrontEndLoadPicture(vlDemoFiles& files);
 // The texture fonts, drawn from the TrueType font at `fontFile`.

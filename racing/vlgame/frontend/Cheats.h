@@ -1,9 +1,21 @@
 #pragma once
-// The least form of the cheat codes that the front end's code screen turns on: unlimited nitro
-// the car weapons and cars that take no damage. All stay off until that screen exists. Main thread only.
+// vlCheats: the switches and values that the cheat codes change (vlFeCheatCodes) and the parts
+// of the game read: the car's damage, nitro and per-frame update, the car model's effects, the
+// spotlights, the pedestrian models, the opponents' difficulty and the game speed. CheatMask
+// keeps one bit per cheat family that a code has switched on, so that the main menu can suspend
+// and resume them by game mode without forgetting them. Everything starts off and lives for the
+// whole run; nothing saves it. Main thread only.
+
+#include <cstdint>
 
 struct vlCheats {
-    static inline bool unlimitedNitro = false;
-    static inline bool weapons = false;
-    static inline bool noDamage = false;
+    static inline std::uint32_t CheatMask = 0;
+    static inline std::uint8_t  UnlimitedNitroSwitch = 0;   // a car may fire nitro with no charge left
+    static inline std::uint8_t  NoDamageSwitch = 0;         // impacts cause no damage and no wipe-out
+    static inline std::uint8_t  CarUpdateSwitch = 0;        // the car's update fires its weapons
+    static inline std::uint8_t  CarModelSwitch = 0;
+    static inline std::uint8_t  SpotlightSwitch = 0;
+    static inline std::uint8_t  PedestrianSwitch = 0;
+    static inline float         GameSpeedFactor = 0.0f;       // 0: the normal frame timing
+    static inline float         AiDifficultyOverride = -1.0f; // above 0: every opponent's difficulty
 };

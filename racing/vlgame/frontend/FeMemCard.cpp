@@ -12,6 +12,7 @@
 #include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/ShowHideAnim.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
@@ -581,13 +582,6 @@ void vlFeMemCard::HideAccessWarning()
 {
     m_showing = false;
     m_fadeEnd = uiNow() + MsgFadeDuration;
-}
-
-float vlFeMemCard::FadeFraction(float end, float duration) const
-{
-    if (duration == 0.0f)
-        return 1.0f;
-    return std::clamp((uiNow() - (end - duration)) / duration, 0.0f, 1.0f);
 }
 
 void vlFeMemCard::UpdateWarning()

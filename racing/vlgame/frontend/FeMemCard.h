@@ -116,7 +116,6 @@ private:
     void RequestPopup(int warningKind);
     void ShowAccessWarning(int kind);
     void HideAccessWarning();
-    float FadeFraction(float end, float duration) const;
     void UpdateWarning();
     void ShowSingleRow(const char* key);
 

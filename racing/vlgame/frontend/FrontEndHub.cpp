@@ -13,6 +13,11 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
+#include "racing/vlgame/frontend/FeCheatCodes.h"
+#include "racing/vlgame/frontend/FeGameCredits.h"
+#include "racing/vlgame/frontend/FeHelpPopup.h"
+#include "racing/vlgame/frontend/FeLanguageSelect.h"
+#include "racing/vlgame/frontend/FeLogoScroll.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
@@ -76,6 +81,10 @@ vlUiGroup* NewScreen(const ScreenEntry& entry)
     case eMemcardPopup: return new vlFeMemCard(entry.name, entry.priority);
     case eMainMenu: return new vlFeMainMenu(entry.name, entry.priority);
     case eRaceOptions: return new vlFeRaceOptions(entry.name, entry.priority);
+    case eCheatCodes: return new vlFeCheatCodes(entry.name, entry.priority);
+    case eGameCredits: return new vlFeGameCredits(entry.name, entry.priority);
+    case eHelpPopup: return new vlFeHelpPopup(entry.name, entry.priority);
+    case eLanguageSelect: return new vlFeLanguageSelect(entry.name, entry.priority);
     default: return new vlUiGroup(entry.name, entry.priority);
     }
 }
@@ -182,10 +191,12 @@ void vlFeHUB::CreateElements()
     d.flare = new vlFeFlare("Flare", 30);
     for (int i = 0; i < vlFeHUBData::kScreens; ++i)
         d.screens[i] = NewScreen(kScreens[i]);
+    d.logoScroller = new vlFeLogoScroll("CentralLogoScroller", 25);
     d.windowMaster->PopCurrent();
     for (uiWidget* element : {static_cast<uiWidget*>(d.colors.Get()), static_cast<uiWidget*>(d.background.Get()),
                               static_cast<uiWidget*>(d.perimeter.Get()), static_cast<uiWidget*>(d.smoke.Get()),
-                              static_cast<uiWidget*>(d.flare.Get()), static_cast<uiWidget*>(d.windowMaster.Get())})
+                              static_cast<uiWidget*>(d.flare.Get()), static_cast<uiWidget*>(d.logoScroller.Get()),
+                              static_cast<uiWidget*>(d.windowMaster.Get())})
         element->SetEnabled(true);
 }
 
@@ -222,7 +233,8 @@ void vlFeHUB::Shutdown()
         for (auto& screen : m_data->screens)
             if (screen)
                 screen->Destroy();
-        for (uiWidget* element : {static_cast<uiWidget*>(m_data->perimeter.Get()), static_cast<uiWidget*>(m_data->smoke.Get()),
+        for (uiWidget* element : {static_cast<uiWidget*>(m_data->logoScroller.Get()), static_cast<uiWidget*>(m_data->perimeter.Get()),
+                                  static_cast<uiWidget*>(m_data->smoke.Get()),
                                   static_cast<uiWidget*>(m_data->flare.Get()), static_cast<uiWidget*>(m_data->background.Get()),
                                   static_cast<uiWidget*>(m_data->colors.Get()), static_cast<uiWidget*>(m_data->windowMaster.Get())})
             if (element)

@@ -33,6 +33,7 @@ class vlFeFlare;
 class vlFePerimeter;
 class vlFeSmoke;
 class vlUiAsyncIo;
+class vlFeLogoScroll;
 class vlUiBackground;
 class vlUiGroup;
 class vlUiMouse;
@@ -69,6 +70,7 @@ struct vlFeHUBData {
     uiRef<vlFePerimeter>         perimeter;
     uiRef<vlFeSmoke>             smoke;
     uiRef<vlFeFlare>             flare;
+    uiRef<vlFeLogoScroll>        logoScroller;
     uiRef<vlUiGroup>             screens[kScreens];
     uiRef<uiVariable>            selections[kFeSelectionCount];
 };

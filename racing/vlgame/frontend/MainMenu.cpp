@@ -82,6 +82,8 @@ void vlFeMainMenu::BuildContents()
 {
     m_rows = std::make_unique<Rows>();
     vlUiGroup::BuildContents();
+    for (std::uint32_t key : {uiEvent::kKeyF1, uiEvent::kKeyF2})
+        GetInput()->AddEventHandlerForElement(this, key, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
     r.flow = new vlUiFlowControl;
     r.central = new vlFeCentralMenu("CentralMenu", 10);
@@ -107,6 +109,7 @@ void vlFeMainMenu::BuildContents()
     r.heading = new vlFeHeading("HostNameInputHeading", "CM_EnterHostName", 10);
     r.missingDevice = new vlFeMsgBox("MM_MissingInputDeviceMsgBox", -100);
     r.missingDevice->AddEventHandlerForElement(this, vlFeMsgBox::kClosed, &uiWidget::StandardHandler);
+    r.controller = new vlFeController("ControllerConfig", 20);
 
     m_ownVehiclePreview = vlUiPauseSound("ui:locked");
     m_effectsPreview = vlUiPauseSound("ui:locked");
@@ -132,7 +135,8 @@ void vlFeMainMenu::UnbuildContents()
 {
     if (m_rows) {
         Rows& r = *m_rows;
-        for (uiWidget* w : {static_cast<uiWidget*>(r.missingDevice.Get()), static_cast<uiWidget*>(r.heading.Get()),
+        for (uiWidget* w : {static_cast<uiWidget*>(r.controller.Get()), static_cast<uiWidget*>(r.missingDevice.Get()),
+                            static_cast<uiWidget*>(r.heading.Get()),
                             static_cast<uiWidget*>(r.navigator.Get()), static_cast<uiWidget*>(r.carStats.Get()),
                             static_cast<uiWidget*>(r.vehicles.Get()), static_cast<uiWidget*>(r.bigIcons.Get()),
                             static_cast<uiWidget*>(r.icons.Get()), static_cast<uiWidget*>(r.keyboard.Get()),
@@ -212,11 +216,28 @@ void vlFeMainMenu::Update()
             m_pending = kPendingNone;
         }
         m_lastMainSelection = selection;
+        ShowPadLabels();
         if (m_refreshPerimeter)
             UpdateDescriptionTexts();
         UpdateTestSiren();
     }
     vlUiGroup::Update();
+}
+
+void vlFeMainMenu::ShowPadLabels()
+{
+    Rows&      r = *m_rows;
+    const bool wanted = r.flow->GetCurrentGroup() == r.inputDevice.Get();
+    if (wanted == r.controllerShown || !r.controller)
+        return;
+    r.controllerShown = wanted;
+    if (wanted) {
+        r.controller->SetEnabled(true);
+        r.controller->SetConfiguration(0, true);
+        r.controller->ShowAll();
+    } else {
+        r.controller->HideAll();
+    }
 }
 
 void vlFeMainMenu::UpdateTestSiren()

@@ -25,6 +25,7 @@ class sndControl;
 class vlFeBigIcons;
 class vlFeCarStats;
 class vlFeCentralMenu;
+class vlFeController;
 class vlFeHeading;
 class vlFeIconMenu;
 class vlFeKeyboard;
@@ -134,6 +135,8 @@ private:
     void  Back(bool fromPerimeter);
     void  ChangeColor();
     void  ShowHelp();
+    // The pad labels show while the input-device row is current.
+    void  ShowPadLabels();
     void  AcceptOptions(int item);
     bool  ControllersMissing(int mainSelection);
     bool  PrepareRaceOptions();

@@ -11,6 +11,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeHelpPopup.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
@@ -263,8 +264,9 @@ void vlFeMainMenu::ChangeColor()
 void vlFeMainMenu::ShowHelp()
 {
     Group* current = m_rows->flow->GetCurrentGroup();
-    if (current && current->GetSelectedHelp())
-        Request(eHelpPopup);
+    const std::uint16_t* help = current ? current->GetSelectedHelp() : nullptr;
+    if (vlFeHelpPopup* popup = vlFeFindHelpPopup(); popup && help)
+        popup->ShowHelp(help);
 }
 
 void vlFeMainMenu::StoreVehicleColor(int player)

@@ -593,9 +593,12 @@ void vlFeMainMenu::CreateOptionsGroups()
     Add(r.options.Get(), "CM_Audio", "ui_icon_opt_audio", -1, r.musicVolume.Get(), 2);
     Add(r.options.Get(), "CM_Video", "ui_icon_opt_video", -1, r.resolution.Get(), 3);
     Add(r.options.Get(), "CM_Credits", "ui_icon_option_credits", -1, nullptr, 4);
+    // The cheat-code screen that the options' accept opens for the second value 5.
+    Add(r.options.Get(), "CM_Cheat_Codes", "ui_icon_cheat_codes", -1, nullptr, 5);
     Add(r.options.Get(), "CM_Language_Select", "ui_icon_language_select", -1, nullptr, 6);
     for (auto [key, image] : {std::pair{0, "ui_pc_img_peripherals"}, std::pair{1, "ui_img_option_game"},
                               std::pair{2, "ui_img_audio"}, std::pair{3, "ui_pc_img_opt_video"},
-                              std::pair{4, "ui_img_option_credits"}, std::pair{6, "ui_img_language_select"}})
+                              std::pair{4, "ui_img_option_credits"}, std::pair{5, "ui_img_cheat_codes"},
+                              std::pair{6, "ui_img_language_select"}})
         AddImage(kSetOptions, key, image);
 }

@@ -3,14 +3,18 @@
 // race-editor slots' names, and every row from its variable, the options and the controls.
 
 #include <cstring>
+#include <initializer_list>
 
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/CheatCodes.h"
+#include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlrace/Control.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/text/StringTable.h"
 
@@ -130,9 +134,37 @@ void vlFeMainMenu::RefreshRaceEditorSlotNames()
     }
 }
 
-void vlFeMainMenu::ApplyMainSelectionCheats(int)
+void vlFeMainMenu::ApplyMainSelectionCheats(int mainSelection)
 {
-    // The cheat codes screen keeps no cheats to suspend yet: only the locks follow.
+    // Only the cheats the mask holds are touched, so a cheat never entered stays off.
+    const auto apply = [](std::uint32_t bit, bool on) {
+        if (vlCheats::CheatMask & bit)
+            ApplyCheat(bit, on);
+    };
+    // The whole-family bit stands for its members when it is set.
+    const auto applyFamily = [&](std::uint32_t family, std::initializer_list<std::uint32_t> members, bool on) {
+        if (vlCheats::CheatMask & family) {
+            ApplyCheat(family, on);
+            return;
+        }
+        for (std::uint32_t bit : members)
+            apply(bit, on);
+    };
+    const auto network = [&](bool on) {
+        applyFamily(1, {1024, 16, 4}, on);
+        apply(8, on);
+    };
+    const bool lanCheats = argIsSet("networkcheats") && vlFeVar("NetworkTypeVar") == eNetworkTypeLAN;
+    if (mainSelection == kFeCareer) {
+        network(false);
+        applyFamily(2, {32, 64, 128, 256, 512}, false);
+    } else if (mainSelection == kFeNetwork && !lanCheats) {
+        network(false);
+    } else {
+        applyFamily(1, {1024, 16, 4}, true);
+        applyFamily(2, {32, 64, 128, 256, 512}, true);
+        apply(8, true);
+    }
     RefreshVehicleLocks();
 }
 

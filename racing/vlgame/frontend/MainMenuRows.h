@@ -5,6 +5,7 @@
 
 #include "racing/uikit/Navigator.h"
 #include "racing/vlgame/frontend/CarStats.h"
+#include "racing/vlgame/frontend/FeController.h"
 #include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
@@ -24,6 +25,8 @@ struct vlFeMainMenu::Rows {
     uiRef<vlFeKeyboard>    keyboard;
     uiRef<vlFeHeading>     heading;
     uiRef<vlFeMsgBox>      missingDevice;
+    uiRef<vlFeController>  controller;   // the pad's labels, shown on the input-device row
+    bool                   controllerShown = false;
 
     GroupRef first, city, singlePlayerCount, raceSettings, raceEditorSlots;
     GroupRef singlePlayerVehicles, arcadeVehicles, player1Vehicles, player2Vehicles;

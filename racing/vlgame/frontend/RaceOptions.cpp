@@ -11,6 +11,7 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
+#include "racing/vlgame/frontend/FeHelpPopup.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
@@ -64,6 +65,7 @@ void vlFeRaceOptions::BuildContents()
 {
     m_rows = std::make_unique<Rows>();
     vlUiGroup::BuildContents();
+    GetInput()->AddEventHandlerForElement(this, uiEvent::kKeyF2, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
     r.flow = new vlUiFlowControl;
     r.central = new vlFeCentralMenu("RaceOptionsMenu", 10);
@@ -321,9 +323,10 @@ void vlFeRaceOptions::HandleEvent(uiWidget* sender, std::uint32_t id, uiEventDat
         break;
     case uiEvent::kKeyAccept: Accept(); break;
     case uiEvent::kKeyF2: {
-        Group* current = m_rows->flow->GetCurrentGroup();
-        if (current && current->GetSelectedHelp())
-            Request(eHelpPopup);
+        Group*               current = m_rows->flow->GetCurrentGroup();
+        const std::uint16_t* help = current ? current->GetSelectedHelp() : nullptr;
+        if (vlFeHelpPopup* popup = vlFeFindHelpPopup(); popup && help)
+            popup->ShowHelp(help);
         break;
     }
     default: break;

@@ -82,3 +82,10 @@ void vlFeShowHideAnim::Update()
             m_mode = kNone;
     }
 }
+
+float FadeFraction(float end, float duration)
+{
+    if (duration == 0.0f)
+        return 1.0f;
+    return std::clamp((uiNow() - (end - duration)) / duration, 0.0f, 1.0f);
+}

@@ -6,6 +6,10 @@
 
 class datParser;
 
+// How far a fade of `duration` seconds that ends at `end` (UI clock) has gone: 0 at its start,
+// 1 at its end and after it, and 1 at once for a fade of no length.
+float FadeFraction(float end, float duration);
+
 struct vlFeShowHideAnimParams {
     float InitalAnimDelay = 1.0f;
     float ShowOrHideAnimLength = 1.0f;

@@ -3,12 +3,15 @@
 
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Window.h"
+
+#include <cmath>
 
 namespace {
 
@@ -40,7 +43,10 @@ void vlGameState::ApplyFrameSettings()
         datClock::SetVariableFrameTime();
         datFrameTimer::LimitFrameRate(capped ? f.maximumRate : 0.0f);
     } else {
-        datClock::SetFixedFrameTime(1.0f / (f.rate * float(f.stepsPerFrame)));
+        // The game-speed cheat stretches or shrinks every fixed step.
+        const float speed = vlCheats::GameSpeedFactor;
+        const bool  faster = std::isfinite(speed) && speed > 0.0f;
+        datClock::SetFixedFrameTime((faster ? speed : 1.0f) / (f.rate * float(f.stepsPerFrame)));
         datFrameTimer::FixedStep(f.rate, f.stepsPerFrame);
     }
     datClock::SetFrameTimeLimits(kSmallestFrameTime, capped ? 1.0f / f.maximumRate : kLargestDefaultFrameTime);

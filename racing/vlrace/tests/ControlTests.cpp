@@ -117,6 +117,23 @@ TEST_F(ControlTest, DefaultLayoutsFollowTheChosenDevice)
     EXPECT_EQ(Name(1, vlControl::POPUP_BACK), "padbtn_3");
 }
 
+TEST_F(ControlTest, EveryBindingOfAFullKeyboardAndPadMappingIsBound)
+{
+    Controllers({DI8DEVTYPE_GAMEPAD});
+    vlControl::SelectDevice(vlControl::kController, 0);
+    vlControl       control;   // the first one in the process loads the chosen device's mapping
+    vlControl::Map& keys = vlControl::GetMap(0);
+    vlControl::Map& pad = vlControl::GetMap(1);
+    for (int action = 0; action < vlControl::kActionCount; ++action) {
+        keys[action] = {ioKindKey, 0x50 + action};   // no Control or Shift among them
+        pad[action] = {ioKindJoystickButton, action % 32};
+    }
+    keys[vlControl::GAS] = {ioKindKey, 0x1D};     // either Control key: two bindings
+    keys[vlControl::BRAKE] = {ioKindKey, 0x2A};   // either Shift key
+    control.Rebind();
+    EXPECT_EQ(control.Mapper().GetCount(), 2 * vlControl::kActionCount + 2);
+}
+
 TEST_F(ControlTest, DeviceListAndFileNames)
 {
     Controllers({DI8DEVTYPE_GAMEPAD, DI8DEVTYPE_DRIVING});

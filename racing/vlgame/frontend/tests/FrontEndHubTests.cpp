@@ -71,6 +71,8 @@ TEST_F(HubTest, TheRingKeepsTheFirstTenRequestsInOrder)
 
 TEST_F(HubTest, TheStackHoldsABoundedNumberOfScreens)
 {
+    ASSERT_TRUE(PIPE.Begin());   // the code screen's heading slides as it draws
+    begun = true;
     Build(true);
     ASSERT_TRUE(Settle());
     for (int i = 0; i < vlFeHUB::kMaxStack + 5; ++i) {

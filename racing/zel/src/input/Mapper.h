@@ -38,7 +38,9 @@ enum ioBindingKind : std::int32_t {
 
 class ioMapper {
 public:
-    static constexpr int kMaxBindings = 64;
+    // Room for a keyboard and a device binding of each of the game's 37 controls, each keyboard
+    // binding a pair (either Control or either Shift key).
+    static constexpr int kMaxBindings = 128;
 
     void Add(std::int32_t kind, std::int32_t code, ioValue* value);
     void AddPair(std::int32_t kind, std::int32_t code1, std::int32_t code2, ioValue* value);
