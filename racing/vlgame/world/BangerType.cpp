@@ -17,13 +17,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace {
 
 constexpr char kParticlePrefix[] = "particle";
 constexpr char kGlassPrefix[] = "glass";
-constexpr int  kPaneVertexLimit = 4096;   // vertices of a pane model looked at
+constexpr int  kPaneVertexLimit = 4096;   // vertices of a pane model looked at: a pane has a handful
 constexpr int  kQuarterTurn = 16384;      // of the 16-bit rotation encoding
 constexpr int  kHalfRange = 32767;
 

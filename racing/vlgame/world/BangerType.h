@@ -3,7 +3,7 @@
 // archetype's), its animation, the parts it falls apart into, its particle emitters and sparks,
 // its pane of glass, its hinge and its sounds. Types are read from the "prop_template" blocks of
 // the city's prop file (ReadTemplate) or made from a bare name for race bangers (InitFromName),
-// then given their sounds by LoadData. Each placed prop holds a reference to its type.
+// then given their sounds by LoadData.
 //
 // A prop template (text tokens, in order; [ ] optional):
 //   prop_template <name> {
@@ -15,8 +15,8 @@
 //   }
 // A part named "<type>_particle_explosion" or "<type>_particle_spark" makes the type explode or
 // spark; another "<type>_particle..." part is an emitter when the city has its model
-// "<part>_0"; "<type>_glass..." is the type's pane, built from that model's vertices; any other
-// part is a plain part that breaks off.
+// "<part>_0"; "<type>_glass..." is the type's pane, built from that model's vertices (at most its
+// first 4096); any other part is a plain part that breaks off.
 //
 // Bad data: more than 8 emitters, a negative limit or restore strength, or a name with a folder
 // part refuses the type (ReadTemplate answers false with a report naming the file and line,
@@ -49,7 +49,6 @@ public:
     static constexpr int kPartNameSize = 64;    // a part name of up to 63 characters
     static constexpr int kMaxPlainParts = 127;  // the count is a signed byte
     static constexpr int kMaxParticleParts = 8;
-    static constexpr int kGlassGrid = 10;        // shards across and down the pane
     enum Flags : std::uint32_t { kSparks = 1, kParticleExplosion = 2, kGlass = 4 };
     enum LockPitch : std::uint32_t { kLockBreak = 1, kLockImpact = 2, kLockBump = 4 };
     static constexpr float kRotationLimit = 1.5707964f;        // a constraint block without a limit
