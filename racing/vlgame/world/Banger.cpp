@@ -34,6 +34,7 @@ float vlBanger::GetImpactThreshold() const
 
 void vlBanger::Init(const vlBangerGlass* type)
 {
+    resetPose.Store(OwnMatrix());
     glass = type;
     if (vlGlassManager* panes = vlGlassManager::GetInstance(); panes && glass)
         panes->AddPane(*this);
@@ -72,8 +73,16 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
 
 float vlBanger::TimeSinceBreak() const { return std::max(datFrameTimer::ElapsedTime() - breakTime, 0.0f); }
 
+Matrix34 vlBanger::GetResetMatrix() const
+{
+    Matrix34 matrix;
+    resetPose.ToMatrix(matrix);
+    return matrix;
+}
+
 void vlBanger::Reset()
 {
+    OwnMatrix() = GetResetMatrix();
     broken = false;
     breakTime = 0.0f;
 }

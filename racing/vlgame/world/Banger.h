@@ -5,11 +5,13 @@
 // its pane in the glass manager. A hit whose squared impulse passes mass x threshold squared
 // (the banger archetype's impact threshold, 30 for other archetypes) breaks the prop: it
 // leaves the level and its pane shatters from the hit point with 0.6 of the hitter's velocity
-// (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back whole.
+// (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back whole at
+// its placement, kept to 0.01 m and about 2 pi / 2048 (`vlBangerResetPose`).
 // The time since the break is read off the frame timer's game time. The breakable-prop
 // manager owns and places bangers; parts, particles, sounds, animation and breaking by force
 // fields (which do not reach statics yet) are still to come. Main thread only.
 
+#include "racing/vlgame/world/BangerResetPose.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 class gfxTexture;
@@ -30,10 +32,13 @@ public:
     // Marks the prop broken, shatters its pane and asks the level to take the prop away.
     bool  Break(phImpactList& list, phLevel* level, int& code) override;
 
-    // With a glass type, adds the prop's pane to the glass manager (when there is one).
+    // Keeps the prop's placement (its matrix, set before) as its reset pose and, with a glass
+    // type, adds the prop's pane to the glass manager (when there is one).
     void Init(const vlBangerGlass* type);
-    // Whole again (the level restores the static itself).
+    // Whole again at its reset pose (the level restores the static itself).
     void Reset();
+    // The placement the prop returns to, as its compact pose keeps it.
+    Matrix34 GetResetMatrix() const;
 
     const Matrix34& WorldMatrix() const { return OwnMatrix(); }
     const Vector3&  GetPosition() const { return OwnMatrix().d; }
@@ -42,6 +47,7 @@ public:
     float TimeSinceBreak() const;
 
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
+    vlBangerResetPose    resetPose;
     bool                 broken = false;
     float                breakTime = 0.0f;  // the frame timer's game time at the break
 };

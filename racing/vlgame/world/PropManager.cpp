@@ -95,8 +95,8 @@ void vlPropManager::LoadGlass(phLevel& level, const vlCityWorldFile& world)
         m_glassTextures[m_glassPlaced] = gfxGetTexture(entry.texture, true, false);
         type.texture = m_glassTextures[m_glassPlaced];
         ++m_glassPlaced;
-        prop.Reset();
         prop.Init(&type);
+        prop.Reset();
     }
 }
 

@@ -79,11 +79,17 @@ swPtxBirthRule* swPtxBirthRule::Get(const char* name)
     ++g_cached;
     rule->m_refs = 1;
     rule->SetName(name);
-    rule->Load();
-    rule->SetTextureByName(rule->TextureName, rule->m_columns, rule->m_rows);
-    rule->CheckFrames();
-    rule->BuildTables();
+    rule->LoadAndBuild();
     return rule;
+}
+
+bool swPtxBirthRule::LoadAndBuild()
+{
+    const bool read = Load();
+    SetTextureByName(TextureName, m_columns, m_rows);
+    CheckFrames();
+    BuildTables();
+    return read;
 }
 
 void swPtxBirthRule::Release(swPtxBirthRule* rule)

@@ -108,10 +108,14 @@ public:
     bool    ColorMod = false;
     float   MinShadowClamp = 0.0f;
 
-private:
+protected:
     swPtxBirthRule() = default;
     ~swPtxBirthRule() override;
+    // Reads the rule's tune file, takes its texture and builds its tables; answers whether the
+    // file was read (the defaults stay otherwise).
+    bool LoadAndBuild();
 
+private:
     char          m_directory[64] = {};
     std::int32_t  m_refs = 0;
     gfxTexture*   m_texture = nullptr;   // counted by the texture table
