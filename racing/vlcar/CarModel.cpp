@@ -9,6 +9,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
@@ -49,6 +50,12 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // The sounds of the missile in flight and of the trunk lid slamming shut.
 constexpr const char* kMissileSound = "HUD:cheat_missle";
 constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
+// Every car carries its missile and gun.
+constexpr bool kWeapons = true;
+// The ground shadow darkens as the car comes down to the ground.
+constexpr float kGroundShadowAlpha = 0.5f;
+// The highest level that runs the car's particle effects.
+constexpr int kLastEffectsLevel = 2;
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
 
@@ -97,6 +104,15 @@ vlCarModel::~vlCarModel()
     vlCarModelTypeList::Release();
 }
 
+void vlCarModel::Reset()
+{
+    lightFlags = kAllLights;
+    stealth = false;
+    m_missile.flying = m_missile.hit = false;
+    if (m_effects)
+        m_effects->Reset();
+}
+
 void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLods)
 {
     m_sim = sim;
@@ -129,14 +145,17 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     // Variant 0 is the model's own paint; one variant alone would leave no choice to draw from.
     const int variants = m_type->PaintVariantCount();
     paintVariant = variants > 1 ? 1 + vlModelRandom().Next() % (variants - 1) : 0;
+    m_effects = std::make_unique<vlCarEffects>(kWeapons);
     // Without its body the car drives unseen: say which model is missing.
     if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
     // The sounds play in the player car's group.
     vlAudioManager* audio = vlAudioManager::GetInstance();
     sndVolumeGroup* group = audio ? audio->GetGroup(vlAudioManager::kPlayerCarGroup) : nullptr;
-    m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
-    m_missileSound->SetVolumeGroup(group);
+    if (kWeapons) {
+        m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
+        m_missileSound->SetVolumeGroup(group);
+    }
     if (damage) {
         m_trunkSound = std::make_unique<sndControl3D>(kTrunkSound);
         m_trunkSound->SetVolumeGroup(group);
@@ -201,6 +220,8 @@ void vlCarModel::Draw(int pass)
 {
     if (!m_sim)
         return;
+    if (pass == kCarPassBody && m_missile.flying)
+        DrawMissile();
     const Vector3& position = GetPosition();
     const Vector3  camera = gfxCameraPosition();
     const float    distance2 = camera.Dist2(position);
@@ -241,15 +262,30 @@ void vlCarModel::Draw(int pass)
     }
 }
 
+void vlCarModel::DrawMissile()
+{
+    gfxModel* rocket = m_type->Missile();
+    if (!rocket)
+        return;
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    DrawPart(rocket, m_missile.matrix);
+}
+
 void vlCarModel::DrawShadows(bool own)
 {
-    if (stealth)
-        return;
     const gfxRenderStateRecord saved = gfxState();
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZFunc(D3DCMP_LESSEQUAL);
     gfxSetZWrite(false);
     gfxSetAlphaBlend(true);
+    DrawGroundShadow();
+    if (stealth) {
+        gfxSetBlendMode(saved.blendMode, saved.blendValue);
+        gfxSetZFunc(saved.zFunc);
+        gfxSetZWrite(saved.zWrite);
+        gfxSetAlphaBlend(saved.alphaBlend);
+        return;
+    }
     const bool   ownBike = own && m_sim->GetNumWheels() == 2;
     Matrix34     raised = CarMatrix();
     raised.d.y += kShadowRaise;
@@ -271,11 +307,37 @@ void vlCarModel::DrawShadows(bool own)
     gfxSetAlphaBlend(saved.alphaBlend);
 }
 
+void vlCarModel::DrawGroundShadow()
+{
+    gfxModel* shadow = m_type->GroundShadow();
+    if (!shadow)
+        return;
+    const float colour[4] = {1.0f, 1.0f, 1.0f, (1.0f - m_groundFraction) * kGroundShadowAlpha};
+    gfxSetTintColor(PackColorARGB(colour));
+    DrawPart(shadow, m_groundMatrix);
+    gfxSetTintColor(0);
+    gfxSetWorldMatrix(Matrix34{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+}
+
+void vlCarModel::EmitEffects()
+{
+    if (!m_effects || m_lod > kLastEffectsLevel)
+        return;
+    vlCarEffects::Car car;
+    car.matrix = &CarMatrix();
+    car.sim = m_sim;
+    car.damage = m_sim->GetDamageModel();
+    CarMatrix().Transform(m_type->EngineFirePoint(damageSide == 1), car.engineFire);
+    car.dt = datFrameTimer::Seconds();
+    m_effects->Emit(car);
+}
+
 void vlCarModel::DrawSolid()
 {
     const DWORD cull = gfxState().cullMode;
     gfxSetLighting(true);
     gfxSetCullMode(D3DCULL_NONE);
+    EmitEffects();
     gfxSetBlendMode(gfxBlendAlpha, 128);
     gfxSetFog(true);
     if (!stealth) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "racing/vlcar/CarEffects.h"
 #include "racing/vlcar/CarModelType.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Shadow.h"
@@ -52,13 +53,9 @@ public:
     // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
     // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
     void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
-    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes).
-    void Reset() override
-    {
-        lightFlags = kAllLights;
-        stealth = false;
-        m_missile.flying = m_missile.hit = false;
-    }
+    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes),
+    // every particle of its effects gone.
+    void Reset() override;
     // The car was taken out of the race: its type no longer draws it.
     void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
@@ -197,6 +194,9 @@ public:
     void BeginEnvMap();
     void EndEnvMap();
 
+    // The car's particle effects; none before Setup.
+    const vlCarEffects* Effects() const { return m_effects.get(); }
+
     // The parts the car is drawn with and its breakable panels' states.
     const vlCarModelType& Type() const { return *m_type; }
     vlCarModelType&       Type() { return *m_type; }
@@ -223,6 +223,9 @@ private:
     // Whether the view being drawn is that of the player driving this car.
     bool IsOwnCar() const;
     void DrawShadows(bool own);
+    void DrawGroundShadow();
+    void DrawMissile();
+    void EmitEffects();
     void DrawSolid();
     void DrawWheels();
     // The wheel's matrix moved back within the suspension limit, before any spin.
@@ -248,6 +251,7 @@ private:
     std::unique_ptr<vlCarModelType> m_type;
     txtFontTex* m_labelFont = nullptr;   // one reference; null without any font
     Missile     m_missile;
+    std::unique_ptr<vlCarEffects> m_effects;
     Matrix34    m_groundMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     float       m_groundFraction = 1.0f;
     // The car's matrix as the last trunk-lid step saw it.

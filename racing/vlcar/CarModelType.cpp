@@ -112,6 +112,8 @@ vlCarModelType::~vlCarModelType()
         gfxModel::Release(m_hubs[slot]);
         gfxModel::Release(m_discs[slot]);
     }
+    gfxModel::Release(m_groundShadow);
+    gfxModel::Release(m_missile);
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -124,6 +126,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     LoadWheels(folder, car, high);
     if (high)
         LoadPanels(folder, car, damage, high);
+    LoadEffectParts(folder, car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -202,6 +205,19 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
             if (!models.high)
                 models.high = Share(models.medium);
         }
+    }
+}
+
+void vlCarModelType::LoadEffectParts(const char* folder, const char* car)
+{
+    m_groundShadow = LoadModel(folder, "%s_shadow_l", car);
+    m_missile = gfxModel::GetFrom("model", "rocket");
+    for (int side = 0; side < 2; ++side) {
+        char     locator[16];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "enginefire_%d", side);
+        if (GetPivot(at, car, locator))
+            m_engineFire[side] = at.d;
     }
 }
 

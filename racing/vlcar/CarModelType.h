@@ -57,6 +57,12 @@ public:
     gfxModel* Wheel(int slot, int level) const;
     gfxModel* Hub(int slot) const { return Valid(slot, kWheels) ? m_hubs[slot] : nullptr; }
     gfxModel* BrakeDisc(int slot) const { return Valid(slot, kWheels) ? m_discs[slot] : nullptr; }
+    // The car's ground shadow "<car>_shadow_l", and the missile "rocket" of the "model" folder.
+    gfxModel* GroundShadow() const { return m_groundShadow; }
+    gfxModel* Missile() const { return m_missile; }
+    // Where a damaged engine burns, on the car: "enginefire_0" or, for `second`,
+    // "enginefire_1"; 1.5 m above the car's origin without the locator.
+    const Vector3& EngineFirePoint(bool second) const { return m_engineFire[second ? 1 : 0]; }
 
     // The panel's model for its state: intact in state 0, damaged in 1 and 2; level 0 the high
     // model, higher levels the medium one; null for a panel out of 0 .. 10.
@@ -103,6 +109,7 @@ private:
     void        LoadBodies(const char* folder, const char* car, bool high, bool onePiece);
     void        LoadWheels(const char* folder, const char* car, bool high);
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
+    void        LoadEffectParts(const char* folder, const char* car);
     template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
     std::string  m_name;
@@ -113,6 +120,9 @@ private:
     gfxModel*    m_hubs[kWheels] = {};
     gfxModel*    m_discs[kWheels] = {};
     int          m_wheelCount = 0;
+    gfxModel*    m_groundShadow = nullptr;
+    gfxModel*    m_missile = nullptr;
+    Vector3      m_engineFire[2] = {{0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 0.0f}};
     vlCarPanel   m_panels[kPanels];
     std::int32_t m_panelStates[kPanels] = {};
     bool         m_exploded = false;

@@ -110,6 +110,8 @@ void vlCarModel::UpdateMissile()
 {
     Missile&    missile = m_missile;
     const float dt = datFrameTimer::Seconds();
+    if (m_effects)
+        m_effects->EmitMissileTrail(missile.matrix, missile.velocity, dt);
     missile.velocity.y -= dt * std::max(0.0f, -missile.drop) * kMissileSink;
     missile.matrix.PointAt(missile.matrix.d + missile.velocity);
     phProbe probe;
