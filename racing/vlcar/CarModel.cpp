@@ -56,6 +56,14 @@ constexpr bool kWeapons = true;
 constexpr float kGroundShadowAlpha = 0.5f;
 // The highest level that runs the car's particle effects.
 constexpr int kLastEffectsLevel = 2;
+// The police light within this much of the flash's phase shines.
+constexpr float kCopFlashWidth = 0.5f;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
+// The light on the lamps' geometry: a city's light level lifted towards white by 35%; the city
+// has no light level, which gives this grey.
+constexpr float kLampLight[4] = {0.75f, 0.75f, 0.75f, 1.0f};
+// The brake lights go 0.65 of the way to on or off each drawn frame.
+constexpr float kBrakeLightFollow = 0.65f;
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
 
@@ -146,6 +154,9 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     const int variants = m_type->PaintVariantCount();
     paintVariant = variants > 1 ? 1 + vlModelRandom().Next() % (variants - 1) : 0;
     m_effects = std::make_unique<vlCarEffects>(kWeapons);
+    const std::vector<vlCarModelType::LightPart>& copLights = m_type->Lights(vlCarModelType::kCopLights);
+    for (std::size_t i = 0; i < copLights.size() && i < std::size(copLightMatrices); ++i)
+        copLightMatrices[i] = copLights[i].at;
     // Without its body the car drives unseen: say which model is missing.
     if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
@@ -249,6 +260,9 @@ void vlCarModel::Draw(int pass)
             DrawSolid();
         break;
     case kCarPassLights:
+        // The flash starts again once it has passed the last light.
+        if (copLightPhase > static_cast<float>(m_type->Lights(vlCarModelType::kCopLights).size()) + 1.0f)
+            copLightPhase = -1.0f;
         if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
@@ -354,8 +368,61 @@ void vlCarModel::DrawSolid()
         DrawWheels();
         if (!onePiece)
             DrawPanels();
+        DrawLightGeometry();
     }
     gfxSetCullMode(cull);
+}
+
+void vlCarModel::DrawLightGeometry()
+{
+    using Group = vlCarModelType::LightGroup;
+    const gfxRenderStateRecord saved = gfxState();
+    const Matrix34&            car = CarMatrix();
+    const auto drawGroup = [&](Group group, const Matrix34* frames) {
+        const std::vector<vlCarModelType::LightPart>& parts = m_type->Lights(group);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            Matrix34 world;
+            world.Product(frames ? frames[i] : parts[i].at, car);
+            DrawPart(parts[i].model, world);
+        }
+    };
+    // The police lights: the one the flash is at shines unlit.
+    const std::vector<vlCarModelType::LightPart>& copLights = m_type->Lights(vlCarModelType::kCopLights);
+    for (std::size_t i = 0; i < copLights.size(); ++i) {
+        gfxSetLighting(!(copLightsOn && std::fabs(static_cast<float>(i) - copLightPhase) < kCopFlashWidth));
+        Matrix34 world;
+        world.Product(copLights[i].at, car);
+        DrawPart(copLights[i].model, world);
+    }
+    gfxSetLighting(true);
+    if (copLightsOn)
+        gfxSetAmbient(kWhite);
+    gfxSetAlphaBlend(true);
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    const std::size_t shells = std::min(m_type->Lights(vlCarModelType::kCopShells).size(), std::size(copLightMatrices));
+    for (std::size_t i = 0; i < shells; ++i) {
+        Matrix34 world;
+        world.Product(copLightMatrices[i], car);
+        DrawPart(m_type->Lights(vlCarModelType::kCopShells)[i].model, world);
+    }
+    gfxSetBlendMode(gfxBlendAdd, 0);
+    drawGroup(vlCarModelType::kRearCopLights, nullptr);
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    gfxSetAmbient(PackColorARGB(kLampLight));
+    drawGroup(vlCarModelType::kHeadlights, nullptr);
+    m_brakeLights += ((m_sim->brake != 0.0f ? 1.0f : 0.0f) - m_brakeLights) * kBrakeLightFollow;
+    const float lit = m_brakeLights;
+    const float rear[4] = {kLampLight[0] + (1.0f - kLampLight[0]) * lit, kLampLight[1] + (1.0f - kLampLight[1]) * lit,
+                           kLampLight[2] + (1.0f - kLampLight[2]) * lit, 1.0f};
+    gfxSetAmbient(PackColorARGB(rear));
+    drawGroup(vlCarModelType::kTaillights, nullptr);
+    drawGroup(vlCarModelType::kBrakeLights, nullptr);
+    gfxSetAmbient(kWhite);
+    drawGroup(vlCarModelType::kReverseLights, nullptr);
+    gfxSetAmbient(saved.ambient);
+    gfxSetLighting(saved.lighting);
+    gfxSetAlphaBlend(saved.alphaBlend);
+    gfxSetBlendMode(saved.blendMode, saved.blendValue);
 }
 
 float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)

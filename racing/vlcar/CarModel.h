@@ -207,6 +207,12 @@ public:
 
     bool headlights = false;
     bool copLightsOn = false;
+    // The police lights' flash runs from -1 up past the last light and starts again; the one it
+    // is at is lit. The turning lights' frames on the car, from the model type's.
+    float    copLightPhase = 0.0f;
+    Matrix34 copLightMatrices[4];
+    // How bright the brake lights are, 0 to 1.
+    float    BrakeLights() const { return m_brakeLights; }
     // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
     // their chase with 1024 and 2048, which drawing ignores.
     static constexpr std::uint16_t kAllLights = 15;
@@ -224,6 +230,10 @@ private:
     bool IsOwnCar() const;
     void DrawShadows(bool own);
     void DrawGroundShadow();
+    // The light geometry with the police lights flashing and turning, the tail and brake lights
+    // brightening as the brakes go on.
+    void DrawLightGeometry();
+    void UpdateCopLights(float dt);
     void DrawMissile();
     void EmitEffects();
     void DrawSolid();
@@ -244,6 +254,7 @@ private:
     vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
     std::int16_t m_lod = 0;
     float        m_brakeHeat = 0.0f;
+    float        m_brakeLights = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;

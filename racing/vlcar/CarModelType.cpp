@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -114,6 +116,9 @@ vlCarModelType::~vlCarModelType()
     }
     gfxModel::Release(m_groundShadow);
     gfxModel::Release(m_missile);
+    for (const std::vector<LightPart>& group : m_lights)
+        for (const LightPart& part : group)
+            gfxModel::Release(part.model);
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -127,6 +132,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     if (high)
         LoadPanels(folder, car, damage, high);
     LoadEffectParts(folder, car);
+    LoadLights(folder, car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -218,6 +224,46 @@ void vlCarModelType::LoadEffectParts(const char* folder, const char* car)
         std::snprintf(locator, sizeof locator, "enginefire_%d", side);
         if (GetPivot(at, car, locator))
             m_engineFire[side] = at.d;
+    }
+}
+
+void vlCarModelType::LoadLights(const char* folder, const char* car)
+{
+    // Each part's locator "<base><i>" and model "<car>_<model base><i>_h".
+    struct Group {
+        const char* base;
+        const char* modelBase;
+        int         most;
+    };
+    static constexpr Group kGroups[kLightGroups] = {
+        {"hlightgeom", "hlightgeom", 2},     {"tlightgeom", "tlightgeom", 2},
+        {"blightgeom", "blightgeom", 2},     {"rlightgeom", "rlightgeom", 2},
+        {"coplightgeom", "coplightgeom", 4}, {"coplightshellgeom", "coplightshellgeom", 2},
+        {"coplightrear", "coplightreargeom", 8},
+    };
+    // The police lights face a quarter turn apart; this car's face front, back, back, front.
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
+    const bool      paris = std::strcmp(car, "vp_pariscop") == 0;
+    const float     turns[4] = {0.0f, paris ? 2.0f : 1.0f, 2.0f, paris ? 0.0f : 3.0f};
+    for (int group = 0; group < kLightGroups; ++group) {
+        for (int i = 0; i < kGroups[group].most; ++i) {
+            char locator[32];
+            std::snprintf(locator, sizeof locator, "%s%d", kGroups[group].base, i);
+            LightPart part;
+            if (!GetPivot(part.at, car, locator))
+                continue;
+            if (group == kCopLights) {
+                const Vector3 place = part.at.d;
+                part.at.MakeRotateY(turns[i] * kQuarter);
+                part.at.d = place;
+            } else if (group == kRearCopLights) {
+                std::snprintf(locator, sizeof locator, "coplightreargeom%d", i);
+                if (!GetPivot(part.at, car, locator))
+                    part.at = LightPart{}.at;
+            }
+            part.model = LoadModel(folder, "%s_%s%d_h", car, kGroups[group].modelBase, i);
+            m_lights[group].push_back(part);
+        }
     }
 }
 
