@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -64,6 +65,10 @@ constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 constexpr float kLampLight[4] = {0.75f, 0.75f, 0.75f, 1.0f};
 // The brake lights go 0.65 of the way to on or off each drawn frame.
 constexpr float kBrakeLightFollow = 0.65f;
+// The reflection shows the low body, this far deeper than the car's mirror image.
+constexpr int   kReflectionLevel = 2;
+constexpr float kReflectionDrop = 0.2f;
+const Matrix34 kIdentity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
 
@@ -250,6 +255,10 @@ void vlCarModel::Draw(int pass)
     const bool own = IsOwnCar();
     const bool shown = visible && (!own || visibleToOwnPlayer);
     switch (pass) {
+    case kCarPassGlows:
+        if (!stealth && m_lod == 0 && reflectionEnabled)
+            DrawReflection();
+        break;
     case kCarPassShadows:
         // Another car casts its shadow even while hidden.
         if (m_lod <= kLastShadowLevel && (shown || !own))
@@ -321,6 +330,40 @@ void vlCarModel::DrawShadows(bool own)
     gfxSetAlphaBlend(saved.alphaBlend);
 }
 
+void vlCarModel::DrawReflection()
+{
+    gfxModel* body = m_type->Body(kReflectionLevel);
+    const int wheels = m_sim->GetNumWheels();
+    if (!body || wheels == 0)
+        return;
+    float ground = std::numeric_limits<float>::max();
+    for (int i = 0; i < wheels; ++i) {
+        const vehWheel& wheel = m_sim->GetWheel(i);
+        if (!wheel.HasContact())
+            return;
+        ground = std::min(ground, wheel.GetMatrix().d.y - wheel.GetRadius());
+    }
+    if (gfxCameraPosition().y < ground)
+        return;
+    Matrix34 mirror = CarMatrix();
+    mirror.b = -mirror.b;
+    mirror.d.y = ground - (mirror.d.y - ground) - kReflectionDrop;
+    const gfxRenderStateRecord saved = gfxState();
+    const Vector3              light = LightAtCar();
+    const float                ambient[4] = {light.x, light.y, light.z, 1.0f};
+    gfxSetAmbient(PackColorARGB(ambient));
+    gfxSetWorldMatrix(mirror);
+    BeginEnvMap();
+    body->Draw(body->shaders);
+    EndEnvMap();
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    gfxSetZWrite(true);
+    gfxSetZFunc(D3DCMP_LESSEQUAL);
+    gfxSetCullMode(saved.cullMode);
+    gfxSetAmbient(saved.ambient);
+    gfxSetWorldMatrix(kIdentity);
+}
+
 void vlCarModel::DrawGroundShadow()
 {
     gfxModel* shadow = m_type->GroundShadow();
@@ -330,7 +373,7 @@ void vlCarModel::DrawGroundShadow()
     gfxSetTintColor(PackColorARGB(colour));
     DrawPart(shadow, m_groundMatrix);
     gfxSetTintColor(0);
-    gfxSetWorldMatrix(Matrix34{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+    gfxSetWorldMatrix(kIdentity);
 }
 
 void vlCarModel::EmitEffects()

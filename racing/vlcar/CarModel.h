@@ -220,6 +220,8 @@ public:
     // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
     bool stealth = false;
     bool iconVisible = true;
+    // The car's body may show mirrored in the ground under it.
+    bool reflectionEnabled = true;
 
     std::int32_t headlightState[2] = {};   // 0 whole, 1 damaged, 2 broken
     int          damageSide = -1;
@@ -230,6 +232,9 @@ private:
     bool IsOwnCar() const;
     void DrawShadows(bool own);
     void DrawGroundShadow();
+    // The low body mirrored in the ground under the car while every wheel touches it and the
+    // camera is above it.
+    void DrawReflection();
     // The light geometry with the police lights flashing and turning, the tail and brake lights
     // brightening as the brakes go on.
     void DrawLightGeometry();

@@ -242,6 +242,34 @@ TEST_F(CarDrawingTest, TheLightPartsSitAtTheirLocatorsThePoliceLightsFlashAndTur
     EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
 }
 
+TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
+{
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    GameFrames(30);
+    CameraBehind(model, 10.0f);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 1);
+    const struct {
+        const char* what;
+        bool        stealth, reflection;
+        float       cameraDrop;   // below the car
+    } kHidden[] = {{"in stealth", true, true, 0.0f}, {"switched off", false, false, 0.0f},
+                   {"seen from under the ground", false, true, 5.0f}};
+    for (const auto& c : kHidden) {
+        model.stealth = c.stealth;
+        model.reflectionEnabled = c.reflection;
+        const Vector3& at = model.GetPosition();
+        SetEffectsView(640, 480, {at.x, at.y - c.cameraDrop, at.z + 10.0f});
+        EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0) << c.what;
+    }
+    // A wheel off the ground: no reflection.
+    model.stealth = false;
+    model.reflectionEnabled = true;
+    CameraBehind(model, 10.0f);
+    car.GetCarSim()->GetWheel(0).SetContact(false);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+}
+
 TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)
 {
     const struct {
