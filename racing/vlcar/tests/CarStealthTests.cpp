@@ -9,6 +9,7 @@
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vleffects/tests/EffectsView.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 
 #include "platform/direct3d9/Recorder.h"
@@ -45,6 +46,8 @@ TEST_F(CarStealthTest, OnlyItsOwnPlayerKeepsTheHeadlightConeOfACarInStealth)
 
 TEST_F(CarStealthTest, ACarItsOwnCameraHidesCastsNoGroundShadowInItsPlayersView)
 {
+    // A fresh model table: earlier tests' cars found no shadow model of this name.
+    gfxModelInitTable();
     ModelText shadow;
     shadow.Position(0, 0, 0).Position(1, 0, 0).Position(0, 0, 1).Material("shadow", 1);
     shadow.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
