@@ -44,25 +44,33 @@ struct Carries {
 };
 Carries g_carry;
 
-bool OnWater(const vehWheel& wheel)
+// A wheel (none: false) touching the ground on water, or on a road that sprays when wet.
+bool OnWater(const vehWheel* wheel)
 {
-    const phSurface* surface = wheel.GetSurface();
-    return wheel.HasContact() && surface &&
+    const phSurface* surface = wheel ? wheel->GetSurface() : nullptr;
+    return surface && wheel->HasContact() &&
            (surface->ptxIndex[0] == kWaterParticles || surface->ptxIndex[1] == kWaterParticles);
 }
 
-bool OnWetRoad(const vehWheel& wheel)
+bool OnWetRoad(const vehWheel* wheel)
 {
-    const phSurface* surface = wheel.GetSurface();
-    return wheel.HasContact() && surface &&
+    const phSurface* surface = wheel ? wheel->GetSurface() : nullptr;
+    return surface && wheel->HasContact() &&
            std::find(std::begin(kWetRoadSounds), std::end(kWetRoadSounds), surface->sndFx) != std::end(kWetRoadSounds);
 }
 
-// Wheel slot 0 to 3; a car without the back pair lets its front wheels stand in for them.
-const vehWheel& WheelAt(const vlCarSim& sim, int slot)
+// Wheel slot 0 to 3; a car without the back pair lets its front wheels stand in for them. A
+// car with fewer wheels than the slot asks for has none there.
+const vehWheel* WheelAt(const vlCarSim& sim, int slot)
 {
-    return sim.GetWheel(slot < sim.GetNumWheels() ? slot : slot - 2);
+    const int wheels = sim.GetNumWheels();
+    if (slot < wheels)
+        return &sim.GetWheel(slot);
+    return slot >= 2 && slot - 2 < wheels ? &sim.GetWheel(slot - 2) : nullptr;
 }
+
+// Where a wheel (none: the car) touches.
+const Vector3& WheelCentre(const vehWheel* wheel, const Matrix34& car) { return wheel ? wheel->GetMatrix().d : car.d; }
 
 Vector3 BodyVelocity(const vlCarSim& sim)
 {
@@ -134,7 +142,7 @@ void vlCarEffects::Emit(const Car& car)
 void vlCarEffects::EmitRoadSpray(const Car& car)
 {
     const vlCarSim& sim = *car.sim;
-    if (!vlRain::CurrentActive() && !OnWater(sim.GetWheel(1)))
+    if (!vlRain::CurrentActive() && !OnWater(WheelAt(sim, 1)))
         return;
     swPtxSystem*  rain = System(kRain);
     swPtxSystem*  mist = System(kMist);
@@ -150,17 +158,17 @@ void vlCarEffects::EmitRoadSpray(const Car& car)
         const Vector3 offset = v * (car.dt * static_cast<float>(i) / wanted);
         for (const int slot : {1, 0})
             if (OnWetRoad(WheelAt(sim, slot)))
-                EmitAt(rain, WheelAt(sim, slot).GetMatrix().d + offset, leftSpray);
+                EmitAt(rain, WheelAt(sim, slot)->GetMatrix().d + offset, leftSpray);
         for (const int slot : {3, 2})
             if (OnWetRoad(WheelAt(sim, slot)))
-                EmitAt(rain, WheelAt(sim, slot).GetMatrix().d + offset, rightSpray);
+                EmitAt(rain, WheelAt(sim, slot)->GetMatrix().d + offset, rightSpray);
     }
     const int puffs = std::min(CountWithCarry(wanted, g_carry.mist), kMostSpray) / views;
     for (int i = 0; i < puffs; ++i) {
         const Vector3 offset = v * (car.dt * static_cast<float>(i) / wanted);
         for (const int slot : {0, 2})
             if (OnWetRoad(WheelAt(sim, slot)))
-                EmitAt(mist, WheelAt(sim, slot).GetMatrix().d + offset, v * kMistShare);
+                EmitAt(mist, WheelAt(sim, slot)->GetMatrix().d + offset, v * kMistShare);
     }
 }
 
@@ -181,10 +189,10 @@ void vlCarEffects::EmitWaterSpray(const Car& car)
         const Vector3 offset = v * (car.dt * static_cast<float>(i) / f);
         for (const int slot : {1, 0})
             if (OnWater(WheelAt(sim, slot)))
-                EmitAt(spray, WheelAt(sim, slot).GetMatrix().d + offset, leftSpray);
+                EmitAt(spray, WheelAt(sim, slot)->GetMatrix().d + offset, leftSpray);
         for (const int slot : {3, 2})
             if (OnWater(WheelAt(sim, slot)))
-                EmitAt(spray, WheelAt(sim, slot).GetMatrix().d + offset, rightSpray);
+                EmitAt(spray, WheelAt(sim, slot)->GetMatrix().d + offset, rightSpray);
     }
 }
 
@@ -242,8 +250,8 @@ void vlCarEffects::UpdateWaterWakes(const Car& car)
 {
     const vlCarSim& sim = *car.sim;
     const vehFluid* fluid = sim.GetFluid();
-    const vehWheel& front = sim.GetWheel(0);
-    const vehWheel& back = WheelAt(sim, 2);
+    const vehWheel* front = WheelAt(sim, 0);
+    const vehWheel* back = WheelAt(sim, 2);
     const bool      wet = (fluid && fluid->IsInWater()) || (OnWater(front) && sim.GetNumWheels() > 2);
     const float     strength = std::clamp((sim.GetSpeed() - kWakeSpeed) * kWakeRise, 0.0f, 1.0f);
     const bool      particles = vlSwPtxManager::GetInstance() != nullptr;
@@ -251,10 +259,10 @@ void vlCarEffects::UpdateWaterWakes(const Car& car)
     // The first wake sprays to the car's left side, the second to its right.
     Matrix34 left = *car.matrix;
     left.a = -left.a;
-    left.d = front.GetMatrix().d;
+    left.d = WheelCentre(front, *car.matrix);
     m_wakes[0].Update(left, OnWater(front) && particles, strength);
     Matrix34 right = *car.matrix;
-    right.d = back.GetMatrix().d;
+    right.d = WheelCentre(back, *car.matrix);
     m_wakes[1].Update(right, OnWater(back) && particles, strength);
 }
 

@@ -9,6 +9,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
@@ -134,6 +135,22 @@ TEST_F(CarEffectsTest, AFlyingMissileTrailsFireAndSmokeAndAShotPuffsWhereItHits)
     model.FireGun(false);
     EXPECT_EQ(Live(model, vlCarEffects::kBulletSmoke), 1);
     EXPECT_EQ(Live(model, vlCarEffects::kBulletFlash), 1);
+}
+
+TEST_F(CarEffectsTest, ACarWithoutWheelsInTheRainSpraysNothingAndStillBurns)
+{
+    WriteCar("vp_wheelless", {});
+    // Rain makes every car spray from its wheels.
+    vlRain rain(0);
+    rain.active = true;
+    ASSERT_TRUE(vlRain::CurrentActive());
+    vlCar&      car = BuildCar("vp_wheelless");
+    vlCarModel& model = *car.GetCarModel();
+    ASSERT_EQ(car.GetCarSim()->GetNumWheels(), 0);
+    car.GetCarDamage()->total = car.GetCarDamage()->MaxDamage;
+    DrawFrame(model);
+    EXPECT_EQ(Live(model, vlCarEffects::kRain), 0);
+    EXPECT_EQ(Live(model, vlCarEffects::kEngineFire), 1);
 }
 
 TEST_F(CarEffectsTest, ACarThatOutlivesTheParticleManagerEmitsNothingAndLeavesTheNextOneAlone)
