@@ -9,11 +9,13 @@
 //
 // Each car model owns a model type of its own (vlCarModelType, made through the shared
 // vlCarModelTypeList) and is drawn by it in the city's car passes (vlCarModelPass): pass 1
-// chooses the level of detail for the frame (by distance, level 0 throughout a replay), pass 16
-// casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
-// panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
-// its exhaust flames, pass 256 queues its first headlight's cone while the headlights are on
-// and cannot be projected. A car farther than 500 m from the camera, or outside the view (but
+// chooses the level of detail for the frame (by distance, level 0 throughout a replay) and at
+// level 0 mirrors the low body in the ground, pass 16 lays its ground shadow and casts its
+// shadow from the two city lights nearest to it, pass 32 runs its particle effects
+// (vlCarEffects) and draws the body, wheels, panels and light parts of that level under the
+// viewed player's headlight and the cube-map reflection, and its missile in flight, pass 64 its
+// exhaust flames, pass 256 queues its first headlight's cone while the headlights are on and
+// cannot be projected. A car farther than 500 m from the camera, or outside the view (but
 // for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
 // The race draws a spinning icon over the cars that need one, with a name label under it in the
 // "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
