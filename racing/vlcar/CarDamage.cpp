@@ -115,7 +115,11 @@ void vlCarDamage::Init(vlCar& car, const char* name)
         FatalBlow = 5.0f * mass;
     }
     SetName(name);
+    // The engine's smoke is scaled by the most damage: a file's zero or bad value keeps the
+    // car's own.
+    const float most = MaxDamage;
     Load();
+    coreCheckDivisor(MaxDamage, most, "vlCarDamage", "MaxDamage");
 }
 
 void vlCarDamage::Reset()

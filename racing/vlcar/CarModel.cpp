@@ -9,6 +9,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -49,6 +51,24 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 // The sounds of the missile in flight and of the trunk lid slamming shut.
 constexpr const char* kMissileSound = "HUD:cheat_missle";
 constexpr const char* kTrunkSound = "trunk_slam:trunk_slam";
+// Every car carries its missile and gun.
+constexpr bool kWeapons = true;
+// The ground shadow darkens as the car comes down to the ground.
+constexpr float kGroundShadowAlpha = 0.5f;
+// The highest level that runs the car's particle effects.
+constexpr int kLastEffectsLevel = 2;
+// The police light within this much of the flash's phase shines.
+constexpr float kCopFlashWidth = 0.5f;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
+// The light on the lamps' geometry: a city's light level lifted towards white by 35%; the city
+// has no light level, which gives this grey.
+constexpr float kLampLight[4] = {0.75f, 0.75f, 0.75f, 1.0f};
+// The brake lights go 0.65 of the way to on or off each drawn frame.
+constexpr float kBrakeLightFollow = 0.65f;
+// The reflection shows the low body, this far deeper than the car's mirror image.
+constexpr int   kReflectionLevel = 2;
+constexpr float kReflectionDrop = 0.2f;
+const Matrix34 kIdentity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
 
@@ -97,6 +117,15 @@ vlCarModel::~vlCarModel()
     vlCarModelTypeList::Release();
 }
 
+void vlCarModel::Reset()
+{
+    lightFlags = kAllLights;
+    stealth = false;
+    m_missile.flying = m_missile.hit = false;
+    if (m_effects)
+        m_effects->Reset();
+}
+
 void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLods)
 {
     m_sim = sim;
@@ -129,14 +158,20 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
     // Variant 0 is the model's own paint; one variant alone would leave no choice to draw from.
     const int variants = m_type->PaintVariantCount();
     paintVariant = variants > 1 ? 1 + vlModelRandom().Next() % (variants - 1) : 0;
+    m_effects = std::make_unique<vlCarEffects>(kWeapons);
+    const std::vector<vlCarModelType::LightPart>& copLights = m_type->Lights(vlCarModelType::kCopLights);
+    for (std::size_t i = 0; i < copLights.size() && i < std::size(copLightMatrices); ++i)
+        copLightMatrices[i] = copLights[i].at;
     // Without its body the car drives unseen: say which model is missing.
     if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
     // The sounds play in the player car's group.
     vlAudioManager* audio = vlAudioManager::GetInstance();
     sndVolumeGroup* group = audio ? audio->GetGroup(vlAudioManager::kPlayerCarGroup) : nullptr;
-    m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
-    m_missileSound->SetVolumeGroup(group);
+    if (kWeapons) {
+        m_missileSound = std::make_unique<sndControl3D>(kMissileSound);
+        m_missileSound->SetVolumeGroup(group);
+    }
     if (damage) {
         m_trunkSound = std::make_unique<sndControl3D>(kTrunkSound);
         m_trunkSound->SetVolumeGroup(group);
@@ -201,6 +236,8 @@ void vlCarModel::Draw(int pass)
 {
     if (!m_sim)
         return;
+    if (pass == kCarPassBody && m_missile.flying)
+        DrawMissile();
     const Vector3& position = GetPosition();
     const Vector3  camera = gfxCameraPosition();
     const float    distance2 = camera.Dist2(position);
@@ -218,6 +255,10 @@ void vlCarModel::Draw(int pass)
     const bool own = IsOwnCar();
     const bool shown = visible && (!own || visibleToOwnPlayer);
     switch (pass) {
+    case kCarPassGlows:
+        if (!stealth && m_lod == 0 && reflectionEnabled)
+            DrawReflection();
+        break;
     case kCarPassShadows:
         // Another car casts its shadow even while hidden.
         if (m_lod <= kLastShadowLevel && (shown || !own))
@@ -228,6 +269,9 @@ void vlCarModel::Draw(int pass)
             DrawSolid();
         break;
     case kCarPassLights:
+        // The flash starts again once it has passed the last light.
+        if (copLightPhase > static_cast<float>(m_type->Lights(vlCarModelType::kCopLights).size()) + 1.0f)
+            copLightPhase = -1.0f;
         if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
@@ -241,15 +285,30 @@ void vlCarModel::Draw(int pass)
     }
 }
 
+void vlCarModel::DrawMissile()
+{
+    gfxModel* rocket = m_type->Missile();
+    if (!rocket)
+        return;
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    DrawPart(rocket, m_missile.matrix);
+}
+
 void vlCarModel::DrawShadows(bool own)
 {
-    if (stealth)
-        return;
     const gfxRenderStateRecord saved = gfxState();
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZFunc(D3DCMP_LESSEQUAL);
     gfxSetZWrite(false);
     gfxSetAlphaBlend(true);
+    DrawGroundShadow();
+    if (stealth) {
+        gfxSetBlendMode(saved.blendMode, saved.blendValue);
+        gfxSetZFunc(saved.zFunc);
+        gfxSetZWrite(saved.zWrite);
+        gfxSetAlphaBlend(saved.alphaBlend);
+        return;
+    }
     const bool   ownBike = own && m_sim->GetNumWheels() == 2;
     Matrix34     raised = CarMatrix();
     raised.d.y += kShadowRaise;
@@ -271,11 +330,71 @@ void vlCarModel::DrawShadows(bool own)
     gfxSetAlphaBlend(saved.alphaBlend);
 }
 
+void vlCarModel::DrawReflection()
+{
+    gfxModel* body = m_type->Body(kReflectionLevel);
+    const int wheels = m_sim->GetNumWheels();
+    if (!body || wheels == 0)
+        return;
+    float ground = std::numeric_limits<float>::max();
+    for (int i = 0; i < wheels; ++i) {
+        const vehWheel& wheel = m_sim->GetWheel(i);
+        if (!wheel.HasContact())
+            return;
+        ground = std::min(ground, wheel.GetMatrix().d.y - wheel.GetRadius());
+    }
+    if (gfxCameraPosition().y < ground)
+        return;
+    Matrix34 mirror = CarMatrix();
+    mirror.b = -mirror.b;
+    mirror.d.y = ground - (mirror.d.y - ground) - kReflectionDrop;
+    const gfxRenderStateRecord saved = gfxState();
+    const Vector3              light = LightAtCar();
+    const float                ambient[4] = {light.x, light.y, light.z, 1.0f};
+    gfxSetAmbient(PackColorARGB(ambient));
+    gfxSetWorldMatrix(mirror);
+    BeginEnvMap();
+    body->Draw(body->shaders);
+    EndEnvMap();
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    gfxSetZWrite(true);
+    gfxSetZFunc(D3DCMP_LESSEQUAL);
+    gfxSetCullMode(saved.cullMode);
+    gfxSetAmbient(saved.ambient);
+    gfxSetWorldMatrix(kIdentity);
+}
+
+void vlCarModel::DrawGroundShadow()
+{
+    gfxModel* shadow = m_type->GroundShadow();
+    if (!shadow)
+        return;
+    const float colour[4] = {1.0f, 1.0f, 1.0f, (1.0f - m_groundFraction) * kGroundShadowAlpha};
+    gfxSetTintColor(PackColorARGB(colour));
+    DrawPart(shadow, m_groundMatrix);
+    gfxSetTintColor(0);
+    gfxSetWorldMatrix(kIdentity);
+}
+
+void vlCarModel::EmitEffects()
+{
+    if (!m_effects || m_lod > kLastEffectsLevel)
+        return;
+    vlCarEffects::Car car;
+    car.matrix = &CarMatrix();
+    car.sim = m_sim;
+    car.damage = m_sim->GetDamageModel();
+    CarMatrix().Transform(m_type->EngineFirePoint(damageSide == 1), car.engineFire);
+    car.dt = datFrameTimer::Seconds();
+    m_effects->Emit(car);
+}
+
 void vlCarModel::DrawSolid()
 {
     const DWORD cull = gfxState().cullMode;
     gfxSetLighting(true);
     gfxSetCullMode(D3DCULL_NONE);
+    EmitEffects();
     gfxSetBlendMode(gfxBlendAlpha, 128);
     gfxSetFog(true);
     if (!stealth) {
@@ -292,8 +411,61 @@ void vlCarModel::DrawSolid()
         DrawWheels();
         if (!onePiece)
             DrawPanels();
+        DrawLightGeometry();
     }
     gfxSetCullMode(cull);
+}
+
+void vlCarModel::DrawLightGeometry()
+{
+    using Group = vlCarModelType::LightGroup;
+    const gfxRenderStateRecord saved = gfxState();
+    const Matrix34&            car = CarMatrix();
+    const auto drawGroup = [&](Group group, const Matrix34* frames) {
+        const std::vector<vlCarModelType::LightPart>& parts = m_type->Lights(group);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            Matrix34 world;
+            world.Product(frames ? frames[i] : parts[i].at, car);
+            DrawPart(parts[i].model, world);
+        }
+    };
+    // The police lights: the one the flash is at shines unlit.
+    const std::vector<vlCarModelType::LightPart>& copLights = m_type->Lights(vlCarModelType::kCopLights);
+    for (std::size_t i = 0; i < copLights.size(); ++i) {
+        gfxSetLighting(!(copLightsOn && std::fabs(static_cast<float>(i) - copLightPhase) < kCopFlashWidth));
+        Matrix34 world;
+        world.Product(copLights[i].at, car);
+        DrawPart(copLights[i].model, world);
+    }
+    gfxSetLighting(true);
+    if (copLightsOn)
+        gfxSetAmbient(kWhite);
+    gfxSetAlphaBlend(true);
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    const std::size_t shells = std::min(m_type->Lights(vlCarModelType::kCopShells).size(), std::size(copLightMatrices));
+    for (std::size_t i = 0; i < shells; ++i) {
+        Matrix34 world;
+        world.Product(copLightMatrices[i], car);
+        DrawPart(m_type->Lights(vlCarModelType::kCopShells)[i].model, world);
+    }
+    gfxSetBlendMode(gfxBlendAdd, 0);
+    drawGroup(vlCarModelType::kRearCopLights, nullptr);
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    gfxSetAmbient(PackColorARGB(kLampLight));
+    drawGroup(vlCarModelType::kHeadlights, nullptr);
+    m_brakeLights += ((m_sim->brake != 0.0f ? 1.0f : 0.0f) - m_brakeLights) * kBrakeLightFollow;
+    const float lit = m_brakeLights;
+    const float rear[4] = {kLampLight[0] + (1.0f - kLampLight[0]) * lit, kLampLight[1] + (1.0f - kLampLight[1]) * lit,
+                           kLampLight[2] + (1.0f - kLampLight[2]) * lit, 1.0f};
+    gfxSetAmbient(PackColorARGB(rear));
+    drawGroup(vlCarModelType::kTaillights, nullptr);
+    drawGroup(vlCarModelType::kBrakeLights, nullptr);
+    gfxSetAmbient(kWhite);
+    drawGroup(vlCarModelType::kReverseLights, nullptr);
+    gfxSetAmbient(saved.ambient);
+    gfxSetLighting(saved.lighting);
+    gfxSetAlphaBlend(saved.alphaBlend);
+    gfxSetBlendMode(saved.blendMode, saved.blendValue);
 }
 
 float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)

@@ -9,11 +9,13 @@
 //
 // Each car model owns a model type of its own (vlCarModelType, made through the shared
 // vlCarModelTypeList) and is drawn by it in the city's car passes (vlCarModelPass): pass 1
-// chooses the level of detail for the frame (by distance, level 0 throughout a replay), pass 16
-// casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
-// panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
-// its exhaust flames, pass 256 queues its first headlight's cone while the headlights are on
-// and cannot be projected. A car farther than 500 m from the camera, or outside the view (but
+// chooses the level of detail for the frame (by distance, level 0 throughout a replay) and at
+// level 0 mirrors the low body in the ground, pass 16 lays its ground shadow and casts its
+// shadow from the two city lights nearest to it, pass 32 runs its particle effects
+// (vlCarEffects) and draws the body, wheels, panels and light parts of that level under the
+// viewed player's headlight and the cube-map reflection, and its missile in flight, pass 64 its
+// exhaust flames, pass 256 queues its first headlight's cone while the headlights are on and
+// cannot be projected. A car farther than 500 m from the camera, or outside the view (but
 // for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
 // The race draws a spinning icon over the cars that need one, with a name label under it in the
 // "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "racing/vlcar/CarEffects.h"
 #include "racing/vlcar/CarModelType.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Shadow.h"
@@ -52,13 +55,9 @@ public:
     // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
     // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
     void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
-    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes).
-    void Reset() override
-    {
-        lightFlags = kAllLights;
-        stealth = false;
-        m_missile.flying = m_missile.hit = false;
-    }
+    // Back on the road: every light flag set, out of stealth, no missile flying (none explodes),
+    // every particle of its effects gone.
+    void Reset() override;
     // The car was taken out of the race: its type no longer draws it.
     void StopDrawing() { m_type->RemoveModel(*this); }
     void AddFields(datParser& parser) override;
@@ -197,6 +196,9 @@ public:
     void BeginEnvMap();
     void EndEnvMap();
 
+    // The car's particle effects; none before Setup.
+    const vlCarEffects* Effects() const { return m_effects.get(); }
+
     // The parts the car is drawn with and its breakable panels' states.
     const vlCarModelType& Type() const { return *m_type; }
     vlCarModelType&       Type() { return *m_type; }
@@ -207,6 +209,12 @@ public:
 
     bool headlights = false;
     bool copLightsOn = false;
+    // The police lights' flash runs from -1 up past the last light and starts again; the one it
+    // is at is lit. The turning lights' frames on the car, from the model type's.
+    float    copLightPhase = 0.0f;
+    Matrix34 copLightMatrices[4];
+    // How bright the brake lights are, 0 to 1.
+    float    BrakeLights() const { return m_brakeLights; }
     // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
     // their chase with 1024 and 2048, which drawing ignores.
     static constexpr std::uint16_t kAllLights = 15;
@@ -214,6 +222,8 @@ public:
     // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
     bool stealth = false;
     bool iconVisible = true;
+    // The car's body may show mirrored in the ground under it.
+    bool reflectionEnabled = true;
 
     std::int32_t headlightState[2] = {};   // 0 whole, 1 damaged, 2 broken
     int          damageSide = -1;
@@ -223,6 +233,16 @@ private:
     // Whether the view being drawn is that of the player driving this car.
     bool IsOwnCar() const;
     void DrawShadows(bool own);
+    void DrawGroundShadow();
+    // The low body mirrored in the ground under the car while every wheel touches it and the
+    // camera is above it.
+    void DrawReflection();
+    // The light geometry with the police lights flashing and turning, the tail and brake lights
+    // brightening as the brakes go on.
+    void DrawLightGeometry();
+    void UpdateCopLights(float dt);
+    void DrawMissile();
+    void EmitEffects();
     void DrawSolid();
     void DrawWheels();
     // The wheel's matrix moved back within the suspension limit, before any spin.
@@ -241,6 +261,7 @@ private:
     vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
     std::int16_t m_lod = 0;
     float        m_brakeHeat = 0.0f;
+    float        m_brakeLights = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;
@@ -248,6 +269,7 @@ private:
     std::unique_ptr<vlCarModelType> m_type;
     txtFontTex* m_labelFont = nullptr;   // one reference; null without any font
     Missile     m_missile;
+    std::unique_ptr<vlCarEffects> m_effects;
     Matrix34    m_groundMatrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     float       m_groundFraction = 1.0f;
     // The car's matrix as the last trunk-lid step saw it.

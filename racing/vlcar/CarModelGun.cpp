@@ -85,6 +85,8 @@ void vlCarModel::FireGun(bool backwards)
     phLevel*       level = phLevel::GetCurrent();
     // The car's own body is not a target: a shot backwards starts ahead of it.
     if (level && level->TestProbe(probe, hit, m_sim->GetInstance(), kEveryKind)) {
+        if (m_effects)
+            m_effects->EmitBulletHit(hit.position, hit.normal);
         if (vlEffectsRandom().Next() % kDebrisOdds == 0)
             if (vlChunks* chunks = vlChunks::GetInstance())
                 chunks->SpawnChunks(kDebrisPieces, kDebrisLife, hit.position, hit.normal, hit.normal, ~0u);

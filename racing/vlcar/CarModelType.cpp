@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -112,6 +114,11 @@ vlCarModelType::~vlCarModelType()
         gfxModel::Release(m_hubs[slot]);
         gfxModel::Release(m_discs[slot]);
     }
+    gfxModel::Release(m_groundShadow);
+    gfxModel::Release(m_missile);
+    for (const std::vector<LightPart>& group : m_lights)
+        for (const LightPart& part : group)
+            gfxModel::Release(part.model);
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -124,6 +131,8 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     LoadWheels(folder, car, high);
     if (high)
         LoadPanels(folder, car, damage, high);
+    LoadEffectParts(folder, car);
+    LoadLights(folder, car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -201,6 +210,59 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
                 models.medium = Share(models.high);
             if (!models.high)
                 models.high = Share(models.medium);
+        }
+    }
+}
+
+void vlCarModelType::LoadEffectParts(const char* folder, const char* car)
+{
+    m_groundShadow = LoadModel(folder, "%s_shadow_l", car);
+    m_missile = gfxModel::GetFrom("model", "rocket");
+    for (int side = 0; side < 2; ++side) {
+        char     locator[16];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "enginefire_%d", side);
+        if (GetPivot(at, car, locator))
+            m_engineFire[side] = at.d;
+    }
+}
+
+void vlCarModelType::LoadLights(const char* folder, const char* car)
+{
+    // Each part's locator "<base><i>" and model "<car>_<model base><i>_h".
+    struct Group {
+        const char* base;
+        const char* modelBase;
+        int         most;
+    };
+    static constexpr Group kGroups[kLightGroups] = {
+        {"hlightgeom", "hlightgeom", 2},     {"tlightgeom", "tlightgeom", 2},
+        {"blightgeom", "blightgeom", 2},     {"rlightgeom", "rlightgeom", 2},
+        {"coplightgeom", "coplightgeom", 4}, {"coplightshellgeom", "coplightshellgeom", 2},
+        {"coplightrear", "coplightreargeom", 8},
+    };
+    // The police lights face a quarter turn apart; this car's face front, back, back, front.
+    constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
+    const bool      paris = std::strcmp(car, "vp_pariscop") == 0;
+    const float     turns[4] = {0.0f, paris ? 2.0f : 1.0f, 2.0f, paris ? 0.0f : 3.0f};
+    for (int group = 0; group < kLightGroups; ++group) {
+        for (int i = 0; i < kGroups[group].most; ++i) {
+            char locator[32];
+            std::snprintf(locator, sizeof locator, "%s%d", kGroups[group].base, i);
+            LightPart part;
+            if (!GetPivot(part.at, car, locator))
+                continue;
+            if (group == kCopLights) {
+                const Vector3 place = part.at.d;
+                part.at.MakeRotateY(turns[i] * kQuarter);
+                part.at.d = place;
+            } else if (group == kRearCopLights) {
+                std::snprintf(locator, sizeof locator, "coplightreargeom%d", i);
+                if (!GetPivot(part.at, car, locator))
+                    part.at = LightPart{}.at;
+            }
+            part.model = LoadModel(folder, "%s_%s%d_h", car, kGroups[group].modelBase, i);
+            m_lights[group].push_back(part);
         }
     }
 }

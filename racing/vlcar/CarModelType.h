@@ -57,6 +57,27 @@ public:
     gfxModel* Wheel(int slot, int level) const;
     gfxModel* Hub(int slot) const { return Valid(slot, kWheels) ? m_hubs[slot] : nullptr; }
     gfxModel* BrakeDisc(int slot) const { return Valid(slot, kWheels) ? m_discs[slot] : nullptr; }
+    // The car's ground shadow "<car>_shadow_l", and the missile "rocket" of the "model" folder.
+    gfxModel* GroundShadow() const { return m_groundShadow; }
+    gfxModel* Missile() const { return m_missile; }
+    // The light geometry, each part at its locator on the car: headlights, taillights, brake
+    // and reverse lights ("hlightgeom%d", "tlightgeom%d", "blightgeom%d", "rlightgeom%d", two
+    // each, drawn with "<car>_<locator>_h"), the police lights ("coplightgeom%d", four, facing
+    // a quarter turn apart, or for "vp_pariscop" front, back, back, front), their shells
+    // ("coplightshellgeom%d", two) and the rear police lights ("coplightrear%d", eight, at
+    // "coplightreargeom%d" or the car's origin, drawn with "<car>_coplightreargeom%d_h"). A
+    // part without its model keeps its place in its group and is not drawn.
+    enum LightGroup {
+        kHeadlights, kTaillights, kBrakeLights, kReverseLights, kCopLights, kCopShells, kRearCopLights, kLightGroups
+    };
+    struct LightPart {
+        Matrix34  at{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+        gfxModel* model = nullptr;   // one reference
+    };
+    const std::vector<LightPart>& Lights(LightGroup group) const { return m_lights[group]; }
+    // Where a damaged engine burns, on the car: "enginefire_0" or, for `second`,
+    // "enginefire_1"; 1.5 m above the car's origin without the locator.
+    const Vector3& EngineFirePoint(bool second) const { return m_engineFire[second ? 1 : 0]; }
 
     // The panel's model for its state: intact in state 0, damaged in 1 and 2; level 0 the high
     // model, higher levels the medium one; null for a panel out of 0 .. 10.
@@ -103,6 +124,8 @@ private:
     void        LoadBodies(const char* folder, const char* car, bool high, bool onePiece);
     void        LoadWheels(const char* folder, const char* car, bool high);
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
+    void        LoadEffectParts(const char* folder, const char* car);
+    void        LoadLights(const char* folder, const char* car);
     template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
     std::string  m_name;
@@ -113,6 +136,10 @@ private:
     gfxModel*    m_hubs[kWheels] = {};
     gfxModel*    m_discs[kWheels] = {};
     int          m_wheelCount = 0;
+    gfxModel*    m_groundShadow = nullptr;
+    gfxModel*    m_missile = nullptr;
+    Vector3      m_engineFire[2] = {{0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 0.0f}};
+    std::vector<LightPart> m_lights[kLightGroups];
     vlCarPanel   m_panels[kPanels];
     std::int32_t m_panelStates[kPanels] = {};
     bool         m_exploded = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -27,6 +28,10 @@ constexpr float kMissileSink = 90.0f;
 constexpr float kMissileLookAhead = 4.0f;
 constexpr int   kMissileEffect = -1;
 constexpr float kMissileBlastSize = 0.4f, kMissileBlastTime = 4.0f, kMissileBlastForce = 24000.0f;
+
+// The police lights flash along the row this many lights a second and turn this many radians
+// a second.
+constexpr float kCopFlashRate = 9.0f, kCopTurnRate = 15.0f;
 
 // Trunk lid, in degrees and degrees a frame.
 constexpr float kTrunkMaxDrop = 2.0f, kTrunkMinDrop = 0.005f, kTrunkThrowPerDrop = 10.0f, kTrunkThrow = 1.75f;
@@ -46,7 +51,20 @@ void vlCarModel::Update()
     UpdateGround();
     if (m_missile.flying)
         UpdateMissile();
+    if (copLightsOn)
+        UpdateCopLights(datFrameTimer::Seconds());
     m_trunkAngle = UpdateTrunkLid();
+}
+
+void vlCarModel::UpdateCopLights(float dt)
+{
+    copLightPhase += dt * kCopFlashRate;
+    const int turning = std::min(static_cast<int>(m_type->Lights(vlCarModelType::kCopLights).size()),
+                                 static_cast<int>(std::size(copLightMatrices)));
+    for (int i = 0; i < turning; ++i) {
+        const Vector3 up = copLightMatrices[i].b;
+        copLightMatrices[i].RotateUnitAxis(up, dt * kCopTurnRate);
+    }
 }
 
 void vlCarModel::UpdatePanels()
@@ -110,6 +128,8 @@ void vlCarModel::UpdateMissile()
 {
     Missile&    missile = m_missile;
     const float dt = datFrameTimer::Seconds();
+    if (m_effects)
+        m_effects->EmitMissileTrail(missile.matrix, missile.velocity, dt);
     missile.velocity.y -= dt * std::max(0.0f, -missile.drop) * kMissileSink;
     missile.matrix.PointAt(missile.matrix.d + missile.velocity);
     phProbe probe;

@@ -4,9 +4,17 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 vlSwPtxManager* g_manager = nullptr;
 std::int32_t    g_frames = 0;
+// Hand-outs of each id slot, over every manager, so that an id outlives no manager's system.
+std::uint32_t   g_handOuts[vlSwPtxManager::kMaxEmitters] = {};
+constexpr int   kSlotBits = 8;
+static_assert(vlSwPtxManager::kMaxEmitters <= 1 << kSlotBits, "a slot fits its bits of an id");
+constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1u;
 }
 
 void vlSwPtxManager::Create()
@@ -72,6 +80,44 @@ swPtxSystem* vlSwPtxManager::CreateSystem(const char* ruleName, int capacity)
 
 void vlSwPtxManager::Remove(swPtxEmitter* emitter)
 {
-    if (m_emitters.Remove(emitter))
-        delete emitter;
+    if (!m_emitters.Remove(emitter))
+        return;
+    for (swPtxSystem*& listed : m_byId)
+        if (listed == emitter)
+            listed = nullptr;
+    delete emitter;
+}
+
+vlSwPtxManager::SystemId vlSwPtxManager::AddSystem(const char* ruleName, int capacity)
+{
+    swPtxSystem* const* free = std::find(std::begin(m_byId), std::end(m_byId), nullptr);
+    if (free == std::end(m_byId)) {
+        coreErrorf("vlSwPtxManager: more than %d emitters, one refused", kMaxEmitters);
+        return 0;
+    }
+    swPtxSystem* system = CreateSystem(ruleName, capacity);
+    if (!system)
+        return 0;
+    const auto slot = static_cast<std::uint32_t>(free - std::begin(m_byId));
+    m_byId[slot] = system;
+    // The count part never makes the id 0, and wraps within its bits.
+    std::uint32_t& count = g_handOuts[slot];
+    count = (count + 1u) & (~0u >> kSlotBits);
+    if (count == 0)
+        count = 1;
+    return count << kSlotBits | slot;
+}
+
+swPtxSystem* vlSwPtxManager::Resolve(SystemId id)
+{
+    const std::uint32_t slot = id & kSlotMask;
+    if (!g_manager || id == 0 || g_handOuts[slot] != id >> kSlotBits)
+        return nullptr;
+    return g_manager->m_byId[slot];
+}
+
+void vlSwPtxManager::RemoveSystem(SystemId id)
+{
+    if (swPtxSystem* system = Resolve(id))
+        g_manager->Remove(system);
 }

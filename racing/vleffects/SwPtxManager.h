@@ -10,8 +10,14 @@
 // update-frame flag tells throttled effects whether to emit this frame: every frame below 45
 // frames a second, every second frame above. Main thread only; Update and DrawAll allocate
 // nothing.
+//
+// Whoever keeps a system from frame to frame keeps its checked id (AddSystem) instead of its
+// address: the id resolves to null once the system was removed or its manager destroyed, also
+// when a later manager lists a new system in the same place.
 
 #include "racing/zel/src/particles/List.h"
+
+#include <cstdint>
 
 class swPtxEmitter;
 class swPtxSystem;
@@ -31,6 +37,15 @@ public:
     swPtxSystem* CreateSystem(const char* ruleName, int capacity);
     void Remove(swPtxEmitter* emitter);
 
+    // A checked id: 0 is none.
+    using SystemId = std::uint32_t;
+    // A new system as CreateSystem makes it, by its checked id; 0 when the list is full.
+    SystemId AddSystem(const char* ruleName, int capacity);
+    // The system of `id` in the current manager; null once it is gone, or without a manager.
+    static swPtxSystem* Resolve(SystemId id);
+    // Removes and deletes the system of `id` when it is still listed.
+    static void RemoveSystem(SystemId id);
+
     bool UpdateFrame() const { return m_updateFrame; }
     int  Count() const { return m_emitters.Count(); }
     swPtxEmitter* Emitter(int i) const { return m_emitters[i]; }
@@ -41,4 +56,6 @@ private:
 
     bool                                m_updateFrame = true;
     fxList<swPtxEmitter, kMaxEmitters> m_emitters;   // owned
+    // The systems handed out by id, by the slot the id names.
+    swPtxSystem*                        m_byId[kMaxEmitters] = {};
 };

@@ -17,17 +17,18 @@ constexpr float kRipplesApart = 0.25f;   // squared: 0.5 units
 vlWaterTrail::vlWaterTrail()
 {
     if (vlSwPtxManager* manager = vlSwPtxManager::GetInstance())
-        m_system = manager->CreateSystem("tune/vehicle/waterTrail", 240);
-    if (m_system)
-        m_system->Rule()->SetTexture(gfxGetTexture("fx_trailparticle", true, false), 1, 1);
+        m_system = manager->AddSystem("tune/vehicle/waterTrail", 240);
+    if (swPtxSystem* system = System())
+        system->Rule()->SetTexture(gfxGetTexture("fx_trailparticle", true, false), 1, 1);
 }
 
 vlWaterTrail::~vlWaterTrail()
 {
     // The system gives back its own rule reference when the manager deletes it.
-    if (vlSwPtxManager* manager = vlSwPtxManager::GetInstance(); manager && m_system)
-        manager->Remove(m_system);
+    vlSwPtxManager::RemoveSystem(m_system);
 }
+
+swPtxSystem* vlWaterTrail::System() const { return vlSwPtxManager::Resolve(m_system); }
 
 void vlWaterTrail::Update(const Matrix34& matrix, bool spawn, float intensity)
 {
@@ -36,10 +37,11 @@ void vlWaterTrail::Update(const Matrix34& matrix, bool spawn, float intensity)
     const int newest = m_ring;
     m_ring = (m_ring + 1) % kHistory;
     m_written = std::min(m_written + 1, kHistory);
-    if (!m_system || !spawn)
+    swPtxSystem* system = System();
+    if (!system || !spawn)
         return;
 
-    swPtxBirthRule& rule = *m_system->Rule();
+    swPtxBirthRule& rule = *system->Rule();
     const Vector3 velocity = rule.Velocity, velocityVar = rule.VelocityVar;
     rule.Velocity.Scale(intensity);
     rule.VelocityVar.Scale(intensity);
@@ -54,8 +56,8 @@ void vlWaterTrail::Update(const Matrix34& matrix, bool spawn, float intensity)
     for (int k = 0; k < m_written; ++k) {
         const int slot = (newest - k + kHistory) % kHistory;
         for (int i = 0; i < n; ++i) {
-            m_system->position = m_positions[slot];
-            m_system->EmitOriented(1, m_matrices[slot]);
+            system->position = m_positions[slot];
+            system->EmitOriented(1, m_matrices[slot]);
         }
     }
     rule.Velocity = velocity;

@@ -2,12 +2,15 @@
 // The water effects each car owns. vlWaterTrail sprays particles along the car's last four
 // emission matrices while its wheel is on water (two per car); vlWaterRipple keeps a ring of 32
 // growing, fading ripples dropped as the car moves. Trails emit through a particle system of
-// the software-particle manager: without a manager (no city loaded) or with its list full they
-// record their history and emit nothing. Main thread only; Update allocates nothing.
+// the software-particle manager, kept by its checked id: without a manager (no city loaded),
+// with its list full or once the manager is gone they record their history and emit nothing.
+// Main thread only; Update allocates nothing.
 
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Vector.h"
 #include "racing/zel/src/parse/FileIO.h"
+
+#include <cstdint>
 
 class gfxTexture;
 class swPtxSystem;
@@ -26,10 +29,11 @@ public:
     // history, with the rule's velocities scaled by the intensity f (0..1).
     virtual void Update(const Matrix34& matrix, bool spawn, float intensity);
 
-    swPtxSystem* System() const { return m_system; }
+    // The trail's particle system, while its manager lists it.
+    swPtxSystem* System() const;
 
 private:
-    swPtxSystem* m_system = nullptr;   // owned by the manager
+    std::uint32_t m_system = 0;   // checked id of the manager's system
     Matrix34     m_matrices[kHistory];
     Vector3      m_positions[kHistory];
     int          m_written = 0;        // history slots ever written (at most kHistory)

@@ -10,17 +10,27 @@
 // - CarAudio: the 19 cars' sounds (two engine layers of three bands, wheels, horn, gears, wind,
 //   fire, power-ups) updated for a frame with the headless mixer's controls; "frame_share" as
 //   above.
+// - CarPasses19Cars: the 19 cars drawn through a frame's five car passes (glows, shadows, body,
+//   lights, projection) into the memory driver's recorder, the camera among them (argument 0)
+//   or 600 m off, where each car stops at its distance test (argument 1); "frame_share" as
+//   above.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarManager.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vleffects/bench/MemoryPipeline.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/Bound.h"
@@ -210,6 +220,44 @@ void CarAudio19Cars(benchmark::State& state)
     state.counters["frame_share"] = frames > 0 ? seconds / frames / kFrameSeconds : 0;
 }
 BENCHMARK(CarAudio19Cars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void CarPasses19Cars(benchmark::State& state)
+{
+    constexpr int kPasses[] = {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights, kCarPassProjection};
+    StartMemoryPipeline();
+    double frames = 0, seconds = 0;
+    {
+        CarField     field;
+        gfxViewport* view = gfxCreateViewport();
+        view->SetWindow(0, 0, 640, 480, 0.0f, 1.0f);
+        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
+        // Above the field's near edge looking along it, or far beyond its far edge.
+        Matrix34 camera;
+        camera.Identity();
+        camera.d.Set(0.0f, 3.0f, state.range(0) == 0 ? 80.0f : 700.0f);
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            PIPE.BeginFrame();
+            gfxSetViewport(view);
+            gfxSetCameraMatrix(camera);
+            for (const int pass : kPasses) {
+                for (int i = 0; i < kCars; ++i) {
+                    vlCarModel* model = field.Car(i).GetCarModel();
+                    bench::Hide(model);
+                    model->Draw(pass);
+                }
+            }
+            vglEndFrame();
+            PIPE.EndFrame();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(took);
+            seconds += took;
+            frames += 1;
+        }
+    }
+    state.counters["frame_share"] = frames > 0 ? seconds / frames / kFrameSeconds : 0;
+}
+BENCHMARK(CarPasses19Cars)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
+#include "platform/win32/system/Console.h"
+
 #include <cmath>
 #include <limits>
 
@@ -188,6 +190,19 @@ TEST_F(CarDamageTest, FatalBlowAndBlastDecideTheEndOfACarNearItsLimit)
         }
         gameCars.clear();
     }
+}
+
+TEST_F(CarDamageTest, AFilesMostDamageOfZeroKeepsTheCarsOwnWithAReport)
+{
+    const float own = BuildCar().GetCarDamage()->MaxDamage;
+    gameCars.clear();
+    WriteFile("tune/vehicle/vp_test.vehDamage", "type: a\nvehDamage {\nMaxDamage 0\n}\n");
+    std::string console;
+    SetConsoleCapture(&console);
+    const float kept = BuildCar().GetCarDamage()->MaxDamage;
+    SetConsoleCapture(nullptr);
+    EXPECT_FLOAT_EQ(kept, own);
+    EXPECT_NE(console.find("MaxDamage"), std::string::npos) << console;
 }
 
 TEST_F(CarDamageTest, AHitAtTheImpactThresholdAddsNothing)

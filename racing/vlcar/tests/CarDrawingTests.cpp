@@ -192,6 +192,84 @@ TEST_F(CarDrawingTest, SwitchingTheLightsOnFlipsTheCopLightsAndResetLightsEveryH
     }
 }
 
+TEST_F(CarDrawingTest, TheLightPartsSitAtTheirLocatorsThePoliceLightsFlashAndTurnAndTheBrakeLightsFollow)
+{
+    const Vector3 copLights[2] = {{-0.3f, 1.4f, 0.0f}, {0.3f, 1.4f, 0.0f}};
+    for (int i = 0; i < 2; ++i) {
+        WriteFile("geometry/vp_test_coplightgeom" + std::to_string(i) + ".mtx", PivotBytes(copLights[i]));
+        WritePart("vp_test_coplightgeom" + std::to_string(i) + "_h");
+    }
+    WriteFile("geometry/vp_test_tlightgeom0.mtx", PivotBytes({0.6f, 0.8f, 2.1f}));
+    WritePart("vp_test_tlightgeom0_h");
+    // A rear police light without its model keeps its place and is not drawn.
+    WriteFile("geometry/vp_test_coplightrear0.mtx", PivotBytes({0.0f, 1.0f, 2.0f}));
+    vlCar&                car = BuildCar();
+    vlCarModel&           model = *car.GetCarModel();
+    const vlCarModelType& type = model.Type();
+    ASSERT_EQ(type.Lights(vlCarModelType::kCopLights).size(), 2u);
+    ASSERT_EQ(type.Lights(vlCarModelType::kTaillights).size(), 1u);
+    ASSERT_EQ(type.Lights(vlCarModelType::kRearCopLights).size(), 1u);
+    EXPECT_EQ(type.Lights(vlCarModelType::kRearCopLights)[0].model, nullptr);
+    EXPECT_TRUE(type.Lights(vlCarModelType::kHeadlights).empty());
+    // The second police light faces a quarter turn from the first, at its own locator.
+    const Matrix34& second = type.Lights(vlCarModelType::kCopLights)[1].at;
+    EXPECT_NEAR(second.a.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(second.d.x, 0.3f, 1e-5f);
+    EXPECT_NEAR(model.copLightMatrices[1].a.x, 0.0f, 1e-5f);
+
+    // Lit, the police lights turn 1.5 rad and flash 0.9 of a light along each 0.1 s frame.
+    model.copLightsOn = true;
+    model.copLightPhase = -1.0f;
+    for (int frame = 0; frame < 4; ++frame)
+        model.Update();
+    EXPECT_NEAR(model.copLightPhase, 2.6f, 1e-5f);
+    EXPECT_NEAR(model.copLightMatrices[0].a.x, std::cos(6.0f), 1e-4f);
+    CameraBehind(model, 10.0f);
+    model.Draw(kCarPassLights);
+    EXPECT_NEAR(model.copLightPhase, 2.6f, 1e-5f);
+    model.Update();
+    model.Draw(kCarPassLights);
+    // Past two lights and one more: the flash starts again.
+    EXPECT_EQ(model.copLightPhase, -1.0f);
+
+    // The brake lights go 0.65 of the way each drawn frame; stealth draws no light geometry.
+    car.GetCarSim()->brake = 1.0f;
+    EXPECT_GT(PassDraws(model, kCarPassBody), 0);
+    EXPECT_FLOAT_EQ(model.BrakeLights(), 0.65f);
+    PassDraws(model, kCarPassBody);
+    EXPECT_FLOAT_EQ(model.BrakeLights(), 0.8775f);
+    model.stealth = true;
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+}
+
+TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
+{
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    GameFrames(30);
+    CameraBehind(model, 10.0f);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 1);
+    const struct {
+        const char* what;
+        bool        stealth, reflection;
+        float       cameraDrop;   // below the car
+    } kHidden[] = {{"in stealth", true, true, 0.0f}, {"switched off", false, false, 0.0f},
+                   {"seen from under the ground", false, true, 5.0f}};
+    for (const auto& c : kHidden) {
+        model.stealth = c.stealth;
+        model.reflectionEnabled = c.reflection;
+        const Vector3& at = model.GetPosition();
+        SetEffectsView(640, 480, {at.x, at.y - c.cameraDrop, at.z + 10.0f});
+        EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0) << c.what;
+    }
+    // A wheel off the ground: no reflection.
+    model.stealth = false;
+    model.reflectionEnabled = true;
+    CameraBehind(model, 10.0f);
+    car.GetCarSim()->GetWheel(0).SetContact(false);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+}
+
 TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)
 {
     const struct {

@@ -8,6 +8,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Random.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 
@@ -160,6 +161,8 @@ TEST_F(CarModelUpdateTest, AShotDamagesTheCarAheadButNeverTheShooter)
     const Vector3   ahead = at.d - at.c * 20.0f;
     vlCar&          target = BuildCar("vp_test", -1, ahead);
     scene->simulator->Step();
+    // The shots' scatter, whatever earlier tests drew from the stream: the first shot hits.
+    vlModelRandom().Seed(1);
     vlSparkSystems::ClearRequested();
     shooter.GetCarModel()->FireGun(false);
     EXPECT_GT(target.GetCarDamage()->impactStrength, 0.0f);

@@ -1,5 +1,6 @@
 // A car in stealth seen from its own player's view and from another's: the player keeps the
-// headlight cone of pass 256, no one else sees it.
+// headlight cone of pass 256, no one else sees it. A car its own camera hides casts no ground
+// shadow in its player's view; another hidden car still does.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
@@ -7,6 +8,13 @@
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vleffects/tests/EffectsView.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+
+#include "platform/direct3d9/Recorder.h"
+
+#include <cstring>
 
 namespace {
 
@@ -34,6 +42,47 @@ TEST_F(CarStealthTest, OnlyItsOwnPlayerKeepsTheHeadlightConeOfACarInStealth)
     }
     EXPECT_EQ(queues(own), 1);
     EXPECT_EQ(queues(other), 0);
+}
+
+TEST_F(CarStealthTest, ACarItsOwnCameraHidesCastsNoGroundShadowInItsPlayersView)
+{
+    // A fresh model table: earlier tests' cars found no shadow model of this name.
+    gfxModelInitTable();
+    ModelText shadow;
+    shadow.Position(0, 0, 0).Position(1, 0, 0).Position(0, 0, 1).Material("shadow", 1);
+    shadow.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    WriteFile("model/vp_civica_shadow_l.mod", shadow.Text());
+    vlCar&      ownCar = *PlayerWithView().GetCar();
+    vlCarModel& own = *ownCar.GetCarModel();
+    BuildCar();
+    vlCarModel& other = *BuildCar("vp_civica").GetCarModel();
+    GameFrames(10);
+    const auto shadowDraws = [](vlCarModel& model) {
+        model.Update();
+        const Vector3& at = model.GetPosition();
+        SetEffectsView(640, 480, {at.x, at.y + 2.0f, at.z + 10.0f});
+        model.Draw(kCarPassGlows);
+        d3dGetRecorder().Start();
+        model.Draw(kCarPassShadows);
+        d3dGetRecorder().Stop();
+        int draws = 0;
+        for (const d3dCall& call : d3dGetRecorder().Calls())
+            draws += std::strncmp(call.name, "DrawPrimitive", 13) == 0 || std::strncmp(call.name, "DrawIndexedPrimitive", 20) == 0;
+        return draws;
+    };
+    // Seen from behind, not from inside.
+    own.visibleToOwnPlayer = 1;
+    ASSERT_GT(shadowDraws(own), 0);
+    const int otherShadow = shadowDraws(other);
+    ASSERT_GT(otherShadow, 0);
+    own.visibleToOwnPlayer = 0;
+    EXPECT_EQ(shadowDraws(own), 0);
+    own.visibleToOwnPlayer = 1;
+    own.visible = 0;
+    EXPECT_EQ(shadowDraws(own), 0);
+    other.visible = 0;
+    other.visibleToOwnPlayer = 0;
+    EXPECT_EQ(shadowDraws(other), otherShadow);
 }
 
 } // namespace

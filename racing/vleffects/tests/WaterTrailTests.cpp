@@ -87,6 +87,40 @@ TEST_F(WaterFx, ManagerKeepsOrderAndRefusesPastItsSize)
     EXPECT_EQ(swPtxBirthRule::CacheCount(), 0);
 }
 
+TEST_F(WaterFx, CheckedIdsResolveOnlyWhileTheirSystemIsListed)
+{
+    vlSwPtxManager& manager = *vlSwPtxManager::GetInstance();
+    const vlSwPtxManager::SystemId first = manager.AddSystem("tune/vehicle/waterTrail", 4);
+    const vlSwPtxManager::SystemId second = manager.AddSystem("tune/vehicle/waterTrail", 4);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(vlSwPtxManager::Resolve(first), nullptr);
+    EXPECT_NE(vlSwPtxManager::Resolve(first), vlSwPtxManager::Resolve(second));
+    EXPECT_EQ(vlSwPtxManager::Resolve(0), nullptr);
+    // Removed by address: its id no longer resolves, and a new system in its place has a new id.
+    manager.Remove(vlSwPtxManager::Resolve(first));
+    EXPECT_EQ(vlSwPtxManager::Resolve(first), nullptr);
+    const vlSwPtxManager::SystemId third = manager.AddSystem("tune/vehicle/waterTrail", 4);
+    EXPECT_NE(third, first);
+    EXPECT_EQ(vlSwPtxManager::Resolve(first), nullptr);
+    vlSwPtxManager::RemoveSystem(first);   // gone already: nothing happens
+    EXPECT_EQ(manager.Count(), 2);
+    // A trail that outlives its manager emits nothing and leaves nothing to a later one.
+    vlWaterTrail trail;
+    ASSERT_NE(trail.System(), nullptr);
+    vlSwPtxManager::Destroy();
+    EXPECT_EQ(vlSwPtxManager::Resolve(second), nullptr);
+    vlSwPtxManager::Create();
+    // The later manager fills the places the earlier one used.
+    vlSwPtxManager::SystemId later[3] = {};
+    for (vlSwPtxManager::SystemId& id : later)
+        id = vlSwPtxManager::GetInstance()->AddSystem("tune/vehicle/waterTrail", 4);
+    EXPECT_EQ(trail.System(), nullptr);
+    EXPECT_EQ(vlSwPtxManager::Resolve(second), nullptr);
+    trail.Update(At(1.0f), true, 1.0f);
+    for (const vlSwPtxManager::SystemId id : later)
+        EXPECT_EQ(vlSwPtxManager::Resolve(id)->LiveCount(), 0);
+}
+
 TEST_F(WaterFx, TrailCarriesItsRemainderAlongItsHistory)
 {
     vlWaterTrail trail;

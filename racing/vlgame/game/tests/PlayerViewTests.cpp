@@ -233,7 +233,7 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
 {
     // The player's car has a body: the view's draw brackets it for car bodies, so it is drawn
     // with the headlight vertex program and the car pixel program, with its own paint texture,
-    // and the bracket is undone. The view clears its colour and depth before it draws anything.
+    // and the bracket is undone; so is its reflection. The view clears its colour and depth before it draws anything.
     FirstPlayerViews();
     // Four times as wide as high, which nothing else drawn here is (the texture quality may
     // scale it down).
@@ -278,8 +278,9 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
             }
         }
         EXPECT_TRUE(clearedFirst) << frame << "\n" << d3dGetRecorder().Dump();
-        EXPECT_EQ(bodies, 1) << frame << "\n" << d3dGetRecorder().Dump();
-        EXPECT_EQ(painted, 1) << frame << "\n" << d3dGetRecorder().Dump();
+        // Once on the car and once mirrored in the ground under it.
+        EXPECT_EQ(bodies, 2) << frame << "\n" << d3dGetRecorder().Dump();
+        EXPECT_EQ(painted, 2) << frame << "\n" << d3dGetRecorder().Dump();
         EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
         EXPECT_FALSE(gfxCubeMapReflectionOn()) << frame;
     }

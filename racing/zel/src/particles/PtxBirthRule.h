@@ -57,6 +57,8 @@ public:
     void CheckFrames();
 
     const swPtxLifeStep& Step(int k) const { return m_steps[k]; }
+    // Effects that shape their particles themselves rewrite steps of the table.
+    swPtxLifeStep&       Step(int k) { return m_steps[k]; }
     // The life-table step of a life fraction: rounded (or truncated), at most 127.
     static int StepOf(float lifeFraction, bool truncate);
     // A frame to be born with: StartTextureTile + r mod (tile range).
