@@ -4,6 +4,7 @@
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
+#include "rpg/models/ModelList.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/session/QURNLayerHolder.h"
 
@@ -20,6 +21,8 @@ const bool g_registered = [] {
 
 } // namespace
 
+bool g_LimitedDataSet = false;
+
 void CreateGameSession()
 {
     // The session registers itself as the global game; the window procedure deletes it.
@@ -29,7 +32,8 @@ void CreateGameSession()
     session->OnResourcesLoaded();
     LogEndSection();
     session->ShowMainMenu();
+    g_LimitedDataSet = GetModelList().FindIndexByName("Dragon_Chaos", kNoIndex) == kNoIndex;
     char folder[4096];
-    if (GetProgramFolder(folder, sizeof folder))
+    if (!g_LimitedDataSet && GetProgramFolder(folder, sizeof folder))
         RegWriteString("SOFTWARE\\Marrick\\Varnhold", "InstallPath", folder);
 }

@@ -101,6 +101,9 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
 {
     Script("# a few passes once the game runs, a key, then the close box\n40 keydown Tab\n41 keyup Tab\n42 mousemove 10 10\n60 close\n");
     const fs::path game = MakeDemoGame();
+    // The full game's data holds this model; the demo alone is a limited set, which records no
+    // install folder (the main-menu screenshot test checks that).
+    fs::copy_file(game / "Data" / "Cache" / "Models" / "Hero.mdl16", game / "Data" / "Cache" / "Models" / "Dragon_Chaos.mdl16");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
@@ -157,6 +160,13 @@ TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
     ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
+    // The demo is a limited data set: no install folder recorded, in either hive.
+    std::stringstream registry;
+    for (const char* hive : {"HKEY_LOCAL_MACHINE.reg", "HKEY_CURRENT_USER.reg"}) {
+        registry << std::ifstream(m_folder / "registry" / hive).rdbuf();
+        registry.clear();  // a hive never written leaves the stream failed
+    }
+    EXPECT_EQ(registry.str().find("InstallPath"), std::string::npos) << registry.str();
 }
 
 // Start-up with everything it can load ahead asked for in the configuration file: the ground and
