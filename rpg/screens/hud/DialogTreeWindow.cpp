@@ -20,6 +20,7 @@ constexpr std::int32_t kIconColumn = 30;    // left of the reply buttons, for th
 constexpr std::int32_t kButtonMargin = 12;  // a reply's caption wraps this much inside the text
 constexpr std::int32_t kPlaceBelowText = 1;
 constexpr std::int32_t kPlaceBelowLast = 8;
+constexpr const char*  kHudTheme = "QURN HUD Skin Theme";  // the HUD's, which the game requires
 
 const CLocalizedCaption& ContinueCaption()
 {
@@ -121,7 +122,7 @@ void OpenDialogWindow(std::uint32_t tree, const CStr& nodeID, std::uint32_t repl
     if (!node || !game || !CScreenWindow::GetInstance()) return;
     CloseDialogWindow();
     PlayDialogNodeVoiceOver(tree, *node, &position);
-    CJThemedWindow theme("QURN");
+    CJThemedWindow theme(kHudTheme);
     auto* window = new CDialogTreeWindow(&theme, tree, *node, replyMask);
     window->MoveTo(8, 24);
     game->AddWindow(window, false);
