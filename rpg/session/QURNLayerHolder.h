@@ -101,7 +101,8 @@ public:
     // The player's connection, then, on a map, the player's view scrolls.
     void UpdateNetPlayer(float seconds, std::uint32_t player) override;
 
-    // "ArePlayersReadyToRelocateMessage": refused while a map change waits, and when a player
+    // "ArePlayersReadyToRelocateMessage": refused while a map change waits or a player character
+    // is in a conversation, and when a player
     // character stands more than 500 pixels from the mover (the canned action "You must gather
     // your party" then runs on the mover). Every message then goes to the middle layer.
     bool HandleMessage(CMessage& message) override;

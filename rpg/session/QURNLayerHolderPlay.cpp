@@ -2,6 +2,7 @@
 // quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
 // list and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
@@ -40,7 +41,7 @@ bool CQURNLayerHolder::HandleMessage(CMessage& message)
 void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question)
 {
     if (!question.IsReady()) return;
-    if (HasPendingMapChange()) {
+    if (HasPendingMapChange() || CDialogTreeDisplay::IsAnyPlayerInDialog()) {
         question.Refuse();
         return;
     }

@@ -16,6 +16,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
@@ -188,6 +189,9 @@ SRun DemoAdventure::Play()
     EXPECT_STREQ(hero ? hero->GetUserAssignedName().GetCString() : "(none)", "Brenna")
         << "player 0 without a character file or a pending one is the second ready-made character";
     EXPECT_TRUE(GetVoiceOverPlayer() && GetVoiceOverPlayer()->GetStream().IsPlaying()) << "and greets the party";
+    // The smith's question stands until the hero answers; the party may not leave while it does.
+    EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(&Hero())) << "the smith asks about his sword";
+    CDialogTreeDisplay::CancelDialogOf(&Hero());
     Frames(5);
     const CPlasmaTileMap& town = *Map().GetSaveData().GetTerrain();
     EXPECT_EQ(town.GetFog(560 / 64, 560 / 64), 128u) << "open around the hero";

@@ -19,6 +19,7 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/QuestDefinition.h"
 #include "rpg/content/QuestStatus.h"
 #include "rpg/content/QuestStatusManager.h"
@@ -36,6 +37,7 @@
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"
+#include "rpg/screens/hud/DialogTreeWindow.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/GameCreation.h"
@@ -386,13 +388,27 @@ TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace
 // The town's first load starts the quest "Lost Sword" on its state "FindSword": the quest log's
 // progress holds it, the HUD flashes its quest-log icon, and "q" opens the quest log (which stops
 // the flash) and closes it again.
-TEST_F(DemoMainMenu, TheTownStartsTheQuestAndQOpensTheQuestLog)
+TEST_F(DemoMainMenu, TheSmithAsksOnTheTownAndTakingTheQuestOnFillsTheQuestLog)
 {
     auto& session = static_cast<CQURNLayerHolder&>(Game());
     CMainMenuBase::GetCurrent()->Destroy();
     ASSERT_TRUE(session.StartNewGame(1, nullptr, nullptr, 0));
     Frames(3);
+    // The town's first load starts the smith's conversation: the window offers both replies.
+    CDialogTreeWindow* talk = CDialogTreeWindow::GetOpen();
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(talk->GetReplyButton(0), nullptr);
+    ASSERT_NE(talk->GetReplyButton(1), nullptr);
+    EXPECT_EQ(talk->GetContinueButton(), nullptr);
+    EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(CLayerHolder::GetPlayerCharacter(0)));
     const CQuestStatusManager& progress = GetClientQuestStatusManager();
+    EXPECT_EQ(progress.GetCount(), 0u);
+
+    // The second reply, as its button reports a click: it goes to the session, which takes the
+    // quest on, and the window goes half a second later.
+    talk->NotifyParent(talk->GetReplyButton(1), kNotifyClicked);
+    Frames(3);
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(CLayerHolder::GetPlayerCharacter(0)));
     ASSERT_EQ(progress.GetCount(), 1u);
     const CQuestStatus& status = *progress.GetAt(0);
     const CQuestDefinition* quest = GetQuestList().GetAt(status.GetQuest());
@@ -400,6 +416,8 @@ TEST_F(DemoMainMenu, TheTownStartsTheQuestAndQOpensTheQuestLog)
     EXPECT_STREQ(quest->GetName().GetText().GetCString(), demo::kQuest);
     ASSERT_EQ(status.GetActiveStateCount(), 1u);
     EXPECT_STREQ(quest->GetState(status.GetActiveState(0))->GetID().GetCString(), demo::kQuestStartState);
+    Frames(60);
+    EXPECT_EQ(CDialogTreeWindow::GetOpen(), nullptr);
     CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance();
     ASSERT_NE(buttons, nullptr);
     EXPECT_TRUE(buttons->IsQuestLogIconFlashing());

@@ -30,6 +30,8 @@ inline constexpr const char* kMapBArrival    = "Player1";
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
 inline constexpr const char* kQuestStartState = "FindSword";
+inline constexpr const char* kSmithTree       = "Smith";
+inline constexpr const char* kSmithNode       = "Sword";
 
 // The main menu: the centre of its eye and the column of its buttons, in menu pixels.
 inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
@@ -67,6 +69,9 @@ void WriteDemoCreationChoices();
 void WriteDemoQuests();
 // The action that activates the quest's first state ("FindSword").
 std::string DemoQuestStartAction();
+// The tree "Smith", whose second reply starts the quest, and the action that starts it on the town.
+void WriteDemoDialogs();
+std::string DemoSmithTalkAction();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
 // "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".

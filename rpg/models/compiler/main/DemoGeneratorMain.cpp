@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     MountArchives(data.c_str(), true, true);
     WriteDemoRules();
     WriteDemoQuests();
+    WriteDemoDialogs();
     WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
     WriteDemoSounds();

@@ -150,7 +150,7 @@ void WriteTown()
                                                                            DemoLine("Notify Player", "0") +
                                                                            DemoLine("Inventory Item To Give", "Items/Short Sword"))) +
                                        DemoNested("Action", DemoObject("CPlayVOAction", DemoLine("VO", "Demo/Town/Welcome.ogg"))) +
-                                       DemoNested("Action", DemoQuestStartAction()))));
+                                       DemoNested("Action", DemoSmithTalkAction()))));
     const std::string descend =
         DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kCryptMap) + DemoLine("New Location", demo::kCryptArrival));
     const std::string parts =

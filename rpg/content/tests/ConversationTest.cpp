@@ -1,0 +1,180 @@
+// Conversations where the session runs: which replies a node offers, how a player's reply is
+// checked against what was offered to that player, ending a node through its default reply or the
+// tree's cancel action, the bounded cancel loop, the speaker's flag, and the party's relocation
+// refused while a player talks. One host on 127.0.0.2 with its own player character.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/DialogTree.h"
+#include "rpg/content/DialogTreeDisplay.h"
+#include "rpg/content/DialogTreeInProgress.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/world/ArePlayersReadyToRelocateMessage.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kSeparator = "------------------------------------------------------------\n";
+
+std::string Node(const std::string& id, const std::string& body = "")
+{
+    return kSeparator + std::string("Node=CDialogNode\n{\nNode ID=") + id + "\nText=Line " + id + "\n" + body + "}\n";
+}
+
+std::string Reply(const std::string& body) { return "Reply=CDialogNodeReply\n{\n" + body + "}\n"; }
+
+// The game's session with no characters of its own: the test puts them on the map.
+class CHostGame : public CTestQurnGame {
+public:
+    void        CreatePlayers(CLayer*, std::int32_t, const char*, std::int32_t) override {}
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override { return MakeCharacter(player); }
+};
+
+class ConversationTest : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        const std::string never = "Custom Requirement=" + Constant(0);
+        Put("Resources/Town/Smith.DialogTree",
+            "CDialogTree\n{\nName=Smith\n" +
+                Node("Masks", Reply("Reply Text=First\nGo to node ID=Next\n") + Reply("Reply Text=\n") +
+                                  Reply(never + "\nReply Text=Hidden\nGo to node ID=Secret\n") +
+                                  Reply("Reply Text=Last\n")) +
+                Node("EmptyFirst", Reply("Reply Text=\n") + Reply("Reply Text=Said\n")) +
+                Node("Nothing", Reply(never + "\nReply Text=No\n")) + Node("Next") + Node("Secret") +
+                Node("Loop", Reply("Is Default Reply=1\nGo to node ID=Loop\n")) +
+                Node("Defaulted", Reply("Reply Text=Other\n") + Reply("Is Default Reply=1\nGo to node ID=Next\n")) +
+                "}\n");
+        Rescan();
+        BuildMathTables();
+        CLayer* map = LoadEmptyHall(m_Game);
+        ASSERT_NE(map, nullptr);
+        m_pPlayer = MakeCharacter(0);
+        m_pPlayer->AddAI(new CAICharacterProfile);
+        ASSERT_TRUE(HostGame(m_Game, "127.0.0.2", "Hall", map, m_pPlayer));
+        m_pSpeaker = MakeCharacter(0);
+        m_Game.AddPartToLayer(m_pSpeaker, map);
+        CNamedResourceList<CDialogTree>& list = GetDialogTreeList();
+        m_nTree = list.FindIndexByName("Smith", 0);
+        ASSERT_NE(list.GetAt(m_nTree), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CNetSession* session = m_Game.GetNetSession()) session->Close();
+        RolePlayingDataTest::TearDown();
+    }
+
+    bool Start(const char* node) { return CDialogTreeDisplay::StartDialog(m_nTree, node, m_pSpeaker, m_pPlayer); }
+    const char* CurrentNode() const
+    {
+        const CDialogTreeInProgress* conversation = GetDialogInProgress(m_pPlayer);
+        return conversation ? conversation->GetNodeID().GetCString() : "";
+    }
+    // A reply block from player 0, read where the session runs.
+    void ReplyFromPlayer(std::uint32_t index)
+    {
+        m_Game.GetNetSessionCallbacks().SetCurrentSender(0);
+        CMessageBlock block;
+        block.WriteU32(index);
+        CDialogTreeDisplay::HandleResponseFromClient(block);
+    }
+
+    CHostGame     m_Game;
+    CLayerPart*   m_pPlayer = nullptr;
+    CLayerPart*   m_pSpeaker = nullptr;
+    std::uint32_t m_nTree = 0;
+};
+
+TEST_F(ConversationTest, ANodeOffersAvailableRepliesAndAnEmptyOneOnlyFirst)
+{
+    const struct {
+        const char*   node;
+        std::uint32_t mask;
+    } cases[] = {
+        {"Masks", 0b1001u},       // the empty reply after a texted one and the unavailable one are left out
+        {"EmptyFirst", 0b11u},    // an empty reply before any other is offered, and so is the next
+        {"Nothing", 0u},          // nothing available: only "Continue", which sends -1
+        {"Missing", 0u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDialogTreeDisplay::GetOfferedReplies(m_nTree, c.node, m_pPlayer), c.mask) << c.node;
+}
+
+TEST_F(ConversationTest, OnlyAReplyOfferedToThatPlayerIsFollowed)
+{
+    const struct {
+        std::uint32_t sent;
+        const char*   after;  // the node the player then stands at, "" when none
+    } cases[] = {
+        {0, "Next"},          // offered, leads on
+        {2, ""},              // a reply the player's requirements hide: as no reply
+        {1, ""},              // not offered (empty after a texted one)
+        {31, ""},             // past the node's replies
+        {0xFFFFFFFFu, ""},    // no reply
+        {1000, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start("Masks"));
+        EXPECT_TRUE(IsNpcInDialog(m_pSpeaker));
+        ReplyFromPlayer(c.sent);
+        EXPECT_STREQ(CurrentNode(), c.after) << c.sent;
+        EXPECT_EQ(IsNpcInDialog(m_pSpeaker), *c.after != '\0') << c.sent;
+        CDialogTreeDisplay::CancelDialog(m_pPlayer, false, true, true);
+    }
+}
+
+TEST_F(ConversationTest, ASenderWithoutAConversationIsIgnored)
+{
+    ReplyFromPlayer(0);
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer));
+    EXPECT_FALSE(Start("Missing"));
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer));
+}
+
+TEST_F(ConversationTest, CancellingRunsTheDefaultReplyAndTheLoopStops)
+{
+    ASSERT_TRUE(Start("Defaulted"));
+    CDialogTreeDisplay::EndNode(m_pPlayer, CDialogTreeDisplay::kNoReply, true, true, true);
+    EXPECT_STREQ(CurrentNode(), "Next") << "the default reply runs as if chosen";
+    EXPECT_TRUE(IsNpcInDialog(m_pSpeaker));
+
+    ASSERT_TRUE(Start("Defaulted"));
+    CDialogTreeDisplay::EndNode(m_pPlayer, CDialogTreeDisplay::kNoReply, false, true, true);
+    EXPECT_STREQ(CurrentNode(), "") << "without defaults nothing runs";
+
+    // A default reply that leads back to its own node: the loop gives up after its limit.
+    ASSERT_TRUE(Start("Loop"));
+    CDialogTreeDisplay::CancelDialog(m_pPlayer, true, true, true);
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer));
+    EXPECT_FALSE(IsNpcInDialog(m_pSpeaker));
+}
+
+TEST_F(ConversationTest, TheSpeakerGoingAwayEndsEveryConversationWithIt)
+{
+    ASSERT_TRUE(Start("Masks"));
+    CDialogTreeDisplay::CancelAllDialogsWithNPC(m_pSpeaker);
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer));
+}
+
+TEST_F(ConversationTest, ThePartyMayNotRelocateWhileAPlayerTalks)
+{
+    ASSERT_TRUE(Start("Masks"));
+    CArePlayersReadyToRelocateMessage talking(m_pPlayer);
+    m_Game.HandleMessage(talking);
+    EXPECT_FALSE(talking.IsReady());
+
+    CDialogTreeDisplay::CancelDialogOf(m_pPlayer);
+    CArePlayersReadyToRelocateMessage done(m_pPlayer);
+    m_Game.HandleMessage(done);
+    EXPECT_TRUE(done.IsReady());
+}
+
+}  // namespace
