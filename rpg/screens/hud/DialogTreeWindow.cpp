@@ -1,5 +1,6 @@
 #include "rpg/screens/hud/DialogTreeWindow.h"
 
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/core/shell/GameBase.h"
@@ -10,6 +11,7 @@
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/ThemedWindow.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 
@@ -38,8 +40,19 @@ CJButton* AddButton(CDialogTreeWindow& window, const CStr& text)
     auto* button = new CJButton(&window, "");
     const CStr caption = button->GetFont() ? button->GetFont()->WrapText(text, kTextWrap - kButtonMargin) : text;
     button->SetCaption(caption.GetCString());
+    button->FitToCaption();  // a button is made fitting its empty caption
     window.AddChildAtBack(button, kPlaceBelowLast, nullptr, kDefaultDistance, kDefaultDistance, 0);
     return button;
+}
+
+// The sheet's copy reaches a network client; where the game runs, the hero's own name is at hand
+// (a game run in this process sends no sheet to itself).
+CStr LocalPlayerName()
+{
+    if (!CLayerHolder::IsNetworkClient())
+        if (const CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
+            return profile->GetUserAssignedName();
+    return GetLocalCharacterClientData().GetName();
 }
 
 }  // namespace
@@ -52,7 +65,7 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
     const CDialogTree* dialog = GetDialogTreeList().GetAt(tree);
     SetCaption(dialog ? dialog->GetName().GetText().GetCString() : "");
     SetWidth(kWidth);
-    const CStr& name = GetLocalCharacterClientData().GetName();
+    const CStr name = LocalPlayerName();
 
     auto* text = new CJStaticText(this, node.GetText(name));
     text->SetWrapWidth(kTextWrap);
