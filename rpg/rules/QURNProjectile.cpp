@@ -114,8 +114,10 @@ bool CQURNProjectile::HandleMessage(CMessage* message)
         return CEntityMovable::HandleMessage(message);
     }
     if (message->m_nTypeId == CDoProcessCollision_Message::TypeId()) {
-        // Scenery: the flight ends without the blow and without the destroyed script action.
-        if (!HasLanded()) FlagForDeletion();
+        // Scenery that stopped the move: the flight ends without the blow and without the
+        // destroyed script action. A part the projectile passed through leaves it flying.
+        const auto* struck = static_cast<CDoProcessCollision_Message*>(message);
+        if (!struck->m_bPassedThrough && !HasLanded()) FlagForDeletion();
         return true;
     }
     return CEntityMovable::HandleMessage(message);

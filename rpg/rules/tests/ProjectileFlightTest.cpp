@@ -138,7 +138,9 @@ TEST_F(ProjectileFlightTest, TheFirstFrameNeverImpactsAndWithoutStoppingOnlyTheL
         const bool timedOut = c.framesToLand && !c.stopAtTarget;
         EXPECT_EQ(m_b->GetHitPoints(), c.stopAtTarget ? 96.0f : 100.0f) << c.name;
         EXPECT_EQ(m_runs, c.framesToLand ? 1 : 0) << c.name;
-        if (timedOut) EXPECT_EQ(m_trigger, nullptr) << c.name << ": a timeout runs the action with no trigger";
+        if (timedOut) {
+            EXPECT_EQ(m_trigger, nullptr) << c.name << ": a timeout runs the action with no trigger";
+        }
     }
 }
 
