@@ -164,6 +164,10 @@ TEST_F(ProjectileFlightTest, ItFliesThroughCharactersAndStopsAtSceneryWithoutIts
     }
     EXPECT_EQ(m_arrow->GetCollideDamage(), 0.0f);
 
+    CDoProcessCollision_Message passed(&scenery, nullptr, nullptr, true);
+    m_arrow->HandleMessage(&passed);
+    EXPECT_FALSE(Landed()) << "a part it passed through leaves it flying";
+
     CDoProcessCollision_Message struck(&scenery, nullptr, nullptr, false);
     EXPECT_TRUE(m_arrow->HandleMessage(&struck));
     EXPECT_TRUE(Landed());
