@@ -1,13 +1,18 @@
 #pragma once
-// CQURNProjectile (least form)
+// CQURNProjectile
 //
 // The game's arrow, bolt or spell missile: a movable entity that the projectile plug-in of a
 // launchable item makes, aims and sends at a target with the hit prepared at launch. It keeps
 // the damage coordinator of that hit from launch to impact: the launch resolves the amounts,
 // texts and critical result, the impact binds the shooter (its creator, if it still exists)
-// and the part hit and deals the blow. This least form holds what the plug-in sets and flies as
-// a plain movable entity; the flight's end (closest approach, lifetime, scenery) that calls the
-// impact belongs to the rules subsystem, which completes the class in place.
+// and the part hit and deals the blow.
+//
+// The flight ends in exactly one of three ways, after which the projectile is flagged for
+// deletion: at its closest approach to its target when it stops at the target's position (the
+// blow, then the "Destroyed Script Action" with the target as trigger and the creator as
+// instigator); when its lifetime runs out (the action without a trigger, no blow); when it
+// strikes scenery (neither). It flies through characters, creatures and breakable objects, its
+// target and creator included, and deals no collide damage.
 //
 // Contract: the projectile owns its coordinator, which names no entity between launch and
 // impact. Main thread only.
@@ -27,6 +32,14 @@ public:
     CQURNProjectile();
     ~CQURNProjectile() override;
 
+    // The movable entity's update, then the flight's end by closest approach or lifetime.
+    void  UpdateAIs(float timeStep) override;
+    // Declines collisions with destructable entities, its target and creator; a collision that
+    // is calculated ends the flight against scenery.
+    bool  HandleMessage(CMessage* message) override;
+    void  GetCollisionResponse(SSegmentRecord& record, CLineCollisionQuery& query) override;
+    float GetCollideDamage() const override { return 0.0f; }
+
     // Resolves the launch's share of the shooter's hit on the target with the launch bundle
     // (none: no damage) and keeps it for the impact.
     void PrepareDamage(CLayerPart* shooter, CLayerPart* target, CCanOfWhoopAss* bundle,
@@ -44,8 +57,18 @@ public:
     // without a target.
     float GetAngleToTarget() const;
 
+    float GetSecondsAlive() const { return m_fSecondsAlive; }
+
 private:
+    // Deals the prepared hit to the target (if any), runs the destroyed script action once and
+    // flags the projectile for deletion.
+    void Impact();
+    // Whether the flight has ended; nothing happens to the projectile afterwards.
+    bool HasLanded() const { return HasFlags(LayerPartFlags::kMarkedForDeletion); }
+
     std::unique_ptr<CDamageCoordinator> m_pHit;
     std::uint8_t m_bStopAtTargetPosition = 0;      // "Debug/Stop At Target Position"
     float        m_fNumSecondsAllowedToLive = -1.0f;  // "Debug/Num Seconds Allowed To Live"
+    float        m_fSecondsAlive = 0.0f;             // "Debug/Number Of Seconds Been Alive"
+    float        m_fLastDistanceSquared = -1.0f;     // "Debug/Last Distance Squared To Target"
 };

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 IMPLEMENT_CLASS_INFO(CEntityDestructable, CEntityBase, 13.0f)
 
@@ -145,6 +146,8 @@ void CEntityDestructable::SetDamagedEffectAction(CAction* action) { ReplaceActio
 void CEntityDestructable::SetDamagedScriptAction(CAction* action) { ReplaceAction(m_pDamagedScriptAction, action); }
 void CEntityDestructable::SetDestroyedEffectAction(CAction* action) { ReplaceAction(m_pDestroyedEffectAction, action); }
 void CEntityDestructable::SetDestroyedScriptAction(CAction* action) { ReplaceAction(m_pDestroyedScriptAction, action); }
+
+CAction* CEntityDestructable::DetachDestroyedScriptAction() { return std::exchange(m_pDestroyedScriptAction, nullptr); }
 
 float CEntityDestructable::GetMaxHitPoints() const
 {

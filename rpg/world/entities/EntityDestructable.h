@@ -84,6 +84,8 @@ public:
     void SetDamagedScriptAction(CAction* action);
     void SetDestroyedEffectAction(CAction* action);
     void SetDestroyedScriptAction(CAction* action);
+    // Takes the destroyed script action out of its slot; the caller owns it (null when none).
+    CAction* DetachDestroyedScriptAction();
 
     std::uint32_t GetDefaultDeathType() const { return m_nDefaultDeathType; }
     void          SetDefaultDeathType(std::uint32_t index) { m_nDefaultDeathType = index; }

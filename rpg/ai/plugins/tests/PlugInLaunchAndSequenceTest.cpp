@@ -336,7 +336,8 @@ TEST_F(LaunchPlugIns, ACharacterFacingAwayTurnsThenOneProjectileFliesAtItsTarget
 {
     auto* launcher = new CTestLauncherPlugIn;
     auto* projectile = new CPlugInBehaviorProjectile;
-    Load(*projectile, ArrowLines());
+    // At 120 pixels a second it needs 4 1/6 s for the 500 pixels; 5 s of life ends it beyond.
+    Load(*projectile, ArrowLines("\tNum Seconds Allowed To Live=5\r\n"));
     item.AddPlugIn(launcher);
     item.AddPlugIn(projectile);
 
@@ -358,16 +359,20 @@ TEST_F(LaunchPlugIns, ACharacterFacingAwayTurnsThenOneProjectileFliesAtItsTarget
     EXPECT_EQ(launcher->m_nLaunches, 1);
     ASSERT_NE(launch.projectile, nullptr);
 
-    // The map's frame steps fly it to the target.
-    const std::vector<RECT> everywhere{{-100, -100, 1000, 1000}};
-    float closest = 1e9f;
-    for (int frame = 0; frame < 200; ++frame) {
-        map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
+    // The map's frame steps fly it to the target and on until its lifetime ends the flight and
+    // the map deletes it.
+    const CTargetRef<CLayerPart> flying(launch.projectile);
+    const std::vector<RECT>      everywhere{{-100, -100, 1000, 1000}};
+    float                        closest = 1e9f;
+    for (int frame = 0; frame < 200 && flying.Get(); ++frame) {
         SFloatPoint at{};
-        launch.projectile->GetMapPosition(at);
+        flying.Get()->GetMapPosition(at);
         closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
+        map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
     }
     EXPECT_LT(closest, 3.0f);
+    EXPECT_EQ(flying.Get(), nullptr);
+    launch.projectile = flying.Get();  // the fixture deletes only a projectile still on the map
     caster->SetTarget(nullptr);
 }
 
@@ -398,7 +403,8 @@ protected:
                         "\tHow Much To Use On Launch=" + one + "\tMinimum Needed To Launch=" + one + "\t}\r\n"
                         "\tPlugIn Behavior=CPlugInBehaviorPlaySequence\r\n\t{\r\n\tSequence Name=Swing\r\n"
                         "\tRandom Sequence Selection=False\r\n\t}\r\n"
-                        "\tPlugIn Behavior=CPlugInBehaviorProjectile\r\n\t{\r\n" + ArrowLines() + "\t}\r\n",
+                        "\tPlugIn Behavior=CPlugInBehaviorProjectile\r\n\t{\r\n" +
+                            ArrowLines("\tNum Seconds Allowed To Live=8\r\n") + "\t}\r\n",
               1);
         ASSERT_TRUE(profile->EquipItem(*inventory, 0, CAICharacterProfile::kFirstEmptySlot));
         bow = CAICharacterProfile::GetWeaponInUse(caster.get());
@@ -479,7 +485,7 @@ TEST_F(ShootWithEquipment, RefusalsNameLineOfSightFirstThenTheCasterTurnsAndShoo
     int           waits = 0, shots = 0, flown = 0;
     bool          launched = false;
     float         errorAtFirstShot = 0.0f, closest = 1e9f;
-    CLayerPart*   first = nullptr;
+    CTargetRef<CLayerPart> first(nullptr), last(nullptr);  // the map deletes each arrow when its lifetime ends
     for (int frame = 0; frame < 600 && (shots < kShots || flown < 200); ++frame) {
         aim.Update(1.0f / 30.0f, caster.get());
         if (shots < kShots) {
@@ -495,19 +501,21 @@ TEST_F(ShootWithEquipment, RefusalsNameLineOfSightFirstThenTheCasterTurnsAndShoo
                 bow->Launch(launch);
                 EXPECT_EQ(launcher->m_nLaunches, shots + 1);
                 EXPECT_NE(launch.projectile, nullptr);
-                if (!first) first = launch.projectile;
+                if (!flown && !first.Get()) first = CTargetRef<CLayerPart>(launch.projectile);
+                last = CTargetRef<CLayerPart>(launch.projectile);
                 launched = true;
             }
             if (!busy && launched) ++shots, launched = false;
         }
         map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
-        if (first) {
+        if (CLayerPart* arrow = first.Get()) {
             ++flown;
             SFloatPoint at{};
-            first->GetMapPosition(at);
+            arrow->GetMapPosition(at);
             closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
         }
     }
+    launch.projectile = last.Get();  // the fixture deletes only a projectile still on the map
     EXPECT_EQ(shots, kShots);
     EXPECT_EQ(waits, 5);  // a quarter turn at 180 degrees a second comes within 1 radian at the 6th update
     EXPECT_LT(errorAtFirstShot, 1.0f);
