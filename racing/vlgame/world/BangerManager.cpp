@@ -152,8 +152,51 @@ void vlBangerManager::ReadProps(datAsciiTokenizer& tokenizer, std::vector<Placem
     }
 }
 
+bool vlBangerManager::AllocRaceBangers(int count)
+{
+    FreeRaceBangers();
+    if (count < 0 || count > kMaxProps) {
+        coreErrorf("vlBangerManager: %d race bangers outside 0..%d", count, kMaxProps);
+        return false;
+    }
+    m_race.resize(static_cast<std::size_t>(count));
+    return true;
+}
+
+bool vlBangerManager::AddRaceBanger(int index, const Matrix34& matrix, const char* name)
+{
+    if (index < 0 || index >= static_cast<int>(m_race.size()) || !vlIsRotationMatrix(matrix)) {
+        coreErrorf("vlBangerManager: race banger %d (%s) refused", index, name);
+        return false;
+    }
+    vlBangerType* type = FindType(name);
+    if (!type) {
+        auto made = std::make_unique<vlBangerType>();
+        made->InitFromName(name);
+        made->LoadData("tune", "banger");
+        type = made.get();
+        m_types.push_back(std::move(made));
+    }
+    Placement& banger = m_race[static_cast<std::size_t>(index)];
+    if (banger.type)
+        --banger.type->references;
+    ++type->references;
+    banger.matrix = matrix;
+    banger.type = type;
+    return true;
+}
+
+void vlBangerManager::FreeRaceBangers()
+{
+    for (Placement& banger : m_race)
+        if (banger.type)
+            --banger.type->references;
+    m_race.clear();
+}
+
 void vlBangerManager::Unload()
 {
+    m_race.clear();
     m_dynamic.clear();
     m_fixed.clear();
     m_gfx.clear();

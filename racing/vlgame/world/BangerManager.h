@@ -9,6 +9,10 @@
 //     prop <index> { matrix { <a> <b> <c> <d> } prop_template: <type name> }
 // Each type read gets its ".bangerData" from "tune/banger" and one reference from the file.
 //
+// A race's own bangers (the race file's) are placed by index after AllocRaceBangers; a name no
+// type has makes a new type from the name (with its ".bangerData"). Unload frees them with the
+// types they point to.
+//
 // Bad data: a count outside 0..kMaxProps (or 0..kMaxTypes) stops the load before anything is
 // allocated; a refused template is dropped; a prop whose matrix is not a finite rotation, or
 // whose type no template defined, stays inert (no type). Numbers that are not finite and files
@@ -54,8 +58,16 @@ public:
     // Only the three counts of the named city's prop file; false when it cannot be opened or
     // its counts are refused.
     static bool ReadCounts(const char* cityName, Counts& counts);
-    // Frees every prop and type.
+    // Frees every prop and type, the race bangers included.
     void Unload();
+
+    // Room for the race's bangers (0..kMaxProps, else false with a report), dropping earlier ones.
+    bool AllocRaceBangers(int count);
+    // The race banger at the index takes the matrix and the type of that name. False (with a
+    // report) for an index outside the room or a matrix that is not a rotation.
+    bool AddRaceBanger(int index, const Matrix34& matrix, const char* name);
+    // Drops the race bangers and their type references.
+    void FreeRaceBangers();
 
     // The first type of that name, or null.
     vlBangerType* FindType(const char* name) const;
@@ -64,6 +76,7 @@ public:
     const std::vector<Placement>& DynamicProps() const { return m_dynamic; }
     const std::vector<Placement>& FixedProps() const { return m_fixed; }
     const std::vector<Placement>& GfxProps() const { return m_gfx; }
+    const std::vector<Placement>& RaceBangers() const { return m_race; }
 
 private:
     void ReadTypes(datAsciiTokenizer& tokenizer, int count, const vlPropModelList& models);
@@ -73,6 +86,7 @@ private:
     std::vector<Placement> m_dynamic;
     std::vector<Placement> m_fixed;
     std::vector<Placement> m_gfx;
+    std::vector<Placement> m_race;
 };
 
 // True when the matrix's rows a, b, c are finite, of unit length and at right angles, turning

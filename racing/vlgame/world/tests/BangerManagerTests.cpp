@@ -139,3 +139,46 @@ TEST_F(BangerManagerTest, AMissingOrFolderNamedCityHasNoProps)
             << city;
     }
 }
+
+TEST_F(BangerManagerTest, RaceBangersShareTheCitysTypesOrMakeTheirOwn)
+{
+    ASSERT_TRUE(Read(PropFile(0, 0, 0, "")));
+    Matrix34 upright;
+    upright.Identity();
+    upright.d = {3, 0, 4};
+    Matrix34 scaled = upright;
+    scaled.a.x = 2.0f;
+
+    ASSERT_TRUE(bangers.AllocRaceBangers(3));
+    EXPECT_TRUE(bangers.AddRaceBanger(0, upright, "lamp"));
+    EXPECT_TRUE(bangers.AddRaceBanger(1, upright, "cone"));
+    EXPECT_TRUE(bangers.AddRaceBanger(2, upright, "cone"));
+    EXPECT_FALSE(bangers.AddRaceBanger(3, upright, "lamp")) << "past the room";
+    EXPECT_FALSE(bangers.AddRaceBanger(-1, upright, "lamp"));
+    EXPECT_FALSE(bangers.AddRaceBanger(0, scaled, "cone")) << "not a rotation";
+    EXPECT_FALSE(bangers.AllocRaceBangers(vlBangerManager::kMaxProps + 1));
+    ASSERT_TRUE(bangers.AllocRaceBangers(3));
+    EXPECT_TRUE(bangers.AddRaceBanger(0, upright, "lamp"));
+    EXPECT_TRUE(bangers.AddRaceBanger(1, upright, "cone"));
+    EXPECT_TRUE(bangers.AddRaceBanger(2, upright, "cone"));
+
+    vlBangerType* lamp = bangers.FindType("lamp");
+    vlBangerType* cone = bangers.FindType("cone");
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(bangers.TypeCount(), 3);
+    EXPECT_EQ(bangers.RaceBangers()[0].type, lamp);
+    EXPECT_EQ(bangers.RaceBangers()[2].type, cone);
+    EXPECT_FLOAT_EQ(bangers.RaceBangers()[1].matrix.d.z, 4.0f);
+    EXPECT_EQ(lamp->references, 2);   // the file's and one race banger's
+    EXPECT_EQ(cone->references, 2);
+
+    bangers.FreeRaceBangers();
+    EXPECT_TRUE(bangers.RaceBangers().empty());
+    EXPECT_EQ(lamp->references, 1);
+    EXPECT_EQ(cone->references, 0);
+
+    ASSERT_TRUE(bangers.AllocRaceBangers(1));
+    EXPECT_TRUE(bangers.AddRaceBanger(0, upright, "cone"));
+    bangers.Unload();
+    EXPECT_TRUE(bangers.RaceBangers().empty()) << "no race banger outlives its type";
+}
