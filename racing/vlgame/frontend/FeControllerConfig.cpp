@@ -135,9 +135,10 @@ void vlFeControllerConfig::BuildContents()
     m_list = new vlFeHeadedListMenu("ControllerConfigList", kColumns, kListRows, 0, false, "navigator_largest", false);
     m_list->SetInput(GetInput());
     m_list->SetIconColumn(0, "");
-    m_list->SetColumnWidth(1, 64, "cc_col_button");
-    m_list->SetColumnWidth(2, 32, "cc_col_keyboard");
-    m_list->SetColumnWidth(3, 32, "cc_col_alt");
+    // The column headings are looked up when the screen opens, not at every front-end start.
+    m_list->SetColumnWidth(1, 64, "");
+    m_list->SetColumnWidth(2, 32, "");
+    m_list->SetColumnWidth(3, 32, "");
     m_box = new vlFeMsgBox("Reset_Confirmation", -100);
     m_box->AddEventHandlerForElement(this, vlFeMsgBox::kAnswered, &uiWidget::StandardHandler);
     if (!m_warning)
@@ -186,8 +187,11 @@ void vlFeControllerConfig::OnEnter()
     m_unmapped = false;
     if (m_heading)
         m_heading->StartInitialSlide(false);
-    if (m_list)
+    if (m_list) {
+        m_list->SetHeadingText(1, "cc_col_button");
+        m_list->SetHeadingText(2, "cc_col_keyboard");
         m_list->SetHeadingText(3, ChosenKind() == vlControl::kKeyboardOnly ? "" : "cc_col_alt");
+    }
 }
 
 void vlFeControllerConfig::OnLeave()
