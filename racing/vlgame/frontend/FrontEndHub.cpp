@@ -14,6 +14,7 @@
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
 #include "racing/vlgame/frontend/FeCheatCodes.h"
+#include "racing/vlgame/frontend/FeControllerConfig.h"
 #include "racing/vlgame/frontend/FeGameCredits.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
 #include "racing/vlgame/frontend/FeLanguageSelect.h"
@@ -82,6 +83,7 @@ vlUiGroup* NewScreen(const ScreenEntry& entry)
     case eMainMenu: return new vlFeMainMenu(entry.name, entry.priority);
     case eRaceOptions: return new vlFeRaceOptions(entry.name, entry.priority);
     case eCheatCodes: return new vlFeCheatCodes(entry.name, entry.priority);
+    case eControllerConfig: return new vlFeControllerConfig(entry.name, entry.priority);
     case eGameCredits: return new vlFeGameCredits(entry.name, entry.priority);
     case eHelpPopup: return new vlFeHelpPopup(entry.name, entry.priority);
     case eLanguageSelect: return new vlFeLanguageSelect(entry.name, entry.priority);

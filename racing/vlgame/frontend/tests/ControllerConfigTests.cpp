@@ -1,0 +1,167 @@
+// The controller configuration: which bindings a new input clears (driving and pop-up controls
+// may share one, so may the two pedal axes), inputs that bind nothing, the hat directions that
+// count, and the screen binding the highlighted control, saving the device's ".map" file on back
+// and reading the same tables from it again.
+
+#include "racing/vlgame/frontend/FeControllerConfig.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FeMsgBox.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlrace/Control.h"
+#include "racing/zel/src/ui/EventIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr std::int32_t kSpace = 0x39;
+using Binding = vlControl::Binding;
+
+class ControllerConfig : public HubTest {
+protected:
+    void SetUp() override
+    {
+        HubTest::SetUp();
+        configHome.emplace(folder / "config");
+        ASSERT_TRUE(PIPE.Begin());   // the list slides as it draws
+        begun = true;
+        vlControl::SelectDevice(vlControl::kMouse, -1);
+        vlControl::SetDefaultsKeyboard(vlControl::GetMap(0));
+        vlControl::SetDefaultsMouse(vlControl::GetMap(1));
+    }
+    void TearDown() override
+    {
+        vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);
+        HubTest::TearDown();
+        configHome.reset();
+    }
+    vlFeControllerConfig& Open()
+    {
+        Build(false);
+        EXPECT_TRUE(Settle());
+        hub->RequestScreen(eControllerConfig);
+        EXPECT_TRUE(Settle());
+        return *static_cast<vlFeControllerConfig*>(hub->GetScreen(eControllerConfig));
+    }
+    static Binding Map(int map, int control) { return vlControl::GetMap(map)[control]; }
+    std::optional<ScopedConfigHome> configHome;
+};
+
+TEST_F(ControllerConfig, ANewInputClearsOnlyTheControlsItClashesWith)
+{
+    struct Case {
+        int          bound, chosen;
+        std::int32_t kind, code;
+        bool         keepsOther;
+    };
+    const Case cases[] = {
+        {vlControl::BRAKE, vlControl::GAS, ioKindKey, kSpace, false},
+        {vlControl::BRAKE, vlControl::POPUP_SELECT, ioKindKey, kSpace, true},
+        {vlControl::POPUP_BACK, vlControl::POPUP_SELECT, ioKindKey, kSpace, false},
+        {vlControl::ANALOG_GAS, vlControl::ANALOG_BRAKE, ioKindJoystickAxis, 2, true},
+        {vlControl::ANALOG_STEER, vlControl::ANALOG_BRAKE, ioKindJoystickAxis, 2, false},
+        {vlControl::POPUP_ANALOG_UP_DOWN, vlControl::POPUP_LEFT, ioKindJoystickAxis, 1, true},
+    };
+    for (const Case& c : cases) {
+        const int map = c.kind == ioKindKey ? 0 : 1;
+        vlControl::GetMap(map)[c.bound] = {c.kind, c.code};
+        EXPECT_TRUE(vlFeControllerConfig::AssignInput(c.chosen, c.kind, c.code)) << c.chosen;
+        EXPECT_EQ(Map(map, c.chosen), (Binding{c.kind, c.code})) << c.chosen;
+        const Binding expected = c.keepsOther ? Binding{c.kind, c.code} : Binding{};
+        EXPECT_EQ(Map(map, c.bound), expected) << c.bound << " " << c.chosen;
+    }
+}
+
+TEST_F(ControllerConfig, EscapeKeysOnAxisControlsAndUnknownInputsBindNothingAndRightShiftIsStoredAsLeft)
+{
+    const Binding steer = Map(1, vlControl::ANALOG_STEER), gas = Map(0, vlControl::GAS);
+    EXPECT_FALSE(vlFeControllerConfig::AssignInput(vlControl::ANALOG_STEER, ioKindKey, kSpace));
+    EXPECT_FALSE(vlFeControllerConfig::AssignInput(vlControl::GAS, ioKindKey, 0x01));
+    EXPECT_FALSE(vlFeControllerConfig::AssignInput(vlControl::GAS, 77, 3));
+    EXPECT_FALSE(vlFeControllerConfig::AssignInput(vlControl::kActionCount, ioKindKey, kSpace));
+    EXPECT_EQ(Map(1, vlControl::ANALOG_STEER), steer);
+    EXPECT_EQ(Map(0, vlControl::GAS), gas);
+    EXPECT_TRUE(vlFeControllerConfig::AssignInput(vlControl::NITRO, ioKindKey, 0x36));
+    EXPECT_EQ(Map(0, vlControl::NITRO), (Binding{ioKindKey, 0x2A}));
+}
+
+TEST_F(ControllerConfig, OnlyStraightHatPositionsCount)
+{
+    const struct {
+        std::uint32_t position;
+        int           direction;
+    } cases[] = {{0, 0}, {9000, 1}, {18000, 2}, {27000, 3}, {4500, -1}, {31500, -1}, {0xFFFFFFFFu, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vlFeControllerConfig::HatDirection(c.position), c.direction) << c.position;
+    // Straight left on the first hat is kind 12, code 3, and has a name.
+    EXPECT_TRUE(vlFeControllerConfig::AssignInput(vlControl::MAP, ioKindJoystickPov, 3));
+    EXPECT_EQ(Map(1, vlControl::MAP), (Binding{ioKindJoystickPov, 3}));
+}
+
+TEST_F(ControllerConfig, TheScreenBindsTheHighlightedControlAndBackWritesAMapFileThatReadsTheSame)
+{
+    vlFeControllerConfig& screen = Open();
+    vlFeHeadedListMenu*   list = screen.GetList();
+    ASSERT_NE(list, nullptr);
+    Frames(2);
+    EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kBrowsing);
+    // Without a wheel the combined pedal axis is listed, the separate ones are not.
+    EXPECT_GE(list->FindRow(vlControl::ANALOG_GAS_BRAKE, 0), 0);
+    EXPECT_LT(list->FindRow(vlControl::ANALOG_GAS, 0), 0);
+    // Space is the handbrake's by default; it moves to J so that only BRAKE holds Space.
+    vlControl::GetMap(0)[vlControl::HANDBRAKE] = {ioKindKey, 0x24};
+    vlControl::GetMap(0)[vlControl::BRAKE] = {ioKindKey, kSpace};
+    vlControl::GetMap(1)[vlControl::BRAKE] = {ioKindMouseAllButtons, 2};
+    Frames(1);
+    ASSERT_TRUE(list->SetCursorByIds(vlControl::GAS, 0));
+    screen.AssignMapping(ioKindKey, kSpace);
+    EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kRebuild);
+    Frames(1);
+    EXPECT_EQ(Map(0, vlControl::GAS), (Binding{ioKindKey, kSpace}));
+    EXPECT_EQ(Map(0, vlControl::BRAKE), Binding{});
+
+    Binding keyboard[vlControl::kActionCount], pad[vlControl::kActionCount];
+    std::memcpy(keyboard, vlControl::GetMap(0), sizeof keyboard);
+    std::memcpy(pad, vlControl::GetMap(1), sizeof pad);
+    Frames(64);   // past the input delay
+    screen.HandleEvent(screen.GetInput(), uiEvent::kKeyBack, nullptr);
+    if (screen.HasUnmappedImportantControl()) {
+        // The test's string table names few keys, so some controls read as unbound: confirm.
+        EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kConfirmUnmapped);
+        vlFeMsgBoxResult ok;
+        ok.value = 1;
+        screen.HandleEvent(screen.GetBox(), vlFeMsgBox::kAnswered, &ok);
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
+
+    vlControl::SetDefaultsKeyboard(vlControl::GetMap(0));
+    vlControl::LoadMapping();
+    for (int control = 0; control < vlControl::kActionCount; ++control) {
+        EXPECT_EQ(Map(0, control), keyboard[control]) << control;
+        EXPECT_EQ(Map(1, control), pad[control]) << control;
+    }
+}
+
+TEST_F(ControllerConfig, BackWithAnImportantControlUnboundAsksFirst)
+{
+    vlFeControllerConfig& screen = Open();
+    vlControl::GetMap(0)[vlControl::HORN] = {};
+    vlControl::GetMap(1)[vlControl::HORN] = {};
+    ASSERT_TRUE(screen.GetList()->SetCursorByIds(vlControl::HORN, 0));
+    screen.HandleEvent(screen.GetInput(), uiInput::GetEventIdMatchingKeyId(9), nullptr);
+    Frames(64);
+    EXPECT_TRUE(screen.HasUnmappedImportantControl());
+    screen.HandleEvent(screen.GetInput(), uiEvent::kKeyBack, nullptr);
+    EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kConfirmUnmapped);
+    EXPECT_EQ(hub->GetCurrentScreen(), eControllerConfig);
+}
+
+}  // namespace
