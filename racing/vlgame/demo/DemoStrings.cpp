@@ -137,6 +137,7 @@ void vlAddDemoStrings(vlDemoFiles& files)
     for (int players = 1; players <= 4; ++players)
         entries.emplace_back("RO_TeamPlayers_" + std::to_string(players), std::to_string(players) + " per team");
     vlAddDemoSaveStrings(entries);
+    vlAddDemoMenuTexts(entries);
     std::string table;
     Put32(table, 1);    // languages
     Put32(table, 16);   // English starts after the header and the font list
