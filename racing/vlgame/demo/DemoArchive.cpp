@@ -93,6 +93,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);
     vlAddDemoMenuLayouts(files);
+    vlAddDemoPerimeterLayout(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;

@@ -47,6 +47,9 @@ void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entr
 void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' credits and pictures; after vlAddDemoMenuArt, whose row icon they share.
 void vlAddDemoOptionScreenFiles(vlDemoFiles& files);
+// The English texts of the keys a player reads on the demo's menus, replacing their stand-ins or
+// added, in the entries (key, text) of the string table.
+void vlAddDemoMenuTexts(std::vector<std::pair<std::string, std::string>>& entries);
 // The picture shown while the front end loads again after a race.
 void vlAddDemoFrontEndLoadPicture(vlDemoFiles& files);
 // The texture fonts, drawn from the TrueType font at `fontFile`.
@@ -63,6 +66,8 @@ void vlAddDemoMenuArt(vlDemoFiles& files);
 void vlAddDemoTitleLayout(vlDemoFiles& files);
 // The layouts of the save-game list, the main menu and the race options.
 void vlAddDemoMenuLayouts(vlDemoFiles& files);
+// The perimeter's tune file: the flare on the title and where its nine button labels stand.
+void vlAddDemoPerimeterLayout(vlDemoFiles& files);
 // The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 

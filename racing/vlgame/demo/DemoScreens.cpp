@@ -104,8 +104,6 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
     files["texture_x/ui_lightflare.tga"] = vlDemoTarga(64, 64, [](int x, int y) {
         return x == 31 || x == 32 || y == 31 || y == 32 ? Glow(x, y, 64, 0.5f) : Glow(x, y, 64, 6.0f);
     });
-    // The title's perimeter layout shows the flare.
-    files["tune/ui/640x480/en/Perimeter.ui"] = "type: a\nui {\nPerimeter.Layout.TitleScreen.HasFlare 1\n}\n";
     files["texture_x/ui_pc_cursor.tga"] = vlDemoTarga(16, 16, [](int x, int y) { return x <= y && x + y < 24 ? 0xFFFFFFFFu : 0u; });
     for (std::size_t m = 0; m < sizeof kMovies / sizeof kMovies[0]; ++m) {
         binkMovieDesc movie;

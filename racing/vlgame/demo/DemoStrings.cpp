@@ -138,6 +138,7 @@ void vlAddDemoStrings(vlDemoFiles& files)
         entries.emplace_back("RO_TeamPlayers_" + std::to_string(players), std::to_string(players) + " per team");
     vlAddDemoSaveStrings(entries);
     vlAddDemoOptionScreenStrings(entries);
+    vlAddDemoMenuTexts(entries);  // last: it replaces the stand-in texts the others left
     std::string table;
     Put32(table, 1);    // languages
     Put32(table, 16);   // English starts after the header and the font list

@@ -99,12 +99,29 @@ void vlFePerimeter::RegisterTuneFields(datParser& parser)
         add(parFloat, &r.BottomBarAlphaDelay, "%s.Timing.%s.%s", T, "BottomBarAlphaDelay");
         add(parFloat, &r.ButtonPosSwitchDelay, "%s.Timing.%s.%s", T, "ButtonPosSwitchDelay");
     }
+    for (int b = 0; b < kButtons; ++b) {
+        std::snprintf(name, sizeof name, "%s.Button.%s", GetName(), kButtonNames[b]);
+        m_buttonPositions[b].RegisterTuneFields(parser, name);
+    }
 }
 
 void vlFePerimeter::TuneLoaded()
 {
     vlUiPerimeter::TuneLoaded();
     m_to = m_from = m_layouts[m_layout];
+    PlaceButtons();
+}
+
+void vlFePerimeter::BuildContents()
+{
+    vlUiPerimeter::BuildContents();
+    PlaceButtons();
+}
+
+void vlFePerimeter::PlaceButtons()
+{
+    for (int i = 0; i < kButtons; ++i)
+        SetButtonPosition(i, m_buttonPositions[i]);
 }
 
 void vlFePerimeter::SetLayout(int layout, int timing, bool animated)

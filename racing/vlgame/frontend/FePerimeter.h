@@ -6,7 +6,9 @@
 // layout's texts at the timing's switch moment, and "ui:visor" sounds once as the bars start to
 // move. Colours come from the colour table each frame; the flare is shown in layouts that have
 // one. A layout entered without a move puts the bars in place at once, and button changes after
-// it land at once as well unless the caller forces their fade.
+// it land at once as well unless the caller forces their fade. Each of the nine buttons has one
+// place on the screen ("<name>.Button.<button>.XPos", ".YPos", ".RightAligned" in the tune
+// file); the labels are put there when they are made and whenever the tune file is read.
 //
 // Contract: main thread only. Layout indices outside 0..9 are ignored; a timing index outside
 // 0..19 takes the last timing.
@@ -43,6 +45,7 @@ public:
     void        Update() override;
     void        RegisterTuneFields(datParser& parser) override;
     void        TuneLoaded() override;
+    void        BuildContents() override;
     const char* GetClassName() const override { return "vlFePerimeter"; }
     bool        IsA(const char* name) const override;
 
@@ -63,15 +66,18 @@ public:
 
     Layout& GetLayoutRecord(int i) { return m_layouts[i]; }
     Timing& GetTimingRecord(int i) { return m_timings[i]; }
+    vlUiButtonPosition& GetButtonPositionRecord(int i) { return m_buttonPositions[i]; }
 
     static const char* LayoutName(int i);
     static const char* TimingName(int i);
 
 private:
     void SwitchButtons(const Layout& layout);
+    void PlaceButtons();
 
     Layout m_layouts[kLayouts];
     Timing m_timings[kTimings];
+    vlUiButtonPosition m_buttonPositions[kButtons];
     int    m_layout = 2;
     int    m_timing = 6;
     Layout m_to;

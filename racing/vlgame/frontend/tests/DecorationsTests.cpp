@@ -3,6 +3,7 @@
 #include "racing/vlgame/frontend/Decorations.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/zel/src/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,23 @@ TEST_F(Decorations, ButtonsFollowTheLastLayoutChangeAtOnceOrFadedUnlessForced)
     Frames(64);
     EXPECT_FLOAT_EQ(perimeter->GetButton(0)->GetProgress(), 1.0f);
     EXPECT_FALSE(perimeter->GetButton(0)->IsHidden());
+}
+
+TEST_F(Decorations, ButtonLabelsStandWhereTheirPlacesSayFromTheStartAndAfterATuneRead)
+{
+    // Built with no tune file, every label stands at the default place, not at the corner.
+    for (int i = 0; i < vlUiPerimeter::kButtons; ++i) {
+        EXPECT_EQ(perimeter->GetButton(i)->GetText()->GetX(), 15) << i;
+        EXPECT_EQ(perimeter->GetButton(i)->GetText()->GetY(), 391) << i;
+    }
+    // A right-aligned place ends the label's 640-wide box at XPos.
+    perimeter->GetButtonPositionRecord(0) = vlUiButtonPosition{625.0f, 448.0f, true};
+    perimeter->GetButtonPositionRecord(1) = vlUiButtonPosition{15.5f, 424.9f, false};
+    perimeter->TuneLoaded();
+    EXPECT_EQ(perimeter->GetButton(0)->GetText()->GetX(), 625 - vlUiButtonText::kBoxWidth);
+    EXPECT_EQ(perimeter->GetButton(0)->GetText()->GetY(), 448);
+    EXPECT_EQ(perimeter->GetButton(1)->GetText()->GetX(), 15);
+    EXPECT_EQ(perimeter->GetButton(1)->GetText()->GetY(), 424);
 }
 
 TEST_F(Decorations, LayoutsWithAFlareShowItAndOthersHideIt)
