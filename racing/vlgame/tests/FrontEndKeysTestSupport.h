@@ -6,6 +6,7 @@
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -153,3 +154,30 @@ private:
     Stage m_stage = Stage::Title;
     int   m_typed = 0;
 };
+
+// The demo's game folder with the user's configuration folder inside it, for tests that run the
+// program on the demo and make save games.
+class DemoFrontEndFolder : public DemoGameFolder {
+protected:
+    void SetUp() override
+    {
+        DemoGameFolder::SetUp();
+        configHome.emplace(folder / "config");
+    }
+    void TearDown() override
+    {
+        configHome.reset();
+        DemoGameFolder::TearDown();
+    }
+    std::optional<ScopedConfigHome> configHome;
+};
+
+// Asks the program once to quit when a walk is done, or when far more keys were pressed than any
+// walk needs, so that a screen that ignores keys ends the run.
+inline void QuitOnceDoneOrStuck(bool done, const KeyPresser& keys, bool& quitAsked)
+{
+    if ((done || keys.presses > 200) && !quitAsked) {
+        vlGameState::GetInstance()->PostRequest(kRequestQuit);
+        quitAsked = true;
+    }
+}

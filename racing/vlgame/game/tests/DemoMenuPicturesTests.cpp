@@ -107,26 +107,19 @@ void PlayTheMenus()
     ++player->step;
 }
 
-class DemoMenus : public DemoGameFolder {
+class DemoMenus : public DemoFrontEndFolder {
 protected:
     void SetUp() override
     {
-        DemoGameFolder::SetUp();
+        DemoFrontEndFolder::SetUp();
         // The front end's paged archive of the demo car and its name index.
         for (const char* file : {"ui_asyncx.dat", "resource/vehicle/frontend_vp_escort.rnt"}) {
             fs::create_directories((folder / file).parent_path());
             fs::copy_file(DemoDataFolder() / file, folder / file);
         }
-        configHome.emplace(folder / "config");
         vlFeHUB::FirstBuild() = true;
         d3dSelectDriver("gl");
     }
-    void TearDown() override
-    {
-        configHome.reset();
-        DemoGameFolder::TearDown();
-    }
-    std::optional<ScopedConfigHome> configHome;
 };
 
 TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)

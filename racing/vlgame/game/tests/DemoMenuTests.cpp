@@ -198,27 +198,10 @@ void PlayByKeys()
         break;
     case Stage::Done: break;
     }
-    // A bound far beyond the presses the way needs, so that a menu that ignores keys ends the run.
-    if ((run->stage == Stage::Done || run->keys.presses > 200) && !run->quitAsked) {
-        machine->PostRequest(kRequestQuit);
-        run->quitAsked = true;
-    }
+    QuitOnceDoneOrStuck(run->stage == Stage::Done, run->keys, run->quitAsked);
 }
 
-class DemoMenu : public DemoGameFolder {
-protected:
-    void SetUp() override
-    {
-        DemoGameFolder::SetUp();
-        configHome.emplace(folder / "config");
-    }
-    void TearDown() override
-    {
-        configHome.reset();
-        DemoGameFolder::TearDown();
-    }
-    std::optional<ScopedConfigHome> configHome;
-};
+class DemoMenu : public DemoFrontEndFolder {};
 
 TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
 {

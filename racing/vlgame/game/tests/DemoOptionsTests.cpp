@@ -132,28 +132,17 @@ void PlayOptions()
         break;
     case Stage::Done: break;
     }
-    // A bound far beyond the presses the way needs, so that a screen that ignores keys ends the run.
-    if ((run->stage == Stage::Done || run->keys.presses > 200) && !run->quitAsked) {
-        machine->PostRequest(kRequestQuit);
-        run->quitAsked = true;
-    }
+    QuitOnceDoneOrStuck(run->stage == Stage::Done, run->keys, run->quitAsked);
 }
 
-class DemoOptions : public DemoGameFolder {
+class DemoOptions : public DemoFrontEndFolder {
 protected:
-    void SetUp() override
-    {
-        DemoGameFolder::SetUp();
-        configHome.emplace(folder / "config");
-    }
     void TearDown() override
     {
         vlCheats::NoDamageSwitch = 0;
         vlCheats::CheatMask = 0;
-        configHome.reset();
-        DemoGameFolder::TearDown();
+        DemoFrontEndFolder::TearDown();
     }
-    std::optional<ScopedConfigHome> configHome;
 };
 
 TEST_F(DemoOptions, F2ShowsTheRowsHelpAndACodeTypedOnTheCheatScreenSwitchesItsCheatOn)
