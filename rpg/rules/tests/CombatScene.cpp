@@ -82,6 +82,21 @@ void CombatScene::SetUp()
     ASSERT_EQ(m_b->GetHitPoints(), 100.0f);
 }
 
+CEntityWalking* CombatScene::AddCharacter(float x, bool player)
+{
+    auto* part = new CEntityWalking;
+    part->ResetToDefaults();
+    part->SetMapPositionXY(x, 100.0f);
+    m_map->AddLayerPart(part);
+    auto* profile = new CAICharacterProfile;
+    profile->ResetToDefaults();
+    part->AddAI(profile);
+    profile->SetActor(part);
+    profile->InitializeSkillValues();
+    if (player) part->AddFlags(CLayerHolder::GetPlayerCategoryBit());
+    return part;
+}
+
 void CombatScene::TearDown()
 {
     g_ForceEveryHitCritical.SetValue(false);

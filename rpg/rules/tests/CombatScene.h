@@ -27,6 +27,9 @@ protected:
     // The combat lines of player 0's log: (kind, text).
     std::vector<std::pair<int, std::string>> CombatLines() const;
     static std::uint32_t Type(const char* name);
+    // One more walking character at (x, 100) on the map, with its own profile and skill values;
+    // in the players' category when `player`.
+    CEntityWalking* AddCharacter(float x, bool player);
 
     CLayer*              m_map = nullptr;
     CEntityWalking*      m_a = nullptr;  // player 0, "A"

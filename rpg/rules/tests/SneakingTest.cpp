@@ -53,29 +53,15 @@ protected:
     // The sneaker (player A) with the sneak skill, and a seeker at `distance` px, facing it or not.
     void Place(std::int32_t skill, float distance, bool fromBehind)
     {
-        m_sneaker = Character(100.0f, true);
+        m_sneaker = AddCharacter(100.0f, true);
         CLayerHolder::SetPlayers(1, {m_sneaker});  // the party that a sneak past a seeker rewards
         const std::uint32_t sneak = GetSkillDescriptionList().FindIndexByName("Sneak", 0);
         Profile(m_sneaker)->AddSkillModifier(sneak, skill);
         ASSERT_EQ(Profile(m_sneaker)->GetSkillValue(sneak), skill);
-        m_seeker = Character(100.0f + distance, false);
+        m_seeker = AddCharacter(100.0f + distance, false);
         m_seeker->SetMovingAngle(fromBehind ? 0.0f : 3.1415927f, false);  // 0 faces away along +x
         Profile(m_sneaker)->SetSneaking(true);
         ASSERT_TRUE(Profile(m_sneaker)->IsSneaking());
-    }
-    CEntityWalking* Character(float x, bool player)
-    {
-        auto* part = new CEntityWalking;
-        part->ResetToDefaults();
-        part->SetMapPositionXY(x, 100.0f);
-        m_map->AddLayerPart(part);
-        auto* profile = new CAICharacterProfile;
-        profile->ResetToDefaults();
-        part->AddAI(profile);
-        profile->SetActor(part);
-        profile->InitializeSkillValues();
-        if (player) part->AddFlags(CLayerHolder::GetPlayerCategoryBit());
-        return part;
     }
     static CAICharacterProfile* Profile(CLayerPart* part) { return CAICharacterProfile::GetFromLayerPart(part); }
     // How many of `tries` seeded rolls notice the sneaker.

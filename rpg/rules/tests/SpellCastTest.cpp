@@ -64,26 +64,12 @@ protected:
         Rescan();
         CSpellReactionCounter::s_Runs.clear();
         CLayerHolder::SetGameTime(100.0);
-        m_caster = Character(100.0f, true);
-        m_goblin = Character(180.0f, false);
+        m_caster = AddCharacter(100.0f, true);
+        m_goblin = AddCharacter(180.0f, false);
         m_fireball = GetSkillDescriptionList().FindIndexByName("Fireball", 0);
         m_unlearnt = GetSkillDescriptionList().FindIndexByName("Unlearnt", 0);
         ASSERT_GT(Profile(m_caster)->GetSkillValue(m_fireball), 0);
         ASSERT_EQ(Profile(m_caster)->GetSkillValue(m_unlearnt), 0);
-    }
-    CEntityWalking* Character(float x, bool player)
-    {
-        auto* part = new CEntityWalking;
-        part->ResetToDefaults();
-        part->SetMapPositionXY(x, 100.0f);
-        m_map->AddLayerPart(part);
-        auto* profile = new CAICharacterProfile;
-        profile->ResetToDefaults();
-        part->AddAI(profile);
-        profile->SetActor(part);
-        profile->InitializeSkillValues();
-        if (player) part->AddFlags(CLayerHolder::GetPlayerCategoryBit());
-        return part;
     }
     static CAICharacterProfile* Profile(CLayerPart* part) { return CAICharacterProfile::GetFromLayerPart(part); }
     static CSkillDescription*   Skill(std::uint32_t index) { return GetSkillDescriptionList().GetAt(index); }
@@ -153,7 +139,7 @@ TEST_F(SpellCastTest, APlayersRefusedCastRunsTheReactionOfEachReason)
 
 TEST_F(SpellCastTest, OthersAreStoppedOnlyByRangeAndTimerAndRunNoReaction)
 {
-    CEntityWalking* orc = Character(120.0f, false);
+    CEntityWalking* orc = AddCharacter(120.0f, false);
     EXPECT_TRUE(Check(orc, m_unlearnt)) << "no mana, skill 0";
     Launch(orc, m_unlearnt, *Skill(m_unlearnt));
     EXPECT_FALSE(Check(orc, m_unlearnt)) << "the timer runs";
