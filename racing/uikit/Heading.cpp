@@ -101,6 +101,15 @@ void vlUiHeading::SetShadowColor(float red, float green, float blue, float alpha
     ShadowColor[3] = alpha;
 }
 
+void vlUiHeading::SetText(const std::uint16_t* text)
+{
+    m_hasText = text != nullptr;
+    int length = 0;
+    for (; text && length < kMaxText && text[length]; ++length)
+        m_text[length] = text[length];
+    m_text[length] = 0;
+}
+
 void vlUiHeading::DrawText(const std::uint16_t* text, float x, float y, std::uint32_t colour)
 {
     txtDrawParams params;
@@ -126,12 +135,19 @@ void vlUiHeading::DoRendering()
 {
     // A heading with nothing to show still ends its slide on time, so its owner does not wait
     // for it forever.
-    const txtStringEntry* entry = IsEnabled() && IsVisible() && m_font && m_textKey ? STRINGTABLE.Get(m_textKey) : nullptr;
-    if (!entry || !entry->text || !entry->text[0]) {
+    const std::uint16_t* text = nullptr;
+    if (IsEnabled() && IsVisible() && m_font) {
+        if (m_hasText) {
+            text = m_text;
+        } else if (m_textKey) {
+            const txtStringEntry* entry = STRINGTABLE.Get(m_textKey);
+            text = entry ? entry->text : nullptr;
+        }
+    }
+    if (!text || !text[0]) {
         EndSlideWhenOver();
         return;
     }
-    const std::uint16_t* text = entry->text;
     const float          y = static_cast<float>(m_y);
     const std::uint32_t  shadow = PackColorARGB(ShadowColor[0], ShadowColor[1], ShadowColor[2], ShadowColor[3]);
     const std::uint32_t  colour = PackColorARGB(TextColor[0], TextColor[1], TextColor[2], TextColor[3]);

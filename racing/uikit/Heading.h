@@ -24,6 +24,7 @@ enum HeadingSlideType : std::int32_t {
 class vlUiHeading : public uiVisual {
 public:
     static constexpr int kMaxTrail = 32;
+    static constexpr int kMaxText = 259;
 
     // The key is borrowed: it must outlive the heading.
     vlUiHeading(const char* name, const char* textKey, int priority, uiMaster* parent = nullptr);
@@ -39,6 +40,9 @@ public:
     bool IsSliding() const { return m_slideType >= kHeadingSlideInFromRight && m_slideType <= kHeadingSlideOutToLeft; }
     void SetTextColor(float red, float green, float blue, float alpha);
     void SetShadowColor(float red, float green, float blue, float alpha);
+    // Shows a copy of `text` (wide, zero-terminated, cut to kMaxText characters) in place of
+    // the text key's string; null goes back to the key.
+    void SetText(const std::uint16_t* text);
     int  GetSlideType() const { return m_slideType; }
 
 private:
@@ -69,4 +73,6 @@ private:
     bool         InitalSlideFromLeft = false;
     bool         ExitSlideToLeft = true;
     const char*  m_textKey;   // borrowed
+    bool          m_hasText = false;
+    std::uint16_t m_text[kMaxText + 1] = {};
 };

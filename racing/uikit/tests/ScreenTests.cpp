@@ -178,6 +178,32 @@ TEST_F(HeadingTest, DrawsShadowThenTextAndHidesAfterACompletedExit)
     EXPECT_TRUE(Frame().empty());
 }
 
+TEST_F(HeadingTest, AGivenTextReplacesTheKeysOwnCopyCutToItsFieldAndNullGoesBackToTheKey)
+{
+    // The glyphs of the text, drawn twice (shadow and text) while the heading stands still.
+    auto glyphs = [&] {
+        Frame();
+        std::size_t quads = 0;
+        for (const gfxRecordedQuads& d : gfxRecorded().draws)
+            quads += d.quads.size() / 4;
+        return quads / 2;
+    };
+    const std::size_t keyGlyphs = glyphs();
+    ASSERT_GT(keyGlyphs, 0u);
+
+    std::u16string name = u"Pack";
+    heading->SetText(reinterpret_cast<const std::uint16_t*>(name.c_str()));
+    name = u"Changed by the caller";
+    EXPECT_EQ(glyphs(), 4u);
+
+    const std::u16string longName(vlUiHeading::kMaxText + 40, u'w');
+    heading->SetText(reinterpret_cast<const std::uint16_t*>(longName.c_str()));
+    EXPECT_EQ(glyphs(), static_cast<std::size_t>(vlUiHeading::kMaxText));
+
+    heading->SetText(nullptr);
+    EXPECT_EQ(glyphs(), keyGlyphs);
+}
+
 TEST_F(HeadingTest, SlidesOfNoLengthEndAndTrailsCanBeEmpty)
 {
     content.Tune("en", "~Base-GlobalMaster",

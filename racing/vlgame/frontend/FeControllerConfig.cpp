@@ -185,8 +185,11 @@ void vlFeControllerConfig::OnEnter()
     m_state = kRebuild;
     CaptureBaseline();
     m_unmapped = false;
-    if (m_heading)
+    if (m_heading) {
+        // The heading names the device being configured.
+        m_heading->SetText(vlControl::FindSelectedDevice().name);
         m_heading->StartInitialSlide(false);
+    }
     if (m_list) {
         m_list->SetHeadingText(1, "cc_col_button");
         m_list->SetHeadingText(2, "cc_col_keyboard");
