@@ -1,8 +1,40 @@
 // What the main menu's option screens read beyond the menu itself: the cheat-code item's icon
 // (the menu's shared icon), the code screen's heading and perimeter hints, the language
-// screen's accept hints, the pad labels and the credits (three pages).
+// screen's accept hints, the pad labels, the controller configuration screen's texts and warning
+// icon, and the credits (three pages).
 
 #include "racing/vlgame/demo/DemoContent.h"
+
+#include "racing/vlrace/Control.h"
+#include "racing/zel/src/input/Mapper.h"
+
+namespace {
+
+// The controller configuration screen: its column headings, hints and questions, each control's
+// name (read as its own name) and every input name longer than one character (one-character
+// names are shown as they are).
+void AddControllerConfigStrings(std::vector<std::pair<std::string, std::string>>& entries)
+{
+    for (const auto& [key, text] :
+         {std::pair{"cc_col_button", "Control"}, std::pair{"cc_col_keyboard", "Keyboard"}, std::pair{"cc_col_alt", "Device"},
+          std::pair{"NA", "-"}, std::pair{"BT_map_control", "Change"}, std::pair{"BT_cancel_mapping", "Cancel"},
+          std::pair{"BT_press_any_key_or_button", "Press a key or button"}, std::pair{"BT_save_and_back", "Save"},
+          std::pair{"BT_reset_to_defaults", "Defaults"}, std::pair{"BT_reset_current_alt_mapping", "Clear"},
+          std::pair{"MB_ConfirmResetMapping", "Reset every control?"},
+          std::pair{"MB_ConfirmUnmappedControls", "A needed control has no input. Leave anyway?"}})
+        entries.emplace_back(key, text);
+    for (int i = 0; i < vlControl::kNamedActions; ++i) {
+        const char* name = vlControl::ActionName(vlControl::NamedAction(i));
+        entries.emplace_back(name, name);
+    }
+    for (std::int32_t kind : {ioKindKey, ioKindMousePosition, ioKindMouseAllButtons, ioKindMouseWheel,
+                              ioKindJoystickButton, ioKindJoystickAxis, ioKindJoystickPov})
+        for (std::int32_t code = 0; code < 256; ++code)
+            if (const char* name = vlControl::FindBindingName(kind, code); name && name[0] && name[1])
+                entries.emplace_back(name, name);
+}
+
+} // namespace
 
 void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -19,6 +51,7 @@ void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string
                             "CNTRL_MusicNext", "CNTRL_MusicPrevious", "CNTRL_Nitro", "CNTRL_Nitro_R3", "CNTRL_Pause",
                             "CNTRL_Steering", "CNTRL_Upshift", "CNTRL_WeightTransfer"})
         entries.emplace_back(key, key + 6);
+    AddControllerConfigStrings(entries);
 }
 
 void vlAddDemoOptionScreenFiles(vlDemoFiles& files)
@@ -29,4 +62,6 @@ void vlAddDemoOptionScreenFiles(vlDemoFiles& files)
                                 "Programming,Cy Dean\n"
                                 "Art,Di Moss,1,Cars\n";
     files["texture_x/ui_pc_icon_cheat_codes.tga"] = files.at("texture_x/ui_pc_icon_options.tga");
+    // The controller configuration's mark on a needed control without an input.
+    files["texture_x/ui_ping_unknown.tga"] = files.at("texture_x/ui_pc_icon_options.tga");
 }
