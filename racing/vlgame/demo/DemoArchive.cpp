@@ -94,6 +94,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoTitleLayout(files);
     vlAddDemoMenuLayouts(files);
     vlAddDemoPerimeterLayout(files);
+    vlAddDemoSmokeTune(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;

@@ -68,6 +68,8 @@ void vlAddDemoTitleLayout(vlDemoFiles& files);
 void vlAddDemoMenuLayouts(vlDemoFiles& files);
 // The perimeter's tune file: the flare on the title and where its nine button labels stand.
 void vlAddDemoPerimeterLayout(vlDemoFiles& files);
+// The front end's smoke behind the menus: its size and coloured sources.
+void vlAddDemoSmokeTune(vlDemoFiles& files);
 // The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 

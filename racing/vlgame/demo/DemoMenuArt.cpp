@@ -50,6 +50,11 @@ void vlAddDemoMenuArt(vlDemoFiles& files)
     files[TexturePath("ui_keyboardparts")] = vlDemoTarga(32, 32, [](int x, int y) {
         return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF80A0D0u : 0xFF304070u;
     });
+    // The car statistics' bar: light at the top, darker towards the bottom.
+    files[TexturePath("ui_statsbar")] = vlDemoTarga(32, 8, [](int, int y) {
+        const auto v = static_cast<std::uint32_t>(0xF0 - y * 16);
+        return 0xFF000000u | v << 16 | v << 8 | v;
+    });
     // The turntable car's reflection: a sky that brightens towards the top, over a dark ground.
     files[TexturePath("ui_reflectionmap")] = vlDemoTarga(16, 16, [](int, int y) {
         const std::uint32_t sky = static_cast<std::uint32_t>(y < 8 ? 0x30 : 0x60 + (y - 8) * 16);

@@ -32,6 +32,15 @@ std::string TurningCar()
                 "id." + std::string(kDemoCar) + ".ViewerDistance 7\n");
 }
 
+// The car statistics under the turning car, with the demo car's speed, handling, acceleration and
+// nitros.
+std::string CarStats()
+{
+    const std::string car = kDemoCar;
+    return Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 400\n" + car + ".carSpeed 0.7\n" + car +
+                ".carHandling 0.6\n" + car + ".carAcceleration 0.5\n" + car + ".carNitros 2\n");
+}
+
 // The menus' text shadows, dark and half transparent in every colour set (the colour table's
 // default is opaque white).
 std::string Shadows()
@@ -66,7 +75,7 @@ void vlAddDemoMenuLayouts(vlDemoFiles& files)
     files[folder + "CentralMenu.ui"] = MenuLines();
     files[folder + "CentralBigIcons.ui"] = BigPictures();
     files[folder + "CentralVehicles.ui"] = TurningCar();
-    files[folder + "CentralCarStats.ui"] = Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 400\n");
+    files[folder + "CentralCarStats.ui"] = CarStats();
     files[folder + "mmKeyboard.ui"] = Keyboard("mmKeyboard");
     // The race options.
     files[folder + "RaceOptionsIconMenu.ui"] = IconRow("RaceOptionsIconMenu");

@@ -49,6 +49,11 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"CM_VehiclePrefix_player_2", "Player 2 car: "},
     {"CM_Race_Prefix", "Race: "},
     {"CM_1_Players", "1 Player"},
+    // The car statistics beside the career's turntable car.
+    {"ui_speed_text", "Speed"},
+    {"ui_handling_text", "Handling"},
+    {"ui_acceleration_text", "Acceleration"},
+    {"ui_nitros_stats_text", "Nitros"},
     // The race options.
     {"RO_Settings_General", "Race settings"},
     {"RO_Clear", "Clear"},
