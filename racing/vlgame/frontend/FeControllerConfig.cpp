@@ -172,10 +172,14 @@ void vlFeControllerConfig::UnbuildContents()
 
 void vlFeControllerConfig::CaptureBaseline()
 {
-    if (const ioJoystick* pad = vlControl::SelectedController())
+    const ioJoystick* pad = vlControl::SelectedController();
+    if (pad)
         ReadAxes(*pad, m_baseline);
     else
         std::memset(m_baseline, 0, sizeof m_baseline);
+    // Buttons held now, such as the one that started the capture, count as pressed before it.
+    for (int i = 0; i < kPadButtons; ++i)
+        m_buttonWasDown[i] = pad && (pad->state.rgbButtons[i] & 0x80) != 0;
 }
 
 void vlFeControllerConfig::OnEnter()
@@ -346,7 +350,9 @@ void vlFeControllerConfig::Update()
             RebuildRows();
             break;
         case kBrowsing:
-            if (datClock::GetElapsed() >= m_inputEnableTime)
+            // Switched on once the delay has passed: switching on flushes the input, and doing so
+            // every frame would drop every press.
+            if (uiInput* input = GetInput(); input && !input->IsEnabled() && datClock::GetElapsed() >= m_inputEnableTime)
                 SetInputActive(true);
             break;
         case kWaiting: {

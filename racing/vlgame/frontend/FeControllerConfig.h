@@ -83,7 +83,6 @@ private:
     State                     m_state = kRebuild;
     float                     m_baseline[kAxes] = {};
     bool                      m_buttonWasDown[32] = {};
-    
     float                     m_inputEnableTime = 0.0f;
     bool                      m_unmapped = false;
 };

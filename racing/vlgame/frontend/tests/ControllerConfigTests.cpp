@@ -1,7 +1,9 @@
 // The controller configuration: which bindings a new input clears (driving and pop-up controls
 // may share one, so may the two pedal axes), inputs that bind nothing, the hat directions that
 // count, and the screen binding the highlighted control, saving the device's ".map" file on back
-// and reading the same tables from it again.
+// and reading the same tables from it again. Played through the headless devices: Enter starts a
+// capture and the next key binds; a pad's axes, buttons and hats and the mouse's axes, buttons
+// and wheel are captured, while the pad button that started a capture and a diagonal hat are not.
 
 #include "racing/vlgame/frontend/FeControllerConfig.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
@@ -11,12 +13,16 @@
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlrace/Control.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -39,6 +45,12 @@ protected:
     void TearDown() override
     {
         vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);
+        if (devicesUsed) {
+            // The input system starts again over no devices.
+            ioShutdown();
+            di8HeadlessReset();
+            ioInit(nullptr);
+        }
         HubTest::TearDown();
         configHome.reset();
     }
@@ -51,7 +63,66 @@ protected:
         return *static_cast<vlFeControllerConfig*>(hub->GetScreen(eControllerConfig));
     }
     static Binding Map(int map, int control) { return vlControl::GetMap(map)[control]; }
+
+    // The input started again with one centred pad of no known make.
+    void StartInputWithAPad()
+    {
+        devicesUsed = true;
+        ioShutdown();
+        di8HeadlessReset();
+        di8JoystickInfo info;
+        info.product = "Pad";
+        info.axes = 8;
+        info.buttons = 16;
+        info.povs = 1;
+        di8HeadlessJoystick pad{info};
+        pad.state.lX = pad.state.lY = pad.state.lZ = pad.state.lRx = pad.state.lRy = pad.state.lRz = 32768;
+        pad.state.rglSlider[0] = pad.state.rglSlider[1] = 32768;
+        for (DWORD& hat : pad.state.rgdwPOV)
+            hat = 0xFFFFFFFFu;
+        di8Headless().joysticks.push_back(pad);
+        ioInit(nullptr);
+        vlControl::BuildDeviceList();
+        ioUpdate();
+    }
+    // Frames as the program runs them: the devices read, the hub updated and drawn.
+    void Tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            ioUpdate();
+            Frames(1);
+            hub->Draw();
+        }
+    }
+    bool TickUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 640; ++frame) {
+            if (done())
+                return true;
+            Tick();
+        }
+        return done();
+    }
+    // A key held over two frames and released over two more.
+    void Key(int code)
+    {
+        di8Headless().Key(code, true);
+        Tick(2);
+        di8Headless().Key(code, false);
+        Tick(2);
+    }
+    // Once the screen takes keys again after its input delay, the cursor on `control`.
+    void BrowseTo(vlFeControllerConfig& screen, int control)
+    {
+        ASSERT_TRUE(TickUntil([&] {
+            return screen.GetState() == vlFeControllerConfig::kBrowsing && screen.CanTakeInput() &&
+                   screen.GetInput()->IsEnabled();
+        }));
+        Tick();   // a press in the frame after the input is switched on counts as held before
+        ASSERT_TRUE(screen.GetList()->SetCursorByIds(static_cast<std::uint32_t>(control), 0)) << control;
+    }
     std::optional<ScopedConfigHome> configHome;
+    bool                            devicesUsed = false;
 };
 
 TEST_F(ControllerConfig, ANewInputClearsOnlyTheControlsItClashesWith)
@@ -147,6 +218,84 @@ TEST_F(ControllerConfig, TheScreenBindsTheHighlightedControlAndBackWritesAMapFil
     for (int control = 0; control < vlControl::kActionCount; ++control) {
         EXPECT_EQ(Map(0, control), keyboard[control]) << control;
         EXPECT_EQ(Map(1, control), pad[control]) << control;
+    }
+}
+
+TEST_F(ControllerConfig, EnterWaitsForAnInputAndTheNextKeyBindsTheHighlightedControl)
+{
+    vlFeControllerConfig& screen = Open();
+    BrowseTo(screen, vlControl::GAS);
+    // Enter itself is dropped from the keyboard's buffer, not bound.
+    Key(kKeyEnter);
+    EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kWaiting);
+    EXPECT_EQ(Map(0, vlControl::GAS), (Binding{ioKindKey, 200}));
+    Key(0x2F);   // V
+    EXPECT_NE(screen.GetState(), vlFeControllerConfig::kWaiting);
+    EXPECT_EQ(Map(0, vlControl::GAS), (Binding{ioKindKey, 0x2F}));
+    // Escape cancels a capture and keeps the binding.
+    BrowseTo(screen, vlControl::GAS);
+    Key(kKeyEnter);
+    Key(0x01);
+    EXPECT_NE(screen.GetState(), vlFeControllerConfig::kWaiting);
+    EXPECT_EQ(Map(0, vlControl::GAS), (Binding{ioKindKey, 0x2F}));
+}
+
+TEST_F(ControllerConfig, EachDeviceInputIsCapturedButNotTheButtonThatStartedTheCaptureNorADiagonalHat)
+{
+    constexpr int kPadAccept = 2;   // the accept button of a pad of no known make
+    struct Case {
+        const char*                         name;
+        int                                 device, control;
+        std::function<void(di8HeadlessState&)> act;
+        Binding                             expected;   // unbound: nothing is captured
+    };
+    const Case cases[] = {
+        {"axis", vlControl::kController, vlControl::ANALOG_GAS_BRAKE, [](di8HeadlessState& d) { d.joysticks[0].state.lZ = 0; },
+         {ioKindJoystickAxis, 2}},
+        {"slider", vlControl::kController, vlControl::ANALOG_STEER,
+         [](di8HeadlessState& d) { d.joysticks[0].state.rglSlider[1] = 65535; }, {ioKindJoystickAxis, 7}},
+        {"button", vlControl::kController, vlControl::HORN,
+         [](di8HeadlessState& d) { d.joysticks[0].state.rgbButtons[5] = 0x80; }, {ioKindJoystickButton, 5}},
+        {"diagonal hat", vlControl::kController, vlControl::MAP,
+         [](di8HeadlessState& d) { d.joysticks[0].state.rgdwPOV[0] = 22500; }, {}},
+        {"straight left", vlControl::kController, vlControl::MAP,
+         [](di8HeadlessState& d) { d.joysticks[0].state.rgdwPOV[0] = 27000; }, {ioKindJoystickPov, 3}},
+        {"mouse x", vlControl::kMouse, vlControl::ANALOG_STEER, [](di8HeadlessState& d) { d.mouse.lX = 9; },
+         {ioKindMousePosition, 0}},
+        {"mouse y", vlControl::kMouse, vlControl::ANALOG_STEER, [](di8HeadlessState& d) { d.mouse.lY = -9; },
+         {ioKindMousePosition, 1}},
+        {"mouse button", vlControl::kMouse, vlControl::HORN, [](di8HeadlessState& d) { d.mouse.rgbButtons[2] = 0x80; },
+         {ioKindMouseAllButtons, 4}},
+        {"wheel", vlControl::kMouse, vlControl::HORN, [](di8HeadlessState& d) { d.mouse.lZ = -120; },
+         {ioKindMouseWheel, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartInputWithAPad();
+        vlFeControllerConfig& screen = Open();
+        // Chosen after the front end's start, which takes the options' device.
+        vlControl::SelectDevice(c.device, c.device == vlControl::kController ? 0 : -1);
+        BrowseTo(screen, c.control);
+        const Binding before = Map(1, c.control);
+        if (c.device == vlControl::kController) {
+            // The pad's accept button starts the capture and stays held while it waits.
+            di8Headless().joysticks[0].state.rgbButtons[kPadAccept] = 0x80;
+            Tick(3);
+        } else {
+            Key(kKeyEnter);
+        }
+        ASSERT_EQ(screen.GetState(), vlFeControllerConfig::kWaiting);
+        Tick(2);
+        EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kWaiting);
+        c.act(di8Headless());
+        Tick(2);
+        if (c.expected == Binding{}) {
+            EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kWaiting);
+            EXPECT_EQ(Map(1, c.control), before);
+        } else {
+            EXPECT_NE(screen.GetState(), vlFeControllerConfig::kWaiting);
+            EXPECT_EQ(Map(1, c.control), c.expected);
+        }
     }
 }
 
