@@ -41,6 +41,8 @@ void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
 void vlAddDemoTurntableCar(vlDemoFiles& files);
 // The string table "vlstrings".
 void vlAddDemoStrings(vlDemoFiles& files);
+// The string table file over the English entries (key, text): English and German.
+std::string vlDemoStringTable(const std::vector<std::pair<std::string, std::string>>& english);
 // The save games' strings, into the entries (key, text) of the string table.
 void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' strings (cheat codes, language), into the entries of the string table.

@@ -10,9 +10,9 @@
 
 namespace {
 
-// The controller configuration screen: its column headings, hints and questions, each control's
-// name (read as its own name) and every input name longer than one character (one-character
-// names are shown as they are).
+// The controller configuration screen: its column headings, hints, questions and their accept
+// hint, each control's name (read as its own name) and every input name longer than one
+// character (one-character names are shown as they are).
 void AddControllerConfigStrings(std::vector<std::pair<std::string, std::string>>& entries)
 {
     for (const auto& [key, text] :
@@ -20,7 +20,7 @@ void AddControllerConfigStrings(std::vector<std::pair<std::string, std::string>>
           std::pair{"NA", "-"}, std::pair{"BT_map_control", "Change"}, std::pair{"BT_cancel_mapping", "Cancel"},
           std::pair{"BT_press_any_key_or_button", "Press a key or button"}, std::pair{"BT_save_and_back", "Save"},
           std::pair{"BT_reset_to_defaults", "Defaults"}, std::pair{"BT_reset_current_alt_mapping", "Clear"},
-          std::pair{"MB_ConfirmResetMapping", "Reset every control?"},
+          std::pair{"MB_ConfirmResetMapping", "Reset every control?"}, std::pair{"BT_Accept", "Accept"},
           std::pair{"MB_ConfirmUnmappedControls", "A needed control has no input. Leave anyway?"}})
         entries.emplace_back(key, text);
     for (int i = 0; i < vlControl::kNamedActions; ++i) {

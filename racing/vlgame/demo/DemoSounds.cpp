@@ -39,7 +39,10 @@ const Bank kBanks[] = {
     {kDemoCar, {{"engine", "1 sawtooth 60 vol 0.5 lowpass 900", true}}},
     {"ui", {{"accept", "0.05 square 1500 fade 0 0.05 0.03 vol 0.4", false},
             {"x_button", "0.05 square 900 fade 0 0.05 0.03 vol 0.4", false},
-            {"visor", "0.3 pinknoise band 1200 400 fade 0 0.3 0.2 vol 0.5", false}}},
+            {"visor", "0.3 pinknoise band 1200 400 fade 0 0.3 0.2 vol 0.5", false},
+            // The cheat screen's answers: a rising chirp for a code taken, a low buzz for one not.
+            {"cheat_code_entered", "0.25 sine 700:1800 fade 0 0.25 0.05 vol 0.4", false},
+            {"cheat_code_wrong", "0.25 square 180 fade 0 0.25 0.05 vol 0.4", false}}},
     // The police siren's three patterns (the main menu's audio test plays it too): a slow wail,
     // a rapid whoop and a falling tone.
     {"sirens",

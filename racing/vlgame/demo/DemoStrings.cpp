@@ -1,10 +1,8 @@
-// The demo's string table "fonts/vlstrings.strtbl": one language (English), every entry in
-// the default font, for every key the start-up, the front end's screens, the HUD, the pause menu
+// The demo's string table "fonts/vlstrings.strtbl": the English texts, every entry in the
+// default font, for every key the start-up, the front end's screens, the HUD, the pause menu
 // and the replay read.
 
 #include "racing/vlgame/demo/DemoContent.h"
-
-#include "racing/zel/src/text/StringTable.h"
 
 #include <cstdint>
 #include <iterator>
@@ -114,9 +112,6 @@ std::string TextOfKey(const std::string& key)
     return text;
 }
 
-void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
-void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
-
 } // namespace
 
 void vlAddDemoStrings(vlDemoFiles& files)
@@ -139,21 +134,5 @@ void vlAddDemoStrings(vlDemoFiles& files)
     vlAddDemoSaveStrings(entries);
     vlAddDemoOptionScreenStrings(entries);
     vlAddDemoMenuTexts(entries);  // last: it replaces the stand-in texts the others left
-    std::string table;
-    Put32(table, 1);    // languages
-    Put32(table, 16);   // English starts after the header and the font list
-    Put32(table, 0);    // not read
-    Put32(table, 0);    // no font names: entries name their own
-    Put32(table, std::uint32_t(entries.size()));
-    for (const auto& [key, text] : entries) {
-        Put32(table, txtStringHash(key.c_str()));
-        Put16(table, 0xFFFF);   // every filter
-        Put32(table, 0);        // the default font
-        Put32(table, std::uint32_t(text.size()));
-        for (const char c : text)
-            Put16(table, std::uint8_t(c));
-        table += {0, 0, char(0x80), 0x3F, 0, 0, char(0x80), 0x3F};   // scale 1.0 across and down
-        table += {0, 0};                                             // no offset
-    }
-    files["fonts/vlstrings.strtbl"] = table;
+    files["fonts/vlstrings.strtbl"] = vlDemoStringTable(entries);
 }

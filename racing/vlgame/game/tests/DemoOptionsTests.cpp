@@ -1,31 +1,49 @@
 // The demo in data/ run through the program's entry and played at the keyboard to the main
 // menu's options: on the input-device row F2 opens the row's help over the menu and F2 closes
 // it; the options' "Cheat codes" item opens the code screen, where a code typed on the keyboard
-// and Enter switch its cheat on; Backspace goes back to the main menu. The test reads the screens
-// to know when to act next; it sets nothing in the game.
+// and Enter switch its cheat on; Backspace goes back to the main menu. Then "Controller setup"
+// opens the controller configuration, where Enter and a key pressed while the screen waits bind
+// the highlighted control, and Backspace (after the unmapped-controls question, when asked) saves
+// the device's ".map" file and goes back. Last, "Language" opens the language screen, where Down
+// and Enter choose "Deutsch": the options hold language 3 and the front end comes back in German.
+// The test reads the screens to know when to act next; it sets nothing in the game.
 
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlgame/frontend/FeControllerConfig.h"
 #include "racing/vlgame/frontend/FeCheatCodes.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
+#include "racing/vlgame/frontend/FeLanguageSelect.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 
+#include "racing/vlgame/config/Config.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+
 #include "platform/win32/headless/Headless.h"
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "racing/vlrace/Control.h"
 
 namespace {
 
 constexpr int kLeft = 203, kRight = 205, kUp = 200, kBackKey = 14, kF2 = 0x3C;
 constexpr int kOptions = 4;   // the first row's options item
-constexpr int kControllerSetup = 0, kCheatCodesItem = 5;
+constexpr int kControllerSetup = 0, kCheatCodesItem = 5, kLanguageItem = 6;
+constexpr int kGermanRow = 1;   // the language list: English, Deutsch, ...
 // "toughbody": no damage.
 constexpr int kTypedCode[] = {20, 24, 22, 34, 35, 48, 24, 32, 21};
+constexpr int kBoundKey = 47;   // V
 
-enum class Stage { Save, ToInputDevices, Help, BackFromHelp, ToCheats, Typing, Typed, Done };
+enum class Stage { Save, ToInputDevices, Help, BackFromHelp, ToCheats, Typing, Typed, ToControllerSetup, Mapping,
+                   Waiting, Bound, Leaving, ToLanguage, Choosing, Reloading, Done };
 
 struct OptionsRun {
     Stage              stage = Stage::Save;
@@ -40,10 +58,22 @@ struct OptionsRun {
     std::uint8_t   noDamageAfterCode = 0;
     std::uint32_t  maskAfterCode = 0;
     std::string    keyboardAfterCode = "?";
+    bool           cheatSoundsInBank = false;
+    int                 boundControl = -1;
+    vlControl::Binding  bindingAfterKey;
+    std::string         mapFileName;
+    bool                inputBackOn = false;
+    bool                unmappedAsked = false;
+    std::int32_t        languageAfterChoice = -1;
 };
 OptionsRun* gOptionsRun = nullptr;
 
 const vlFeMainMenu::Rows* Rows(vlFeHUB& hub) { return static_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu))->GetRows(); }
+
+vlFeControllerConfig* ControllerScreen(vlFeHUB& hub)
+{
+    return static_cast<vlFeControllerConfig*>(hub.GetScreen(eControllerConfig));
+}
 
 int Toward(std::int32_t now, std::int32_t wanted) { return now == wanted ? kKeyDown : now < wanted ? kRight : kLeft; }
 
@@ -125,8 +155,84 @@ void PlayOptions()
             run->noDamageAfterCode = vlCheats::NoDamageSwitch;
             run->maskAfterCode = vlCheats::CheatMask;
             run->keyboardAfterCode = static_cast<vlFeCheatCodes*>(hub->GetScreen(eCheatCodes))->GetKeyboard()->GetText();
+            const sndBankMgr* banks = sndBankMgr::GetInstance();
+            run->cheatSoundsInBank = banks && banks->FindSound("ui:cheat_code_entered") &&
+                                     banks->FindSound("ui:cheat_code_wrong");
             run->keys.Press(kBackKey);
         } else if (ScreenReady(hub, eMainMenu)) {
+            run->stage = Stage::ToControllerSetup;
+        }
+        break;
+    case Stage::ToControllerSetup:
+        if (ScreenReady(hub, eMainMenu)) {
+            const int key = TowardOption(*hub, kControllerSetup, kKeyEnter);
+            run->keys.Press(key);
+            if (key == kKeyEnter)
+                run->stage = Stage::Mapping;
+        }
+        break;
+    case Stage::Mapping:
+        // The screen takes keys a moment after it lists the controls.
+        if (ScreenReady(hub, eControllerConfig) && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kBrowsing &&
+            ControllerScreen(*hub)->GetInput()->IsEnabled()) {
+            run->boundControl = ControllerScreen(*hub)->SelectedControl();
+            run->keys.Press(kKeyEnter);
+            run->stage = Stage::Waiting;
+        }
+        break;
+    case Stage::Waiting:
+        if (ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kWaiting) {
+            run->keys.Press(kBoundKey);
+            run->stage = Stage::Bound;
+        }
+        break;
+    case Stage::Bound:
+        // After a capture the screen takes keys again once its input delay has passed, and a
+        // press in the frame that switches its input on counts as held before: wait a frame more.
+        if (ScreenReady(hub, eControllerConfig) && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kBrowsing &&
+            ControllerScreen(*hub)->GetInput()->IsEnabled()) {
+            if (!run->inputBackOn) {
+                run->inputBackOn = true;
+                run->bindingAfterKey = vlControl::GetMap(0)[run->boundControl];
+            } else {
+                run->keys.Press(kBackKey);
+                run->stage = Stage::Leaving;
+            }
+        }
+        break;
+    case Stage::Leaving:
+        if (ScreenReady(hub, eMainMenu)) {
+            char device[64];
+            vlControl::GetDeviceFileName(device, sizeof device);
+            run->mapFileName = std::string(device) + ".map";
+            run->stage = Stage::ToLanguage;
+        } else if (hub && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kConfirmUnmapped &&
+                   ControllerScreen(*hub)->GetBox()->CanTakeInput()) {
+            // The question opens on "Cancel"; the first answer leaves anyway.
+            run->unmappedAsked = true;
+            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kUp);
+        }
+        break;
+    case Stage::ToLanguage:
+        if (ScreenReady(hub, eMainMenu)) {
+            const int key = TowardOption(*hub, kLanguageItem, kKeyEnter);
+            run->keys.Press(key);
+            if (key == kKeyEnter)
+                run->stage = Stage::Choosing;
+        }
+        break;
+    case Stage::Choosing:
+        if (ScreenReady(hub, eLanguageSelect)) {
+            const int row = static_cast<vlFeLanguageSelect*>(hub->GetScreen(eLanguageSelect))->GetList()->GetCursorRow();
+            run->keys.Press(row == kGermanRow ? kKeyEnter : kKeyDown);
+            if (row == kGermanRow)
+                run->stage = Stage::Reloading;
+        }
+        break;
+    case Stage::Reloading:
+        // The front end built again over the German strings.
+        if (ScreenReady(hub, eMainMenu) && vlFeLookup("CM_Options") == u"Optionen") {
+            run->languageAfterChoice = VLCONFIG.mLanguage;
             run->stage = Stage::Done;
         }
         break;
@@ -141,11 +247,12 @@ protected:
     {
         vlCheats::NoDamageSwitch = 0;
         vlCheats::CheatMask = 0;
+        VLCONFIG.mLanguage = 0;
         DemoFrontEndFolder::TearDown();
     }
 };
 
-TEST_F(DemoOptions, F2ShowsTheRowsHelpAndACodeTypedOnTheCheatScreenSwitchesItsCheatOn)
+TEST_F(DemoOptions, F2ShowsHelpACodeSwitchesItsCheatAKeyIsBoundAndSavedAndDeutschReloadsInGerman)
 {
     OptionsRun run;
     gOptionsRun = &run;
@@ -156,7 +263,11 @@ TEST_F(DemoOptions, F2ShowsTheRowsHelpAndACodeTypedOnTheCheatScreenSwitchesItsCh
     gOptionsRun = nullptr;
 
     ASSERT_EQ(run.stage, Stage::Done) << "stopped at stage " << static_cast<int>(run.stage) << " (save walk "
-                                      << run.save.StageNumber() << ")\n" << console;
+                                      << run.save.StageNumber() << ", unmapped asked " << run.unmappedAsked << ", device kind " << vlControl::SelectedDeviceKind()
+                                      << ", control " << run.boundControl << " bound to "
+                                      << (run.boundControl >= 0 ? vlControl::GetMap(0)[run.boundControl].kind : -1) << ","
+                                      << (run.boundControl >= 0 ? vlControl::GetMap(0)[run.boundControl].code : -1)
+                                      << ")\n" << console;
     // The input-device row's help, at full level over the main menu once the popup settled.
     EXPECT_EQ(run.helpShown, u"InputDevice Help");
     EXPECT_FLOAT_EQ(run.helpLevel, 1.0f);
@@ -165,6 +276,20 @@ TEST_F(DemoOptions, F2ShowsTheRowsHelpAndACodeTypedOnTheCheatScreenSwitchesItsCh
     EXPECT_EQ(run.noDamageAfterCode, 1);
     EXPECT_EQ(run.maskAfterCode, 4u);
     EXPECT_EQ(run.keyboardAfterCode, "");
+    EXPECT_TRUE(run.cheatSoundsInBank);
+    // The key pressed while the controller configuration waited is bound to the highlighted
+    // control, and the ".map" file written on the way back holds it.
+    ASSERT_GE(run.boundControl, 0);
+    EXPECT_EQ(run.bindingAfterKey, (vlControl::Binding{ioKindKey, kBoundKey}));
+    std::vector<std::uint8_t> map;
+    ASSERT_TRUE(vlReadUserFile(run.mapFileName.c_str(), map, 65536)) << run.mapFileName;
+    const std::string text(map.begin(), map.end());
+    const std::string name = vlControl::ActionName(run.boundControl);
+    // In the keyboard table, map0, which the file writes before map1.
+    const std::size_t line = text.find("    " + name + "_DVC 0\n    " + name + "_KEY 47\n");
+    EXPECT_NE(line, std::string::npos) << text;
+    EXPECT_LT(line, text.find("  map1 {")) << text;
+    EXPECT_EQ(run.languageAfterChoice, 3);
     EXPECT_EQ(MissingFileLines(console), "");
 }
 
