@@ -127,8 +127,14 @@ vlFeHeadedListMenu::~vlFeHeadedListMenu()
 
 void vlFeHeadedListMenu::SetHeadingText(int column, const char* key)
 {
-    if (m_heading->GetShownRowCount() == 0)
+    // The heading's text is stored once a first text is set, so that every column declared
+    // before then is a text column (one declared after the storage was made would stay empty).
+    if (m_heading->GetShownRowCount() == 0) {
+        if (!key || !*key)
+            return;
+        m_heading->AllocateTextColumns();
         m_heading->AddRow(0, 0, kNotSelectable);
+    }
     const std::u16string text = vlFeLookup(key);
     m_heading->SetCellText(0, column, reinterpret_cast<const std::uint16_t*>(text.c_str()));
 }
@@ -137,7 +143,6 @@ void vlFeHeadedListMenu::SetColumnWidth(int column, int width, const char* key)
 {
     SetTextColumn(column, width);
     m_heading->SetTextColumn(column, width);
-    m_heading->AllocateTextColumns();
     SetHeadingText(column, key);
 }
 

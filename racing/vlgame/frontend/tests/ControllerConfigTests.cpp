@@ -183,6 +183,11 @@ TEST_F(ControllerConfig, TheScreenBindsTheHighlightedControlAndBackWritesAMapFil
     ASSERT_NE(list, nullptr);
     Frames(2);
     EXPECT_EQ(screen.GetState(), vlFeControllerConfig::kBrowsing);
+    // The control and keyboard columns have their headings (each declared column, not the first only).
+    for (int column = 1; column <= 2; ++column) {
+        const std::uint16_t* heading = list->GetHeading()->GetCellText(0, column);
+        EXPECT_TRUE(heading && heading[0] != 0) << column;
+    }
     // Without a wheel the combined pedal axis is listed, the separate ones are not.
     EXPECT_GE(list->FindRow(vlControl::ANALOG_GAS_BRAKE, 0), 0);
     EXPECT_LT(list->FindRow(vlControl::ANALOG_GAS, 0), 0);
