@@ -2,7 +2,9 @@
 // start-up from the entry to its first drawn frame against a raw read of the archive's bytes, and
 // a frame of the demo race (three cars with the opponents' AI, sound mixed by the audio driver)
 // against the 1/60 s a frame has, with the 99th percentile of the frames, which must stay inside
-// 1/30 s. Counters: seconds per start or frame, and the ratios.
+// 1/30 s; and a frame of the controller configuration screen with the pad diagram over it, its
+// labels blinking from one button layout to the next, against the same 1/60 s. Counters: seconds
+// per start or frame, and the ratios.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
@@ -10,6 +12,11 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/frontend/FeController.h"
+#include "racing/vlgame/frontend/FeControllerConfig.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
@@ -38,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int    kRaceFrames = 600;   // ten seconds of the race, from the start signal
+constexpr int    kBlinkFrames = 30;   // the diagram changes layout every half second
 
 // The demo's game files in a scratch folder of the benchmark's own, which it runs in.
 struct DemoFolder {
@@ -62,8 +70,9 @@ const DemoFolder& Demo()
 // What the clock listener watches for in one run of the program.
 struct Watch {
     bool                    firstFrameOnly = false;
+    bool                    controllerScreen = false;   // frames of the controller configuration
     Clock::time_point       start, firstFrame, last;
-    bool                    raceAsked = false, quitAsked = false;
+    bool                    raceAsked = false, screenAsked = false, quitAsked = false;
     std::vector<double>     frameSeconds;
 };
 Watch* gWatch = nullptr;
@@ -73,6 +82,40 @@ void Quit(Watch& watch, vlGameState& machine)
     if (!watch.quitAsked)
         machine.PostRequest(kRequestQuit);
     watch.quitAsked = true;
+}
+
+// The frames of the controller configuration, opened over the first screen that takes keys,
+// with the main menu's pad diagram shown over it and moved to the next layout every kBlinkFrames.
+void OnControllerPass(Watch& watch, vlGameState& machine)
+{
+    vlFeHUB* hub = machine.GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    if (!hub || vlFirstFrontEndAfterLegal() || hub->IsTransitionRunning())
+        return;
+    if (!watch.screenAsked) {
+        if (vlUiGroup* shown = hub->GetScreen(hub->GetCurrentScreen()); shown && shown->CanTakeInput()) {
+            hub->RequestScreen(eControllerConfig);
+            watch.screenAsked = true;
+        }
+        return;
+    }
+    auto* screen = static_cast<vlFeControllerConfig*>(hub->GetScreen(eControllerConfig));
+    vlFeController* diagram = static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu))->GetRows()->controller.Get();
+    if (hub->GetCurrentScreen() != eControllerConfig || !screen->CanTakeInput() || !diagram)
+        return;
+    const std::size_t frame = watch.frameSeconds.size();
+    if (watch.last == Clock::time_point{}) {
+        diagram->SetEnabled(true);
+        diagram->SetConfiguration(0, true);
+        diagram->ShowAll();
+    } else if (frame % kBlinkFrames == 0) {
+        diagram->SetConfiguration(int(frame / kBlinkFrames) % vlFeController::kLayouts, false);
+    }
+    const Clock::time_point now = Clock::now();
+    if (watch.last != Clock::time_point{})
+        watch.frameSeconds.push_back(std::chrono::duration<double>(now - watch.last).count());
+    watch.last = now;
+    if (watch.frameSeconds.size() >= std::size_t(kRaceFrames))
+        Quit(watch, machine);
 }
 
 void OnPass()
@@ -86,6 +129,10 @@ void OnPass()
             watch->firstFrame = Clock::now();
             Quit(*watch, *machine);
         }
+        return;
+    }
+    if (watch->controllerScreen) {
+        OnControllerPass(*watch, *machine);
         return;
     }
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !watch->raceAsked) {
@@ -184,5 +231,29 @@ void BM_DemoRaceFrame(benchmark::State& state)
     state.counters["p99_within_half_rate"] = p99 <= 2.0 * kFrameSeconds ? 1.0 : 0.0;
 }
 BENCHMARK(BM_DemoRaceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DemoControllerConfigFrame(benchmark::State& state)
+{
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        Watch watch;
+        watch.controllerScreen = true;
+        RunProgram(watch);
+        double run = 0.0;
+        for (double seconds : watch.frameSeconds)
+            run += seconds;
+        state.SetIterationTime(watch.frameSeconds.empty() ? 0.0 : run / double(watch.frameSeconds.size()));
+        sum += run;
+        count += watch.frameSeconds.size();
+    }
+    if (count == 0) {
+        state.SkipWithError("the controller configuration was never shown");
+        return;
+    }
+    state.counters["seconds_per_frame"] = sum / double(count);
+    state.counters["share_of_frame"] = sum / double(count) / kFrameSeconds;
+}
+BENCHMARK(BM_DemoControllerConfigFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
