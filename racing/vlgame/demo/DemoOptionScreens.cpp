@@ -1,7 +1,7 @@
 // What the main menu's option screens read beyond the menu itself: the cheat-code item's icon
 // (the menu's shared icon), the code screen's heading and perimeter hints, the language
 // screen's accept hints, the pad labels, the controller configuration screen's texts and warning
-// icon, and the credits (three pages).
+// icon and layout, and the credits (three pages).
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -34,6 +34,25 @@ void AddControllerConfigStrings(std::vector<std::pair<std::string, std::string>>
                 entries.emplace_back(name, name);
 }
 
+// The controller configuration's layout on the 640 x 480 screen: the device's name at the top
+// left, the column headings under it and the controls below them in smaller type, the warning
+// mark's column narrow, the control names wider than the two input columns.
+void AddControllerConfigLayout(vlDemoFiles& files)
+{
+    const std::string folder = "tune/ui/640x480/en/";
+    const auto tune = [](const std::string& fields) { return "type: a\nui {\n" + fields + "}\n"; };
+    const std::string columns = "TextZoom 0.75\nColumn_0.Width 24\nColumn_1.Width 236\nColumn_2.Width 160\n"
+                                "Column_3.Width 160\n";
+    files[folder + "ControllerConfigScreen.ui"] =
+        tune("ControllerConfig_Heading.PosX 40\nControllerConfig_Heading.PosY 64\n");
+    files[folder + "ControllerConfigList_heading.ui"] =
+        tune("ControllerConfigList_heading.PosX 40\nControllerConfigList_heading.PosY 100\nRowHeight 22\n"
+             "BoundingBoxHeight 22\n" + columns);
+    files[folder + "ControllerConfigList.ui"] =
+        tune("ControllerConfigList.PosX 40\nControllerConfigList.PosY 126\nRowHeight 22\nBoundingBoxHeight 308\n" +
+             columns);
+}
+
 } // namespace
 
 void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries)
@@ -64,4 +83,5 @@ void vlAddDemoOptionScreenFiles(vlDemoFiles& files)
     files["texture_x/ui_pc_icon_cheat_codes.tga"] = files.at("texture_x/ui_pc_icon_options.tga");
     // The controller configuration's mark on a needed control without an input.
     files["texture_x/ui_ping_unknown.tga"] = files.at("texture_x/ui_pc_icon_options.tga");
+    AddControllerConfigLayout(files);
 }

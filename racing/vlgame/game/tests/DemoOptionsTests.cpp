@@ -7,10 +7,13 @@
 // the device's ".map" file and goes back. Last, "Language" opens the language screen, where Down
 // and Enter choose "Deutsch": the options hold language 3 and the front end comes back in German.
 // The test reads the screens to know when to act next; it sets nothing in the game.
+// Drawn with OpenGL, the controller configuration and the credits' second page equal the kept
+// pictures.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/frontend/FeControllerConfig.h"
+#include "racing/vlgame/frontend/FeGameCredits.h"
 #include "racing/vlgame/frontend/FeCheatCodes.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
 #include "racing/vlgame/frontend/FeLanguageSelect.h"
@@ -20,12 +23,15 @@
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 
+#include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +42,7 @@ namespace {
 
 constexpr int kLeft = 203, kRight = 205, kUp = 200, kBackKey = 14, kF2 = 0x3C;
 constexpr int kOptions = 4;   // the first row's options item
-constexpr int kControllerSetup = 0, kCheatCodesItem = 5, kLanguageItem = 6;
+constexpr int kControllerSetup = 0, kCreditsItem = 4, kCheatCodesItem = 5, kLanguageItem = 6;
 constexpr int kGermanRow = 1;   // the language list: English, Deutsch, ...
 // "toughbody": no damage.
 constexpr int kTypedCode[] = {20, 24, 22, 34, 35, 48, 24, 32, 21};
@@ -291,6 +297,123 @@ TEST_F(DemoOptions, F2ShowsHelpACodeSwitchesItsCheatAKeyIsBoundAndSavedAndDeutsc
     EXPECT_LT(line, text.find("  map1 {")) << text;
     EXPECT_EQ(run.languageAfterChoice, 3);
     EXPECT_EQ(MissingFileLines(console), "");
+}
+
+// The walk to the two pictures: the controller configuration, Backspace (leaving anyway when
+// asked), the credits, Enter to their second page.
+enum class PictureStage { Save, ToControllerSetup, Controls, LeavingControls, ToCredits, Credits, SecondPage, Done };
+
+struct PictureRun {
+    PictureStage       stage = PictureStage::Save;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    bool               quitAsked = false;
+    unsigned           since = 0;   // the frame the current wait began
+    bool               waiting = false;
+    Picture            controls, credits;
+    int                creditsPage = 0;
+};
+PictureRun* gPictureRun = nullptr;
+
+// Frames a screen is shown, once it takes keys, before its picture.
+constexpr int kSettleFrames = 30;
+
+bool Waited(PictureRun& run, int frames)
+{
+    if (!run.waiting) {
+        run.waiting = true;
+        run.since = PIPE.FrameCount();
+    }
+    if (PIPE.FrameCount() - run.since < unsigned(frames))
+        return false;
+    run.waiting = false;
+    return true;
+}
+
+void TakeOptionPictures()
+{
+    PictureRun*  run = gPictureRun;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    run->keys.Step();
+    if (run->keys.Busy())
+        return;
+    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    switch (run->stage) {
+    case PictureStage::Save:
+        if (run->save.Step(hub, run->keys))
+            run->stage = PictureStage::ToControllerSetup;
+        break;
+    case PictureStage::ToControllerSetup:
+    case PictureStage::ToCredits:
+        if (ScreenReady(hub, eMainMenu)) {
+            const bool controls = run->stage == PictureStage::ToControllerSetup;
+            const int  key = TowardOption(*hub, controls ? kControllerSetup : kCreditsItem, kKeyEnter);
+            run->keys.Press(key);
+            if (key == kKeyEnter)
+                run->stage = controls ? PictureStage::Controls : PictureStage::Credits;
+        }
+        break;
+    case PictureStage::Controls:
+        if (ScreenReady(hub, eControllerConfig) && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kBrowsing &&
+            ControllerScreen(*hub)->GetInput()->IsEnabled() && Waited(*run, kSettleFrames)) {
+            run->controls = BackBufferPicture();
+            run->keys.Press(kBackKey);
+            run->stage = PictureStage::LeavingControls;
+        }
+        break;
+    case PictureStage::LeavingControls:
+        if (ScreenReady(hub, eMainMenu)) {
+            run->stage = PictureStage::ToCredits;
+        } else if (hub && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kConfirmUnmapped &&
+                   ControllerScreen(*hub)->GetBox()->CanTakeInput()) {
+            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kUp);
+        }
+        break;
+    case PictureStage::Credits:
+        if (ScreenReady(hub, eGameCredits) && Waited(*run, kSettleFrames)) {
+            run->keys.Press(kKeyEnter);
+            run->stage = PictureStage::SecondPage;
+        }
+        break;
+    case PictureStage::SecondPage:
+        if (Waited(*run, kSettleFrames)) {
+            const auto* credits = static_cast<vlFeGameCredits*>(hub->GetScreen(eGameCredits));
+            run->creditsPage = credits->GetPage(vlFeGameCredits::kCurrent);
+            run->credits = BackBufferPicture();
+            run->stage = PictureStage::Done;
+        }
+        break;
+    case PictureStage::Done: break;
+    }
+    QuitOnceDoneOrStuck(run->stage == PictureStage::Done, run->keys, run->quitAsked);
+}
+
+// Drawn with OpenGL for minutes under the sanitizers: a CTest entry of its own, beside the rest.
+class DemoOptionPictures : public DemoOptions {};
+
+TEST_F(DemoOptionPictures, TheControllerConfigurationAndTheCreditsSecondPageLookAsKept)
+{
+    d3dSelectDriver("gl");
+    PictureRun run;
+    gPictureRun = &run;
+    AddHeadlessClockListener(TakeOptionPictures);
+    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gPictureRun = nullptr;
+    EXPECT_EQ(MissingFileLines(console), "");
+    if (std::strcmp(d3dDriverName(), "gl") != 0)
+        GTEST_SKIP() << "no OpenGL context: nothing is drawn";
+    ASSERT_EQ(run.stage, PictureStage::Done) << "stopped at stage " << static_cast<int>(run.stage) << "\n" << console;
+    EXPECT_EQ(run.creditsPage, 2);
+    for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_controls", &run.controls},
+                                        {"demo_credits2", &run.credits}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(picture->pixels.empty());
+        const std::string taken = (folder / (std::string(name) + ".tga")).string();
+        EXPECT_EQ(PixelsDifferingFromKept(*picture, name, taken), 0) << "taken: " << taken;
+    }
 }
 
 } // namespace
