@@ -34,6 +34,7 @@ constexpr float kHitterShare = 0.6f;
 constexpr float kFieldPush = 17.0f, kFieldFalloff = 0.05f;
 constexpr float kDefaultPartMass = 10.0f;
 // Sounds: an impulse past the floor plays, its pitch falling with (impulse - floor) x scale.
+constexpr float kScrapeFloor = 500.0f;
 constexpr float kBumpFloor = 3000.0f, kBumpScale = 0.00025f;
 constexpr float kImpactFloor = 1000.0f, kImpactScale = 0.001f;
 
@@ -336,6 +337,12 @@ float vlBanger::ImpulseToPitch(float size, float floor, float scale)
 {
     const float strength = std::min((size - floor) * scale, 1.0f);
     return 1.5f - 0.5f * strength;
+}
+
+void vlBanger::OnScrape(const vlBangerType& type, const Vector3& at, float impulse)
+{
+    if (impulse > kScrapeFloor)
+        PlayBumpSound(type, at, impulse);
 }
 
 void vlBanger::PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse)

@@ -100,8 +100,10 @@ public:
     // Some player with a view within that squared horizontal distance.
     bool IsNearPlayer(float squaredDistance) const;
 
+    // A scrape against a prop of the type at the point: past 500 it bumps (PlayBumpSound).
+    static void OnScrape(const vlBangerType& type, const Vector3& at, float impulse);
     // The type's bump sound at the point for a scrape whose impulse passes 3000, pitched down
-    // with its strength (fixed props scrape too).
+    // with its strength.
     static void PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse);
     // The impact sound of a hit on the static world whose impulse (as the instance sees it)
     // passes 1000, pitched down with its strength, at the prop or at its first part.

@@ -80,7 +80,7 @@ bool vlBangerFixed::OnImpact(phImpactList& list, phInst*)
     Vector3 total;
     list.GetTotalImpulse(this, total);
     const float impulse = total.Mag();
-    if (m_type && impulse > kScrapeFloor)
-        vlBanger::PlayBumpSound(*m_type, OwnMatrix().d, impulse);
+    if (m_type)
+        vlBanger::OnScrape(*m_type, OwnMatrix().d, impulse);
     return false;
 }

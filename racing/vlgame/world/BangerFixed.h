@@ -18,7 +18,6 @@ class vlBangerFixed : public phInst {
 public:
     static constexpr int           kKind = 4;
     static constexpr std::uint32_t kFixedTypeFlag = 4096, kWideTypeFlag = 0x10000;
-    static constexpr float         kScrapeFloor = 500.0f;
 
     vlBangerFixed() = default;
     ~vlBangerFixed() override;

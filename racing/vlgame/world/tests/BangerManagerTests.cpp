@@ -3,6 +3,7 @@
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/PropModelList.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
 
 #include <string>
 
@@ -33,6 +34,13 @@ std::string PropFile(int dynamic, int fixed, int gfx, const std::string& props)
 
 class BangerManagerTest : public PhysicsFixture {
 protected:
+    void TearDown() override
+    {
+        bangers.Unload();
+        delete phArchetypeMgr::Instance;   // made by the props' archetype look-up
+        phArchetypeMgr::Instance = nullptr;
+        PhysicsFixture::TearDown();
+    }
     bool Read(const std::string& text) { return bangers.Read(TextInput(text), models, nullptr); }
     NoModels        models;
     vlBangerManager bangers;
