@@ -165,6 +165,34 @@ TEST_F(BangersInGame, ABreakWithNoPlayerNearVanishesAndFarBrokenPropsArePutAway5
     Manager().UnloadAll();
 }
 
+TEST_F(BangersInGame, AFifthPropKnockedLooseWhileFourMoveTakesTheSetLentFirst)
+{
+    std::string props = "prop_count: 5 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+                        "prop_template lamp { animation: 0 numparts: 0 }\n";
+    for (int i = 0; i < 5; ++i)
+        props += Prop("lamp", 10.0f * static_cast<float>(i + 1), -20.0f);
+    Write("city/testphysics/testphysics.prop", props);
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 5) << console;
+    vlPropColliderPool& pool = vlPropColliderPool::Instance();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&Bangers().Dynamic(i), nullptr, 1e9f)) << i;
+        EXPECT_EQ(pool.Collider(i).GetInstance(), &Bangers().Dynamic(i)) << i;
+    }
+    EXPECT_EQ(pool.UseCount(), 4);
+    vlBanger& fifth = Bangers().Dynamic(4);
+    ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&fifth, nullptr, 1e9f));
+    EXPECT_EQ(pool.Collider(0).GetInstance(), &fifth) << "the set lent first";
+    EXPECT_EQ(pool.UseCount(), 4);
+    EXPECT_EQ(vlPhysWorld::level->GetState(fifth.levelIndex), phLevel::STATE_ACTIVE);
+    EXPECT_EQ(Bangers().Dynamic(0).levelIndex, phInst::kNoIndex) << "the first lamp's moving copy went";
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(pool.UseCount(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(vlPhysWorld::level->GetState(Bangers().Dynamic(i).levelIndex), phLevel::STATE_STATIC) << i;
+    Manager().UnloadAll();
+}
+
 TEST_F(BangersInGame, TheActivationDistanceFollowsTheNumberOfViews)
 {
     const struct {
