@@ -66,8 +66,9 @@ const Files& TestPhysics()
     return files;
 }
 
-// "testphysics" with 5,000 lamps over the whole city (a 100 x 50 grid, 4 m apart along x and
-// 8 m along z), replacing the crates; every tenth one broken when the benchmark starts.
+// "testphysics" grown to a city 2 km across with 5,000 lamps over it (a 100 x 50 grid, 20 m
+// apart along x and 40 m along z), replacing the crates; every tenth one broken when the
+// benchmark starts.
 constexpr int kLamps = 5000;
 const Files& ManyLamps()
 {
@@ -76,9 +77,10 @@ const Files& ManyLamps()
                             " fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
                             "prop_template lamp { animation: 0 numparts: 0 }\n";
         for (int i = 0; i < kLamps; ++i)
-            props += "prop 0 { matrix { 1 0 0 0 1 0 0 0 1 " + std::to_string(4 * (i % 100) - 198) + " 2 " +
-                     std::to_string(8 * (i / 100) - 196) + " } prop_template: lamp }\n";
+            props += "prop 0 { matrix { 1 0 0 0 1 0 0 0 1 " + std::to_string(20 * (i % 100) - 990) + " 2 " +
+                     std::to_string(40 * (i / 100) - 980) + " } prop_template: lamp }\n";
         return std::vector<std::pair<std::string, std::string>>{
+            {"city/testphysics/testphysics.world", "extents: -1000 -20 -1000 1000 100 1000\nstart: 0 1 0\n"},
             {"city/testphysics/testphysics.prop", props},
             {"bound/lamp.bnd", "version: 1.10\ntype: box\nsize: 0.3 4 0.3\n"},
             {"tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n"}};
