@@ -130,7 +130,7 @@ void vlGlassPane::Draw()
     const vlBangerGlass* glass = m_prop->glass;
     if (!glass || glass->width == 0.0f || glass->height == 0.0f)
         return;
-    if (m_prop->broken)
+    if (m_prop->IsBroken())
         DrawShards();
     else
         DrawIntact();

@@ -2,6 +2,7 @@
 
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Rain.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
 
@@ -55,4 +56,21 @@ float vlRaceBase::ResetHeading(float degrees)
 float vlRaceBase::PercentToFraction(float percent)
 {
     return !(percent >= 0.0f) || percent >= 100.0f ? 1.0f : percent * 0.01f;
+}
+
+void vlRaceBase::PlaceBangers() const
+{
+    vlBangerManager* bangers = vlBangerManager::GetInstance();
+    if (!bangers || !bangers->AllocRaceBangers(static_cast<int>(mProps.size())))
+        return;
+    for (std::size_t i = 0; i < mProps.size(); ++i) {
+        const vlRacePropDef& prop = mProps[i];
+        const float c = std::cos(prop.heading), s = std::sin(prop.heading);
+        Matrix34 matrix;
+        matrix.a.Set(c, 0.0f, s);
+        matrix.b.Set(0.0f, 1.0f, 0.0f);
+        matrix.c.Set(-s, 0.0f, c);
+        matrix.d = prop.position;
+        bangers->AddRaceBanger(static_cast<int>(i), matrix, prop.type.c_str());
+    }
 }

@@ -215,6 +215,9 @@ public:
     void CreateFogs() const;
     // The weather's "Rain" entries become the rain zones (the earlier ones go).
     void SetRainZones() const;
+    // Places the race file's own bangers (none in a network race) through the banger manager:
+    // each stands at its position turned by its heading about the vertical axis.
+    void PlaceBangers() const;
     // The start position and pre-race cameras of the city's default race.
     bool LoadPreRaceInfo(const char* city);
     void ReadPreRaceInfo(datAsciiTokenizer& t);

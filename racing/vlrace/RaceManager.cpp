@@ -7,6 +7,7 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/VehInput.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
@@ -55,6 +56,8 @@ vlRaceManager::~vlRaceManager()
     if (g_instance == this)
         g_instance = nullptr;
     vlParticleFog::DeleteAll();
+    if (vlBangerManager* bangers = vlBangerManager::GetInstance())
+        bangers->FreeRaceBangers();
     vlWorldPresent().raceName.clear();
 }
 
@@ -79,6 +82,7 @@ bool vlRaceManager::Load()
     m_race->LoadPathFindingShortcuts(city, city);
     m_race->CreateFogs();
     m_race->SetRainZones();
+    m_race->PlaceBangers();
     vlWorldPresent().raceName = config.mRaceName;
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->TakeTimings(*m_race);

@@ -45,7 +45,7 @@ protected:
         vlGlassPane* pane = manager->FindPane(&prop);
         pane->shatterRadius = radius;
         pane->Shatter();
-        prop.broken = true;
+        prop.MarkBroken(datFrameTimer::ElapsedTime());
         return pane;
     }
     // Triangle-list and strip vertices drawn by DrawAll.
@@ -124,14 +124,14 @@ TEST_F(Glass, ShatteredPaneDrawsItsShardsForThreeSeconds)
     const struct {
         float seconds;
         int   vertices;
-    } cases[] = {{0.0f, 720}, {1.0f, 720}, {3.0f, 720}, {3.1f, 0}};
+    } cases[] = {{0.0f, 720}, {1.0f, 720}, {2.95f, 720}, {3.1f, 0}};   // the break time is kept to 1/30 s
     for (const auto& c : cases) {
-        props[0].breakTime = datFrameTimer::ElapsedTime() - c.seconds;
+        props[0].MarkBroken(datFrameTimer::ElapsedTime() - c.seconds);
         EXPECT_EQ(DrawnVertices(), c.vertices) << c.seconds;
     }
 
     // Outside the view an intact pane draws nothing.
-    props[0].broken = false;
+    props[0].state = vlBanger::kIntact;
     EXPECT_EQ(DrawnVertices(), 4);
     props[0].OwnMatrix().d.Set(0.0f, 0.0f, 100.0f);   // behind the camera
     manager->DeleteAll();
@@ -144,7 +144,7 @@ TEST_F(Glass, DrawingAdvancesTheRandomSequenceByOneAndRestoresStates)
 {
     manager->AddPane(props[0]);
     Break(props[0], 0.5f);
-    props[0].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
+    props[0].MarkBroken(datFrameTimer::ElapsedTime() - 1.0f);
     gfxSetZFunc(D3DCMP_ALWAYS);
     gfxSetZWrite(false);
     gfxSetAlphaRef(7);

@@ -1,6 +1,7 @@
 // The race world's hot paths: a GAME pass of "testphysics" (the city's physics step with ten
-// crates falling and settling, and the stub car driven by its input) against the 1/60 s a frame
-// has; recording a frame of input into the replay stream against copying the same words with
+// crates standing as breakable props, and the stub car driven by its input) against the 1/60 s
+// a frame has; the banger manager's frame over 5,000 props (1 to 4 views) against a loop that
+// measures every prop's distance and makes the same calls; recording a frame of input into the replay stream against copying the same words with
 // memcpy; and loading the city layer against reading its files' bytes raw. Sides alternate
 // which goes first; the counters print the time per call of each and the ratio.
 
@@ -11,6 +12,8 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -45,9 +48,11 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 struct Files {
-    Files() : folder("vl-world-bench")
+    explicit Files(const std::vector<std::pair<std::string, std::string>>& extra = {}) : folder("vl-world-bench")
     {
-        for (const auto& [path, contents] : TestPhysicsFiles()) {
+        auto files = TestPhysicsFiles();
+        files.insert(files.end(), extra.begin(), extra.end());
+        for (const auto& [path, contents] : files) {
             std::filesystem::create_directories((folder.Path() / path).parent_path());
             folder.WriteFile(path, contents.data(), contents.size());
         }
@@ -61,10 +66,32 @@ const Files& TestPhysics()
     return files;
 }
 
+// "testphysics" grown to a city 2 km across with 5,000 lamps over it (a 100 x 50 grid, 20 m
+// apart along x and 40 m along z), replacing the crates; every tenth one broken when the
+// benchmark starts.
+constexpr int kLamps = 5000;
+const Files& ManyLamps()
+{
+    static const Files files([] {
+        std::string props = "prop_count: " + std::to_string(kLamps) +
+                            " fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+                            "prop_template lamp { animation: 0 numparts: 0 }\n";
+        for (int i = 0; i < kLamps; ++i)
+            props += "prop 0 { matrix { 1 0 0 0 1 0 0 0 1 " + std::to_string(20 * (i % 100) - 990) + " 2 " +
+                     std::to_string(40 * (i / 100) - 980) + " } prop_template: lamp }\n";
+        return std::vector<std::pair<std::string, std::string>>{
+            {"city/testphysics/testphysics.world", "extents: -1000 -20 -1000 1000 100 1000\nstart: 0 1 0\n"},
+            {"city/testphysics/testphysics.prop", props},
+            {"bound/lamp.bnd", "version: 1.10\ntype: box\nsize: 0.3 4 0.3\n"},
+            {"tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n"}};
+    }());
+    return files;
+}
+
 // The shell around a race in "testphysics", as the tests build it.
 class Shell {
 public:
-    Shell()
+    explicit Shell(const Files& files = TestPhysics())
     {
         SetConsoleCapture(&m_console);
         d3dSelectDriver("memory");
@@ -72,7 +99,7 @@ public:
         phArchetype::SetRefCounting(true);
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
-        datAssetManager::SetBasePath(TestPhysics().folder.Path().c_str());
+        datAssetManager::SetBasePath(files.folder.Path().c_str());
         vlConfig::Reset();
         VLCONFIG.mRaceConfig.mCity = kCityTestPhysics;
         VLCONFIG.mLoadedRaceConfig = VLCONFIG.mRaceConfig;
@@ -140,6 +167,45 @@ void GamePassOfTestPhysics(benchmark::State& state)
     state.counters["pass_over_frame"] = frames ? seconds / frames / kFrameSeconds : 0;
 }
 BENCHMARK(GamePassOfTestPhysics)->Unit(benchmark::kMillisecond);
+
+// One frame of the props: the manager's Update and DeactivateFarProps, against a loop over
+// every prop that measures its horizontal distance from the player's car and makes the same
+// calls (Update within the activation distance, Deactivate for a broken one beyond 150 m).
+void BangerFrame5000(benchmark::State& state)
+{
+    Shell shell(ManyLamps());
+    vlBangerManager::CreateInstance();   // as the game's start makes it
+    VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
+    vlGameState::GetInstance()->EnterState(kStateGame);
+    vlBangerManager& bangers = *vlBangerManager::GetInstance();
+    VLCONFIG.mRaceConfig.mNumViews = static_cast<int>(state.range(0));
+    bangers.ResetAll();
+    for (int i = 0; i < bangers.DynamicCount(); i += 10)
+        bangers.Dynamic(i).MarkBroken(0.0f);
+    const float active = vlBangerManager::ActivationDistance(VLCONFIG.mRaceConfig.mNumViews);
+    const float drop = vlBanger::kDropDistance;
+    const Vector3 car = bench::Opaque(vlGetPlayer(0)->GetCar()->GetMatrix()->d);
+    auto ours = [&] {
+        bangers.Update();
+        bangers.DeactivateFarProps();
+    };
+    auto everyProp = [&] {
+        for (int i = 0; i < bangers.DynamicCount(); ++i) {
+            vlBanger&     prop = bangers.Dynamic(i);
+            const Vector3 d = prop.GetPosition() - car;
+            const float   d2 = d.x * d.x + d.z * d.z;
+            if (d2 <= active * active)
+                prop.Update(true);
+            else if (prop.IsBroken() && d2 > drop * drop)
+                prop.Deactivate(false);
+        }
+    };
+    ComparePair(state, 1, ours, everyProp, "every_prop");
+    VLCONFIG.mRaceConfig.mNumViews = 1;
+    vlLayerManager::GetInstance()->UnloadAll();
+    vlBangerManager::DestroyInstance();
+}
+BENCHMARK(BangerFrame5000)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 // A frame's input as the car's input records it (nine bytes) and a position check's three
 // words every 30th frame, as a replay records them; 1,000 frames a run.

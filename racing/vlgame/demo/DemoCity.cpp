@@ -1,7 +1,8 @@
 // The demo city: 4 x 4 blocks between 5 x 5 intersections 100 m apart (x and z from 0 to 400),
 // a building on each block, flat ground around them, the road network over the streets, and
-// the one race (kDemoLapCorners). The city's collision bound and its drawn model share the
-// blocks and buildings; the model adds the streets' asphalt and dashed centre lines.
+// the one race (kDemoLapCorners) with two bangers of its own. The city's collision bound and
+// its drawn model share the blocks and buildings; the model adds the streets' asphalt and
+// dashed centre lines.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -201,6 +202,8 @@ std::string RaceFile()
     for (int lap = 0; lap < kDemoLaps; ++lap)
         for (const auto& corner : kDemoLapCorners)
             text += Format("checkpoint %g %g %g 8 10 5 0\n", double(corner[0]), 0.0, double(corner[1]));
+    // Two lamps of the race's own across the street from the city's (DemoProps.cpp).
+    text += "numBangers 2\nlamp 390 2 320 1 0 0 0 0 - - - -\nlamp 390 2 340 1 0 0 0 0 - - - -\n";
     return text + "PlayerPosDir 130 0 100 1 0 0\nNumShortcut 0\n";
 }
 

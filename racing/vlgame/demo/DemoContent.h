@@ -31,6 +31,8 @@ constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {10
 
 // The city's bound and world, road network, race file, locale and unlocking rules.
 void vlAddDemoCity(vlDemoFiles& files);
+// The city's prop file with its prop types' bounds and archetypes.
+void vlAddDemoProps(vlDemoFiles& files);
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.
 void vlAddDemoCar(vlDemoFiles& files);
 // The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,

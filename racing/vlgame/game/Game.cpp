@@ -21,6 +21,7 @@
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PauseMenu.h"
@@ -89,7 +90,8 @@ bool WorldRuns()
 void UpdateWholeWorld()
 {
     vlPhysWorld::Step();
-    vlWorldCall("vlBangerManager::Update");
+    if (vlBangerManager* bangers = vlBangerManager::GetInstance())
+        bangers->Update();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->Update();
     vlWorldCall("vlPlayerManager::Update");
@@ -150,7 +152,7 @@ void vlGame::Init()
     gfxRegisterPaletteResources();
     vehWheelPtx::LoadRules(nullptr);
     vlResourceLoader::Create();
-    vlWorldCall("vlBangerManager::Create");
+    vlBangerManager::CreateInstance();
     vlForceFieldManager::CreateInstance();
     vlRaceStateDerived::Create();
     vlRaceEditor::InitRaceSlots();
@@ -170,7 +172,7 @@ vlGame::~vlGame()
     crRagdollMgr::Destroy();
     vlCarManager::Destroy();
     vlResourceLoader::Destroy();
-    vlWorldCall("vlBangerManager::Destroy");
+    vlBangerManager::DestroyInstance();
     vlForceFieldManager::DestroyInstance();
     vlAudioManager::Destroy();
     PIPE.AfterPresent().Clear();   // the audio update was its only entry

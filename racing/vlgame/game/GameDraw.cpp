@@ -164,7 +164,7 @@ void vlGame::ResetRace(bool replay)
         opponents->Reset();
     aiCopMgr::ResetHelicopters();
     vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
-    static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset", "vlBangerManager::Reset"};
+    static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset"};
     for (const char* operation : kEffects)
         vlWorldCall(operation);
     vlSparks::Reset();

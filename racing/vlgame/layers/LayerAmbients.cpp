@@ -6,9 +6,9 @@
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PropManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -72,9 +72,12 @@ void vlLayerAmbients::Load()
     }
     vlWorldCall("aiAmbientTraffic::Load");
     vlGlassManager::Create();
-    vlPropManager* props = vlPropManager::GetInstance();
-    if (race.mProps && props && vlPhysWorld::level)
-        props->LoadProps(*vlPhysWorld::level);
+    vlBangerManager* bangers = vlBangerManager::GetInstance();
+    if (race.mProps && bangers && vlPhysWorld::level) {
+        bangers->Load(CityName(), vlPhysWorld::level);
+        if (vlGlassManager* panes = vlGlassManager::GetInstance())
+            panes->UpdateColours();
+    }
     gfxPruneNameTables();
     vlLayer::Load();
 }
@@ -83,8 +86,8 @@ void vlLayerAmbients::Unload()
 {
     vlWorldPresent().pedManager = false;
     vlWorldPresent().pedLimit = 0;
-    if (vlPropManager* props = vlPropManager::GetInstance())
-        props->UnloadProps();
+    if (vlBangerManager* bangers = vlBangerManager::GetInstance())
+        bangers->Unload();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->DeactivateAll();
     if (vlGlassManager* glass = vlGlassManager::GetInstance())

@@ -11,7 +11,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/Simulator.h"
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/Chunks.h"
@@ -212,14 +212,16 @@ void vlLayerCity::InitPhys()
     m_level->InitRooms(low, high, kRoomSize);
 
     // The limits are 16-bit: props that would wrap a sum are refused, not given a short table.
-    vlPropManager* props = vlPropManager::Create();
-    if (props->FixedCount() + kExtraFixed > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
+    vlBangerManager::Counts props;
+    if (!vlBangerManager::ReadCounts(CityName(), props))
+        props = {};
+    if (props.fixed + kExtraFixed > kLimitMax || props.dynamic + kExtraStatic > kLimitMax) {
         coreErrorf("vlLayerCity:InitPhys - %d fixed and %d static props do not fit the level, props dropped",
-                   props->FixedCount(), props->StaticCount());
-        props->DropCityProps();
+                   props.fixed, props.dynamic);
+        props = {};
     }
-    const int fixed = props->FixedCount() + kExtraFixed;
-    const int statics = props->StaticCount() + kExtraStatic;
+    const int fixed = props.fixed + kExtraFixed;
+    const int statics = props.dynamic + kExtraStatic;
     coreDisplayf("vlLayerCity:InitPhys - object limits: fixed %d, static %d, active %d, inactive %d", fixed, statics,
                  kActive, kInactive);
     m_level->SetLimits(static_cast<std::uint16_t>(fixed), kActive, kInactive, static_cast<std::uint16_t>(statics));
@@ -274,7 +276,6 @@ void vlLayerCity::ReleasePhysics()
     m_level = nullptr;
     vlPhysWorld::simulator = nullptr;
     vlPhysWorld::level = nullptr;
-    vlPropManager::Destroy();
     delete phArchetypeMgr::Instance;
     phArchetypeMgr::Instance = nullptr;
     vlWorldPresent().archetypeManager = false;

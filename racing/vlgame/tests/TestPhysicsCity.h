@@ -1,8 +1,8 @@
 #pragma once
 // The files of the "testphysics" city, by path below the asset folder: a flat square of ground
 // 500 m across as the city's scenery bound (an OT grid of four 250 m cells, a floor quad in each
-// cell's octree), its octree limits, ten crates (1 m boxes) above the
-// ground, the crate's bound and archetype, player 0's car (the test car of the vehicle tests
+// cell's octree), its octree limits, a prop file of ten crates (breakable 1 m boxes standing
+// on the ground), the crate's bound and archetype, player 0's car (the test car of the vehicle tests
 // under the name of the configuration's default car) and two roam races, "race1" and "race2".
 
 #include "racing/vlgame/tests/RoamRaceFile.h"
@@ -33,15 +33,19 @@ constexpr const char* kTestPhysicsCar = "vp_civica";
 
 inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
 {
-    std::string world = "extents: -200 -20 -200 200 100 200\nstart: 0 1 0\nfixedProps: 0\nstaticProps: 0\n";
+    const std::string world = "extents: -200 -20 -200 200 100 200\nstart: 0 1 0\nfixedProps: 0\nstaticProps: 0\n";
+    std::string props = "prop_count: 10\nfixed_prop_count: 0\ngfx_prop_count: 0\nnum_prop_types: 1\n"
+                        "prop_template crate { animation: 0 numparts: 0 }\n";
     for (int i = 0; i < 10; ++i)
-        world += "crate: " + std::to_string(2 * (i % 5) - 4) + " 2 " + std::to_string(-20 - 2 * (i / 5)) + "\n";
+        props += "prop " + std::to_string(i) + " { matrix { 1 0 0 0 1 0 0 0 1 " + std::to_string(2 * (i % 5) - 4) +
+                 " 0.5 " + std::to_string(-20 - 2 * (i / 5)) + " } prop_template: crate }\n";
     std::vector<std::pair<std::string, std::string>> files = {
         {"bound/testphysics.bnd", TestPhysicsGround()},
         {"bound/testphysics.bndmax", "maxOtEdges: 300\nmaxOtPolys: 200\nmaxOtVerts: 100\n"},
         {"bound/crate.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n"},
         {"tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n"},
         {"city/testphysics/testphysics.world", world},
+        {"city/testphysics/testphysics.prop", props},
         // The roam races the world tests enter.
         {"tune/race/testphysics/race1.rac", kTestRoamRace},
         {"tune/race/testphysics/race2.rac", kTestRoamRace},

@@ -2,59 +2,257 @@
 
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
+#include "racing/vlaudio/ImpactSoundFx.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/BangerArchetype.h"
+#include "racing/vlgame/world/BangerType.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlrace/ForceField.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/level/Level.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-// What the level does with a broken banger: it leaves the level.
-constexpr int kVanish = 6;
-
-constexpr float kHitRadius = 1.5f, kStillRadius = 0.5f;
+constexpr float kHitRadius = 1.5f, kStillRadius = 0.5f, kFieldRadius = 5.0f;
 constexpr float kHitterShare = 0.6f;
+constexpr float kFieldPush = 17.0f, kFieldFalloff = 0.05f;
+constexpr float kDefaultPartMass = 10.0f;
+// Sounds: an impulse past the floor plays, its pitch falling with (impulse - floor) x scale.
+constexpr float kScrapeFloor = 500.0f;
+constexpr float kBumpFloor = 3000.0f, kBumpScale = 0.00025f;
+constexpr float kImpactFloor = 1000.0f, kImpactScale = 0.001f;
+
+// Prepares an archetype for a banger or its parts: a banger that collides with everything but
+// the game's marked objects.
+void MarkBangerArchetype(phArchetype& archetype, bool solid)
+{
+    archetype.SetTypeFlag(vlBanger::kBangerTypeFlag, true);
+    if (solid)
+        archetype.SetTypeFlag(vlBanger::kSolidTypeFlag, true);
+    archetype.SetIncludeFlag(vlBanger::kIncludeClear, false);
+    archetype.SetIncludeFlag(vlBanger::kIncludeSet, true);
+}
+
+const vlBangerArchetype* AsBangerArchetype(const phArchetype* archetype)
+{
+    return archetype && archetype->GetKind() == vlBangerArchetype::kKind
+               ? static_cast<const vlBangerArchetype*>(archetype)
+               : nullptr;
+}
+
+// Game time in 1/30 s, held within the 32-bit range.
+std::int32_t ToTicks(float seconds)
+{
+    const double ticks = std::floor(static_cast<double>(seconds) * vlBanger::kTicksPerSecond);
+    if (!(ticks > std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (ticks >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(ticks);
+}
+
+sndVolumeGroup* ImpactsGroup()
+{
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    return audio ? audio->GetGroup(vlAudioManager::kImpactsGroup) : nullptr;
+}
 
 } // namespace
 
-float vlBanger::GetImpactThreshold() const
+float vlNearestViewSquared(const Vector3& point)
 {
+    float nearest = FLT_MAX;
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    const int count = players ? std::min(players->PlayerCount(), vlRaceConfig::kMaxPlayers) : 0;
+    for (int i = 0; i < count; ++i) {
+        const vlPlayer* player = players->GetPlayer(i);
+        if (!player || !player->GetCar() || VLCONFIG.mRaceConfig.mPlayers[i].mView < 0)
+            continue;
+        const Vector3& at = player->GetCar()->GetMatrix()->d;
+        const float dx = at.x - point.x, dz = at.z - point.z;
+        nearest = std::min(nearest, dx * dx + dz * dz);
+    }
+    return nearest;
+}
+
+vlBangerPart::~vlBangerPart()
+{
+    SetArchetype(nullptr);
+    delete m_ownArchetype;
+}
+
+void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& partOffset)
+{
+    owner = &banger;
+    offset = partOffset;
+    OwnMatrix() = banger.WorldMatrix();
+    banger.WorldMatrix().Transform(partOffset, OwnMatrix().d);
+    phArchetype* archetype = vlGetBangerArchetype(name);
+    if (!archetype || !archetype->GetBound()) {
+        coreErrorf("Can't find bound file: %s", name);
+        auto* made = new phArchetypePhys;
+        made->SetMass(kDefaultPartMass);
+        made->SetAngInertia(Vector3{kDefaultPartMass, kDefaultPartMass, kDefaultPartMass});
+        made->SetBound(new phBoundSphere(1.0f));
+        // The part keeps the archetype itself, with or without reference counting.
+        made->AddRef();
+        m_ownArchetype = made;
+        archetype = made;
+    }
+    MarkBangerArchetype(*archetype, true);
+    SetArchetype(archetype);
+}
+
+vlBanger::vlBanger() = default;
+
+vlBanger::~vlBanger()
+{
+    m_parts.reset();
+    if (m_level && m_home != kNoIndex) {
+        if (levelIndex != kNoIndex && levelIndex != m_home)
+            m_level->DeleteObject(levelIndex);
+        m_level->DeleteObject(m_home);
+    }
+    SetArchetype(nullptr);
+}
+
+float vlBanger::GetBreakThreshold() const
+{
+    if (m_type && m_type->GetConstraint().present)
+        return 0.0f;
     const phArchetype* archetype = GetArchetype();
     if (!archetype)
         return kThreshold * kThreshold;
-    const float threshold = archetype->GetKind() == vlBangerArchetype::kKind
-                                ? static_cast<const vlBangerArchetype*>(archetype)->impactThreshold
-                                : kThreshold;
+    const vlBangerArchetype* banger = AsBangerArchetype(archetype);
+    const float threshold = banger ? banger->impactThreshold : kThreshold;
     return archetype->GetMass() * threshold * threshold;
 }
 
-void vlBanger::Init(const vlBangerGlass* type)
+bool vlBanger::Init(const vlBangerType& type, phLevel* level)
 {
-    resetPose.Store(OwnMatrix());
-    glass = type;
+    m_type = &type;
+    m_level = level;
+    if (!type.IsAnimated()) {
+        partCount = static_cast<std::uint8_t>(type.PlainPartCount());
+        m_parts = partCount > 0 ? std::make_unique<vlBangerPart[]>(partCount) : nullptr;
+        for (int i = 0; i < partCount; ++i)
+            m_parts[i].SetUp(*this, type.GetPlainPart(i).name.c_str(), type.GetPlainPart(i).offset);
+    }
+    glass = type.GetGlass();
     if (vlGlassManager* panes = vlGlassManager::GetInstance(); panes && glass)
         panes->AddPane(*this);
+    resetPose.Store(OwnMatrix());
+
+    phArchetype* archetype = vlGetBangerArchetype(type.GetName());
+    if (!archetype) {
+        coreErrorf("vlBanger::Init(): Archetype %s not found", type.GetName());
+        return false;
+    }
+    if (!archetype->GetBound()) {
+        coreErrorf("vlBanger::Init(): Archetype %s bound is null", type.GetName());
+        return false;
+    }
+    MarkBangerArchetype(*archetype, (type.GetFlags() & vlBangerType::kParticleExplosion) == 0);
+    SetArchetype(archetype);
+    if (level && level->AddStaticObject(this, false) != kNoIndex)
+        m_home = levelIndex;
+    return m_home != kNoIndex;
+}
+
+void vlBanger::MarkBroken(float clock)
+{
+    state = kBroken;
+    breakTicks = ToTicks(clock);
+}
+
+float vlBanger::TimeSinceBreak() const
+{
+    const double since = static_cast<double>(datFrameTimer::ElapsedTime()) - breakTicks / double(kTicksPerSecond);
+    return static_cast<float>(std::max(since, 0.0));
 }
 
 bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
 {
-    broken = true;
-    breakTime = datFrameTimer::ElapsedTime();
-    code = kVanish;
+    const bool keepsPlace = glass || (m_type && m_type->GetConstraint().present);
+    if (!keepsPlace && vlNearestViewSquared(GetPosition()) > kDropDistance * kDropDistance) {
+        code = kOutcomeVanish;
+        state = kGone;
+        return true;
+    }
+    MarkBroken(datFrameTimer::ElapsedTime());
+    if (m_type && m_type->BreakSound())
+        m_type->BreakSound()->Play(GetPosition(), ImpactsGroup());
+
+    phInst* hitter = nullptr;
+    if (list.Count() > 0)
+        hitter = list.GetInstance(-1) == this ? list.InstanceB() : list.GetInstance(-1);
+    if (glass)
+        ShatterPane(list, hitter);
+
+    if (partCount > 0) {
+        code = kOutcomeParts;
+        BreakIntoParts();
+        return true;
+    }
+    if (m_type && (m_type->IsAnimated() || m_type->GetConstraint().present))
+        return false;   // a hinge needs the level's joint pool, which it has not
+    flags |= kBorrowsPoolSet;
+    const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
+    code = banger && banger->disappearsAfterBreak == 1 ? kOutcomeVanish : kOutcomeFreeBody;
+    return true;
+}
+
+void vlBanger::BreakIntoParts()
+{
+    const int listed = std::min<int>(partCount, phBreakPieces::kMax);
+    phBreakPieces::listedCount = listed;
+    for (int i = 0; i < partCount; ++i) {
+        vlBangerPart& part = m_parts[i];
+        part.OwnMatrix() = WorldMatrix();
+        WorldMatrix().Transform(part.offset, part.OwnMatrix().d);
+        part.flags |= kLoosePart;
+        part.owner = this;
+        if (i < listed)
+            phBreakPieces::listedInstances[i] = &part;
+    }
+}
+
+void vlBanger::ShatterPane(phImpactList& list, phInst* hitter)
+{
     vlGlassManager* panes = vlGlassManager::GetInstance();
     vlGlassPane*    pane = panes ? panes->FindPane(this) : nullptr;
     if (!pane)
-        return true;
-
+        return;
     pane->impactPoint.Zero();
     pane->impactVelocity.Zero();
     pane->shatterRadius = kStillRadius;
-    if (list.Count() > 0) {
-        phInst* hitter = list.GetInstance(-1) == this ? list.InstanceB() : list.GetInstance(-1);
+    if (hitter && hitter->GetClassType() == vlForceField::kClassType) {
+        // Pushed away from the field, harder the nearer it is.
+        Vector3 away = GetPosition() - hitter->GetMatrix()->d;
+        const float distance = away.Mag();
+        if (distance > 0.0f)
+            away = away * (1.0f / distance);
+        const float push = kFieldPush * std::clamp(1.0f - distance * kFieldFalloff, 0.0f, 1.0f);
+        const Matrix34& m = WorldMatrix();
+        pane->impactVelocity = Vector3{away.Dot(m.a), away.Dot(m.b), away.Dot(m.c)} * push;
+        pane->shatterRadius = kFieldRadius;
+    } else if (list.Count() > 0) {
         Vector3 hit;
         list.GetCenter(hit);
         // The hit in the pane's own frame: the glass frame on the prop.
@@ -68,10 +266,35 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
         pane->shatterRadius = kHitRadius;
     }
     pane->Shatter();
-    return true;
 }
 
-float vlBanger::TimeSinceBreak() const { return std::max(datFrameTimer::ElapsedTime() - breakTime, 0.0f); }
+void vlBanger::Update(bool)
+{
+    if (state != kBroken)
+        return;
+    const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
+    const int after = banger ? banger->disappearsAfterBreak : 0;
+    if (after > 0 && (after > 1 || partCount == 0) && TimeSinceBreak() >= static_cast<float>(after))
+        Deactivate(false);
+}
+
+void vlBanger::Deactivate(bool removeFromLevel)
+{
+    if (m_level) {
+        if (removeFromLevel && levelIndex != kNoIndex) {
+            m_level->DeleteObject(static_cast<phInst*>(this));
+            m_home = kNoIndex;
+        } else if (m_home != kNoIndex && levelIndex != m_home && levelIndex != kNoIndex) {
+            // The moving copy goes; the static stays parked for the reset.
+            m_level->DeleteObject(levelIndex);
+            levelIndex = staticIndex = m_home;
+        }
+        for (int i = 0; i < partCount; ++i)
+            if (m_parts[i].levelIndex != kNoIndex)
+                m_level->DeleteObject(m_parts[i].levelIndex);
+    }
+    state = kGone;
+}
 
 Matrix34 vlBanger::GetResetMatrix() const
 {
@@ -83,6 +306,67 @@ Matrix34 vlBanger::GetResetMatrix() const
 void vlBanger::Reset()
 {
     OwnMatrix() = GetResetMatrix();
-    broken = false;
-    breakTime = 0.0f;
+    if (m_level && m_home != kNoIndex && m_level->GetState(m_home) == phLevel::STATE_STATIC) {
+        // A loose prop's moving copy (if it still has one) goes and the static comes back.
+        const bool moved = levelIndex != kNoIndex && levelIndex != m_home &&
+                           m_level->GetState(levelIndex) != phLevel::STATE_NONEXISTANT;
+        m_level->Reset(moved ? levelIndex : m_home, m_home);
+        levelIndex = m_home;
+        staticIndex = m_home;
+        m_level->UpdateObjectLocation(m_home);
+    }
+    for (int i = 0; i < partCount; ++i) {
+        vlBangerPart& part = m_parts[i];
+        if (m_level && part.levelIndex != kNoIndex)
+            m_level->DeleteObject(part.levelIndex);
+        part.flags = 0;
+    }
+    flags &= static_cast<std::uint16_t>(~kBorrowsPoolSet);
+    state = kIntact;
+    breakTicks = 0;
+}
+
+bool vlBanger::IsNearPlayer(float squaredDistance) const { return vlNearestViewSquared(GetPosition()) <= squaredDistance; }
+
+bool vlBanger::IsFarFromPlayers() const
+{
+    return state == kBroken && vlNearestViewSquared(GetPosition()) > kDropDistance * kDropDistance;
+}
+
+float vlBanger::ImpulseToPitch(float size, float floor, float scale)
+{
+    const float strength = std::min((size - floor) * scale, 1.0f);
+    return 1.5f - 0.5f * strength;
+}
+
+void vlBanger::OnScrape(const vlBangerType& type, const Vector3& at, float impulse)
+{
+    if (impulse > kScrapeFloor)
+        PlayBumpSound(type, at, impulse);
+}
+
+void vlBanger::PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse)
+{
+    vlImpactSoundFx* sound = type.BumpSound();
+    if (!sound || sound->IsPlaying() || !(impulse > kBumpFloor))
+        return;
+    if ((type.GetLockPitch() & vlBangerType::kLockBump) == 0)
+        sound->SetFrequency(ImpulseToPitch(impulse, kBumpFloor, kBumpScale));
+    sound->Play(at, ImpactsGroup());
+}
+
+void vlBanger::PlayImpactSound(const phImpactList& list, const phInst* instance)
+{
+    vlImpactSoundFx* sound = m_type ? m_type->ImpactSound() : nullptr;
+    if (!sound || sound->IsPlaying())
+        return;
+    Vector3 total;
+    list.GetTotalImpulse(instance, total);
+    const float impulse = total.Mag();
+    if (!(impulse > kImpactFloor))
+        return;
+    if ((m_type->GetLockPitch() & vlBangerType::kLockImpact) == 0)
+        sound->SetFrequency(ImpulseToPitch(impulse, kImpactFloor, kImpactScale));
+    const bool atPart = m_type->PlainPartCount() > 0 && partCount > 0;
+    sound->Play(atPart ? m_parts[0].OwnMatrix().d : GetPosition(), ImpactsGroup());
 }

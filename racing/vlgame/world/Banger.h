@@ -1,20 +1,33 @@
 #pragma once
-// vlBanger: the least form of a breakable prop of the city: a breakable static of the physics
-// level whose type may carry a pane of glass (the texture, the pane's frame relative to the
-// prop, its size and texture scales; none for a prop without a pane). Init gives a glass prop
-// its pane in the glass manager. A hit whose squared impulse passes mass x threshold squared
-// (the banger archetype's impact threshold, 30 for other archetypes) breaks the prop: it
-// leaves the level and its pane shatters from the hit point with 0.6 of the hitter's velocity
-// (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back whole at
-// its placement, kept to 0.01 m and about 2 pi / 2048 (`vlBangerResetPose`).
-// The time since the break is read off the frame timer's game time. The breakable-prop
-// manager owns and places bangers; parts, particles, sounds, animation and breaking by force
-// fields (which do not reach statics yet) are still to come. Main thread only.
+// vlBanger: a breakable prop of the city, made from its banger type: a breakable static of the
+// physics level with the archetype of the type's name. A hit whose squared impulse passes
+// mass x threshold squared (the banger archetype's impact threshold, 30 for other archetypes;
+// 0 for a hinged type) breaks it:
+//   - broken with no player within 150 (and neither glass nor hinge): it vanishes at once;
+//   - a type with parts falls apart: each part (its own archetype, or a default sphere) leaves
+//     at the prop's matrix moved by its offset;
+//   - a type without parts becomes a free body on a set of the prop collider pool, or vanishes
+//     when its banger archetype says it disappears after its break (1);
+//   - a hinged or animated type does not break here (the level has no joint pool yet);
+//   - a glass type's pane shatters (from the hit with 0.6 of the hitter's velocity, radius 1.5;
+//     pushed away from a force field, radius 5; in place without a hit, radius 0.5);
+//   - the type's break sound plays at the prop.
+// The break time is kept in 32 bits of 1/30 s, so the time since the break stays right however
+// long the game runs. Update makes a broken prop vanish once its archetype's disappearance
+// time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
+// 2 pi / 2048 (`vlBangerResetPose`). Particles, drawables and animations are not made here.
+// Main thread only.
 
 #include "racing/vlgame/world/BangerResetPose.h"
 #include "racing/zel/src/phcore/Inst.h"
 
+#include <cstdint>
+#include <memory>
+
 class gfxTexture;
+class phArchetype;
+class vlBanger;
+class vlBangerType;
 
 struct vlBangerGlass {
     const gfxTexture* texture = nullptr;  // borrowed: the prop type's
@@ -23,31 +36,109 @@ struct vlBangerGlass {
     float             scaleU = 1.0f, scaleV = 1.0f;
 };
 
+// A piece a banger falls apart into: an instance of its own with its offset in the banger's
+// frame.
+class vlBangerPart : public phInst {
+public:
+    static constexpr int kKind = 5;
+
+    vlBangerPart() = default;
+    ~vlBangerPart() override;
+    int GetClassType() const override { return kKind; }
+
+    // The part's archetype: the banger archetype of its name, else (with an error) a sphere of
+    // radius 1 and mass 10 that the part owns.
+    void SetUp(vlBanger& owner, const char* name, const Vector3& offset);
+
+    vlBanger* owner = nullptr;   // borrowed: the banger that holds the part
+    Vector3   offset{0.0f, 0.0f, 0.0f};
+
+private:
+    phArchetype* m_ownArchetype = nullptr;   // owned: the default made for a missing bound
+};
+
 class vlBanger : public phInstBreakable {
 public:
     static constexpr int   kKind = 3;
     static constexpr float kThreshold = 30.0f;
+    static constexpr float kDropDistance = 150.0f;   // beyond it a broken prop vanishes at once
+    static constexpr int   kTicksPerSecond = 30;
+    // The level's break outcomes a banger gives.
+    enum Outcome : int { kOutcomeFreeBody = 1, kOutcomeParts = 3, kOutcomeVanish = 6 };
+    enum State : std::uint8_t { kIntact = 0, kBroken = 1, kGone = 2 };
+    // Instance flags: the prop moves on a borrowed pool set once loose; a part that broke off.
+    static constexpr std::uint16_t kBorrowsPoolSet = 8, kLoosePart = 0x10;
+    // Type and include flags of a banger's archetype.
+    static constexpr std::uint32_t kBangerTypeFlag = 0x200, kSolidTypeFlag = 0x8000;
+    static constexpr std::uint32_t kIncludeClear = 4, kIncludeSet = 0x4000;
+
+    vlBanger();
+    ~vlBanger() override;
+
     int   GetClassType() const override { return kKind; }
-    float GetImpactThreshold() const override;
-    // Marks the prop broken, shatters its pane and asks the level to take the prop away.
+    float GetImpactThreshold() const override { return GetBreakThreshold(); }
     bool  Break(phImpactList& list, phLevel* level, int& code) override;
 
-    // Keeps the prop's placement (its matrix, set before) as its reset pose and, with a glass
-    // type, adds the prop's pane to the glass manager (when there is one).
-    void Init(const vlBangerGlass* type);
-    // Whole again at its reset pose (the level restores the static itself).
+    // 0 for a hinged type, else mass x threshold squared.
+    float GetBreakThreshold() const;
+    // Makes the prop from its type at its matrix (set before): its parts, its pane, its reset
+    // pose and its archetype; then it joins the level as a static. False (with an error) when
+    // the type's archetype or its bound is missing: the prop stays out of the level.
+    bool Init(const vlBangerType& type, phLevel* level);
+    // Whole again at its reset pose, back in the level as a static, its parts gone.
     void Reset();
+    // Once a frame while near a player: a broken prop vanishes once its disappearance time has
+    // passed.
+    void Update(bool nearPlayer);
+    // Gone: out of the level (removeFromLevel), or left parked there; its parts leave.
+    void Deactivate(bool removeFromLevel);
     // The placement the prop returns to, as its compact pose keeps it.
     Matrix34 GetResetMatrix() const;
 
-    const Matrix34& WorldMatrix() const { return OwnMatrix(); }
-    const Vector3&  GetPosition() const { return OwnMatrix().d; }
+    // Broken, and no player with a view within 150.
+    bool IsFarFromPlayers() const;
+    // Some player with a view within that squared horizontal distance.
+    bool IsNearPlayer(float squaredDistance) const;
 
+    // A scrape against a prop of the type at the point: past 500 it bumps (PlayBumpSound).
+    static void OnScrape(const vlBangerType& type, const Vector3& at, float impulse);
+    // The type's bump sound at the point for a scrape whose impulse passes 3000, pitched down
+    // with its strength.
+    static void PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse);
+    // The impact sound of a hit on the static world whose impulse (as the instance sees it)
+    // passes 1000, pitched down with its strength, at the prop or at its first part.
+    void PlayImpactSound(const phImpactList& list, const phInst* instance);
+
+    // State 1 with the break at that clock time (seconds of game time).
+    void MarkBroken(float clock);
     // Seconds of game time since the break, while broken.
     float TimeSinceBreak() const;
+    bool  IsBroken() const { return state == kBroken; }
+
+    const Matrix34& WorldMatrix() const { return OwnMatrix(); }
+    const Vector3&  GetPosition() const { return OwnMatrix().d; }
+    const vlBangerType* GetType() const { return m_type; }
+    int                 PartCount() const { return partCount; }
+    vlBangerPart&       Part(int i) { return m_parts[i]; }
 
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
     vlBangerResetPose    resetPose;
-    bool                 broken = false;
-    float                breakTime = 0.0f;  // the frame timer's game time at the break
+    std::uint8_t         state = kIntact;
+    std::uint8_t         partCount = 0;
+    std::int32_t         breakTicks = 0;   // the game clock at the break, in 1/30 s
+
+private:
+    // The frequency ratio of a sound whose impulse passes the floor: 1.5 - 0.5 x strength.
+    static float ImpulseToPitch(float size, float floor, float scale);
+    void  BreakIntoParts();
+    void  ShatterPane(phImpactList& list, phInst* hitter);
+
+    const vlBangerType*             m_type = nullptr;   // borrowed: the manager's
+    phLevel*                        m_level = nullptr;  // borrowed: the city's, while the prop is placed
+    std::uint16_t                   m_home = kNoIndex;  // the level index of the prop as a static
+    std::unique_ptr<vlBangerPart[]> m_parts;
 };
+
+// Squared horizontal distance (x and z) from the point to the nearest player with a view;
+// the float maximum without one.
+float vlNearestViewSquared(const Vector3& point);

@@ -1,13 +1,22 @@
 #include "racing/vlgame/world/BangerManager.h"
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/LevelSimple.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropColliderPool.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phcore/level/Level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,16 +82,17 @@ vlBangerManager* vlBangerManager::GetInstance() { return g_bangers; }
 vlBangerManager::vlBangerManager() = default;
 vlBangerManager::~vlBangerManager() = default;
 
-bool vlBangerManager::Load(const char* cityName, const vlPropModelList& models)
+bool vlBangerManager::Load(const char* cityName, const vlPropModelList& models, phLevel* level)
 {
     Unload();
+    m_level = level;
     // Closed however the read ends, a fatal report included.
     const StreamHolder stream(OpenPropFile(cityName));
     if (!stream)
         return false;
     datAsciiTokenizer tokenizer;
     tokenizer.Init(cityName, stream.get());
-    return Read(tokenizer, models);
+    return Read(tokenizer, models, level);
 }
 
 bool vlBangerManager::ReadCounts(const char* cityName, Counts& counts)
@@ -95,19 +105,43 @@ bool vlBangerManager::ReadCounts(const char* cityName, Counts& counts)
     return ReadCountsFrom(tokenizer, counts);
 }
 
-bool vlBangerManager::Read(datAsciiTokenizer& tokenizer, const vlPropModelList& models)
+bool vlBangerManager::Read(datAsciiTokenizer& tokenizer, const vlPropModelList& models, phLevel* level)
 {
     Unload();
+    m_level = level;
     Counts counts;
     if (!ReadCountsFrom(tokenizer, counts))
         return false;
     const int types = ReadCount(tokenizer, "num_prop_types:", kMaxTypes);
     if (types < 0)
         return false;
+    if (level && (counts.dynamic > level->Limit(phLevel::kStatic) || counts.fixed > level->Limit(phLevel::kFixed))) {
+        coreErrorf("%s: %d dynamic and %d fixed props do not fit the level, props dropped", tokenizer.GetName(),
+                   counts.dynamic, counts.fixed);
+        return false;
+    }
     ReadTypes(tokenizer, types, models);
-    ReadProps(tokenizer, m_dynamic, counts.dynamic);
-    ReadProps(tokenizer, m_fixed, counts.fixed);
-    ReadProps(tokenizer, m_gfx, counts.gfx);
+    m_dynamic = std::make_unique<vlBanger[]>(static_cast<std::size_t>(counts.dynamic));
+    m_dynamicCount = counts.dynamic;
+    for (int i = 0; i < counts.dynamic; ++i) {
+        vlBanger& prop = m_dynamic[i];
+        if (const vlBangerType* type = ReadProp(tokenizer, prop.OwnMatrix())) {
+            prop.Init(*type, level);
+            prop.Reset();
+        }
+    }
+    m_fixed = std::make_unique<vlBangerFixed[]>(static_cast<std::size_t>(counts.fixed));
+    m_fixedCount = counts.fixed;
+    for (int i = 0; i < counts.fixed; ++i) {
+        vlBangerFixed& prop = m_fixed[i];
+        if (const vlBangerType* type = ReadProp(tokenizer, prop.OwnMatrix())) {
+            prop.Init(*type, level);
+            prop.Reset();
+        }
+    }
+    m_gfx.resize(static_cast<std::size_t>(counts.gfx));
+    for (vlBangerGfx& prop : m_gfx)
+        prop.type = ReadProp(tokenizer, prop.matrix);
     return true;
 }
 
@@ -123,33 +157,31 @@ void vlBangerManager::ReadTypes(datAsciiTokenizer& tokenizer, int count, const v
     }
 }
 
-void vlBangerManager::ReadProps(datAsciiTokenizer& tokenizer, std::vector<Placement>& props, int count)
+vlBangerType* vlBangerManager::ReadProp(datAsciiTokenizer& tokenizer, Matrix34& matrix)
 {
-    props.resize(static_cast<std::size_t>(count));
-    for (Placement& prop : props) {
-        tokenizer.MatchToken("prop");
-        tokenizer.GetInt();   // the prop's index, unused
-        tokenizer.MatchToken("{");
-        tokenizer.MatchToken("matrix");
-        tokenizer.MatchToken("{");
-        tokenizer.GetVector3(prop.matrix.a);
-        tokenizer.GetVector3(prop.matrix.b);
-        tokenizer.GetVector3(prop.matrix.c);
-        tokenizer.GetVector3(prop.matrix.d);
-        tokenizer.MatchToken("}");
-        char name[vlBangerType::kNameSize];
-        tokenizer.MatchToken("prop_template:");
-        tokenizer.GetToken(name, sizeof name);
-        tokenizer.MatchToken("}");
-        if (!vlIsRotationMatrix(prop.matrix)) {
-            coreErrorf("%s(%d): prop %s refused: its matrix is not a rotation", tokenizer.GetName(),
-                       tokenizer.GetLineNumber(), name);
-            continue;
-        }
-        prop.type = FindType(name);
-        if (prop.type)
-            ++prop.type->references;
+    tokenizer.MatchToken("prop");
+    tokenizer.GetInt();   // the prop's index, unused
+    tokenizer.MatchToken("{");
+    tokenizer.MatchToken("matrix");
+    tokenizer.MatchToken("{");
+    tokenizer.GetVector3(matrix.a);
+    tokenizer.GetVector3(matrix.b);
+    tokenizer.GetVector3(matrix.c);
+    tokenizer.GetVector3(matrix.d);
+    tokenizer.MatchToken("}");
+    char name[vlBangerType::kNameSize];
+    tokenizer.MatchToken("prop_template:");
+    tokenizer.GetToken(name, sizeof name);
+    tokenizer.MatchToken("}");
+    if (!vlIsRotationMatrix(matrix)) {
+        coreErrorf("%s(%d): prop %s refused: its matrix is not a rotation", tokenizer.GetName(),
+                   tokenizer.GetLineNumber(), name);
+        return nullptr;
     }
+    vlBangerType* type = FindType(name);
+    if (type)
+        ++type->references;
+    return type;
 }
 
 bool vlBangerManager::AllocRaceBangers(int count)
@@ -177,30 +209,122 @@ bool vlBangerManager::AddRaceBanger(int index, const Matrix34& matrix, const cha
         type = made.get();
         m_types.push_back(std::move(made));
     }
-    Placement& banger = m_race[static_cast<std::size_t>(index)];
-    if (banger.type)
-        --banger.type->references;
+    std::unique_ptr<vlBanger>& banger = m_race[static_cast<std::size_t>(index)];
+    if (banger && banger->GetType())
+        --const_cast<vlBangerType*>(banger->GetType())->references;
     ++type->references;
-    banger.matrix = matrix;
-    banger.type = type;
+    banger = std::make_unique<vlBanger>();
+    banger->OwnMatrix() = matrix;
+    // Race bangers stand in the game's level even when the city's props are off.
+    banger->Init(*type, m_level ? m_level : vlPhysWorld::level);
+    banger->Reset();
     return true;
 }
 
 void vlBangerManager::FreeRaceBangers()
 {
-    for (Placement& banger : m_race)
-        if (banger.type)
-            --banger.type->references;
+    for (const std::unique_ptr<vlBanger>& banger : m_race)
+        if (banger && banger->GetType())
+            --const_cast<vlBangerType*>(banger->GetType())->references;
     m_race.clear();
 }
 
 void vlBangerManager::Unload()
 {
+    vlPropColliderPool::Instance().ReleaseAll();
     m_race.clear();
-    m_dynamic.clear();
-    m_fixed.clear();
+    m_dynamic.reset();
+    m_dynamicCount = 0;
+    m_fixed.reset();
+    m_fixedCount = 0;
     m_gfx.clear();
     m_types.clear();
+    m_cityModels.Clear();
+    m_cursor = 0;
+    m_level = nullptr;
+}
+
+float vlBangerManager::ActivationDistance(int views)
+{
+    return views <= 1 ? 160.0f : views == 2 ? 150.0f : views == 3 ? 130.0f : 120.0f;
+}
+
+void vlBangerManager::ResetAll()
+{
+    for (auto banger = m_race.rbegin(); banger != m_race.rend(); ++banger)
+        if (*banger)
+            (*banger)->Reset();
+    for (int i = m_dynamicCount - 1; i >= 0; --i)
+        if (m_dynamic[i].GetType())
+            m_dynamic[i].Reset();
+    for (int i = m_fixedCount - 1; i >= 0; --i)
+        m_fixed[i].Reset();
+    vlPropColliderPool::Instance().ReleaseAll();
+    m_cursor = 0;
+    const float distance = ActivationDistance(VLCONFIG.mRaceConfig.mNumViews);
+    m_activationSquared = distance * distance;
+}
+
+void vlBangerManager::Update()
+{
+    const vlRaceConfig& race = VLCONFIG.mRaceConfig;
+    int reference = race.mNetworkRace ? -1 : 0;
+    for (int i = 0; race.mNetworkRace && i < vlRaceConfig::kMaxPlayers && reference < 0; ++i)
+        if (race.mPlayers[i].mLocalController != -1)
+            reference = i;
+    const vlPlayer* player = reference >= 0 ? vlGetPlayer(reference) : nullptr;
+    if (!player || !player->GetCar()) {
+        coreErrorf("vlBangerManager:Update - no player found to update");
+        return;
+    }
+    const Vector3& centre = player->GetCar()->GetMatrix()->d;
+    UpdateNear(centre);
+    for (const std::unique_ptr<vlBanger>& banger : m_race) {
+        if (!banger || !banger->GetType() || banger->GetType()->far)
+            continue;
+        const float dx = banger->GetPosition().x - centre.x, dz = banger->GetPosition().z - centre.z;
+        if (dx * dx + dz * dz > m_activationSquared)
+            banger->Update(true);
+    }
+}
+
+void vlBangerManager::UpdateNear(const Vector3& centre)
+{
+    if (!m_level)
+        return;
+    m_level->queryCentre = centre;
+    m_level->queryRadius = std::sqrt(m_activationSquared);
+    m_level->queryKinds = phLevel::kActiveBit | phLevel::kInactiveBit | phLevel::kStaticBit;
+    for (phInst* object = m_level->BeginBoxIteration(); object; object = m_level->NextObjectInBox()) {
+        const int kind = object->GetClassType();
+        if (kind != vlBanger::kKind && kind != vlBangerPart::kKind)
+            continue;
+        const Vector3& at = object->OwnMatrix().d;
+        const float dx = at.x - centre.x, dz = at.z - centre.z;
+        if (kind == vlBanger::kKind) {
+            auto* banger = static_cast<vlBanger*>(object);
+            if (dx * dx + dz * dz <= m_activationSquared || (banger->GetType() && banger->GetType()->far))
+                banger->Update(true);
+        } else if (dx * dx + dz * dz <= m_activationSquared) {
+            auto* part = static_cast<vlBangerPart*>(object);
+            if (part->owner && &part->owner->Part(0) == part)
+                part->owner->Update(true);
+        }
+    }
+}
+
+void vlBangerManager::DeactivateFarProps()
+{
+    vlPropColliderPool& pool = vlPropColliderPool::Instance();
+    if (pool.UseCount() > 0)
+        pool.ReleaseSleeping();
+    const int end = std::min(m_cursor + kDeactivationsPerFrame, m_dynamicCount);
+    for (int i = m_cursor; i < end; ++i) {
+        vlBanger& prop = m_dynamic[i];
+        if (prop.GetType() && !prop.GetType()->GetConstraint().present && prop.IsFarFromPlayers())
+            prop.Deactivate(false);
+    }
+    m_cursor = end >= m_dynamicCount ? 0 : end;
 }
 
 vlBangerType* vlBangerManager::FindType(const char* name) const

@@ -8,6 +8,14 @@
 //   then the dynamic, fixed and graphics props, each:
 //     prop <index> { matrix { <a> <b> <c> <d> } prop_template: <type name> }
 // Each type read gets its ".bangerData" from "tune/banger" and one reference from the file.
+// A typed prop is made from its type: dynamic props are bangers (statics that break), fixed
+// props never break, graphics props are only drawn.
+//
+// Each frame Update lets the bangers near the first local player's car (within the activation
+// distance: 160 with one view, 150 with two, 130 with three, 120 with four or more; beyond it
+// when their type is "Far") and the race's own bangers beyond it do their work, and
+// DeactivateFarProps returns the pool's sleeping sets and puts the broken props that no player
+// is near out of the way, 500 a frame. ResetAll stands every prop again.
 //
 // A race's own bangers (the race file's) are placed by index after AllocRaceBangers; a name no
 // type has makes a new type from the name (with its ".bangerData"). Unload frees them with the
@@ -18,12 +26,16 @@
 // whose type no template defined, stays inert (no type). Numbers that are not finite and files
 // that end early end in the tokenizer's fatal report. Main thread only.
 
+#include "racing/vlgame/world/Banger.h"
+#include "racing/vlgame/world/BangerFixed.h"
+#include "racing/vlgame/world/CityPropModels.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <memory>
 #include <vector>
 
 class datAsciiTokenizer;
+class phLevel;
 class vlBangerType;
 class vlPropModelList;
 
@@ -31,14 +43,10 @@ class vlBangerManager {
 public:
     static constexpr int kMaxProps = 65535;   // of each kind
     static constexpr int kMaxTypes = 65535;   // the type count is 16 bits
+    static constexpr int kDeactivationsPerFrame = 500;
 
     struct Counts {
         int dynamic = 0, fixed = 0, gfx = 0;
-    };
-    // A prop read from the file; an inert one has no type.
-    struct Placement {
-        Matrix34      matrix;
-        vlBangerType* type = nullptr;   // the manager's
     };
 
     static vlBangerManager* CreateInstance();
@@ -50,11 +58,14 @@ public:
     vlBangerManager(const vlBangerManager&) = delete;
     vlBangerManager& operator=(const vlBangerManager&) = delete;
 
-    // Reads the prop file of the named city, replacing what was loaded; false (with a report)
-    // when it cannot be opened or its counts are refused.
-    bool Load(const char* cityName, const vlPropModelList& models);
+    // Reads the prop file of the named city, replacing what was loaded, and places its props in
+    // the level (none: they are only read); false (with a report) when it cannot be opened or
+    // its counts are refused.
+    bool Load(const char* cityName, const vlPropModelList& models, phLevel* level);
+    // The same with the city's own prop models, kept until Unload.
+    bool Load(const char* cityName, phLevel* level) { return Load(cityName, m_cityModels, level); }
     // Reads one prop file from the tokenizer, replacing what was loaded.
-    bool Read(datAsciiTokenizer& tokenizer, const vlPropModelList& models);
+    bool Read(datAsciiTokenizer& tokenizer, const vlPropModelList& models, phLevel* level);
     // Only the three counts of the named city's prop file; false when it cannot be opened or
     // its counts are refused.
     static bool ReadCounts(const char* cityName, Counts& counts);
@@ -69,24 +80,49 @@ public:
     // Drops the race bangers and their type references.
     void FreeRaceBangers();
 
+    // Once a frame: the bangers near the first local player (see above).
+    void Update();
+    // Once a frame from the simulator: the pool's sleeping sets go back, and the next 500
+    // dynamic props that are broken, not hinged and far from every player are put away.
+    void DeactivateFarProps();
+    // Every prop whole at its placement, the pool free, the activation distance set from the
+    // number of views.
+    void ResetAll();
+    // The activation distance for that many views.
+    static float ActivationDistance(int views);
+
     // The first type of that name, or null.
     vlBangerType* FindType(const char* name) const;
 
     int TypeCount() const { return static_cast<int>(m_types.size()); }
-    const std::vector<Placement>& DynamicProps() const { return m_dynamic; }
-    const std::vector<Placement>& FixedProps() const { return m_fixed; }
-    const std::vector<Placement>& GfxProps() const { return m_gfx; }
-    const std::vector<Placement>& RaceBangers() const { return m_race; }
+    int DynamicCount() const { return m_dynamicCount; }
+    int FixedCount() const { return m_fixedCount; }
+    int GfxCount() const { return static_cast<int>(m_gfx.size()); }
+    int RaceCount() const { return static_cast<int>(m_race.size()); }
+    vlBanger&          Dynamic(int i) { return m_dynamic[i]; }
+    vlBangerFixed&     Fixed(int i) { return m_fixed[i]; }
+    const vlBangerGfx& Gfx(int i) const { return m_gfx[static_cast<std::size_t>(i)]; }
+    // The race banger at the index; null until it is added.
+    vlBanger* Race(int i) const { return m_race[static_cast<std::size_t>(i)].get(); }
+    int       DeactivationCursor() const { return m_cursor; }
 
 private:
     void ReadTypes(datAsciiTokenizer& tokenizer, int count, const vlPropModelList& models);
-    void ReadProps(datAsciiTokenizer& tokenizer, std::vector<Placement>& props, int count);
+    // One prop block: its matrix and, when the matrix is a rotation, the type it names.
+    vlBangerType* ReadProp(datAsciiTokenizer& tokenizer, Matrix34& matrix);
+    void UpdateNear(const Vector3& centre);
 
     std::vector<std::unique_ptr<vlBangerType>> m_types;
-    std::vector<Placement> m_dynamic;
-    std::vector<Placement> m_fixed;
-    std::vector<Placement> m_gfx;
-    std::vector<Placement> m_race;
+    std::unique_ptr<vlBanger[]>      m_dynamic;
+    int                              m_dynamicCount = 0;
+    std::unique_ptr<vlBangerFixed[]> m_fixed;
+    int                              m_fixedCount = 0;
+    std::vector<vlBangerGfx>         m_gfx;
+    std::vector<std::unique_ptr<vlBanger>> m_race;
+    vlCityPropModels m_cityModels;
+    phLevel* m_level = nullptr;   // borrowed: the city's, while the props are placed
+    int   m_cursor = 0;
+    float m_activationSquared = 160.0f * 160.0f;
 };
 
 // True when the matrix's rows a, b, c are finite, of unit length and at right angles, turning

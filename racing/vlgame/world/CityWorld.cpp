@@ -61,41 +61,8 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
     ReadCount(tokenizer, "staticProps:", staticProps);
     ReadCount(tokenizer, "rails:", rails);
     ReadCount(tokenizer, "pickups:", pickups);
-    // Crates beyond the table are read and skipped, so the lines after them still load.
-    int droppedCrates = 0;
-    while (tokenizer.CheckToken("crate:", true)) {
-        Vector3 position;
-        tokenizer.GetVector3(position);
-        if (crateCount == kMaxCrates)
-            ++droppedCrates;
-        else if (position.IsFinite())
-            crates[crateCount++] = position;
-    }
-    if (droppedCrates > 0)
-        coreErrorf("vlCityLevel:Load - more than %d crates in '%s', %d dropped", kMaxCrates, tokenizer.GetName(),
-                   droppedCrates);
-    while (tokenizer.CheckToken("glass:", true)) {
-        vlCityGlassProp prop;
-        tokenizer.GetToken(prop.archetype, vlCityGlassProp::kNameSize);
-        tokenizer.GetVector3(prop.position);
-        prop.width = tokenizer.GetFloat();
-        prop.height = tokenizer.GetFloat();
-        tokenizer.GetToken(prop.texture, vlCityGlassProp::kNameSize);
-        // The names become file names below the asset folders: no folder parts.
-        const bool sound = prop.position.IsFinite() && std::fabs(prop.width) <= kMaxPaneSide &&
-                           std::fabs(prop.height) <= kMaxPaneSide && vlIsPlainFileName(prop.archetype) &&
-                           vlIsPlainFileName(prop.texture);
-        if (!sound) {
-            coreErrorf("vlCityLevel:Load - bad glass prop in '%s'", tokenizer.GetName());
-        } else if (glassCount == kMaxGlassProps) {
-            coreErrorf("vlCityLevel:Load - more than %d glass props in '%s', the rest dropped", kMaxGlassProps,
-                       tokenizer.GetName());
-        } else {
-            glass[glassCount++] = prop;
-        }
-    }
     if (tokenizer.CheckToken("model:", true)) {
-        char name[vlCityGlassProp::kNameSize] = {};
+        char name[kModelNameSize] = {};
         tokenizer.GetToken(name, sizeof name);
         if (vlIsPlainFileName(name))
             std::memcpy(model, name, sizeof model);

@@ -1,6 +1,6 @@
 #pragma once
 // The least form of the city world that the city and ambients layers load (the city level with
-// its extents, the breakable-prop manager's counts and props, the rail network and the world
+// its extents, its prop counts, the rail network and the world
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
@@ -20,21 +20,8 @@ struct vlCityLight {
     float   colour[3];
 };
 
-// A prop of glass: the archetype it is placed with, where it stands, and its pane (width and
-// height in metres, texture name).
-struct vlCityGlassProp {
-    static constexpr int kNameSize = 32;
-    char    archetype[kNameSize] = {};
-    Vector3 position;
-    float   width = 0.0f, height = 0.0f;
-    char    texture[kNameSize] = {};
-};
-
 struct vlCityWorldFile {
-    static constexpr int   kMaxCrates = 64;
-    static constexpr int   kMaxGlassProps = 16;
-    // The largest pane side, in metres.
-    static constexpr float kMaxPaneSide = 100.0f;
+    static constexpr int   kModelNameSize = 32;
     // The widest city side whose room grid still fits the level's 16-bit room numbers.
     static constexpr float kMaxSide = 12000.0f;
     // How far from the origin a city may lie: the level numbers its rooms from the origin in
@@ -49,12 +36,8 @@ struct vlCityWorldFile {
     int     staticProps = 0;
     int     rails = 0;
     int     pickups = 0;
-    int     crateCount = 0;
-    Vector3 crates[kMaxCrates];
-    int             glassCount = 0;
-    vlCityGlassProp glass[kMaxGlassProps];
     // The city's drawn model ("model/<name>"), none when empty.
-    char            model[vlCityGlassProp::kNameSize] = {};
+    char    model[kModelNameSize] = {};
 
     // Reads the file's words in order; a value out of its range is reported and the default
     // kept. Malformed numbers end the program through the tokenizer.

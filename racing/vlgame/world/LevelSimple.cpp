@@ -1,5 +1,7 @@
 #include "racing/vlgame/world/LevelSimple.h"
 
+#include "racing/vlgame/world/Banger.h"
+#include "racing/vlgame/world/PropColliderPool.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/culled/BoundOTGrid.h"
@@ -43,6 +45,25 @@ void vlMakeSurfaceWet(phSurface& surface)
 }
 
 vlLevelSimple::vlLevelSimple() = default;
+
+phCollider* vlLevelSimple::BreakStatic(std::uint16_t staticRecord)
+{
+    phInst* instance = GetStaticInst(staticRecord);
+    if (!instance || (instance->flags & vlBanger::kBorrowsPoolSet) == 0)
+        return phLevelSimple::BreakStatic(staticRecord);
+    vlPoolCollider* collider = vlPropColliderPool::Instance().Acquire();
+    const phArchetype* archetype = instance->GetArchetype();
+    phRigidBody* body = collider->GetRigidBody();
+    body->SetMassProperties(archetype->GetMass(), archetype->GetInvMass(), *archetype->GetAngInertia(),
+                            *archetype->GetInvAngInertia());
+    body->ResetMotion();
+    collider->SetInstance(instance);
+    collider->Reset();
+    DisableStatic(staticRecord);
+    if (AddActiveObject(collider, false) == kNone)
+        return nullptr;
+    return collider;
+}
 vlLevelSimple::~vlLevelSimple() = default;
 
 template <class Visit>

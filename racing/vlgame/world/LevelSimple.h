@@ -8,7 +8,8 @@
 // passed by): every material of an OT grid bound cell by cell (x outer, z inner), and every
 // material of any other bound unless its archetype is a fixed breakable prop's (type flag
 // 4096). At most 500 surfaces are saved: the walk stops there with an error, and the surfaces
-// past it stay dry so that the weather can always be undone. Main thread only.
+// past it stay dry so that the weather can always be undone. Props that break loose borrow
+// their moving bodies from the prop collider pool. Main thread only.
 
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
@@ -28,6 +29,10 @@ public:
 
     vlLevelSimple();
     ~vlLevelSimple() override;
+
+    // A prop that borrows a pool set (instance flag 8) breaks loose on the oldest or a free set
+    // of the prop collider pool; other statics on the level's own records.
+    phCollider* BreakStatic(std::uint16_t staticRecord) override;
 
     void SaveSurfaces();
     // Wets the saved surfaces.

@@ -1,8 +1,8 @@
 #include "racing/vlgame/world/PhysWorld.h"
 
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/LevelSimple.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
 vlLevelSimple* vlPhysWorld::level = nullptr;
@@ -10,16 +10,19 @@ phSimulator*   vlPhysWorld::simulator = nullptr;
 
 void vlPhysWorld::Step()
 {
-    if (simulator && simulator->GetLevel())
-        simulator->Step();
+    if (!simulator || !simulator->GetLevel())
+        return;
+    if (vlBangerManager* bangers = vlBangerManager::GetInstance())
+        bangers->DeactivateFarProps();
+    simulator->Step();
 }
 
 void vlPhysWorld::ResetRace()
 {
     if (!level)
         return;
-    if (vlPropManager* props = vlPropManager::GetInstance())
-        props->Reset();
+    if (vlBangerManager* bangers = vlBangerManager::GetInstance())
+        bangers->ResetAll();
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->ResetAll();
     if (simulator)

@@ -5,10 +5,12 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/world/Banger.h"
 #include "racing/vlgame/world/DeepWater.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/level/Level.h"
 
 #include <cmath>
@@ -52,6 +54,22 @@ float Reach(const phRigidBody& body, const Vector3& halfSizes, const Vector3& di
     return vlEllipsoidSurfacePoint(halfSizes, local).Mag();
 }
 
+// A banger, or a part broken off one, that hits the unmoving world sounds its impact.
+void SoundBangerImpact(phImpactList& list)
+{
+    phInst* const pair[2] = {list.GetInstance(-1), list.InstanceB()};
+    for (int side = 0; side < 2; ++side) {
+        phInst* self = pair[side];
+        phInst* other = pair[1 - side];
+        if (!self || !other || list.GetCollider(other))
+            continue;
+        if (self->GetClassType() == vlBanger::kKind)
+            static_cast<vlBanger*>(self)->PlayImpactSound(list, self);
+        else if (self->GetClassType() == vlBangerPart::kKind && static_cast<vlBangerPart*>(self)->owner)
+            static_cast<vlBangerPart*>(self)->owner->PlayImpactSound(list, self);
+    }
+}
+
 } // namespace
 
 const Vector3 vlSimulator::kCarHalfSizes{0.85f, 0.6f, 1.65f};
@@ -90,6 +108,7 @@ void vlSimulator::NotifyImpacts(phImpactList& list)
 {
     if (!vlIsDeepWaterImpact(list)) {
         phSimulator::NotifyImpacts(list);
+        SoundBangerImpact(list);
         return;
     }
     vlDrownCar(list);

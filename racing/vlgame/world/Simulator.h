@@ -17,7 +17,8 @@ public:
     // Contacts between cars are flattened first (unless the list's impulses are given).
     void ProcessImpacts(phImpactList& list) override;
     // A car that touches deep water drowns and the list loses its impacts (no response, no
-    // notification); other lists are notified as the engine does.
+    // notification); other lists are notified as the engine does, and a banger or its part
+    // that hits the unmoving world sounds its impact.
     void NotifyImpacts(phImpactList& list) override;
 
     // Every active car whose upward speed exceeds 20 (or 20 + 0.75 x (horizontal speed - 20)

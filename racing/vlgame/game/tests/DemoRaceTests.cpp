@@ -16,6 +16,9 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
+#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/LevelSimple.h"
+#include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -80,6 +83,8 @@ struct DemoRun {
     // squealed and over those after one in which they did not.
     bool           squealing = false;
     SquealBand     squeal, quiet;
+    // The city's props and the race's own bangers standing in the level once the race runs.
+    int            cityProps = 0, raceBangers = 0;
 };
 constexpr int kEngineFrom = 240, kEngineTo = 300;
 // Frames the title is shown before its picture: the smoke has drifted and the flare shines.
@@ -119,6 +124,18 @@ void HearFrame(DemoRun& run, const vlPlayer& player)
 }
 DemoRun* gRun = nullptr;
 
+void CountStandingProps(DemoRun& run)
+{
+    vlBangerManager* bangers = vlBangerManager::GetInstance();
+    const phLevel*   level = vlPhysWorld::level;
+    if (!bangers || !level)
+        return;
+    for (int i = 0; i < bangers->DynamicCount(); ++i)
+        run.cityProps += level->GetState(bangers->Dynamic(i).levelIndex) == phLevel::STATE_STATIC;
+    for (int i = 0; i < bangers->RaceCount(); ++i)
+        run.raceBangers += bangers->Race(i) && level->GetState(bangers->Race(i)->levelIndex) == phLevel::STATE_STATIC;
+}
+
 void WatchDemo()
 {
     DemoRun*     run = gRun;
@@ -143,7 +160,8 @@ void WatchDemo()
     if (machine->GetState() == kStateGame && state >= vlRaceStateDerived::kRacing && vlGetPlayer(0)) {
         if (state < vlRaceStateDerived::kResults)
             run->driver.Step(vlGetPlayer(0)->GetMatrix());
-        ++run->racingFrames;
+        if (++run->racingFrames == 1)
+            CountStandingProps(*run);
         if (state < vlRaceStateDerived::kResults)
             HearFrame(*run, *vlGetPlayer(0));
         if (run->racingFrames > kEngineFrom && run->racingFrames <= kEngineTo)
@@ -243,6 +261,9 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     ASSERT_TRUE(run.replayAsked) << "the race never showed its results";
 
     EXPECT_EQ(MissingFileLines(console), "");
+    // The demo city's three lamps and sign, and the race file's two lamps, stand in the level.
+    EXPECT_EQ(run.cityProps, 4);
+    EXPECT_EQ(run.raceBangers, 2);
     // Every leak-checked layer (the start-up movies', the front end's, the race's) gives back
     // all it took.
     const std::size_t leak = console.find("PostUnLoad");

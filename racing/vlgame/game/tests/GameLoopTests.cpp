@@ -492,7 +492,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
     ASSERT_GE(trace.size(), 3u);
-    EXPECT_EQ(trace[0], "vlBangerManager::Update");   // after the simulator's step
+    EXPECT_EQ(trace[0], "vlPlayerManager::Update");   // after the step, the props and the force fields
     EXPECT_EQ(trace[trace.size() - 2], "vlCityLevel::Update");   // then the effects, whose calls are real
     EXPECT_EQ(trace.back(), "vlPopupManager::Update");
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);

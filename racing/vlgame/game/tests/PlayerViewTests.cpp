@@ -18,7 +18,7 @@
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/gfx/CubeMapReflection.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
-#include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -58,6 +58,22 @@ protected:
     {
         vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
         first.mLocalController = first.mView = first.mSettingsSlot = 0;
+    }
+    // The city's only prop: a crate-sized window 20 m ahead of a car at (40, 1, 0) facing -z,
+    // its 2 x 2 pane 1.5 m above the prop, facing -z.
+    void WriteWindowProp()
+    {
+        ModelText pane;
+        pane.Position(-1, 0.5f, 0).Position(-1, 2.5f, 0).Position(1, 2.5f, 0).Position(1, 0.5f, 0);
+        pane.Tex(0, 0).Tex(0, 1).Tex(1, 1).Tex(1, 0).Material("glass", 1, "fx_glass");
+        pane.Packet(RigidPacket(4, 2, "tri 0 1 2\ntri 0 2 3\n"));
+        Write(std::string("model/window_glass_0.") + gfxModelExtension, pane.Text());
+        Write("bound/window.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n");
+        Write("tune/phys/window.phys", "version: 100\ntype: BREAK\nmass: 20\n");
+        Write("city/testphysics/testphysics.prop",
+              "prop_count: 1 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+              "prop_template window { animation: 0 numparts: 1 part 0 { name: window_glass offset: 0 0 0 } }\n"
+              "prop 0 { matrix { 1 0 0 0 1 0 0 0 1 40 0.5 -20 } prop_template: window }\n");
     }
     static int Count(const char* name, std::uint64_t state)
     {
@@ -160,11 +176,7 @@ TEST_F(PlayerView, EffectsOfTheCityLayerDrawInThePlayersView)
 TEST_F(PlayerView, GlassAndParticlesDrawUnderTheHeadlight)
 {
     FirstPlayerViews();
-    std::string world;
-    for (const auto& [path, contents] : TestPhysicsFiles())
-        if (path == "city/testphysics/testphysics.world")
-            world = contents;
-    Write("city/testphysics/testphysics.world", world + "glass: crate 40 0.5 -20 2 2 fx_glass\n");
+    WriteWindowProp();
     Write("puff.ptx", "type: a\nptx {\nLife 1\nRate 30\nNumInitialParticles 64\n}\n");
     EnterGame();
     ASSERT_NE(vlGetPlayer(0), nullptr);
@@ -290,19 +302,15 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
 TEST_F(PlayerView, ACarDrivenIntoAGlassPropShattersItsPaneThroughTheFrameLoop)
 {
     FirstPlayerViews();
-    std::string world;
-    for (const auto& [path, contents] : TestPhysicsFiles())
-        if (path == "city/testphysics/testphysics.world")
-            world = contents;
-    // A 2 x 2 pane on a crate-sized prop, 20 m ahead of the car, clear of the crates.
-    Write("city/testphysics/testphysics.world", world + "glass: crate 40 0.5 -20 2 2 fx_glass\n");
+    WriteWindowProp();
     EnterGame();
     vlPlayer* player = vlGetPlayer(0);
     ASSERT_NE(player, nullptr);
-    const vlPropManager* props = vlPropManager::GetInstance();
+    vlBangerManager* props = vlBangerManager::GetInstance();
     ASSERT_NE(props, nullptr);
-    ASSERT_EQ(props->GlassCount(), 1) << console;
-    const vlBanger&    prop = props->Glass(0);
+    ASSERT_EQ(props->DynamicCount(), 1) << console;
+    const vlBanger&    prop = props->Dynamic(0);
+    ASSERT_NE(prop.glass, nullptr) << console;
     const vlGlassPane* pane = vlGlassManager::GetInstance()->FindPane(&prop);
     ASSERT_NE(pane, nullptr);
     const auto shardLists = [] {
@@ -321,12 +329,12 @@ TEST_F(PlayerView, ACarDrivenIntoAGlassPropShattersItsPaneThroughTheFrameLoop)
     start.Identity();
     start.d.Set(40.0f, 1.0f, 0.0f);
     sim.SetMatrix(start);
-    for (int frame = 0; frame < 120 && !prop.broken; ++frame) {
+    for (int frame = 0; frame < 120 && !prop.IsBroken(); ++frame) {
         phRigidBody& body = *sim.GetBody();
         body.SetVelocity(-body.GetMatrix().c * 20.0f);
         Frame();
     }
-    ASSERT_TRUE(prop.broken);
+    ASSERT_TRUE(prop.IsBroken());
     EXPECT_EQ(vlGlassPane::ShardCount(pane->GetSlot()), vlGlassPane::kShardsPerSlot);
     EXPECT_EQ(pane->shatterRadius, 1.5f);         // from the car's hit
     EXPECT_LT(pane->impactVelocity.z, -5.0f);     // with the car's push along -z

@@ -1,12 +1,12 @@
 // The city layer's physics world and the layers a race adds: object limits, octree limits, the
-// GAME state stepping the crates to rest, unloading (the wheels' debris rules go with it), and
+// GAME state placing the prop file's crates, unloading (the wheels' debris rules go with it), and
 // the ambients, conditions and cpvs choices.
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -21,6 +21,17 @@ using Layers = vlLayerManager;
 
 class CityLayer : public WorldTest {
 protected:
+    // The game makes the prop manager at its start; these tests run the layers without it.
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        vlBangerManager::CreateInstance();
+    }
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        vlBangerManager::DestroyInstance();
+    }
     vlLayerCity& City() { return *static_cast<vlLayerCity*>(Manager().GetLayer(Layers::kCity)); }
     void         LoadCity()
     {
@@ -31,26 +42,27 @@ protected:
     void WriteWorld(const std::string& text) { Write("city/testphysics/testphysics.world", text); }
 };
 
-TEST_F(CityLayer, GameStepsTheCityAndTheCratesComeToRest)
+TEST_F(CityLayer, GameStepsTheCityAndTheCratesStandAsBreakableProps)
 {
     EnterGame();
     ASSERT_EQ(Machine().GetState(), kStateGame);
-    EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 10, static 326, active 96, inactive 512"));
+    EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 10, static 336, active 96, inactive 512"));
     ASSERT_NE(vlPhysWorld::level, nullptr);
     ASSERT_NE(City().CityInstance(), nullptr);
     EXPECT_EQ(City().CityInstance()->GetArchetype()->GetBound()->GetKind(), phBound::kOTGrid);   // the scenery grid
     EXPECT_EQ(City().QuadInstance(), nullptr);   // no quad bound, and no report of it
     EXPECT_FALSE(Printed("testphysics_quad_0"));
-    const vlPropManager& props = *vlPropManager::GetInstance();
-    ASSERT_EQ(props.PlacedCount(), 10);
+    vlBangerManager& props = *vlBangerManager::GetInstance();
+    ASSERT_EQ(props.DynamicCount(), 10);
 
-    for (int frame = 0; frame < 600; ++frame)
+    for (int frame = 0; frame < 60; ++frame)
         Frame();
-    for (int i = 0; i < props.PlacedCount(); ++i) {
+    for (int i = 0; i < props.DynamicCount(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(vlPhysWorld::level->GetState(props.LevelIndex(i)), phLevel::STATE_INACTIVE);
-        const Vector3& at = const_cast<phInst&>(props.Crate(i)).GetMatrix()->d;
-        EXPECT_NEAR(at.y, 0.5f, 0.05f);   // resting on the ground
+        const vlBanger& crate = props.Dynamic(i);
+        EXPECT_EQ(vlPhysWorld::level->GetState(crate.levelIndex), phLevel::STATE_STATIC);
+        EXPECT_EQ(crate.state, vlBanger::kIntact);
+        EXPECT_FLOAT_EQ(crate.GetPosition().y, 0.5f);   // standing on the ground
     }
 }
 
@@ -61,7 +73,7 @@ TEST_F(CityLayer, UnloadingLeavesNoPhysicsWorldAndTheNextLoadBuildsItAgain)
     EXPECT_EQ(phArchetypeMgr::Instance, nullptr);
     EXPECT_EQ(vlPhysWorld::level, nullptr);
     EXPECT_EQ(vlPhysWorld::simulator, nullptr);
-    EXPECT_EQ(vlPropManager::GetInstance(), nullptr);
+    EXPECT_EQ(vlBangerManager::GetInstance()->DynamicCount(), 0);   // the manager lives as long as the game
     EXPECT_EQ(vlCityLevel::GetInstance(), nullptr);
     EXPECT_EQ(vehWheelPtx::Rule(0), nullptr);   // the wheels' debris rules go with the level
     LoadCity();
@@ -73,56 +85,25 @@ TEST_F(CityLayer, UnloadingLeavesNoPhysicsWorldAndTheNextLoadBuildsItAgain)
 TEST_F(CityLayer, ObjectLimitsAddTheCitysPropsAndRefuseSumsThatWrap)
 {
     const struct {
-        const char* counts;
+        int         dynamic, fixed;
         const char* limits;
         bool        refused;
     } cases[] = {
-        {"fixedProps: 40 staticProps: 1000", "fixed 50, static 1326", false},
-        {"fixedProps: 65525 staticProps: 65209", "fixed 65535, static 65535", false},
-        {"fixedProps: 0 staticProps: 65210", "fixed 10, static 326", true},
-        {"fixedProps: 65526 staticProps: 0", "fixed 10, static 326", true},
+        {1000, 40, "fixed 50, static 1326", false},
+        {65209, 65525, "fixed 65535, static 65535", false},
+        {65210, 0, "fixed 10, static 326", true},
+        {0, 65526, "fixed 10, static 326", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.counts);
-        WriteWorld(std::string("extents: -100 0 -100 100 50 100\n") + c.counts + "\ncrate: 0 2 0\n");
+        SCOPED_TRACE(c.limits);
+        Write("city/testphysics/testphysics.prop", "prop_count: " + std::to_string(c.dynamic) +
+                                                       " fixed_prop_count: " + std::to_string(c.fixed) +
+                                                       " gfx_prop_count: 0 num_prop_types: 0\n");
         LoadCity();
         EXPECT_TRUE(Printed(std::string("object limits: ") + c.limits + ", active 96, inactive 512"));
         EXPECT_EQ(Printed("do not fit the level, props dropped"), c.refused);
         Manager().UnloadLayer(Layers::kCity);
     }
-}
-
-TEST_F(CityLayer, GlassPropsNamingAFolderOrWithOversizedPanesAreDropped)
-{
-    WriteWorld("glass: crate 1 2 3 2 1.5 fx_glass\n"
-               "glass: ../crate 0 0 0 1 1 fx_glass\n"
-               "glass: crate 0 0 0 1 1 texture/fx_glass\n"
-               "glass: crate 0 0 0 101 1 fx_glass\n"
-               "glass: crate 4 5 6 -1 0 fx_glass\n");
-    LoadCity();
-    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
-    ASSERT_EQ(world.glassCount, 2);
-    EXPECT_STREQ(world.glass[0].archetype, "crate");
-    EXPECT_EQ(world.glass[0].position.z, 3.0f);
-    EXPECT_EQ(world.glass[0].height, 1.5f);
-    EXPECT_STREQ(world.glass[0].texture, "fx_glass");
-    EXPECT_EQ(world.glass[1].width, -1.0f);   // a mirrored pane; a zero-high one draws nothing
-    EXPECT_TRUE(Printed("bad glass prop"));
-}
-
-TEST_F(CityLayer, CratesBeyondTheTableAreSkippedAndTheLinesAfterThemStillLoad)
-{
-    std::string text;
-    for (int i = 0; i < vlCityWorldFile::kMaxCrates + 2; ++i)
-        text += "crate: " + std::to_string(i) + " 2 0\n";
-    WriteWorld(text + "glass: crate 1 2 3 2 1.5 fx_glass\n");
-    LoadCity();
-    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
-    EXPECT_EQ(world.crateCount, vlCityWorldFile::kMaxCrates);
-    EXPECT_EQ(world.crates[vlCityWorldFile::kMaxCrates - 1].x, float(vlCityWorldFile::kMaxCrates - 1));
-    EXPECT_EQ(world.glassCount, 1);
-    EXPECT_TRUE(Printed("more than 64 crates in"));
-    EXPECT_TRUE(Printed(", 2 dropped"));
 }
 
 TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)

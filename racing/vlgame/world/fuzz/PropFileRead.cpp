@@ -32,15 +32,13 @@ public:
     mutable gfxModel model;
 };
 
-void CheckProps(const vlBangerManager& bangers, const std::vector<vlBangerManager::Placement>& props)
+// A typed prop stands at a rotation and its type is one the manager holds.
+void CheckProp(const vlBangerManager& bangers, const Matrix34& matrix, const vlBangerType* type)
 {
-    Check(props.size() <= static_cast<std::size_t>(vlBangerManager::kMaxProps));
-    for (const vlBangerManager::Placement& prop : props) {
-        if (!prop.type)
-            continue;
-        Check(vlIsRotationMatrix(prop.matrix));
-        Check(bangers.FindType(prop.type->GetName()) != nullptr);
-    }
+    if (!type)
+        return;
+    Check(vlIsRotationMatrix(matrix));
+    Check(bangers.FindType(type->GetName()) != nullptr);
 }
 
 void PropFile(const std::uint8_t* data, std::size_t size)
@@ -50,12 +48,18 @@ void PropFile(const std::uint8_t* data, std::size_t size)
     datAsciiTokenizer tokens;
     tokens.Init("fuzz", input.Get());
     vlBangerManager bangers;
-    if (!bangers.Read(tokens, models))
+    if (!bangers.Read(tokens, models, nullptr))
         return;
     Check(bangers.TypeCount() <= vlBangerManager::kMaxTypes);
-    CheckProps(bangers, bangers.DynamicProps());
-    CheckProps(bangers, bangers.FixedProps());
-    CheckProps(bangers, bangers.GfxProps());
+    const int counts[] = {bangers.DynamicCount(), bangers.FixedCount(), bangers.GfxCount()};
+    for (int count : counts)
+        Check(count >= 0 && count <= vlBangerManager::kMaxProps);
+    for (int i = 0; i < bangers.DynamicCount(); ++i)
+        CheckProp(bangers, bangers.Dynamic(i).OwnMatrix(), bangers.Dynamic(i).GetType());
+    for (int i = 0; i < bangers.FixedCount(); ++i)
+        CheckProp(bangers, bangers.Fixed(i).OwnMatrix(), bangers.Fixed(i).GetType());
+    for (int i = 0; i < bangers.GfxCount(); ++i)
+        CheckProp(bangers, bangers.Gfx(i).matrix, bangers.Gfx(i).type);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include "platform/win32/system/Process.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -51,14 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   world.worldMin.z >= -vlCityWorldFile::kMaxReach && world.worldMax.z <= vlCityWorldFile::kMaxReach);
             for (int count : {world.fixedProps, world.staticProps, world.rails, world.pickups})
                 Check(count >= 0 && count <= vlCityWorldFile::kMaxCount);
-            Check(world.crateCount >= 0 && world.crateCount <= vlCityWorldFile::kMaxCrates);
-            Check(world.glassCount >= 0 && world.glassCount <= vlCityWorldFile::kMaxGlassProps);
-            for (int i = 0; i < world.glassCount; ++i) {
-                const vlCityGlassProp& glass = world.glass[i];
-                Check(glass.position.IsFinite() && std::fabs(glass.width) <= vlCityWorldFile::kMaxPaneSide &&
-                      std::fabs(glass.height) <= vlCityWorldFile::kMaxPaneSide);
-                Check(vlIsPlainFileName(glass.archetype) && vlIsPlainFileName(glass.texture));
-            }
             Check(world.model[0] == '\0' || vlIsPlainFileName(world.model));
             break;
         }

@@ -3,6 +3,7 @@
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/PropModelList.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
 
 #include <string>
 
@@ -33,7 +34,14 @@ std::string PropFile(int dynamic, int fixed, int gfx, const std::string& props)
 
 class BangerManagerTest : public PhysicsFixture {
 protected:
-    bool Read(const std::string& text) { return bangers.Read(TextInput(text), models); }
+    void TearDown() override
+    {
+        bangers.Unload();
+        delete phArchetypeMgr::Instance;   // made by the props' archetype look-up
+        phArchetypeMgr::Instance = nullptr;
+        PhysicsFixture::TearDown();
+    }
+    bool Read(const std::string& text) { return bangers.Read(TextInput(text), models, nullptr); }
     NoModels        models;
     vlBangerManager bangers;
 };
@@ -45,7 +53,7 @@ TEST_F(BangerManagerTest, APropFilePlacesEachKindOfPropWithItsType)
     WriteFile("city/test/test.prop",
               PropFile(3, 1, 1, Prop("lamp") + Prop("lamp", "0 0 -1  0 1 0  1 0 0", "1 2 3") + Prop("sign") +
                                     Prop("lamp") + Prop("hydrant")));
-    ASSERT_TRUE(bangers.Load("test", models));
+    ASSERT_TRUE(bangers.Load("test", models, nullptr));
 
     ASSERT_EQ(bangers.TypeCount(), 2);
     vlBangerType* lamp = bangers.FindType("lamp");
@@ -57,16 +65,17 @@ TEST_F(BangerManagerTest, APropFilePlacesEachKindOfPropWithItsType)
     EXPECT_EQ(lamp->references, 4);   // the file's and three props'
     EXPECT_EQ(sign->references, 2);
 
-    ASSERT_EQ(bangers.DynamicProps().size(), 3u);
-    ASSERT_EQ(bangers.FixedProps().size(), 1u);
-    ASSERT_EQ(bangers.GfxProps().size(), 1u);
-    const vlBangerManager::Placement& turned = bangers.DynamicProps()[1];
-    EXPECT_EQ(turned.type, lamp);
-    EXPECT_FLOAT_EQ(turned.matrix.a.z, -1.0f);
-    EXPECT_FLOAT_EQ(turned.matrix.d.y, 2.0f);
-    EXPECT_EQ(bangers.DynamicProps()[2].type, sign);
-    EXPECT_EQ(bangers.FixedProps()[0].type, lamp);
-    EXPECT_EQ(bangers.GfxProps()[0].type, nullptr) << "a type no template defined stays inert";
+    ASSERT_EQ(bangers.DynamicCount(), 3);
+    ASSERT_EQ(bangers.FixedCount(), 1);
+    ASSERT_EQ(bangers.GfxCount(), 1);
+    const vlBanger& turned = bangers.Dynamic(1);
+    EXPECT_EQ(turned.GetType(), lamp);
+    EXPECT_FLOAT_EQ(turned.OwnMatrix().a.z, -1.0f);
+    EXPECT_FLOAT_EQ(turned.OwnMatrix().d.y, 2.0f);
+    EXPECT_EQ(bangers.Dynamic(2).GetType(), sign);
+    EXPECT_EQ(bangers.Dynamic(2).PartCount(), 2);
+    EXPECT_EQ(bangers.Fixed(0).GetType(), lamp);
+    EXPECT_EQ(bangers.Gfx(0).type, nullptr) << "a type no template defined stays inert";
 
     vlBangerManager::Counts counts;
     ASSERT_TRUE(vlBangerManager::ReadCounts("test", counts));
@@ -76,7 +85,7 @@ TEST_F(BangerManagerTest, APropFilePlacesEachKindOfPropWithItsType)
 
     bangers.Unload();
     EXPECT_EQ(bangers.TypeCount(), 0);
-    EXPECT_TRUE(bangers.DynamicProps().empty());
+    EXPECT_EQ(bangers.DynamicCount(), 0);
     EXPECT_EQ(bangers.FindType("lamp"), nullptr);
 }
 
@@ -84,9 +93,9 @@ TEST_F(BangerManagerTest, ZeroCountsLoadTheTypesOnly)
 {
     ASSERT_TRUE(Read(PropFile(0, 0, 0, "")));
     EXPECT_EQ(bangers.TypeCount(), 2);
-    EXPECT_TRUE(bangers.DynamicProps().empty());
-    EXPECT_TRUE(bangers.FixedProps().empty());
-    EXPECT_TRUE(bangers.GfxProps().empty());
+    EXPECT_EQ(bangers.DynamicCount(), 0);
+    EXPECT_EQ(bangers.FixedCount(), 0);
+    EXPECT_EQ(bangers.GfxCount(), 0);
 }
 
 TEST_F(BangerManagerTest, CountsOutOfRangeLoadNothing)
@@ -100,7 +109,7 @@ TEST_F(BangerManagerTest, CountsOutOfRangeLoadNothing)
     for (const char* file : files) {
         EXPECT_FALSE(Read(file)) << file;
         EXPECT_EQ(bangers.TypeCount(), 0) << file;
-        EXPECT_TRUE(bangers.DynamicProps().empty()) << file;
+        EXPECT_EQ(bangers.DynamicCount(), 0) << file;
         EXPECT_NE(console.find("outside 0.."), std::string::npos) << file;
     }
 }
@@ -120,8 +129,8 @@ TEST_F(BangerManagerTest, AMatrixThatIsNotARotationRefusesItsProp)
     for (const auto& c : cases) {
         console.clear();
         ASSERT_TRUE(Read(PropFile(1, 0, 0, Prop("lamp", c.rotation))));
-        ASSERT_EQ(bangers.DynamicProps().size(), 1u);
-        EXPECT_EQ(bangers.DynamicProps()[0].type != nullptr, c.kept) << c.rotation;
+        ASSERT_EQ(bangers.DynamicCount(), 1);
+        EXPECT_EQ(bangers.Dynamic(0).GetType() != nullptr, c.kept) << c.rotation;
         EXPECT_EQ(console.find("not a rotation") == std::string::npos, c.kept) << c.rotation;
     }
 }
@@ -131,7 +140,7 @@ TEST_F(BangerManagerTest, AMissingOrFolderNamedCityHasNoProps)
     WriteFile("city/x/props.prop", PropFile(1, 0, 0, Prop("lamp")));
     for (const char* city : {"nowhere", "../x/props", "x/props"}) {
         console.clear();
-        EXPECT_FALSE(bangers.Load(city, models)) << city;
+        EXPECT_FALSE(bangers.Load(city, models, nullptr)) << city;
         vlBangerManager::Counts counts;
         EXPECT_FALSE(vlBangerManager::ReadCounts(city, counts)) << city;
         EXPECT_EQ(bangers.TypeCount(), 0) << city;
@@ -166,19 +175,19 @@ TEST_F(BangerManagerTest, RaceBangersShareTheCitysTypesOrMakeTheirOwn)
     vlBangerType* cone = bangers.FindType("cone");
     ASSERT_NE(cone, nullptr);
     EXPECT_EQ(bangers.TypeCount(), 3);
-    EXPECT_EQ(bangers.RaceBangers()[0].type, lamp);
-    EXPECT_EQ(bangers.RaceBangers()[2].type, cone);
-    EXPECT_FLOAT_EQ(bangers.RaceBangers()[1].matrix.d.z, 4.0f);
+    EXPECT_EQ(bangers.Race(0)->GetType(), lamp);
+    EXPECT_EQ(bangers.Race(2)->GetType(), cone);
+    EXPECT_FLOAT_EQ(bangers.Race(1)->OwnMatrix().d.z, 4.0f);
     EXPECT_EQ(lamp->references, 2);   // the file's and one race banger's
     EXPECT_EQ(cone->references, 2);
 
     bangers.FreeRaceBangers();
-    EXPECT_TRUE(bangers.RaceBangers().empty());
+    EXPECT_EQ(bangers.RaceCount(), 0);
     EXPECT_EQ(lamp->references, 1);
     EXPECT_EQ(cone->references, 0);
 
     ASSERT_TRUE(bangers.AllocRaceBangers(1));
     EXPECT_TRUE(bangers.AddRaceBanger(0, upright, "cone"));
     bangers.Unload();
-    EXPECT_TRUE(bangers.RaceBangers().empty()) << "no race banger outlives its type";
+    EXPECT_EQ(bangers.RaceCount(), 0) << "no race banger outlives its type";
 }

@@ -62,11 +62,11 @@ TEST(BangerResetPose, APropMovedAwayStandsAgainWhereItWasPlaced)
     vlBanger prop;
     prop.OwnMatrix() = Placement({0, 0.5f, 0}, {10.0f, 0.25f, -3.0f});
     const Matrix34 placed = prop.OwnMatrix();
-    prop.Init(nullptr);
+    prop.resetPose.Store(prop.OwnMatrix());   // as Init keeps it
     prop.OwnMatrix() = Placement({1.0f, 0, 0.2f}, {14.0f, 3.0f, 2.0f});
-    prop.broken = true;
+    prop.MarkBroken(1.0f);
     prop.Reset();
-    EXPECT_FALSE(prop.broken);
+    EXPECT_EQ(prop.state, vlBanger::kIntact);
     ExpectRowsNear(prop.OwnMatrix().d, placed.d, 0.0101f, "position");
     ExpectRowsNear(prop.OwnMatrix().a, placed.a, 2.0f * kPi / 2048.0f, "rotation");
     ExpectRowsNear(prop.OwnMatrix().c, placed.c, 2.0f * kPi / 2048.0f, "rotation");

@@ -1,0 +1,226 @@
+// The city's breakable props in the running game: the ambients layer places the prop file's
+// lamps and sign, a car driven into a lamp knocks it loose on a pool body, the sign falls apart,
+// a far break makes its prop vanish, a race reset stands them all again, and the far broken
+// props are put away 500 a frame.
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropColliderPool.h"
+#include "racing/vlgame/world/LevelSimple.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// A prop block of the type at (x, 0.5, z), upright.
+std::string Prop(const char* type, float x, float z)
+{
+    return "prop 0 { matrix { 1 0 0 0 1 0 0 0 1 " + std::to_string(x) + " 0.5 " + std::to_string(z) +
+           " } prop_template: " + type + " }\n";
+}
+
+class BangersInGame : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        phArchetype::SetRefCounting(true);
+        vlResourceLoader::Destroy();   // the game's start makes its own
+        vlGame::GetInstance()->Init();
+        vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
+        first.mLocalController = first.mView = first.mSettingsSlot = 0;
+        for (const char* box : {"lamp", "sign", "sign_a", "sign_b"})
+            Write(std::string("bound/") + box + ".bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+        Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
+        Write("tune/phys/sign.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
+        Write("tune/phys/sign_a.phys", "version: 100\ntype: PHYS\nmass: 5\n");
+        Write("tune/phys/sign_b.phys", "version: 100\ntype: PHYS\nmass: 5\n");
+    }
+    void TearDown() override
+    {
+        WorldTest::TearDown();
+        phArchetype::SetRefCounting(false);
+    }
+    // The given far lamps, then three lamps 20 m ahead of the lanes x = 40, 60 and 80 of a car
+    // facing -z and a sign of two parts ahead of x = 100.
+    void WriteProps(int farLamps = 0)
+    {
+        std::string props = "prop_count: " + std::to_string(4 + farLamps) +
+                            " fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 2\n"
+                            "prop_template lamp { animation: 0 numparts: 0 }\n"
+                            "prop_template sign { animation: 0 numparts: 2 part 0 { name: sign_a offset: 0 1 0 }"
+                            " part 1 { name: sign_b offset: 0 2 0 } }\n";
+        for (int i = 0; i < farLamps; ++i)
+            props += Prop("lamp", 180.0f, -190.0f + 0.3f * static_cast<float>(i));
+        props += Prop("lamp", 40, -20) + Prop("lamp", 60, -20) + Prop("lamp", 80, -20) + Prop("sign", 100, -20);
+        Write("city/testphysics/testphysics.prop", props);
+    }
+    // Drives player 0's car at 20 m/s along -z from (x, 1, 0) until the prop breaks (at most two
+    // seconds).
+    void DriveInto(float x, const vlBanger& prop)
+    {
+        vlCarSim& sim = *vlGetPlayer(0)->GetCar()->GetCarSim();
+        Matrix34  start;
+        start.Identity();
+        start.d.Set(x, 1.0f, 0.0f);
+        sim.SetMatrix(start);
+        for (int frame = 0; frame < 120 && prop.state == vlBanger::kIntact; ++frame) {
+            phRigidBody& body = *sim.GetBody();
+            body.SetVelocity(-body.GetMatrix().c * 20.0f);
+            Frame();
+        }
+    }
+    vlBangerManager& Bangers() { return *vlBangerManager::GetInstance(); }
+};
+
+TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgain)
+{
+    WriteProps();
+    EnterGame();
+    ASSERT_NE(vlGetPlayer(0), nullptr);
+    ASSERT_EQ(Bangers().DynamicCount(), 4) << console;
+    vlBanger& lamp = Bangers().Dynamic(0);
+    vlBanger& sign = Bangers().Dynamic(3);
+    ASSERT_EQ(sign.PartCount(), 2);
+    const std::uint16_t lampHome = lamp.levelIndex;
+    EXPECT_EQ(vlPhysWorld::level->GetState(lampHome), phLevel::STATE_STATIC);
+    EXPECT_FLOAT_EQ(lamp.GetBreakThreshold(), 20.0f * 10.0f * 10.0f);
+
+    DriveInto(40.0f, lamp);
+    ASSERT_EQ(lamp.state, vlBanger::kBroken);
+    EXPECT_NE(lamp.flags & vlBanger::kBorrowsPoolSet, 0);
+    EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 1);
+    EXPECT_NE(lamp.levelIndex, lampHome);
+    EXPECT_EQ(vlPhysWorld::level->GetState(lamp.levelIndex), phLevel::STATE_ACTIVE) << "a free body";
+
+    DriveInto(100.0f, sign);
+    ASSERT_EQ(sign.state, vlBanger::kBroken);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(sign.Part(i).flags & vlBanger::kLoosePart, 0);
+        EXPECT_EQ(vlPhysWorld::level->GetState(sign.Part(i).levelIndex), phLevel::STATE_ACTIVE);
+        EXPECT_NEAR(sign.Part(i).OwnMatrix().d.x, 100.0f, 1.0f);
+    }
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 0);
+    for (int i = 0; i < Bangers().DynamicCount(); ++i) {
+        SCOPED_TRACE(i);
+        vlBanger& prop = Bangers().Dynamic(i);
+        const Matrix34 placed = prop.GetResetMatrix();
+        EXPECT_EQ(prop.state, vlBanger::kIntact);
+        EXPECT_EQ(vlPhysWorld::level->GetState(prop.levelIndex), phLevel::STATE_STATIC);
+        EXPECT_LT((prop.OwnMatrix().d - placed.d).Mag(), 0.01f);
+        EXPECT_NEAR(prop.OwnMatrix().a.x, 1.0f, 1.0f - std::cos(2.0f * kPi / 2048.0f) + 1e-6f);
+    }
+    EXPECT_EQ(lamp.levelIndex, lampHome);
+    EXPECT_EQ(vlPhysWorld::level->GetState(sign.Part(0).levelIndex), phLevel::STATE_NONEXISTANT);
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, ABreakWithNoPlayerNearVanishesAndFarBrokenPropsArePutAway500AFrame)
+{
+    WriteProps(1200);
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 1204) << console;
+    phSimulator& simulator = *vlPhysWorld::simulator;
+
+    // The player starts at the origin: a lamp 180 m away vanishes at its break.
+    vlBanger& far = Bangers().Dynamic(0);
+    ASSERT_TRUE(simulator.ShouldBreak(&far, nullptr, 1e9f));
+    EXPECT_EQ(far.state, vlBanger::kGone);
+    EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 0) << "no body for a prop that vanishes";
+    // One 60 m away breaks loose.
+    vlBanger& near = Bangers().Dynamic(1201);
+    ASSERT_TRUE(simulator.ShouldBreak(&near, nullptr, 1e9f));
+    EXPECT_EQ(near.state, vlBanger::kBroken);
+    EXPECT_FALSE(near.IsFarFromPlayers());
+
+    // Broken far props go three frames: 500, 500, then the last 200; the cursor starts again.
+    for (int i = 0; i < 1200; ++i)
+        Bangers().Dynamic(i).MarkBroken(0.0f);
+    for (const int expected : {500, 1000, 1200}) {
+        Bangers().DeactivateFarProps();
+        int gone = 0;
+        for (int i = 0; i < 1200; ++i)
+            gone += Bangers().Dynamic(i).state == vlBanger::kGone;
+        EXPECT_EQ(gone, expected);
+    }
+    EXPECT_EQ(Bangers().DeactivationCursor(), 0);
+    EXPECT_EQ(near.state, vlBanger::kBroken) << "a player is near it";
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, AFifthPropKnockedLooseWhileFourMoveTakesTheSetLentFirst)
+{
+    std::string props = "prop_count: 5 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+                        "prop_template lamp { animation: 0 numparts: 0 }\n";
+    for (int i = 0; i < 5; ++i)
+        props += Prop("lamp", 10.0f * static_cast<float>(i + 1), -20.0f);
+    Write("city/testphysics/testphysics.prop", props);
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 5) << console;
+    vlPropColliderPool& pool = vlPropColliderPool::Instance();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&Bangers().Dynamic(i), nullptr, 1e9f)) << i;
+        EXPECT_EQ(pool.Collider(i).GetInstance(), &Bangers().Dynamic(i)) << i;
+    }
+    EXPECT_EQ(pool.UseCount(), 4);
+    vlBanger& fifth = Bangers().Dynamic(4);
+    ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&fifth, nullptr, 1e9f));
+    EXPECT_EQ(pool.Collider(0).GetInstance(), &fifth) << "the set lent first";
+    EXPECT_EQ(pool.UseCount(), 4);
+    EXPECT_EQ(vlPhysWorld::level->GetState(fifth.levelIndex), phLevel::STATE_ACTIVE);
+    EXPECT_EQ(Bangers().Dynamic(0).levelIndex, phInst::kNoIndex) << "the first lamp's moving copy went";
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(pool.UseCount(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(vlPhysWorld::level->GetState(Bangers().Dynamic(i).levelIndex), phLevel::STATE_STATIC) << i;
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, TheActivationDistanceFollowsTheNumberOfViews)
+{
+    const struct {
+        int   views;
+        float distance;
+    } cases[] = {{1, 160.0f}, {2, 150.0f}, {3, 130.0f}, {4, 120.0f}, {8, 120.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vlBangerManager::ActivationDistance(c.views), c.distance) << c.views;
+
+    // With four views a broken lamp that disappears after a second goes within 120 m only.
+    Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\ndisappearsAfterBreak: 1\n");
+    Write("city/testphysics/testphysics.prop", [] {
+        std::string props = "prop_count: 2 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+                            "prop_template lamp { animation: 0 numparts: 0 }\n";
+        return props + Prop("lamp", 0, -110) + Prop("lamp", 0, -130);
+    }());
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 2) << console;
+    VLCONFIG.mRaceConfig.mNumViews = 4;
+    Bangers().ResetAll();
+    for (int i = 0; i < 2; ++i)
+        Bangers().Dynamic(i).MarkBroken(-2.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(Bangers().Dynamic(0).state, vlBanger::kGone);
+    EXPECT_EQ(Bangers().Dynamic(1).state, vlBanger::kBroken);
+    VLCONFIG.mRaceConfig.mNumViews = 1;
+    Manager().UnloadAll();
+}
+
+}   // namespace

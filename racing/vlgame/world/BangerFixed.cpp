@@ -1,0 +1,86 @@
+#include "racing/vlgame/world/BangerFixed.h"
+
+#include "racing/vlgame/world/Banger.h"
+#include "racing/vlgame/world/BangerArchetype.h"
+#include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/level/Level.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kObstacleMargin = 0.5f, kMinRadius = 1.0f, kMaxRadius = 3.0f;
+
+aiObstacleGrid* CityObstacles()
+{
+    vlCityLevel* city = vlCityLevel::GetInstance();
+    return city ? &city->Obstacles() : nullptr;
+}
+
+} // namespace
+
+vlBangerFixed::~vlBangerFixed()
+{
+    if (m_level && levelIndex != kNoIndex)
+        m_level->DeleteObject(levelIndex);
+    SetArchetype(nullptr);
+}
+
+bool vlBangerFixed::Init(const vlBangerType& type, phLevel* level)
+{
+    m_type = &type;
+    phArchetype* archetype = vlGetBangerArchetype(type.GetName());
+    if (!archetype) {
+        coreErrorf("vlBangerFixed:Init(): Archetype %s not found", type.GetName());
+        return false;
+    }
+    const phBound* bound = archetype->GetBound();
+    if (!bound) {
+        coreErrorf("vlBangerFixed:Init(): Archetype %s bound is null", type.GetName());
+        return false;
+    }
+    const Vector3& low = bound->GetBoxMin();
+    const Vector3& high = bound->GetBoxMax();
+    const float dx = high.x - low.x, dz = high.z - low.z;
+    archetype->SetTypeFlag(kFixedTypeFlag, true);
+    archetype->SetTypeFlag(kWideTypeFlag, std::sqrt(dx * dx + dz * dz) > 1.0f);
+    SetArchetype(archetype);
+    if (level && level->AddFixedObject(this) != kNoIndex)
+        m_level = level;
+    if (type.obstacle) {
+        const float reach = std::max(std::hypot(low.x, low.z), std::hypot(high.x, high.z)) + kObstacleMargin;
+        radius = std::clamp(reach, kMinRadius, kMaxRadius);
+        if (aiObstacleGrid* grid = CityObstacles())
+            grid->Update(m_obstacle);
+    }
+    return m_level != nullptr;
+}
+
+void vlBangerFixed::Reset()
+{
+    if (m_type && m_type->obstacle)
+        if (aiObstacleGrid* grid = CityObstacles())
+            grid->Update(m_obstacle);
+}
+
+float vlBangerFixed::Obstacle::GetExtents(float& halfWidth, float& halfLength) const
+{
+    halfWidth = halfLength = m_prop.radius;
+    return m_prop.radius;
+}
+
+bool vlBangerFixed::OnImpact(phImpactList& list, phInst*)
+{
+    Vector3 total;
+    list.GetTotalImpulse(this, total);
+    const float impulse = total.Mag();
+    if (m_type)
+        vlBanger::OnScrape(*m_type, OwnMatrix().d, impulse);
+    return false;
+}
