@@ -1,7 +1,8 @@
 // What the game's session adds during play: whether the party may leave for another place, the
-// quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
+// local character sheet where the game runs, the quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
 // list and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/script/Action.h"
@@ -65,6 +66,11 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
+    // Where the game runs, no message brings this machine its own sheet: it is filled here, so
+    // that the HUD reads the same sheet in every kind of game.
+    if (!IsNetworkClient())
+        if (CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
+            GetLocalCharacterClientData().FillFromCharacter(*profile, GetPlayerCharacter(0));
     // Every machine runs its own quip timers.
     TouchQuipCategories();
     UpdateQuipCategories(GetQuipCategoryList(), seconds);
