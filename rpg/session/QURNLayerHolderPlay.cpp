@@ -66,9 +66,9 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
-    // Where the game runs, no message brings this machine its own sheet: it is filled here, so
-    // that the HUD reads the same sheet in every kind of game.
-    if (!IsNetworkClient())
+    // A game without a network session sends no sheet, not even to its own player (a host sends
+    // one to itself): the local sheet is filled here, so that the HUD reads it in every game.
+    if (!IsNetworkGame())
         if (CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
             GetLocalCharacterClientData().FillFromCharacter(*profile, GetPlayerCharacter(0));
     // Every machine runs its own quip timers.
