@@ -9,6 +9,7 @@
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/screens/hud/PlayerListDisplay.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
@@ -67,8 +68,8 @@ void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
     // A game without a network session sends no sheet, not even to its own player (a host sends
-    // one to itself): the local sheet is filled here, so that the HUD reads it in every game.
-    if (!IsNetworkGame())
+    // one to itself): while the HUD, which reads it, is open, the local sheet is filled here.
+    if (!IsNetworkGame() && CQurnStatBar::GetInstance())
         if (CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
             GetLocalCharacterClientData().FillFromCharacter(*profile, GetPlayerCharacter(0));
     // Every machine runs its own quip timers.
