@@ -1,9 +1,11 @@
 // The character profile's two switches kept as derived attributes, sneaking ("Sneak Enabled") and
 // companion follow ("Companion Follow Enabled"); the sneak roll of a creature that tries to take a
-// sneaking character as its target; and the frame's follow rebroadcast and sneaking pulse.
+// sneaking character as its target; the frame's follow rebroadcast and sneaking pulse; and a dying
+// player character leaving its conversation.
 #include "rpg/content/AICharacterProfile.h"
 
 #include "rpg/content/CompanionFollowMessage.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
@@ -144,8 +146,14 @@ void CAICharacterProfile::TestSneakDetection(CAttemptingToBeAcquiredAsTargetMess
         if (CAICharacterProfile* profile = GetPlayerProfile(player)) profile->GiveExperiencePoints(award, true);
 }
 
-bool CAICharacterProfile::HandleMessage(CLayerPart*, CMessage* message)
+bool CAICharacterProfile::HandleMessage(CLayerPart* part, CMessage* message)
 {
+    // A player character that dies leaves its conversation; others still hear of the death.
+    if (message->m_nTypeId == CEntityAnimated::DiedMessageTypeId()) {
+        if (part && (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0)
+            CDialogTreeDisplay::CancelDialog(part, true, true, true);
+        return false;
+    }
     if (message->m_nTypeId == CYouAreBeingTrackedAsATargetMessage::TypeId()) {
         StopSneaking();
         return true;

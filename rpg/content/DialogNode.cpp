@@ -1,14 +1,17 @@
 #include "rpg/content/DialogNode.h"
 
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <cmath>
 
@@ -31,6 +34,14 @@ CStr FillPlayerName(const CStr& text, const CStr& playerName)
     CStr filled(text);
     filled.ReplaceAll(kPlayerNameToken, playerName);
     return filled;
+}
+
+CStr GetLocalPlayerName()
+{
+    if (!CLayerHolder::IsNetworkClient())
+        if (const CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
+            return profile->GetUserAssignedName();
+    return GetLocalCharacterClientData().GetName();
 }
 
 IMPLEMENT_CLASS_INFO(CDialogNodeReply, CObject, 1.0f)

@@ -23,6 +23,10 @@ class CExpression;
 
 // The text with every "%<Player Name>%" replaced by the name.
 CStr FillPlayerName(const CStr& text, const CStr& playerName);
+// The name that fills "%<Player Name>%" on this machine: the local character sheet's "Name" on a
+// network client; where the game runs, the hero's own name (a game run in this process sends no
+// sheet to itself).
+CStr GetLocalPlayerName();
 
 class CDialogNodeReply : public CObject {
     DECLARE_CLASS_INFO(CDialogNodeReply)

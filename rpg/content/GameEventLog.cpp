@@ -7,6 +7,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -129,8 +130,9 @@ void CGameCharacterEventLog::AddToList(EList list, std::int32_t type, const char
     }
 }
 
-// `flash` asks the log window to make a dialogue tab flash in a network game; no window listens yet.
-void CGameCharacterEventLog::AddEventLocal(std::int32_t type, const char* text, std::int32_t source, bool)
+// `flash` makes the log window's dialogue tab of the source player flash; only a network game's
+// window has player tabs, so a single-player game never flashes.
+void CGameCharacterEventLog::AddEventLocal(std::int32_t type, const char* text, std::int32_t source, bool flash)
 {
     switch (type) {
     case kEventTypeDialog:
@@ -140,6 +142,8 @@ void CGameCharacterEventLog::AddEventLocal(std::int32_t type, const char* text, 
                 AddToList(static_cast<EList>(player), type, text);
         } else if (source >= 0 && source <= 3) {
             AddToList(static_cast<EList>(source), type, text);
+            CEventLogWindow* window = CEventLogWindow::GetInstance();
+            if (flash && window) window->FlashDialogTab(static_cast<std::uint32_t>(source));
         }
         return;
     case kEventTypeChat:

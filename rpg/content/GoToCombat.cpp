@@ -1,5 +1,7 @@
 #include "rpg/content/GoToCombat.h"
 
+#include "rpg/content/DialogTreeDisplay.h"
+#include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -26,6 +28,8 @@ bool GoToCombat(CLayerPart* part)
     if (g_pReceivedProperty->GetValue(part)) return true;
     *static_cast<std::uint8_t*>(part->GetOrCreateDynamicValue(*g_pReceivedProperty)) = 1;
     part->AddFlags(CLayerHolder::GetEnemyCategoryBit());
+    // A speaker that turns on the players ends what it was saying to them.
+    if (IsNpcInDialog(part)) CDialogTreeDisplay::CancelDialogsWithNPC(part, true, true, true);
     CMessage message("GoToCombat");
     part->HandleMessage(&message);
     return true;

@@ -1,13 +1,15 @@
 // What the game's session adds during play: whether the party may leave for another place, the
-// quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
+// local character sheet where the game runs, the quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
 // list and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/screens/hud/PlayerListDisplay.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
@@ -65,6 +67,11 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
+    // A game without a network session sends no sheet, not even to its own player (a host sends
+    // one to itself): while the HUD, which reads it, is open, the local sheet is filled here.
+    if (!IsNetworkGame() && CQurnStatBar::GetInstance())
+        if (CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
+            GetLocalCharacterClientData().FillFromCharacter(*profile, GetPlayerCharacter(0));
     // Every machine runs its own quip timers.
     TouchQuipCategories();
     UpdateQuipCategories(GetQuipCategoryList(), seconds);

@@ -81,7 +81,10 @@ void CQURNLayerHolder::OpenHudWindows()
     CJThemedWindow theme(kHudTheme);
     AddWindow(new CQurnStatBar(&theme), false);
     AddWindow(new CAffectingPlayerIconWindow(&theme), false);
-    AddWindow(new CStatBarHoverTextWindow(&theme), false);
+    auto* buttons = new CStatBarHoverTextWindow(&theme);
+    // It stands at the screen's bottom left until the HUD screens lay the HUD out.
+    buttons->MoveTo(0, GetScreenWindow()->GetHeight() - buttons->GetHeight());
+    AddWindow(buttons, false);
 }
 
 void CQURNLayerHolder::CloseHudWindows()

@@ -19,10 +19,12 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/QuestDefinition.h"
 #include "rpg/content/QuestStatus.h"
 #include "rpg/content/QuestStatusManager.h"
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
@@ -41,6 +43,7 @@
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/GameCreation.h"
+#include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/views/SequenceWindow.h"
@@ -385,7 +388,8 @@ TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace
     load->Close();
 }
 
-// The town's first load starts the quest "Lost Sword" on its state "FindSword": the quest log's
+// The town's first load has the smith ask about his sword; a game saved then asks again when it is
+// loaded. Taking the quest on starts "Lost Sword" on its state "FindSword": the quest log's
 // progress holds it, the HUD flashes its quest-log icon, and "q" opens the quest log (which stops
 // the flash) and closes it again.
 TEST_F(DemoMainMenu, TheSmithAsksOnTheTownAndTakingTheQuestOnFillsTheQuestLog)
@@ -401,8 +405,31 @@ TEST_F(DemoMainMenu, TheSmithAsksOnTheTownAndTakingTheQuestOnFillsTheQuestLog)
     ASSERT_NE(talk->GetReplyButton(1), nullptr);
     EXPECT_EQ(talk->GetContinueButton(), nullptr);
     EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(CLayerHolder::GetPlayerCharacter(0)));
-    const CQuestStatusManager& progress = GetClientQuestStatusManager();
-    EXPECT_EQ(progress.GetCount(), 0u);
+    EXPECT_EQ(GetClientQuestStatusManager().GetCount(), 0u);
+    // The game runs here: its own sheet is filled without a network session.
+    const CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_STREQ(GetLocalCharacterClientData().GetName().GetCString(), hero->GetUserAssignedName().GetCString());
+    EXPECT_FALSE(GetLocalCharacterClientData().GetName().IsEmpty());
+    ASSERT_NE(GetLocalCharacterClientData().GetPlayerList(), nullptr);
+    EXPECT_EQ(GetLocalCharacterClientData().GetPlayerList()->GetPlayerCount(), 1u);
+
+    // A game saved in the middle of the question asks it again when it is loaded, with the same
+    // replies, after the conversation had ended.
+    ASSERT_TRUE(session.SaveGame("SaveGames/Talk.sav"));
+    CDialogTreeDisplay::CancelDialogOf(CLayerHolder::GetPlayerCharacter(0));
+    Frames(3);
+    EXPECT_EQ(CDialogTreeWindow::GetOpen(), nullptr);
+    ASSERT_TRUE(session.LoadGame("SaveGames/Talk.sav"));
+    Frames(3);
+    talk = CDialogTreeWindow::GetOpen();
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(CLayerHolder::GetPlayerCharacter(0)));
+    EXPECT_STREQ(talk->GetCaptionText(), demo::kSmithTree);
+    ASSERT_NE(talk->GetReplyButton(0), nullptr);
+    ASSERT_NE(talk->GetReplyButton(1), nullptr);
+    EXPECT_EQ(talk->GetContinueButton(), nullptr);
+    const CQuestStatusManager& progress = GetClientQuestStatusManager();  // the loaded game's
 
     // The second reply, as its button reports a click: it goes to the session, which takes the
     // quest on, and the window goes half a second later.

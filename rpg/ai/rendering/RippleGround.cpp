@@ -1,6 +1,7 @@
 #include "rpg/ai/rendering/RippleGround.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/rendering/ClientSideMarker.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -8,10 +9,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/models/ModelList.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>
@@ -133,20 +132,10 @@ void StartGroundRipple(CLayer* map, float x, float y, const SGroundRipple& rippl
         delete doneAction;
         return;
     }
-    std::uint32_t model = GetModelList().FindIndexByName("Position Marker", 0);
-    if (model >= GetModelList().GetCount()) model = 0;
-    auto* entity = new CEntityAnimated;
-    entity->ResetToDefaults();
-    entity->SetModel(model);
-    entity->AddFlags(LayerPartFlags::kActive | LayerPartFlags::kVisible | LayerPartFlags::kClientSideData |
-                     LayerPartFlags::kUpdatesOnClient);
-    entity->RemoveFlags(LayerPartFlags::kCollideable);
     auto* ai = new CAIRippleGround;
     ai->ResetToDefaults();
     ai->m_Ripple = ripple;
     delete ai->m_pDoneAction;
     ai->m_pDoneAction = doneAction;
-    entity->AddAI(ai);
-    entity->SetPosition(x, y);
-    map->AddLayerPart(entity);
+    AddClientSideMarker(map, x, y, ai);
 }

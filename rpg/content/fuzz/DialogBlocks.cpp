@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the readers of a conversation's remote calls as the payload of one
 // block: the first byte picks the reader (the client's "OpenClientSideDialog",
-// "PlayClientSideVO" and "CloseDialogWindow", the server's "HandleResponseFromClient"), the rest
-// is the body. Fixed game data (FuzzGameData.h) holds one tree with two nodes; a body naming a
-// node the tree lacks opens nothing; a body cut short or naming a tree past the list is rejected
-// as malformed (what ends the sender's session).
+// "PlayClientSideVO", "CloseDialogWindow" and the speech balloon's "Client_DisplayBalloon", the
+// server's "HandleResponseFromClient"), the rest is the body. Fixed game data (FuzzGameData.h)
+// holds one tree with two nodes; a body naming a node the tree lacks opens or shows nothing; a
+// body cut short or naming a tree past the list is rejected as malformed (what ends the sender's
+// session).
 // Inputs up to 128 bytes.
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -21,7 +22,9 @@
 namespace {
 
 const char* const kCalls[] = {"CDialogTreeDisplay::OpenClientSideDialog", "CDialogTreeDisplay::PlayClientSideVO",
-                              "CDialogTreeDisplay::CloseDialogWindow"};
+                              "CDialogTreeDisplay::CloseDialogWindow",
+                              "CDisplayDialogBalloonAction::Client_DisplayBalloon"};
+constexpr std::uint32_t kResponsePick = 4;
 
 }  // namespace
 
@@ -35,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
                         "Node=CDialogNode\n{\nNode ID=Hello\nText=Hello\n}\n"
                         "------------------------------------------------------------\n"
                         "Node=CDialogNode\n{\nNode ID=Bye\nText=Bye\n}\n}\n");
+    fuzz_game_data::Put("Resources/Dialog Tree Display Options.txt", "CDialogTreeDisplayOptions\n{\n}\n");
     CQURNLayerHolder::RegisterResourceFolders();
     SetGameNetworkState(true, false);
     return 0;
@@ -47,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CMessageBlock block;
         block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
         block.SetPeerInput(true);
-        const std::uint32_t pick = data[0] % 4u;
+        const std::uint32_t pick = data[0] % 5u;
         try {
-            if (pick == 3) {
+            if (pick == kResponsePick) {
                 CDialogTreeDisplay::HandleResponseFromClient(block);
                 return;
             }

@@ -1,22 +1,27 @@
 // Conversations where the session runs: which replies a node offers, how a player's reply is
 // checked against what was offered to that player, ending a node through its default reply or the
-// tree's cancel action, the bounded cancel loop, the speaker's flag, and the party's relocation
+// tree's cancel action, the bounded cancel loop, the speaker's flag, what else ends a conversation
+// (the speaker going away, destroyed or to combat, the player's death), and the party's relocation
 // refused while a player talks. One host on 127.0.0.2 with its own player character.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/DialogTreeInProgress.h"
+#include "rpg/content/GoToCombat.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
+#include "rpg/core/shell/Messages.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -157,11 +162,35 @@ TEST_F(ConversationTest, CancellingRunsTheDefaultReplyAndTheLoopStops)
     EXPECT_FALSE(IsNpcInDialog(m_pSpeaker));
 }
 
-TEST_F(ConversationTest, TheSpeakerGoingAwayEndsEveryConversationWithIt)
+TEST_F(ConversationTest, TheSpeakerGoingAwayOrToCombatAndThePlayersDeathEndTheConversation)
 {
-    ASSERT_TRUE(Start("Masks"));
-    CDialogTreeDisplay::CancelAllDialogsWithNPC(m_pSpeaker);
-    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer));
+    const struct {
+        const char*                         event;
+        std::function<void(CLayerPart*)>    happen;  // given the speaker
+    } cases[] = {
+        {"the speaker goes away", [](CLayerPart* speaker) { CDialogTreeDisplay::CancelAllDialogsWithNPC(speaker); }},
+        {"the speaker is destroyed", [](CLayerPart* speaker) { delete speaker; }},
+        {"the speaker goes to combat", [](CLayerPart* speaker) { GoToCombat(speaker); }},
+        {"the player dies", [this](CLayerPart*) {
+             CMessage died(CEntityAnimated::DiedMessageTypeId());
+             m_pPlayer->HandleMessage(&died);
+         }},
+    };
+    for (const char* category : {"Player", "Player Friend", "Enemy"})
+        Put(std::string("Categories/Entity Categories/") + category + ".txt", Object("CCategoryDefinition", ""));
+    Rescan();
+    CLayerHolder::LookUpCategoryBits();
+    m_pPlayer->AddFlags(CLayerHolder::GetPlayerCategoryBit());
+    for (const auto& c : cases) {
+        CLayerPart* speaker = MakeCharacter(0);  // off the map: this test owns it
+        ASSERT_TRUE(CDialogTreeDisplay::StartDialog(m_nTree, "Defaulted", speaker, m_pPlayer)) << c.event;
+        c.happen(speaker);
+        EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer)) << c.event;
+        if (std::string(c.event) != "the speaker is destroyed") {
+            EXPECT_FALSE(IsNpcInDialog(speaker)) << c.event;
+            delete speaker;
+        }
+    }
 }
 
 TEST_F(ConversationTest, ThePartyMayNotRelocateWhileAPlayerTalks)

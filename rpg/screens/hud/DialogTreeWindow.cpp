@@ -1,17 +1,18 @@
 #include "rpg/screens/hud/DialogTreeWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeDisplay.h"
+#include "rpg/content/DialogTreeDisplayOptions.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/ThemedWindow.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/windows/views/SequenceImageWindow.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr std::int32_t kIconColumn = 30;    // left of the reply buttons, for th
 constexpr std::int32_t kButtonMargin = 12;  // a reply's caption wraps this much inside the text
 constexpr std::int32_t kPlaceBelowText = 1;
 constexpr std::int32_t kPlaceBelowLast = 8;
-constexpr const char*  kHudTheme = "QURN HUD Skin Theme";  // the HUD's, which the game requires
 
 const CLocalizedCaption& ContinueCaption()
 {
@@ -35,24 +35,23 @@ void StopVoiceOver()
     if (CVoiceOverPlayer* player = GetVoiceOverPlayer()) player->StopCurrent();
 }
 
-CJButton* AddButton(CDialogTreeWindow& window, const CStr& text)
+CJButton* AddButton(CDialogTreeWindow& window, const CStr& text, std::uint32_t icon)
 {
     auto* button = new CJButton(&window, "");
+    if (CFont* font = GetDialogTreeDisplayOptions().GetReplyFont()) button->SetFont(font);
     const CStr caption = button->GetFont() ? button->GetFont()->WrapText(text, kTextWrap - kButtonMargin) : text;
     button->SetCaption(caption.GetCString());
     button->FitToCaption();  // a button is made fitting its empty caption
     window.AddChildAtBack(button, kPlaceBelowLast, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    if (icon != 0) {
+        // In the column left of the button; the button goes back to the rear, where the next one
+        // is placed below it.
+        auto* image = new CSequenceImageWindow(&window, GetFrameList(), CFrameList::GetPreviewFactory(), icon, nullptr);
+        image->MoveTo(button->GetRect().left - kIconColumn, button->GetRect().top);
+        window.AddChildAtBack(image, 0, nullptr, 0, 0, kPlaceNoGrow);
+        window.SendChildToBack(button);
+    }
     return button;
-}
-
-// The sheet's copy reaches a network client; where the game runs, the hero's own name is at hand
-// (a game run in this process sends no sheet to itself).
-CStr LocalPlayerName()
-{
-    if (!CLayerHolder::IsNetworkClient())
-        if (const CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0))
-            return profile->GetUserAssignedName();
-    return GetLocalCharacterClientData().GetName();
 }
 
 }  // namespace
@@ -63,11 +62,14 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
 {
     g_pOpen = this;
     const CDialogTree* dialog = GetDialogTreeList().GetAt(tree);
+    CQurnStatBar* bar = CQurnStatBar::GetInstance();
+    if (bar && dialog && dialog->GetPortrait() != 0) bar->SetPortrait(dialog->GetPortrait());
     SetCaption(dialog ? dialog->GetName().GetText().GetCString() : "");
     SetWidth(kWidth);
-    const CStr name = LocalPlayerName();
+    const CStr name = GetLocalPlayerName();
 
     auto* text = new CJStaticText(this, node.GetText(name));
+    if (CFont* font = GetDialogTreeDisplayOptions().GetNodeFont()) text->SetFont(font);
     text->SetWrapWidth(kTextWrap);
     AddChildAtBack(text, kPlaceBelowText, nullptr, kDefaultDistance, kDefaultDistance, 0);
     // The buttons start right of the text, leaving a column for the reply icons.
@@ -77,17 +79,19 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
         const CDialogNodeReply* reply = node.GetReply(i);
         if (!reply || (replyMask >> i & 1u) == 0) continue;
         const CStr replyText = reply->GetReplyText(name);
-        m_Replies[i] = AddButton(*this, replyText.IsNotEmpty() ? replyText : CStr(ContinueCaption().GetCString()));
+        m_Replies[i] = AddButton(*this, replyText.IsNotEmpty() ? replyText : CStr(ContinueCaption().GetCString()),
+                                reply->GetIcon());
     }
     text->MoveTo(text->GetRect().left - kIconColumn, text->GetRect().top);
     bool any = false;
     for (const CJButton* button : m_Replies) any = any || button;
-    if (!any) m_pContinue = AddButton(*this, CStr(ContinueCaption().GetCString()));
+    if (!any) m_pContinue = AddButton(*this, CStr(ContinueCaption().GetCString()), 0);
 }
 
 CDialogTreeWindow::~CDialogTreeWindow()
 {
     if (g_pOpen == this) g_pOpen = nullptr;
+    if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->ClearPortrait();
     StopVoiceOver();
 }
 
@@ -135,7 +139,7 @@ void OpenDialogWindow(std::uint32_t tree, const CStr& nodeID, std::uint32_t repl
     if (!node || !game || !CScreenWindow::GetInstance()) return;
     CloseDialogWindow();
     PlayDialogNodeVoiceOver(tree, *node, &position);
-    CJThemedWindow theme(kHudTheme);
+    CJThemedWindow theme(GetDialogTreeDisplayOptions().GetSkinTheme());
     auto* window = new CDialogTreeWindow(&theme, tree, *node, replyMask);
     window->MoveTo(8, 24);
     game->AddWindow(window, false);

@@ -3,8 +3,9 @@
 //
 // What the player sees of a conversation: the node's text under the tree's name, and one button
 // per reply the server offered (bit i of the reply mask: reply i), labelled with the reply's text
-// or "Continue" when it has none; with nothing offered a lone "Continue" button stands for no
-// reply. A click sends the reply's index (-1 for the lone "Continue"), ends the node's recording,
+// or "Continue" when it has none, with the reply's icon left of it; with nothing offered a lone
+// "Continue" button stands for no reply. Skin and fonts come from the dialogue display options; the
+// tree's portrait shows on the stat bar while the window is open. A click sends the reply's index (-1 for the lone "Continue"), ends the node's recording,
 // hides the window at once and closes it half a second later; while the game is paused a click
 // does nothing. At most one dialogue window is open: a new node replaces it. It stands on the
 // screen window, 8 pixels from the left and 24 from the top, until the HUD's button window

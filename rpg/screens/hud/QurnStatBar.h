@@ -6,11 +6,14 @@
 // no HUD). Its quick status (the Tab toggle) decides whether characters in a network game show
 // their team badges, health bars and hovered names, and whether the multiplayer player list is
 // drawn. Its inventory button can be made to blink for a time, to tell the player an item
-// arrived. The HUD screens complete it (its gauges, buttons and layout); until then it is an
-// empty window that keeps the toggle, off at start, and the blink's remaining time.
+// arrived. Its portrait display shows the speaker of a conversation (a frame list index, 0 for
+// none). The HUD screens complete it (its gauges, buttons and layout); until then it is an
+// empty window that keeps the toggle, off at start, the blink's remaining time and the portrait.
 // Main thread only.
 
 #include "rpg/windows/base/Window.h"
+
+#include <cstdint>
 
 class CQurnStatBar : public CJWindow {
 public:
@@ -29,7 +32,12 @@ public:
     void  FlashInventoryButton(float seconds) { m_fInventoryFlashTime = seconds < 0.0f ? 10.5f : seconds; }
     float GetInventoryFlashTime() const { return m_fInventoryFlashTime; }
 
+    void          SetPortrait(std::uint32_t frame) { m_nPortrait = frame; }
+    void          ClearPortrait() { m_nPortrait = 0; }
+    std::uint32_t GetPortrait() const { return m_nPortrait; }
+
 private:
     bool  m_bQuickStatus = false;
     float m_fInventoryFlashTime = 0.0f;
+    std::uint32_t m_nPortrait = 0;
 };

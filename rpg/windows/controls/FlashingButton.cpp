@@ -84,7 +84,7 @@ void CFlashingButton::Draw(COffsetClippedProxyFrame& frame)
     normal->SetOpacity(saved);
 }
 
-void CFlashingChatButton::Click()
+void CFlashingToggleButton::Click()
 {
     if (IsLatched()) return;
     CFlashingButton::Click();

@@ -2,8 +2,8 @@
 // Latching picture buttons that draw attention to themselves by pulsing their hover picture
 // over their normal look, for a number of seconds or until told to stop.
 //
-// CFlashingButton is the HUD's kind; CFlashingChatButton, the kind of the event-log and chat
-// window's tabs, ignores clicks while it is latched down. A pulse lasts 1.5 s: it fades in
+// CFlashingButton is the HUD's kind; CFlashingToggleButton, the kind of the event-log window's
+// tabs, ignores clicks while it is latched down. A pulse lasts 1.5 s: it fades in
 // from nothing to full strength over the first 0.75 s, swings between 0.2 and 1.0 until 3 s
 // have passed and between 0.2 and 0.6 after that; in the last 0.75 s of a timed flash its
 // troughs fall to 0. Times come from the tick count. Main thread only.
@@ -35,6 +35,7 @@ public:
     float GetRemainingFlashTime() const { return m_RemainingTime; }
     // The opacity the hover picture is drawn with now.
     float GetPulseOpacity() const;
+    void  SetFlashStrength(float peak) { m_SettledPeak = peak; }
 
 private:
     void StopFlashing();
@@ -45,9 +46,11 @@ private:
     float         m_SettledPeak = 0.6f;
 };
 
-class CFlashingChatButton : public CFlashingButton {
+class CFlashingToggleButton : public CFlashingButton {
 public:
     using CFlashingButton::CFlashingButton;
 
     void Click() override;
+    // Flashes for `seconds` (negative: 10.5 s) unless the tab is the one shown (latched down).
+    void StartFlashing(float seconds) { FlashForUnlessPressed(seconds); }
 };

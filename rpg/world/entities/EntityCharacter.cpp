@@ -4,6 +4,7 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/plugins/PluginForCEntityBase.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
@@ -121,6 +122,8 @@ void CEntityCharacter::RegisterProperties(CClassInfo& info)
 CEntityCharacter::~CEntityCharacter()
 {
     if (g_pCommandedCharacter == this) g_pCommandedCharacter = nullptr;
+    // Players talking to this character lose their speaker: their conversations end here.
+    CDialogTreeDisplay::CancelAllDialogsWithNPC(this);
     DestroyOwnFields();
 }
 

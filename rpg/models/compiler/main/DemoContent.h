@@ -7,7 +7,11 @@
 // Every writer is deterministic: the same bytes on every run and machine (the generator's own
 // random numbers, fixed seeds). Writers report failures through DemoFiles.h. Main thread only.
 
+#include <memory>
 #include <string>
+
+class CDemoCanvas;
+class CFrame;
 
 namespace demo {
 
@@ -32,6 +36,7 @@ inline constexpr const char* kQuest           = "Lost Sword";
 inline constexpr const char* kQuestStartState = "FindSword";
 inline constexpr const char* kSmithTree       = "Smith";
 inline constexpr const char* kSmithNode       = "Sword";
+inline constexpr const char* kGreetingNode    = "Greeting";  // the crypt door's balloon
 
 // The main menu: the centre of its eye and the column of its buttons, in menu pixels.
 inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
@@ -69,7 +74,11 @@ void WriteDemoCreationChoices();
 void WriteDemoQuests();
 // The action that activates the quest's first state ("FindSword").
 std::string DemoQuestStartAction();
-// The tree "Smith", whose second reply starts the quest, and the action that starts it on the town.
+// The canvas converted to the screen depth (dithered or not) and, when asked, run-length packed.
+std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack);
+// The tree "Smith", whose second reply starts the quest, and the action the town runs on its first
+// load: the crypt door's balloon, then the smith's question; the dialogue display options and the
+// log window's tab pictures.
 void WriteDemoDialogs();
 std::string DemoSmithTalkAction();
 // The music loop, the effects and the voice-over.

@@ -328,6 +328,11 @@ void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t deta
 
 }  // namespace
 
+std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack)
+{
+    return Compile(canvas, dither, pack);
+}
+
 void WriteDemoPictures()
 {
     WriteIntro();

@@ -131,9 +131,9 @@ TEST_F(FlashingButtons, AClickEndsOnlyATimedFlash)
     EXPECT_FALSE(button->IsFlashingNow());
 }
 
-TEST_F(FlashingButtons, ALatchedChatButtonIgnoresClicksAndFlashRequests)
+TEST_F(FlashingButtons, ALatchedToggleButtonIgnoresClicksAndFlashRequests)
 {
-    auto* chat = Add<CFlashingChatButton>();
+    auto* chat = Add<CFlashingToggleButton>();
     ClickOn(chat);
     ASSERT_TRUE(chat->IsLatched());
     EXPECT_EQ(chat->WasClicked(), 1);
@@ -142,7 +142,7 @@ TEST_F(FlashingButtons, ALatchedChatButtonIgnoresClicksAndFlashRequests)
     EXPECT_TRUE(chat->IsLatched());
     EXPECT_EQ(chat->WasClicked(), 0);
     EXPECT_TRUE(TakeSounds().empty());
-    chat->FlashForUnlessPressed(-1.0f);
+    chat->StartFlashing(-1.0f);
     EXPECT_FALSE(chat->IsFlashingNow());
 
     auto* hud = Add<CFlashingButton>(40, 10);

@@ -66,6 +66,12 @@ protected:
             for (std::uint32_t x = 0; x < 800 * 2; ++x)
                 picture.GetPixels()[y * picture.GetPitch() * 2 + x] = static_cast<std::uint8_t>(x * 7 + y * 3);
         WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);  // prepared for a 16-bit screen
+        // The tabs of the HUD's log window, which every started game opens.
+        CFrame tab;
+        tab.Create(16, 8, 16);
+        for (const char* image : {"Combat Dialog", "Dialog", "MChat", "Mplayer01", "Mplayer02", "Mplayer03", "Mplayer04"})
+            for (const char* state : {" Normal", " Pressed", " Hover"})
+                WriteFrameFile(("Cache/Resources/" + std::string(image) + state + ".frm16").c_str(), tab);
         GetFrameList().Refresh();
         WriteCursorFile("Cache/Resources/Pointer.seq16");
         WriteCursorFile("Cache/Resources/Text Cursor.seq16");
