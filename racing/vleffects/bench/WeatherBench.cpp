@@ -83,8 +83,7 @@ void BM_WeatherFrame(benchmark::State& state)
         vlGlassPane* pane = glass->AddPane(props[i]);
         pane->shatterRadius = 0.5f;
         pane->Shatter();
-        props[i].broken = true;
-        props[i].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
+        props[i].MarkBroken(datFrameTimer::ElapsedTime() - 1.0f);
     }
     vlSpotlight lamps[2];
     Matrix34    car;
