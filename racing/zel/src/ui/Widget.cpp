@@ -249,10 +249,13 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
                                     return k.first != e.eventId ? k.first < e.eventId : k.second < e.seq;
                                 });
     };
-    for (auto it = next(); it != m_handlers.end() && it->eventId == key && it->seq < limit;) {
+    // Every change of the table raises its version: while that stays, the walk's place and end hold.
+    std::uint32_t version = m_handlerVersion;
+    auto          it = next();
+    auto          end = m_handlers.end();
+    while (it != end && it->eventId == key && it->seq < limit) {
         const HandlerEntry entry = *it;
         lastSeq = entry.seq;
-        const std::uint32_t version = m_handlerVersion;
         if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
             // Most entries name the standard handler for a target without translations: the
             // direct call to HandleEvent saves the member-pointer thunk and the table search on
@@ -264,7 +267,13 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
             else
                 target->ReceiveEvent(sender, id, payload);
         }
-        it = version == m_handlerVersion ? it + 1 : next();
+        if (version == m_handlerVersion) {
+            ++it;
+        } else {
+            version = m_handlerVersion;
+            it = next();
+            end = m_handlers.end();
+        }
     }
 }
 
