@@ -114,6 +114,27 @@ void CArrayProperty::MoveElement(char* toBlock, std::uint32_t to, char* fromBloc
     m_pElement->ConstructValue(ElementAt(fromBlock, from));
 }
 
+void CArrayProperty::MoveElements(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from,
+                                  std::uint32_t count) const
+{
+    if (count == 0)
+        return;
+    if (m_pElement->GetRawSize() != GetElementSize()) {
+        CArrayPropertyBase::MoveElements(toBlock, to, fromBlock, from, count);
+        return;
+    }
+    // One raw move of the run, as CopyRawValue moves one value (with the pending references of
+    // a stream being read); the slots it left and did not land on get a fresh empty value.
+    char*             destination = SlotAt(toBlock, to);
+    const char*       source = SlotAt(fromBlock, from);
+    const std::size_t bytes = std::size_t(count) * GetElementSize();
+    std::memmove(destination, source, bytes);
+    CReferenceTable::MoveBlock(source, bytes, destination);
+    for (std::uint32_t i = from; i < from + count; ++i)
+        if (toBlock != fromBlock || i < to || i >= to + count)
+            m_pElement->ConstructValue(ElementAt(fromBlock, i));
+}
+
 void CArrayProperty::InitializeElement(char* block, std::uint32_t index) const
 {
     m_pElement->ConstructValue(ElementAt(block, index));

@@ -83,6 +83,9 @@ private:
     // Moves an element's bytes and leaves a fresh empty value behind, so that no slot ever holds
     // a second owner of what the element owns.
     void          MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const override;
+    // Elements whose values fill their slots move as one run of bytes.
+    void          MoveElements(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from,
+                               std::uint32_t count) const override;
     void          InitializeElement(char* block, std::uint32_t index) const override;
     void          DiscardElement(char* block, std::uint32_t index) const override;
     void          CopyElement(void* destination, const void* source, const CArrayPropertyBase& from,

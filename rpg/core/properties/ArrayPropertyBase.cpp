@@ -58,18 +58,15 @@ void CArrayPropertyBase::ResizeArray(void* holder, std::uint32_t count, std::uin
             DestroyValue(holder);
             return;
         }
-        for (std::uint32_t i = 0; i < position; ++i)
-            MoveElement(block, i, old.m_pElements, i);
+        MoveElements(block, 0, old.m_pElements, 0, position);
     }
-    // Elements after the gap shift; within a kept block the move runs away from the gap.
+    // Elements after the gap shift.
     if (growing) {
-        for (std::uint32_t i = old.m_nCount; i-- > position;)
-            MoveElement(block, i + changed, old.m_pElements, i);
+        MoveElements(block, position + changed, old.m_pElements, position, old.m_nCount - position);
     } else {
         for (std::uint32_t i = position; i < position + changed; ++i)
             DiscardElement(old.m_pElements, i);
-        for (std::uint32_t i = position + changed; i < old.m_nCount; ++i)
-            MoveElement(block, i - changed, old.m_pElements, i);
+        MoveElements(block, position, old.m_pElements, position + changed, old.m_nCount - position - changed);
     }
     if (block != old.m_pElements)
         FreeBlock(old.m_pElements, old.m_nCapacity);
@@ -77,6 +74,20 @@ void CArrayPropertyBase::ResizeArray(void* holder, std::uint32_t count, std::uin
         for (std::uint32_t i = position; i < position + changed; ++i)
             InitializeElement(block, i);
     Store(holder, block, count, capacity);
+}
+
+void CArrayPropertyBase::MoveElements(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from,
+                                      std::uint32_t count) const
+{
+    // Within one block a run moving up goes last element first, so that no element lands on one
+    // not yet moved.
+    if (toBlock == fromBlock && to > from) {
+        for (std::uint32_t i = count; i-- > 0;)
+            MoveElement(toBlock, to + i, fromBlock, from + i);
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i)
+            MoveElement(toBlock, to + i, fromBlock, from + i);
+    }
 }
 
 void CArrayPropertyBase::CopyArray(void* destination, const void* source, const CArrayPropertyBase& from) const

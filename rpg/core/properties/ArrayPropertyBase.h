@@ -55,6 +55,10 @@ protected:
     void CopyArray(void* destination, const void* source, const CArrayPropertyBase& from) const;
     // With an item-name source, one element per name.
     void ResizeToItemNames(void* holder) const;
+    // Moves `count` elements as MoveElement moves each; within one block the run may overlap
+    // where it lands. A kind may move a whole run at once.
+    virtual void MoveElements(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from,
+                              std::uint32_t count) const;
 
 private:
     virtual std::uint32_t ChooseCapacity(const SArray& old, std::uint32_t count, bool exact) const = 0;

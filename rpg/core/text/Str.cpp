@@ -544,6 +544,24 @@ void CStr::SplitAtChar(CStr& leftOut, CStr& rightOut, char16_t character) const
 
 void CStr::ReplaceAt(int at, int findLength, const View& replacement)
 {
+    if (!IsWide() && !replacement.m_bWide && replacement.m_nLength >= 0 && !Overlaps(replacement.m_pText)) {
+        // 8-bit text: the tail moves within a buffer of this string's own, or the three parts go
+        // straight into one new buffer.
+        const int   length = GetLength();
+        const int   tail = length - at - findLength;
+        const int   newLength = at + replacement.m_nLength + tail;
+        const char* source = m_pchData + at + findLength;
+        if (HasOwnRoomFor(newLength)) {
+            std::memmove(m_pchData + at + replacement.m_nLength, source, static_cast<std::size_t>(tail) + 1);
+        } else {
+            char* data = AllocBuffer(newLength, false);
+            std::memcpy(data, m_pchData, static_cast<std::size_t>(at));
+            std::memcpy(data + at + replacement.m_nLength, source, static_cast<std::size_t>(tail));
+            Adopt(data);
+        }
+        std::memcpy(m_pchData + at, replacement.m_pText, static_cast<std::size_t>(replacement.m_nLength));
+        return;
+    }
     CStr result = Mid(0, at);
     result.Reserve(GetLength() - findLength + replacement.m_nLength);
     if (replacement.m_bWide) result.Widen();

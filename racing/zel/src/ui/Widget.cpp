@@ -11,6 +11,36 @@
 namespace {
 // The counter of generated names; every root constructor resets it to 1.
 std::uint32_t g_generatedNames = 1;
+
+// Posts running on the stack, and the elements whose last reference went while one ran. Those
+// are deleted when the outermost post returns, so that a post can call each target without
+// taking a hold on it: a handler that releases its own element, or another target of the post,
+// never frees memory that a call still on the stack uses.
+int                    g_postsRunning = 0;
+std::vector<uiWidget*> g_releasedDuringPosts;
+
+void DeleteReleasedDuringPosts()
+{
+    // A deletion may post again and release more elements: take the list until it stays empty.
+    while (!g_releasedDuringPosts.empty()) {
+        std::vector<uiWidget*> released;
+        released.swap(g_releasedDuringPosts);
+        for (uiWidget* element : released)
+            element->Release();
+    }
+}
+
+class PostScope {
+public:
+    PostScope() { ++g_postsRunning; }
+    ~PostScope()
+    {
+        if (--g_postsRunning == 0)
+            DeleteReleasedDuringPosts();
+    }
+    PostScope(const PostScope&) = delete;
+    PostScope& operator=(const PostScope&) = delete;
+};
 }  // namespace
 
 void uiResetGeneratedNames() { g_generatedNames = 1; }
@@ -48,6 +78,17 @@ uiWidget::~uiWidget()
     m_parent.Reset();
     m_handlers.clear();
     m_translations.clear();
+}
+
+int uiWidget::Release()
+{
+    // The last reference waits for the end of the running posts; the element stays counted once
+    // until then, so a reference taken meanwhile keeps it.
+    if (g_postsRunning > 0 && RefCount() == 1) {
+        g_releasedDuringPosts.push_back(this);
+        return 0;
+    }
+    return datRefCount::Release();
 }
 
 bool uiWidget::IsA(const char* name) const { return std::strcmp(name, GetClassName()) == 0; }
@@ -208,23 +249,31 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
                                     return k.first != e.eventId ? k.first < e.eventId : k.second < e.seq;
                                 });
     };
-    for (auto it = next(); it != m_handlers.end() && it->eventId == key && it->seq < limit;) {
+    // Every change of the table raises its version: while that stays, the walk's place and end hold.
+    std::uint32_t version = m_handlerVersion;
+    auto          it = next();
+    auto          end = m_handlers.end();
+    while (it != end && it->eventId == key && it->seq < limit) {
         const HandlerEntry entry = *it;
         lastSeq = entry.seq;
-        const std::uint32_t version = m_handlerVersion;
         if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
-            uiHold hold(target);
             // Most entries name the standard handler for a target without translations: the
             // direct call to HandleEvent saves the member-pointer thunk and the table search on
             // the common path.
             if (entry.handler != &uiWidget::StandardHandler)
                 (target->*entry.handler)(sender, id, payload);
-            else if (target->m_translations.empty() && !(target->m_flags & kDestroyed))
+            else if (!(target->m_flags & (kHasTranslations | kDestroyed)))
                 target->HandleEvent(sender, id, payload);
             else
                 target->ReceiveEvent(sender, id, payload);
         }
-        it = version == m_handlerVersion ? it + 1 : next();
+        if (version == m_handlerVersion) {
+            ++it;
+        } else {
+            version = m_handlerVersion;
+            it = next();
+            end = m_handlers.end();
+        }
     }
 }
 
@@ -235,7 +284,9 @@ void uiWidget::PostEvent(std::uint32_t id, uiEventData* payload, uiWidget* sende
     uiBase* root = uiBase::GetCurrent();
     if (!root)
         return;
-    // The root, this element, the sender and the payload outlive every handler of the post.
+    // No element is deleted before the outermost post returns; the holds keep the root, this
+    // element and the sender from being torn down by a handler, and the payload alive.
+    const PostScope    scope;
     uiHold             holdRoot(root);
     uiHold             holdSelf(this);
     uiHold             holdSender(sender ? sender : this);
@@ -275,6 +326,7 @@ void uiWidget::AddEventTranslation(std::uint32_t incoming, std::uint32_t outgoin
     auto at = std::upper_bound(m_translations.begin(), m_translations.end(), incoming,
                                [](std::uint32_t key, const Translation& t) { return key < t.incoming; });
     m_translations.insert(at, Translation{incoming, outgoing, uiRef<uiEventData>(payload)});
+    m_flags |= kHasTranslations;
 }
 
 void uiWidget::RemoveEventTranslation(std::uint32_t incoming, std::uint32_t outgoing)
@@ -284,6 +336,8 @@ void uiWidget::RemoveEventTranslation(std::uint32_t incoming, std::uint32_t outg
     });
     if (it != m_translations.end())
         m_translations.erase(it);
+    if (m_translations.empty())
+        m_flags &= ~kHasTranslations;
 }
 
 void uiWidget::EnableTune(bool on)

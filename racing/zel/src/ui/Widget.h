@@ -13,7 +13,7 @@
 //
 // Contract: main thread only; a root (uiBase) must exist before any other element is made.
 // Releasing the last outside reference (ReleaseRef) detaches, unregisters and deletes the
-// element.
+// element; while a post runs, the deletion waits until the outermost post returns.
 
 #include <cstdint>
 #include <vector>
@@ -57,6 +57,7 @@ public:
         kTuneInMaster       = 128,
         kTuneEnabled        = 256,
         kUpdatedSinceEnable = 512,
+        kHasTranslations    = 1024,  // the translation table is not empty
     };
 
     // With `registerWithMaster` and no parent the element joins the root's current master.
@@ -65,10 +66,10 @@ public:
     uiWidget(const uiWidget&) = delete;
     uiWidget& operator=(const uiWidget&) = delete;
 
-    // Counting is the base's; final, so that the holds a post takes on every target it calls
-    // are direct increments instead of two virtual calls.
+    // Counting is the base's, but a release of the last reference while a post runs deletes the
+    // element only when the outermost post returns (see PostEvent).
     int AddRef() final { return datRefCount::AddRef(); }
-    int Release() final { return datRefCount::Release(); }
+    int Release() final;
     virtual void ReleaseRef();
     virtual void Destroy();
     virtual void HandleEvent(uiWidget* sender, std::uint32_t id, uiEventData* payload);

@@ -86,6 +86,21 @@ TEST_F(WidgetTest, TranslationsReplaceAndFanOut)
     EXPECT_EQ(log, (Log{"A:C0000002", "A:C0000003", "A:C0000004", "A:C0000003"}));
 }
 
+TEST_F(WidgetTest, PostsGoThroughATargetsTranslationsUntilTheLastIsRemoved)
+{
+    uiRef<uiProbe> sender(new uiProbe("Sender", &log));
+    uiRef<uiProbe> a(new uiProbe("A", &log));
+    sender->AddEventHandlerForElement(a.Get(), 0xC0000001, &uiWidget::StandardHandler);
+    a->AddEventTranslation(0xC0000001, 0xC0000002, nullptr);
+    a->AddEventTranslation(0xC0000001, 0xC0000003, nullptr);
+    sender->PostEvent(0xC0000001);
+    a->RemoveEventTranslation(0xC0000001, 0xC0000002);
+    sender->PostEvent(0xC0000001);
+    a->RemoveEventTranslation(0xC0000001, 0xC0000003);
+    sender->PostEvent(0xC0000001);
+    EXPECT_EQ(log, (Log{"A:C0000002", "A:C0000003", "A:C0000003", "A:C0000001"}));
+}
+
 TEST_F(WidgetTest, ReleasingTheLastOutsideReferenceTearsDown)
 {
     uiWidget* raw = nullptr;
@@ -147,6 +162,29 @@ TEST_F(WidgetTest, HandlersMayTearDownTargetsAndTheSenderDuringAPost)
     EXPECT_EQ(log, (Log{"A:C0000500", "A:C0000500"}));   // B is gone; the entry added by the walk waits
     EXPECT_EQ(root.FindChild("Sender"), nullptr);
     EXPECT_EQ(root.FindChild("B"), nullptr);
+}
+
+// A handler that drops the last reference to its own element keeps using it (uiProbe goes on to
+// the base handler); the element is deleted once the post has returned, not while a later
+// target runs.
+TEST_F(WidgetTest, AnElementReleasedByItsOwnHandlerIsDeletedWhenThePostReturns)
+{
+    struct LoggedProbe : uiProbe {
+        using uiProbe::uiProbe;
+        ~LoggedProbe() override { deleted->push_back(std::string("~") + GetName()); }
+        Log* deleted = nullptr;
+    };
+    uiRef<uiProbe> sender(new uiProbe("Sender", &log));
+    uiRef<LoggedProbe> a(new LoggedProbe("A", &log));
+    uiRef<uiProbe> b(new uiProbe("B", &log));
+    a->deleted = &log;
+    sender->AddEventHandlerForElement(a.Get(), 0xC0000600, &uiWidget::StandardHandler);
+    sender->AddEventHandlerForElement(b.Get(), 0xC0000600, &uiWidget::StandardHandler);
+    a->onEvent = [&](uiWidget*, std::uint32_t) { a.Reset(); };
+    b->onEvent = [&](uiWidget*, std::uint32_t) { sender->PostEvent(0xC0000601); };   // a nested post ends first
+    sender->PostEvent(0xC0000600);
+    EXPECT_EQ(log, (Log{"A:C0000600", "B:C0000600", "~A"}));
+    EXPECT_EQ(root.FindChild("A"), nullptr);
 }
 
 TEST_F(WidgetTest, ChildrenOfEqualPriorityUpdateLatestFirst)
