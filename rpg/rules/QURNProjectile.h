@@ -14,12 +14,13 @@
 // strikes scenery (neither). It flies through characters, creatures and breakable objects, its
 // target and creator included, and deals no collide damage.
 //
+// The prepared hit is saved with the projectile ("Debug/Damage Coordinator"), so an arrow in
+// flight when the game is saved still deals it after a load.
+//
 // Contract: the projectile owns its coordinator, which names no entity between launch and
 // impact. Main thread only.
 
 #include "rpg/world/entities/EntityMovable.h"
-
-#include <memory>
 
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
@@ -46,7 +47,7 @@ public:
                        CContainerForPlugInBehaviors* weapon);
     // Deals the prepared hit to the part hit; nothing without one. The hit is dealt once.
     void ResolveImpact(CLayerPart* partHit);
-    const CDamageCoordinator* GetPreparedHit() const { return m_pHit.get(); }
+    const CDamageCoordinator* GetPreparedHit() const { return m_pHit; }
 
     void  SetStopAtTargetPosition(bool on) { m_bStopAtTargetPosition = on ? 1 : 0; }
     bool  StopsAtTargetPosition() const { return m_bStopAtTargetPosition != 0; }
@@ -66,7 +67,7 @@ private:
     // Whether the flight has ended; nothing happens to the projectile afterwards.
     bool HasLanded() const { return HasFlags(LayerPartFlags::kMarkedForDeletion); }
 
-    std::unique_ptr<CDamageCoordinator> m_pHit;
+    CDamageCoordinator* m_pHit = nullptr;  // "Debug/Damage Coordinator", owned; none: no hit prepared
     std::uint8_t m_bStopAtTargetPosition = 0;      // "Debug/Stop At Target Position"
     float        m_fNumSecondsAllowedToLive = -1.0f;  // "Debug/Num Seconds Allowed To Live"
     float        m_fSecondsAlive = 0.0f;             // "Debug/Number Of Seconds Been Alive"

@@ -2,6 +2,7 @@
 // back from where the frame left it, a lifetime that runs out deals none, scenery ends the
 // flight without the destroyed script action, and characters are flown through.
 #include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/QURNProjectile.h"
 #include "rpg/rules/tests/CombatScene.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -176,3 +178,28 @@ TEST_F(ProjectileFlightTest, ItFliesThroughCharactersAndStopsAtSceneryWithoutIts
 }
 
 }  // namespace
+
+TEST_F(ProjectileFlightTest, AnArrowReadBackFromItsSavedTextStillDealsItsHit)
+{
+    m_arrow->SetStopAtTargetPosition(true);
+    Launch(100.0f);
+    Frame(1.0f);
+    delete m_arrow->DetachDestroyedScriptAction();  // the recording action is no class of the files
+    const std::string saved = WriteText(*m_arrow);
+    ASSERT_NE(saved.find("Damage Coordinator"), std::string::npos) << saved;
+
+    m_arrow.reset();
+    m_arrow = std::make_unique<CQURNProjectile>();
+    m_arrow->ResetToDefaults();
+    m_arrow->AddFlags(LayerPartFlags::kActive);
+    ASSERT_EQ(m_arrow->GetPreparedHit(), nullptr);
+    ASSERT_TRUE(LoadText(*m_arrow, saved));
+    ASSERT_NE(m_arrow->GetPreparedHit(), nullptr);
+    // The map's references are bound again by the map's load; here by hand.
+    m_arrow->SetTarget(m_b);
+    m_arrow->SetCreatedBy(m_a);
+    m_arrow->SetVelocityXY(40.0f, 0.0f);
+    for (int frame = 0; frame < 3 && !Landed(); ++frame) Frame(1.0f);
+    ASSERT_TRUE(Landed());
+    EXPECT_EQ(m_b->GetHitPoints(), 96.0f);
+}
