@@ -108,6 +108,12 @@ void CQURNProjectile::Impact()
     if (target) ResolveImpact(target);
     const std::unique_ptr<CAction> action(DetachDestroyedScriptAction());
     if (action) action->Execute(GetMap(), target, nullptr, GetCreatedBy());
+    EndFlight();
+}
+
+void CQURNProjectile::EndFlight()
+{
+    RunDestroyedEffectAction(GetCreatedBy());
     FlagForDeletion();
 }
 
@@ -127,7 +133,7 @@ bool CQURNProjectile::HandleMessage(CMessage* message)
         // Scenery that stopped the move: the flight ends without the blow and without the
         // destroyed script action. A part the projectile passed through leaves it flying.
         const auto* struck = static_cast<CDoProcessCollision_Message*>(message);
-        if (!struck->m_bPassedThrough && !HasLanded()) FlagForDeletion();
+        if (!struck->m_bPassedThrough && !HasLanded()) EndFlight();
         return true;
     }
     return CEntityMovable::HandleMessage(message);

@@ -7,11 +7,11 @@
 // texts and critical result, the impact binds the shooter (its creator, if it still exists)
 // and the part hit and deals the blow.
 //
-// The flight ends in exactly one of three ways, after which the projectile is flagged for
-// deletion: at its closest approach to its target when it stops at the target's position (the
-// blow, then the "Destroyed Script Action" with the target as trigger and the creator as
-// instigator); when its lifetime runs out (the action without a trigger, no blow); when it
-// strikes scenery (neither). It flies through characters, creatures and breakable objects, its
+// The flight ends in exactly one of three ways, after which the projectile runs its destroyed
+// effect action (its model's destruction effects) and is flagged for deletion: at its closest
+// approach to its target when it stops at the target's position (the blow, then the "Destroyed
+// Script Action" with the target as trigger and the creator as instigator); when its lifetime
+// runs out (the action without a trigger, no blow); when it strikes scenery (neither). It flies through characters, creatures and breakable objects, its
 // target and creator included, and deals no collide damage.
 //
 // The prepared hit is saved with the projectile ("Debug/Damage Coordinator"), so an arrow in
@@ -62,8 +62,11 @@ public:
 
 private:
     // Deals the prepared hit to the target (if any), runs the destroyed script action once and
-    // flags the projectile for deletion.
+    // ends the flight.
     void Impact();
+    // The model's destruction effects (the destroyed effect action, once), then the flag for
+    // deletion.
+    void EndFlight();
     // Whether the flight has ended; nothing happens to the projectile afterwards.
     bool HasLanded() const { return HasFlags(LayerPartFlags::kMarkedForDeletion); }
 

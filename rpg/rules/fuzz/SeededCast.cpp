@@ -1,11 +1,11 @@
 // A seeded cast of a spell whose numbers the input holds, and the ring of fire it bursts into:
 // the first 4 bytes seed the random generators; each 4 bytes after them are one float (NaN,
-// infinities and values beyond 32 bits included) for, in order, the caster's mana (a number: 0
-// for one that is not), the spell's mana use, duration and range, the ring's start and end
-// radius, its growth time, its cone, its edge percent, its height-to-width ratio and its fire a
-// second. The cast is checked and paid
-// for, then the ring burns for a second of frames around the defender B. The caster's mana and
-// recast time and B's hit points must stay numbers within their bounds (FuzzStrikeScene.h).
+// infinities and values beyond 32 bits included) for, in order, the caster's mana (a number
+// within a million: 0 for one that is not, the ends for larger ones), the spell's mana use,
+// duration and range, the ring's start and end radius, its growth time, its cone, its edge
+// percent, its height-to-width ratio and its fire a second. The cast is checked and paid for,
+// then the ring burns for a second of frames around the defender B. The caster's mana and recast
+// time and B's hit points must stay numbers within their bounds (FuzzStrikeScene.h).
 // Inputs up to 64 bytes: a seed and eleven floats, with room to spare.
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/text/Str.h"
@@ -17,6 +17,7 @@
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,8 +58,10 @@ void CastWith(const std::uint8_t* data, std::size_t size)
 
     fuzz_strike::SScene& scene = fuzz_strike::Scene("seeded-cast");
     CAICharacterProfile* caster = CAICharacterProfile::GetFromLayerPart(scene.attacker);
-    // Mana is a number wherever it comes from (a saved profile's is checked when read).
-    caster->SpendMana(caster->GetManaAvailable() - (std::isfinite(values[0]) ? values[0] : 0.0f));
+    // Mana is a number of a character's size wherever it comes from (a saved profile's is checked
+    // when read); each run starts from 0.
+    const float mana = std::isfinite(values[0]) ? std::clamp(values[0], -1e6f, 1e6f) : 0.0f;
+    caster->SpendMana(caster->GetManaAvailable() - mana);
     const std::uint32_t skill = GetSkillDescriptionList().FindIndexByName("C", 0);
     auto spell = Load<CContainerForPlugInBehaviors>(
         "CContainerForPlugInBehaviors\n{\nPlugIn Behaviors=Array\n{\nPlugIn Behavior=CPlugInBehaviorSpell\n{\nManaUse=" +
@@ -78,8 +81,9 @@ void CastWith(const std::uint8_t* data, std::size_t size)
         spell->Launch(cast);
     }
     const float remaining = GetSpellCastTimeTracker(scene.attacker)->GetRemainingTime(skill);
-    if (std::isnan(caster->GetManaAvailable()) || std::isnan(remaining) || remaining < 0.0f) std::abort();
+    if (!std::isfinite(caster->GetManaAvailable()) || std::isnan(remaining) || remaining < 0.0f) std::abort();
     GetSpellCastTimeTracker(scene.attacker)->AllowNow(skill);
+    caster->SpendMana(caster->GetManaAvailable());
 
     auto* blast = new CEntityWalking;
     blast->ResetToDefaults();
