@@ -117,7 +117,7 @@ bool CAICharacterProfile::UseItem(std::uint32_t itemIndex, CLayerPart* part)
     CAIInventory* inventory = CAIInventory::GetFromLayerPart(part);
     CInventoryItem* item = inventory ? inventory->GetItemAt(itemIndex) : nullptr;
     if (!item) return false;
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     if (part && part->IsKindOf(CEntityAnimated::GetStaticClassInfo())) context.user = part;
     context.profile = GetFromLayerPart(part);
     context.value = static_cast<std::int32_t>(itemIndex);

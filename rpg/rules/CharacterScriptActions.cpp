@@ -114,7 +114,7 @@ bool CActionExecutePlugInBehaviorMethod::Execute(CMap* map, CLayerPart* triggerP
     CContainerForPlugInBehaviors* weapon = CAICharacterProfile::GetWeaponInUse(object);
     if (!profile || !weapon) return false;
     if (m_nMethod == kLaunchAtCurrentTarget) {
-        SPlugInLaunch launch;
+        CLaunchRequest launch;
         launch.user = object;
         launch.profile = profile;
         launch.target = target;
@@ -122,7 +122,7 @@ bool CActionExecutePlugInBehaviorMethod::Execute(CMap* map, CLayerPart* triggerP
         launch.skill = profile->GetSkillBeingCast();
         weapon->Launch(launch);
     } else {
-        PlugInStrikeRecord blow;
+        CPlugInUseContext blow;
         blow.user = object;
         blow.profile = profile;
         blow.target = target;

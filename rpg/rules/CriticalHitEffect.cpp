@@ -94,7 +94,7 @@ void CCriticalHitEffectChance::Apply(CCriticalHitRoll& roll) const
             plugIns->NotifySelected(selection);
         }
         if (roll.passFlags & CriticalRollStrike) {
-            PlugInStrikeRecord strike;
+            CPlugInUseContext strike;
             strike.user = roll.attacker && roll.attacker->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? roll.attacker
                                                                                                           : nullptr;
             strike.profile = defender;

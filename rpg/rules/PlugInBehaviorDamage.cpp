@@ -73,7 +73,7 @@ HitOrMissType CPlugInBehaviorDamage::GetHitOrMissType() const
     return definition ? definition->GetType() : HitOrMissType::kMelee;
 }
 
-void CPlugInBehaviorDamage::AccumulateDamage(PlugInStrikeRecord& context)
+void CPlugInBehaviorDamage::AccumulateDamage(CPlugInUseContext& context)
 {
     CCanOfWhoopAss* bundle = context.bundle;
     if (!bundle) return;
@@ -101,7 +101,7 @@ void CPlugInBehaviorDamage::AccumulateDamage(PlugInStrikeRecord& context)
     bundle->AddDamages(m_DamageList.begin(), m_DamageList.GetCount(), context.profile);
 }
 
-void CPlugInBehaviorDamage::Strike(PlugInStrikeRecord& context)
+void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
 {
     if (context.handled) return;
     context.handled = 1;

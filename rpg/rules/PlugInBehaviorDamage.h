@@ -23,8 +23,8 @@ class CPlugInBehaviorDamage : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorDamage() override;
 
-    void AccumulateDamage(PlugInStrikeRecord& context) override;
-    void Strike(PlugInStrikeRecord& context) override;
+    void AccumulateDamage(CPlugInUseContext& context) override;
+    void Strike(CPlugInUseContext& context) override;
     void DescribeDamageRange(PlugInDamageRangeRecord& description) override;
 
     HitOrMissType GetHitOrMissType() const;

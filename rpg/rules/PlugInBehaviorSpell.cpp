@@ -65,7 +65,7 @@ bool Refuse(CLayerPart* caster, bool player, const char* canned, const char* tra
 
 }  // namespace
 
-bool CPlugInBehaviorSpell::CheckSkillUsable(PlugInStrikeRecord& context, bool player)
+bool CPlugInBehaviorSpell::CheckSkillUsable(CPlugInUseContext& context, bool player)
 {
     CAICharacterProfile* profile = context.profile;
     if (!profile) return false;
@@ -78,7 +78,7 @@ bool CPlugInBehaviorSpell::CheckSkillUsable(PlugInStrikeRecord& context, bool pl
     return profile->GetSkillValue(context.skill) > 0;
 }
 
-bool CPlugInBehaviorSpell::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorSpell::CanUseNow(CPlugInUseContext& context)
 {
     CLayerPart*          caster = context.user;
     CAICharacterProfile* profile = context.profile;
@@ -109,9 +109,9 @@ bool CPlugInBehaviorSpell::CanUseNow(PlugInStrikeRecord& context)
     return Refuse(caster, player, "Too Soon To Recast Spell", "Spell Cast Failed: Can't re-cast yet");
 }
 
-void CPlugInBehaviorSpell::Use(PlugInStrikeRecord& context) { PayForCast(context.user, context.skill); }
+void CPlugInBehaviorSpell::Use(CPlugInUseContext& context) { PayForCast(context.user, context.skill); }
 
-void CPlugInBehaviorSpell::Launch(SPlugInLaunch& launch) { PayForCast(launch.user, launch.skill); }
+void CPlugInBehaviorSpell::Launch(CLaunchRequest& launch) { PayForCast(launch.user, launch.skill); }
 
 void CPlugInBehaviorSpell::PayForCast(CLayerPart* caster, std::uint32_t skill)
 {

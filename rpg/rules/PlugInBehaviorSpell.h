@@ -32,9 +32,9 @@ public:
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
 
     bool IsSpell(std::int32_t) override { return true; }
-    bool CanUseNow(PlugInStrikeRecord& context) override;
-    void Use(PlugInStrikeRecord& context) override;
-    void Launch(SPlugInLaunch& launch) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
+    void Use(CPlugInUseContext& context) override;
+    void Launch(CLaunchRequest& launch) override;
     bool HandleMessage(CMessage* message) override;
     // Blocks the caster's recasting of the skill for the spell's duration (nothing for a caster
     // without statistics).
@@ -42,7 +42,7 @@ public:
 
 private:
     // The skill is not disabled by a wand (or the wand casts it) and has a value above 0.
-    bool CheckSkillUsable(PlugInStrikeRecord& context, bool player);
+    bool CheckSkillUsable(CPlugInUseContext& context, bool player);
     // Spends the mana use and blocks recasting of the skill when set; nothing for a caster
     // without statistics.
     void PayForCast(CLayerPart* caster, std::uint32_t skill);

@@ -41,7 +41,7 @@ void CPlugInBehaviorWand::TakeCharge()
     if (m_nChargesRemaining > 0) --m_nChargesRemaining;
 }
 
-bool CPlugInBehaviorWand::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorWand::CanUseNow(CPlugInUseContext& context)
 {
     CountCharges(context.profile);
     context.flags |= PlugInUseFlags::kSkipManaCheck | PlugInUseFlags::kMayCastWandDisabledSkill;
@@ -51,7 +51,7 @@ bool CPlugInBehaviorWand::CanUseNow(PlugInStrikeRecord& context)
     return spell && spell->CanUseNow(context);
 }
 
-void CPlugInBehaviorWand::Use(PlugInStrikeRecord& context)
+void CPlugInBehaviorWand::Use(CPlugInUseContext& context)
 {
     CountCharges(context.profile);
     TakeCharge();
@@ -59,7 +59,7 @@ void CPlugInBehaviorWand::Use(PlugInStrikeRecord& context)
     if (CSkillDescription* spell = Spell()) spell->Use(context);
 }
 
-void CPlugInBehaviorWand::Launch(SPlugInLaunch& launch)
+void CPlugInBehaviorWand::Launch(CLaunchRequest& launch)
 {
     TakeCharge();
     launch.skill = m_nSpell;
@@ -81,17 +81,17 @@ void CPlugInBehaviorWand::Unequip(SPlugInEquip& equip)
     if (CSkillDescription* spell = Spell()) spell->Unequip(equip);
 }
 
-void CPlugInBehaviorWand::AccumulateDamage(PlugInStrikeRecord& context)
+void CPlugInBehaviorWand::AccumulateDamage(CPlugInUseContext& context)
 {
     if (CSkillDescription* spell = Spell()) spell->AccumulateDamage(context);
 }
 
-void CPlugInBehaviorWand::Strike(PlugInStrikeRecord& context)
+void CPlugInBehaviorWand::Strike(CPlugInUseContext& context)
 {
     if (CSkillDescription* spell = Spell()) spell->Strike(context);
 }
 
-void CPlugInBehaviorWand::CreateProjectile(SPlugInLaunch& launch)
+void CPlugInBehaviorWand::CreateProjectile(CLaunchRequest& launch)
 {
     if (CSkillDescription* spell = Spell()) spell->CreateProjectile(launch);
 }

@@ -25,14 +25,14 @@ class CPlugInBehaviorWand : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorWand() override { DestroyOwnFields(); }
 
-    void Use(PlugInStrikeRecord& context) override;
-    bool CanUseNow(PlugInStrikeRecord& context) override;
+    void Use(CPlugInUseContext& context) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
     void Equip(SPlugInEquip& equip) override;
     void Unequip(SPlugInEquip& equip) override;
-    void Launch(SPlugInLaunch& launch) override;
-    void AccumulateDamage(PlugInStrikeRecord& context) override;
-    void Strike(PlugInStrikeRecord& context) override;
-    void CreateProjectile(SPlugInLaunch& launch) override;
+    void Launch(CLaunchRequest& launch) override;
+    void AccumulateDamage(CPlugInUseContext& context) override;
+    void Strike(CPlugInUseContext& context) override;
+    void CreateProjectile(CLaunchRequest& launch) override;
     void GetAttackParameters(PlugInAttackParameters& info) override;
     void DescribeDamageRange(PlugInDamageRangeRecord& description) override;
     void PlaySequence(SPlugInSequence& sequence) override;

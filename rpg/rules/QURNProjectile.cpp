@@ -2,15 +2,22 @@
 
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/rules/DamageCoordinator.h"
 #include "rpg/script/Action.h"
+
+#include <memory>
 
 IMPLEMENT_CLASS_INFO(CQURNProjectile, CEntityMovable, 1.0f)
 
 void CQURNProjectile::RegisterProperties(CClassInfo& info)
 {
     using C = CQURNProjectile;
+    auto* hit = new CObjectPointerProperty("Debug/Damage Coordinator", MemberOffset(&C::m_pHit), sizeof(CObject*), 1,
+                                           CDamageCoordinator::GetStaticClassInfo(), nullptr, nullptr);
+    hit->SetBlockForm(true);
+    info.AddProperty(hit);
     auto* stop = new CBoolProperty("Debug/Stop At Target Position", MemberOffset(&C::m_bStopAtTargetPosition), 1, 1,
                                    false, nullptr);
     stop->SetHelpText("Should be turned on for spells but off for inventory items such as arrows");
@@ -31,7 +38,9 @@ CQURNProjectile::~CQURNProjectile() { DestroyOwnFields(); }
 void CQURNProjectile::PrepareDamage(CLayerPart* shooter, CLayerPart* target, CCanOfWhoopAss* bundle,
                                     CContainerForPlugInBehaviors* weapon)
 {
-    m_pHit = std::make_unique<CDamageCoordinator>();
+    delete m_pHit;
+    m_pHit = new CDamageCoordinator;
+    m_pHit->ResetToDefaults();
     CDamageCoordinator& hit = *m_pHit;
     hit.InitializeForHit(2, shooter, target, bundle, nullptr, 0, weapon, false);
     hit.AddBonusDamage(1);
@@ -50,7 +59,8 @@ void CQURNProjectile::PrepareDamage(CLayerPart* shooter, CLayerPart* target, CCa
 void CQURNProjectile::ResolveImpact(CLayerPart* partHit)
 {
     if (!m_pHit) return;
-    const std::unique_ptr<CDamageCoordinator> hit = std::move(m_pHit);
+    const std::unique_ptr<CDamageCoordinator> hit(m_pHit);
+    m_pHit = nullptr;
     hit->SetCombatants(GetCreatedBy(), partHit);
     hit->ApplyCriticalHitEffects();
     hit->ReportAndApplyToDefender();
@@ -98,6 +108,12 @@ void CQURNProjectile::Impact()
     if (target) ResolveImpact(target);
     const std::unique_ptr<CAction> action(DetachDestroyedScriptAction());
     if (action) action->Execute(GetMap(), target, nullptr, GetCreatedBy());
+    EndFlight();
+}
+
+void CQURNProjectile::EndFlight()
+{
+    RunDestroyedEffectAction(GetCreatedBy());
     FlagForDeletion();
 }
 
@@ -117,7 +133,7 @@ bool CQURNProjectile::HandleMessage(CMessage* message)
         // Scenery that stopped the move: the flight ends without the blow and without the
         // destroyed script action. A part the projectile passed through leaves it flying.
         const auto* struck = static_cast<CDoProcessCollision_Message*>(message);
-        if (!struck->m_bPassedThrough && !HasLanded()) FlagForDeletion();
+        if (!struck->m_bPassedThrough && !HasLanded()) EndFlight();
         return true;
     }
     return CEntityMovable::HandleMessage(message);

@@ -7,19 +7,20 @@
 // texts and critical result, the impact binds the shooter (its creator, if it still exists)
 // and the part hit and deals the blow.
 //
-// The flight ends in exactly one of three ways, after which the projectile is flagged for
-// deletion: at its closest approach to its target when it stops at the target's position (the
-// blow, then the "Destroyed Script Action" with the target as trigger and the creator as
-// instigator); when its lifetime runs out (the action without a trigger, no blow); when it
-// strikes scenery (neither). It flies through characters, creatures and breakable objects, its
+// The flight ends in exactly one of three ways, after which the projectile runs its destroyed
+// effect action (its model's destruction effects) and is flagged for deletion: at its closest
+// approach to its target when it stops at the target's position (the blow, then the "Destroyed
+// Script Action" with the target as trigger and the creator as instigator); when its lifetime
+// runs out (the action without a trigger, no blow); when it strikes scenery (neither). It flies through characters, creatures and breakable objects, its
 // target and creator included, and deals no collide damage.
+//
+// The prepared hit is saved with the projectile ("Debug/Damage Coordinator"), so an arrow in
+// flight when the game is saved still deals it after a load.
 //
 // Contract: the projectile owns its coordinator, which names no entity between launch and
 // impact. Main thread only.
 
 #include "rpg/world/entities/EntityMovable.h"
-
-#include <memory>
 
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
@@ -46,7 +47,7 @@ public:
                        CContainerForPlugInBehaviors* weapon);
     // Deals the prepared hit to the part hit; nothing without one. The hit is dealt once.
     void ResolveImpact(CLayerPart* partHit);
-    const CDamageCoordinator* GetPreparedHit() const { return m_pHit.get(); }
+    const CDamageCoordinator* GetPreparedHit() const { return m_pHit; }
 
     void  SetStopAtTargetPosition(bool on) { m_bStopAtTargetPosition = on ? 1 : 0; }
     bool  StopsAtTargetPosition() const { return m_bStopAtTargetPosition != 0; }
@@ -61,12 +62,15 @@ public:
 
 private:
     // Deals the prepared hit to the target (if any), runs the destroyed script action once and
-    // flags the projectile for deletion.
+    // ends the flight.
     void Impact();
+    // The model's destruction effects (the destroyed effect action, once), then the flag for
+    // deletion.
+    void EndFlight();
     // Whether the flight has ended; nothing happens to the projectile afterwards.
     bool HasLanded() const { return HasFlags(LayerPartFlags::kMarkedForDeletion); }
 
-    std::unique_ptr<CDamageCoordinator> m_pHit;
+    CDamageCoordinator* m_pHit = nullptr;  // "Debug/Damage Coordinator", owned; none: no hit prepared
     std::uint8_t m_bStopAtTargetPosition = 0;      // "Debug/Stop At Target Position"
     float        m_fNumSecondsAllowedToLive = -1.0f;  // "Debug/Num Seconds Allowed To Live"
     float        m_fSecondsAlive = 0.0f;             // "Debug/Number Of Seconds Been Alive"

@@ -11,6 +11,7 @@
 // fresh game folder gives the same pictures and the same loot.
 
 #include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
@@ -62,13 +63,6 @@ struct SRun {
     std::map<std::string, std::string> shots;
     std::string                        loot;
 };
-
-std::uint64_t Digest(const std::string& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
-    return hash;
-}
 
 CLayerPart* FindPart(CLayer& map, const char* name)
 {
@@ -281,7 +275,7 @@ TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootTheSameWay
     const fs::path digests = fs::path(QURN_TEST_DATA) / "AdventureScreens.txt";
     if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
         std::ofstream out(digests);
-        for (const auto& [name, shot] : first.shots) out << name << ' ' << std::hex << Digest(shot) << '\n';
+        for (const auto& [name, shot] : first.shots) out << name << ' ' << std::hex << ScreenshotDigest(shot) << '\n';
         return;
     }
     std::map<std::string, std::uint64_t> kept;
@@ -291,8 +285,8 @@ TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootTheSameWay
     while (in >> name >> std::hex >> digest) kept[name] = digest;
     for (const auto& [shotName, shot] : first.shots) {
         const fs::path keep = fs::temp_directory_path() / ("qurn-adventure-" + shotName + ".tga");
-        EXPECT_EQ(Digest(shot), kept[shotName]) << shotName << " differs from the kept screenshot; this run's is " << keep;
-        if (Digest(shot) != kept[shotName]) std::ofstream(keep, std::ios::binary) << shot;
+        EXPECT_EQ(ScreenshotDigest(shot), kept[shotName]) << shotName << " differs from the kept screenshot; this run's is " << keep;
+        if (ScreenshotDigest(shot) != kept[shotName]) std::ofstream(keep, std::ios::binary) << shot;
     }
 }
 

@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+// A picture's fingerprint (FNV-1a), for screenshots kept as digests.
+inline std::uint64_t ScreenshotDigest(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
 // The file's bytes, empty when it is missing.
 inline std::string ReadBytes(const std::filesystem::path& path)
 {

@@ -85,7 +85,7 @@ bool CShootEntityBehavior::Aim(CEntityAnimated& entity)
     CContainerForPlugInBehaviors* weapon = profile ? CAICharacterProfile::GetWeaponInUse(&entity) : nullptr;
     if (!weapon) return false;
 
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = &entity;
     context.profile = profile;
     context.weaponData = CAICharacterProfile::GetWeaponInUseData(&entity);

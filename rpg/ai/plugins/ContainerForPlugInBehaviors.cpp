@@ -43,7 +43,7 @@ void CContainerForPlugInBehaviors::DrawDebug(CLayerPart* part, CFrameInterface* 
     ForEach([&](CPlugInBehavior& p) { p.DrawDebug(part, frame); });
 }
 
-bool CContainerForPlugInBehaviors::AccumulateDamage(PlugInStrikeRecord& context)
+bool CContainerForPlugInBehaviors::AccumulateDamage(CPlugInUseContext& context)
 {
     if (!context.bundle) return false;
     context.container = this;
@@ -51,13 +51,13 @@ bool CContainerForPlugInBehaviors::AccumulateDamage(PlugInStrikeRecord& context)
     return true;
 }
 
-void CContainerForPlugInBehaviors::Use(PlugInStrikeRecord& context)
+void CContainerForPlugInBehaviors::Use(CPlugInUseContext& context)
 {
     context.container = this;
     ForEach([&](CPlugInBehavior& p) { p.Use(context); });
 }
 
-bool CContainerForPlugInBehaviors::CanUseNow(PlugInStrikeRecord& context)
+bool CContainerForPlugInBehaviors::CanUseNow(CPlugInUseContext& context)
 {
     context.container = this;
     for (std::uint32_t i = 0; i < m_nCount; ++i) {
@@ -129,18 +129,18 @@ void CContainerForPlugInBehaviors::GetAttackParameters(PlugInAttackParameters& i
     ForEach([&](CPlugInBehavior& p) { p.GetAttackParameters(info); });
 }
 
-void CContainerForPlugInBehaviors::Strike(PlugInStrikeRecord& context)
+void CContainerForPlugInBehaviors::Strike(CPlugInUseContext& context)
 {
     if (context.flags & StrikeFlagEstimate) return;  // an estimate has no defender to strike
     ForEach([&](CPlugInBehavior& p) { p.Strike(context); });
 }
 
-void CContainerForPlugInBehaviors::Launch(SPlugInLaunch& launch)
+void CContainerForPlugInBehaviors::Launch(CLaunchRequest& launch)
 {
     ForEach([&](CPlugInBehavior& p) { p.Launch(launch); });
 }
 
-void CContainerForPlugInBehaviors::CreateProjectile(SPlugInLaunch& launch)
+void CContainerForPlugInBehaviors::CreateProjectile(CLaunchRequest& launch)
 {
     ForEach([&](CPlugInBehavior& p) { p.CreateProjectile(launch); });
 }

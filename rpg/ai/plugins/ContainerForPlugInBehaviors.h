@@ -22,9 +22,9 @@ public:
 
     void         DrawDebug(CLayerPart* part, CFrameInterface* frame);
     // False without a bundle in the context.
-    bool         AccumulateDamage(PlugInStrikeRecord& context);
-    void         Use(PlugInStrikeRecord& context);
-    bool         CanUseNow(PlugInStrikeRecord& context);
+    bool         AccumulateDamage(CPlugInUseContext& context);
+    void         Use(CPlugInUseContext& context);
+    bool         CanUseNow(CPlugInUseContext& context);
     void         MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
     void         NotifySelected(PlugInSelectionRecord& selection);
     void         NotifyDeselected(PlugInSelectionRecord& selection);
@@ -34,9 +34,9 @@ public:
     bool         IsSpell(std::int32_t value);
     std::int32_t GetWeaponValue();
     void         GetAttackParameters(PlugInAttackParameters& info);
-    void         Strike(PlugInStrikeRecord& context);
-    void         Launch(SPlugInLaunch& launch);
-    void         CreateProjectile(SPlugInLaunch& launch);
+    void         Strike(CPlugInUseContext& context);
+    void         Launch(CLaunchRequest& launch);
+    void         CreateProjectile(CLaunchRequest& launch);
     void         DescribeDamageRange(PlugInDamageRangeRecord& description);
     void         PlaySequence(SPlugInSequence& sequence);
     bool         HandleMessage(CMessage* message);

@@ -18,9 +18,9 @@ CAICharacterProfile* GetCurrentPlugInUser() { return g_pCurrentUser; }
 void                 SetCurrentPlugInUser(CAICharacterProfile* profile) { g_pCurrentUser = profile; }
 
 void         CPlugInBehavior::DrawDebug(CLayerPart*, CFrameInterface*) {}
-void         CPlugInBehavior::AccumulateDamage(PlugInStrikeRecord&) {}
-void         CPlugInBehavior::Use(PlugInStrikeRecord&) {}
-bool         CPlugInBehavior::CanUseNow(PlugInStrikeRecord&) { return true; }
+void         CPlugInBehavior::AccumulateDamage(CPlugInUseContext&) {}
+void         CPlugInBehavior::Use(CPlugInUseContext&) {}
+bool         CPlugInBehavior::CanUseNow(CPlugInUseContext&) { return true; }
 void         CPlugInBehavior::MergeInstances(std::int32_t, std::int32_t, std::int32_t) {}
 void         CPlugInBehavior::OnSelected(PlugInSelectionRecord&) {}
 void         CPlugInBehavior::OnDeselected(PlugInSelectionRecord&) {}
@@ -30,9 +30,9 @@ void         CPlugInBehavior::ConsumeInstances(SPlugInConsume&) {}
 bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
 std::int32_t CPlugInBehavior::GetWeaponValue() { return 0; }
 void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
-void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}
-void         CPlugInBehavior::Launch(SPlugInLaunch&) {}
-void         CPlugInBehavior::CreateProjectile(SPlugInLaunch&) {}
+void         CPlugInBehavior::Strike(CPlugInUseContext&) {}
+void         CPlugInBehavior::Launch(CLaunchRequest&) {}
+void         CPlugInBehavior::CreateProjectile(CLaunchRequest&) {}
 void         CPlugInBehavior::DescribeDamageRange(PlugInDamageRangeRecord&) {}
 void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}
 bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
@@ -49,10 +49,10 @@ bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* trigge
                                    &field);
 }
 
-void CPlugInBehavior::ComputeLaunchDamage(const SPlugInLaunch& launch, CCanOfWhoopAss& bundle)
+void CPlugInBehavior::ComputeLaunchDamage(const CLaunchRequest& launch, CCanOfWhoopAss& bundle)
 {
     if (!launch.item) return;
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = launch.user, context.profile = launch.profile, context.target = launch.target;
     context.bundle = &bundle;
     launch.item->AccumulateDamage(context);

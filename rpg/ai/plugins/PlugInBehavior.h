@@ -26,9 +26,9 @@ public:
     ~CPlugInBehavior() override { DestroyOwnFields(); }
 
     virtual void DrawDebug(CLayerPart* part, CFrameInterface* frame);
-    virtual void AccumulateDamage(PlugInStrikeRecord& context);
-    virtual void Use(PlugInStrikeRecord& context);
-    virtual bool CanUseNow(PlugInStrikeRecord& context);
+    virtual void AccumulateDamage(CPlugInUseContext& context);
+    virtual void Use(CPlugInUseContext& context);
+    virtual bool CanUseNow(CPlugInUseContext& context);
     // Hooks of stacked items (merging, the count: -1 for unlimited), the spell query and the
     // weapon-value query.
     virtual void          MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
@@ -40,9 +40,9 @@ public:
     virtual bool          IsSpell(std::int32_t value);
     virtual std::int32_t  GetWeaponValue();
     virtual void          GetAttackParameters(PlugInAttackParameters& info);
-    virtual void          Strike(PlugInStrikeRecord& context);
-    virtual void          Launch(SPlugInLaunch& launch);
-    virtual void          CreateProjectile(SPlugInLaunch& launch);
+    virtual void          Strike(CPlugInUseContext& context);
+    virtual void          Launch(CLaunchRequest& launch);
+    virtual void          CreateProjectile(CLaunchRequest& launch);
     virtual void          DescribeDamageRange(PlugInDamageRangeRecord& description);
     virtual void          PlaySequence(SPlugInSequence& sequence);
     virtual bool          HandleMessage(CMessage* message);
@@ -57,7 +57,7 @@ protected:
     bool RunAction(CAction*& field, CLayer* map, CLayerPart* triggerPart, CAIBase* triggerAI,
                    CLayerPart* instigator);
     // Has the launched item's plug-ins accumulate the damage of the launch into the bundle.
-    static void ComputeLaunchDamage(const SPlugInLaunch& launch, CCanOfWhoopAss& bundle);
+    static void ComputeLaunchDamage(const CLaunchRequest& launch, CCanOfWhoopAss& bundle);
 };
 
 // The character whose item, skill or spell runs an action just now (Use, OnSelected,

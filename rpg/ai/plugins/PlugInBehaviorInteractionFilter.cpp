@@ -24,7 +24,7 @@ bool CPlugInBehaviorInteractionFilter::MatchesInteractionFilter(SPlugInFilter& f
     return m_InteractionFilter.CompareNoCase(filter.text) == 0;
 }
 
-bool CPlugInBehaviorInteractionFilter::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorInteractionFilter::CanUseNow(CPlugInUseContext& context)
 {
     if (!context.target) return true;
     auto* specifier = static_cast<CAIInteractionSpecifier*>(

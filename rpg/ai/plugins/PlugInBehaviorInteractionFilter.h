@@ -12,7 +12,7 @@ class CPlugInBehaviorInteractionFilter : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorInteractionFilter() override { DestroyOwnFields(); }
 
-    bool CanUseNow(PlugInStrikeRecord& context) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
     // Sets the record's found flag when this plug-in has text; true when the texts match.
     bool MatchesInteractionFilter(SPlugInFilter& filter) override;
 

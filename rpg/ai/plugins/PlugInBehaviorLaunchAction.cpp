@@ -11,7 +11,7 @@ void CPlugInBehaviorLaunchAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewActionProperty("Launch Action", MemberOffset(&CPlugInBehaviorLaunchAction::m_pLaunchAction)));
 }
 
-void CPlugInBehaviorLaunchAction::Launch(SPlugInLaunch& launch)
+void CPlugInBehaviorLaunchAction::Launch(CLaunchRequest& launch)
 {
     RunAction(m_pLaunchAction, launch.user ? launch.user->GetMap() : nullptr, launch.user, nullptr, launch.user);
 }

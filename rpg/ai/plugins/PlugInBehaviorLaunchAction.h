@@ -10,7 +10,7 @@ class CPlugInBehaviorLaunchAction : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorLaunchAction() override { DestroyOwnFields(); }
 
-    void Launch(SPlugInLaunch& launch) override;
+    void Launch(CLaunchRequest& launch) override;
 
 private:
     CAction* m_pLaunchAction = nullptr;  // "Launch Action", owned

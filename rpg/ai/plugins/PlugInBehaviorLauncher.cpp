@@ -38,7 +38,7 @@ void CPlugInBehaviorLauncher::RegisterProperties(CClassInfo& info)
                                             sizeof(SFloatPair), 1, 0.0f, 0.0f, nullptr));
 }
 
-void CPlugInBehaviorLauncher::Launch(SPlugInLaunch& launch)
+void CPlugInBehaviorLauncher::Launch(CLaunchRequest& launch)
 {
     RunAction(m_pAfterLaunchAction, launch.user ? launch.user->GetMap() : nullptr, launch.user,
               launch.profile, launch.projectile);

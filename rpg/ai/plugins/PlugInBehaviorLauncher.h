@@ -15,7 +15,7 @@ public:
 
     // Runs "Launcher/After Launch Action": the user as trigger part, its profile as trigger AI,
     // the created projectile as instigator.
-    void Launch(SPlugInLaunch& launch) override;
+    void Launch(CLaunchRequest& launch) override;
     // A cross at the launch point and a bar at its height above it.
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 

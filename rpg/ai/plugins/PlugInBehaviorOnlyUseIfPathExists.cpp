@@ -55,7 +55,7 @@ bool CPlugInBehaviorOnlyUseIfPathExists::PathExists(CLayerPart& user, CLayerPart
     return found;
 }
 
-bool CPlugInBehaviorOnlyUseIfPathExists::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorOnlyUseIfPathExists::CanUseNow(CPlugInUseContext& context)
 {
     const bool good = context.user && context.target && PathExists(*context.user, *context.target);
     CLayer*    map = context.user ? context.user->GetMap() : nullptr;

@@ -13,7 +13,7 @@ class CPlugInBehaviorOnlyUseIfPathExists : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorOnlyUseIfPathExists() override { DestroyOwnFields(); }
 
-    bool CanUseNow(PlugInStrikeRecord& context) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
 
 private:
     bool PathExists(CLayerPart& user, CLayerPart& target) const;

@@ -41,7 +41,7 @@ void CPlugInBehaviorProjectile::RegisterProperties(CClassInfo& info)
     info.AddProperty(direct);
 }
 
-void CPlugInBehaviorProjectile::CreateProjectile(SPlugInLaunch& launch)
+void CPlugInBehaviorProjectile::CreateProjectile(CLaunchRequest& launch)
 {
     CGameBase*   game = GetGame();
     CEntityBase* entity =
@@ -68,6 +68,8 @@ void CPlugInBehaviorProjectile::CreateProjectile(SPlugInLaunch& launch)
         CCanOfWhoopAss bundle;
         bundle.ResetToDefaults();
         ComputeLaunchDamage(launch, bundle);
+        if (launch.additionalDamageCount > 0)
+            bundle.AddDamages(launch.additionalDamages, launch.additionalDamageCount, launch.profile);
         projectile->PrepareDamage(launch.user, launch.target, &bundle, launch.item);
     }
 

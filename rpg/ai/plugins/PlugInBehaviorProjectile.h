@@ -17,7 +17,7 @@ class CPlugInBehaviorProjectile : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorProjectile() override { DestroyOwnFields(); }
 
-    void CreateProjectile(SPlugInLaunch& launch) override;
+    void CreateProjectile(CLaunchRequest& launch) override;
 
 private:
     std::uint32_t m_nProjectileModel = 0;            // "Projectile Model", an index of the model list

@@ -13,7 +13,7 @@ void CPlugInBehaviorProjectileInstantHit::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewActionProperty("Hit Action", MemberOffset(&CPlugInBehaviorProjectileInstantHit::m_pHitAction)));
 }
 
-void CPlugInBehaviorProjectileInstantHit::CreateProjectile(SPlugInLaunch& launch)
+void CPlugInBehaviorProjectileInstantHit::CreateProjectile(CLaunchRequest& launch)
 {
     CCanOfWhoopAss bundle;
     bundle.ResetToDefaults();

@@ -11,7 +11,7 @@ class CPlugInBehaviorProjectileInstantHit : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorProjectileInstantHit() override { DestroyOwnFields(); }
 
-    void CreateProjectile(SPlugInLaunch& launch) override;
+    void CreateProjectile(CLaunchRequest& launch) override;
 
 private:
     CAction* m_pHitAction = nullptr;  // "Hit Action", owned

@@ -11,7 +11,7 @@ void CPlugInBehaviorStrikeAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewActionProperty("Strike Action", MemberOffset(&CPlugInBehaviorStrikeAction::m_pStrikeAction)));
 }
 
-void CPlugInBehaviorStrikeAction::Strike(PlugInStrikeRecord& context)
+void CPlugInBehaviorStrikeAction::Strike(CPlugInUseContext& context)
 {
     CLayerPart* mapHolder = context.user ? context.user : context.target;
     RunAction(m_pStrikeAction, mapHolder ? mapHolder->GetMap() : nullptr, context.target, nullptr, context.user);

@@ -10,7 +10,7 @@ class CPlugInBehaviorStrikeAction : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorStrikeAction() override { DestroyOwnFields(); }
 
-    void Strike(PlugInStrikeRecord& context) override;
+    void Strike(CPlugInUseContext& context) override;
 
 private:
     CAction* m_pStrikeAction = nullptr;  // "Strike Action", owned

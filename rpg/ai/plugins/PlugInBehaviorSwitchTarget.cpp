@@ -17,18 +17,18 @@ CLayerPart* CPlugInBehaviorSwitchTarget::UsersTarget(CLayerPart* user) const
     return m_bUsersCurrentTarget && user ? user->GetTarget() : nullptr;
 }
 
-bool CPlugInBehaviorSwitchTarget::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorSwitchTarget::CanUseNow(CPlugInUseContext& context)
 {
     if (CLayerPart* target = UsersTarget(context.user)) context.target = target;
     return true;
 }
 
-void CPlugInBehaviorSwitchTarget::Strike(PlugInStrikeRecord& context)
+void CPlugInBehaviorSwitchTarget::Strike(CPlugInUseContext& context)
 {
     if (CLayerPart* target = UsersTarget(context.user)) context.target = target;
 }
 
-void CPlugInBehaviorSwitchTarget::Launch(SPlugInLaunch& launch)
+void CPlugInBehaviorSwitchTarget::Launch(CLaunchRequest& launch)
 {
     if (CLayerPart* target = UsersTarget(launch.user)) launch.target = target;
 }

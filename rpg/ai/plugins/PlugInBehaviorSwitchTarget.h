@@ -11,9 +11,9 @@ class CPlugInBehaviorSwitchTarget : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorSwitchTarget() override { DestroyOwnFields(); }
 
-    bool CanUseNow(PlugInStrikeRecord& context) override;
-    void Strike(PlugInStrikeRecord& context) override;
-    void Launch(SPlugInLaunch& launch) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
+    void Strike(CPlugInUseContext& context) override;
+    void Launch(CLaunchRequest& launch) override;
 
 private:
     // The user's current target when the flag is set and it has one, else none.

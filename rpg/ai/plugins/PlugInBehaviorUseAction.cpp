@@ -14,7 +14,7 @@ void CPlugInBehaviorUseAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewActionProperty("Deselected Action", MemberOffset(&C::m_pDeselectedAction)));
 }
 
-void CPlugInBehaviorUseAction::Use(PlugInStrikeRecord& context)
+void CPlugInBehaviorUseAction::Use(CPlugInUseContext& context)
 {
     if (!m_pUseAction || !context.user || !context.user->GetMap()) return;
     SetCurrentPlugInUser(context.profile);

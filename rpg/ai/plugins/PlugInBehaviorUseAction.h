@@ -12,7 +12,7 @@ public:
     ~CPlugInBehaviorUseAction() override { DestroyOwnFields(); }
 
     // Needs a user on a map; the target is the instigator.
-    void Use(PlugInStrikeRecord& context) override;
+    void Use(CPlugInUseContext& context) override;
     // Runs on the character's map (none without a character), the character as both subjects.
     void OnSelected(PlugInSelectionRecord& selection) override;
     // Only for a character that is on a map.

@@ -54,7 +54,7 @@ CInventoryItem* CPlugInBehaviorUseAmmo::EquippedAmmo(CAICharacterProfile* profil
 
 void CPlugInBehaviorUseAmmo::GetAttackParameters(PlugInAttackParameters& info) { info.ammoSlot = m_nAmmoSlot; }
 
-bool CPlugInBehaviorUseAmmo::CanUseNow(PlugInStrikeRecord& context)
+bool CPlugInBehaviorUseAmmo::CanUseNow(CPlugInUseContext& context)
 {
     if (!CAIInventory::GetFromLayerPart(context.user)) return false;
     CInventoryItem* ammo = EquippedAmmo(context.profile);
@@ -84,6 +84,6 @@ void CPlugInBehaviorUseAmmo::UseAmmo(CLayerPart* user, CAICharacterProfile* prof
     inventory->RemoveInstances(ammo, used, user);
 }
 
-void CPlugInBehaviorUseAmmo::Strike(PlugInStrikeRecord& context) { UseAmmo(context.user, context.profile, m_pUseOnStrike); }
+void CPlugInBehaviorUseAmmo::Strike(CPlugInUseContext& context) { UseAmmo(context.user, context.profile, m_pUseOnStrike); }
 
-void CPlugInBehaviorUseAmmo::Launch(SPlugInLaunch& launch) { UseAmmo(launch.user, launch.profile, m_pUseOnLaunch); }
+void CPlugInBehaviorUseAmmo::Launch(CLaunchRequest& launch) { UseAmmo(launch.user, launch.profile, m_pUseOnLaunch); }

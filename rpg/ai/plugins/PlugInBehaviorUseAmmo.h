@@ -22,10 +22,10 @@ public:
     // The older files' "Ammo To Use Type" is read and ignored.
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
 
-    bool CanUseNow(PlugInStrikeRecord& context) override;
+    bool CanUseNow(CPlugInUseContext& context) override;
     void GetAttackParameters(PlugInAttackParameters& info) override;
-    void Strike(PlugInStrikeRecord& context) override;
-    void Launch(SPlugInLaunch& launch) override;
+    void Strike(CPlugInUseContext& context) override;
+    void Launch(CLaunchRequest& launch) override;
 
 private:
     CInventoryItem* EquippedAmmo(CAICharacterProfile* profile) const;

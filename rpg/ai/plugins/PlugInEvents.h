@@ -34,7 +34,7 @@ constexpr std::uint32_t StrikeFlagMelee = 0x100;
 constexpr std::uint32_t StrikeFlagRanged = 0x200;
 
 // One blow, or one use of an item, on its way through the plug-ins of a weapon, skill or spell.
-struct PlugInStrikeRecord {
+struct CPlugInUseContext {
     CLayerPart*                   user = nullptr;      // the attacker
     CAICharacterProfile*          profile = nullptr;   // where damage amounts are evaluated
     CObject*                      weaponData = nullptr;  // the user's weapon-in-use data
@@ -61,7 +61,10 @@ struct PlugInAttackParameters {
     std::uint32_t ammoSlot = 0;
 };
 
-struct SPlugInLaunch {
+// One launch: raised at an attack's launch moment with the user's target and weapon (the
+// launcher's context), and built by the launcher for each shot with the part the shot is aimed
+// at and the item launched (the projectile plug-in's request).
+struct CLaunchRequest {
     CLayerPart*                   user = nullptr;
     CAICharacterProfile*          profile = nullptr;
     CLayerPart*                   target = nullptr;
@@ -72,6 +75,8 @@ struct SPlugInLaunch {
     std::uint8_t                  aimAtTarget = 0;
     float                         height = 0.0f;
     const SFloatPair*             start = nullptr;  // none: the user's map position
+    CObject* const*               additionalDamages = nullptr;  // the launcher's, added to each hit
+    std::uint32_t                 additionalDamageCount = 0;
 };
 
 struct PlugInSelectionRecord {
@@ -123,7 +128,7 @@ struct PlugInDamageRangeRecord {
     }
 
     CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
-    PlugInStrikeRecord            context;
+    CPlugInUseContext            context;
     CCanOfWhoopAss*               bundles[2] = {nullptr, nullptr};  // the minimum and maximum, owned while it runs
     std::int32_t                  pass = 0;
     CStr                          text;  // output

@@ -167,7 +167,7 @@ bool CSkeletonAI::HasLineOfSight(CLayerPart* part, CLayerPart* target)
     if (distance < 64.0f) return true;
     if (CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(part)) {
         if (CContainerForPlugInBehaviors* weapon = CAICharacterProfile::GetWeaponInUse(part)) {
-            PlugInStrikeRecord query;
+            CPlugInUseContext query;
             query.user = part;
             query.profile = profile;
             query.weaponData = CAICharacterProfile::GetWeaponInUseData(part);

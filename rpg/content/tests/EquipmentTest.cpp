@@ -50,7 +50,7 @@ void CTestNeedsPlugIn::RegisterProperties(CClassInfo& info)
 class CTestBurningUsePlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestBurningUsePlugIn)
 public:
-    void Use(PlugInStrikeRecord& context) override
+    void Use(CPlugInUseContext& context) override
     {
         CAIInventory::GetFromLayerPart(context.target)
             ->DeleteItem(static_cast<CInventoryItem*>(context.container), context.target);

@@ -41,7 +41,7 @@ fuzz_strike::SScene& Scene()
 void OurStrikes(fuzz_strike::SScene& scene)
 {
     for (int i = 0; i < kStrikes; ++i) {
-        PlugInStrikeRecord blow;
+        CPlugInUseContext blow;
         blow.user = scene.attacker;
         blow.target = scene.defender;
         blow.weaponContainer = scene.sword.get();

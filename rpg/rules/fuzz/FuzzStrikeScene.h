@@ -82,7 +82,7 @@ inline SScene& Scene(const char* folder)
 // new B when the blow killed it.
 inline void StrikeAndCheck(SScene& scene, CContainerForPlugInBehaviors& weapon)
 {
-    PlugInStrikeRecord blow;
+    CPlugInUseContext blow;
     blow.user = scene.attacker;
     blow.target = scene.defender;
     blow.weaponContainer = &weapon;

@@ -52,7 +52,7 @@ protected:
     }
     void StrikeB()
     {
-        PlugInStrikeRecord blow;
+        CPlugInUseContext blow;
         blow.user = m_a;
         blow.target = m_b;
         blow.weaponContainer = &m_weapon;

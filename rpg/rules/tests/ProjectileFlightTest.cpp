@@ -2,6 +2,7 @@
 // back from where the frame left it, a lifetime that runs out deals none, scenery ends the
 // flight without the destroyed script action, and characters are flown through.
 #include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/QURNProjectile.h"
 #include "rpg/rules/tests/CombatScene.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,8 @@ protected:
         m_arrow->PrepareDamage(m_a, m_b, &m_bundle, nullptr);
         m_arrow->SetTarget(m_b);
         m_arrow->SetDestroyedScriptAction(new RecordingAction(m_runs, m_trigger, m_instigator));
+        m_effects = 0;
+        m_arrow->SetDestroyedEffectAction(new RecordingAction(m_effects, m_effectTrigger, m_effectInstigator));
         m_arrow->AddFlags(LayerPartFlags::kActive);
         m_arrow->RemoveFlags(LayerPartFlags::kStationary);
     }
@@ -85,6 +89,9 @@ protected:
     int             m_runs       = 0;
     CLayerPart*     m_trigger    = nullptr;
     CLayerPart*     m_instigator = nullptr;
+    int             m_effects    = 0;  // the destroyed effect action's runs
+    CLayerPart*     m_effectTrigger    = nullptr;
+    CLayerPart*     m_effectInstigator = nullptr;
 };
 
 TEST_F(ProjectileFlightTest, TheClosestApproachDealsTheHitOneMoveBack)
@@ -105,9 +112,13 @@ TEST_F(ProjectileFlightTest, TheClosestApproachDealsTheHitOneMoveBack)
     EXPECT_EQ(m_trigger, m_b);
     EXPECT_EQ(m_instigator, m_a);
 
+    EXPECT_EQ(m_effects, 1) << "the model's destruction effects";
+    EXPECT_EQ(m_effectInstigator, m_a);
+
     Frame(1.0f);
     EXPECT_EQ(m_b->GetHitPoints(), 96.0f) << "a landed projectile does nothing more";
     EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(m_effects, 1);
 }
 
 TEST_F(ProjectileFlightTest, TheFirstFrameNeverImpactsAndWithoutStoppingOnlyTheLifetimeEndsTheFlight)
@@ -173,6 +184,34 @@ TEST_F(ProjectileFlightTest, ItFliesThroughCharactersAndStopsAtSceneryWithoutIts
     EXPECT_TRUE(Landed());
     EXPECT_EQ(m_b->GetHitPoints(), 100.0f);
     EXPECT_EQ(m_runs, 0);
+    EXPECT_EQ(m_effects, 1) << "the model's destruction effects run all the same";
+}
+
+TEST_F(ProjectileFlightTest, AnArrowReadBackFromItsSavedTextStillDealsItsHit)
+{
+    m_arrow->SetStopAtTargetPosition(true);
+    Launch(100.0f);
+    Frame(1.0f);
+    // The recording actions are no classes of the files.
+    delete m_arrow->DetachDestroyedScriptAction();
+    m_arrow->SetDestroyedEffectAction(nullptr);
+    const std::string saved = WriteText(*m_arrow);
+    ASSERT_NE(saved.find("Damage Coordinator"), std::string::npos) << saved;
+
+    m_arrow.reset();
+    m_arrow = std::make_unique<CQURNProjectile>();
+    m_arrow->ResetToDefaults();
+    m_arrow->AddFlags(LayerPartFlags::kActive);
+    ASSERT_EQ(m_arrow->GetPreparedHit(), nullptr);
+    ASSERT_TRUE(LoadText(*m_arrow, saved));
+    ASSERT_NE(m_arrow->GetPreparedHit(), nullptr);
+    // The map's references are bound again by the map's load; here by hand.
+    m_arrow->SetTarget(m_b);
+    m_arrow->SetCreatedBy(m_a);
+    m_arrow->SetVelocityXY(40.0f, 0.0f);
+    for (int frame = 0; frame < 3 && !Landed(); ++frame) Frame(1.0f);
+    ASSERT_TRUE(Landed());
+    EXPECT_EQ(m_b->GetHitPoints(), 96.0f);
 }
 
 }  // namespace

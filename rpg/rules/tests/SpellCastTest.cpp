@@ -76,7 +76,7 @@ protected:
     // The skill's check for the caster against the goblin.
     bool Check(CLayerPart* caster, std::uint32_t skill, std::uint32_t flags = 0)
     {
-        PlugInStrikeRecord context;
+        CPlugInUseContext context;
         context.user = caster;
         context.profile = Profile(caster);
         context.target = m_goblin;
@@ -86,7 +86,7 @@ protected:
     }
     void Launch(CLayerPart* caster, std::uint32_t skill, CContainerForPlugInBehaviors& item)
     {
-        SPlugInLaunch launch;
+        CLaunchRequest launch;
         launch.user = caster;
         launch.profile = Profile(caster);
         launch.target = m_goblin;
@@ -194,7 +194,7 @@ TEST_F(SpellCastTest, AWandCastsItsSpellWithoutManaUntilItsChargesRunOut)
     for (const auto& c : counts) {
         CPlugInBehaviorWand wand;
         ASSERT_TRUE(LoadText(wand, Object("CPlugInBehaviorWand", "Spell=Fireball\nMaximum Charges=" + Constant(c.charges))));
-        PlugInStrikeRecord context;
+        CPlugInUseContext context;
         context.profile = Profile(m_caster);
         wand.CanUseNow(context);
         EXPECT_EQ(wand.GetChargesRemaining(), c.counted) << c.charges;
@@ -214,7 +214,7 @@ TEST_F(SpellCastTest, AWandCastsItsSpellWithoutManaUntilItsChargesRunOut)
 
     CSpellReactionCounter::s_Runs.clear();
     for (int cast = 0; cast < 2; ++cast) {
-        PlugInStrikeRecord context;
+        CPlugInUseContext context;
         context.user = m_caster;
         context.profile = profile;
         context.target = m_goblin;
@@ -225,7 +225,7 @@ TEST_F(SpellCastTest, AWandCastsItsSpellWithoutManaUntilItsChargesRunOut)
     }
     EXPECT_EQ(profile->GetManaAvailable(), -10.0f) << "the spell's use once a cast";
     EXPECT_EQ(wand->GetChargesRemaining(), 0);
-    PlugInStrikeRecord empty;
+    CPlugInUseContext empty;
     empty.user = m_caster;
     empty.profile = profile;
     empty.target = m_goblin;

@@ -149,6 +149,16 @@ void CEntityDestructable::SetDestroyedScriptAction(CAction* action) { ReplaceAct
 
 CAction* CEntityDestructable::DetachDestroyedScriptAction() { return std::exchange(m_pDestroyedScriptAction, nullptr); }
 
+void CEntityDestructable::RunDestroyedEffectAction(CLayerPart* instigator) { RunOnce(m_pDestroyedEffectAction, instigator); }
+
+void CEntityDestructable::RunOnce(CAction*& slot, CLayerPart* instigator)
+{
+    // Taken out of its slot before it runs, so that it runs once.
+    CAction* action = std::exchange(slot, nullptr);
+    if (action) action->ExecuteFromOwner(GetMap(), this, nullptr, instigator, this, &slot);
+    delete action;
+}
+
 float CEntityDestructable::GetMaxHitPoints() const
 {
     for (std::uint32_t i = 0; i < GetAICount(); ++i) {
@@ -255,13 +265,7 @@ bool CEntityDestructable::Die(CLayerPart* instigator)
     m_bDeathProcessed = 1;
     m_fCurDamage      = GetMaxHitPoints();
     if (CLayerHolder* session = CLayerHolder::GetSession()) session->OnEntityKilled(instigator, this);
-    // Each destroyed action runs once: it is taken out of its slot before it runs.
-    for (CAction** slot : {&m_pDestroyedEffectAction, &m_pDestroyedScriptAction}) {
-        CAction* action = *slot;
-        *slot           = nullptr;
-        if (action) action->ExecuteFromOwner(GetMap(), this, nullptr, instigator, this, slot);
-        delete action;
-    }
+    for (CAction** slot : {&m_pDestroyedEffectAction, &m_pDestroyedScriptAction}) RunOnce(*slot, instigator);
     CObject* result = OnDeath();
     RemoveFlags(kHasHitPoints);
     return result != nullptr;

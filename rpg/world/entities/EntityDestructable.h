@@ -86,11 +86,17 @@ public:
     void SetDestroyedScriptAction(CAction* action);
     // Takes the destroyed script action out of its slot; the caller owns it (null when none).
     CAction* DetachDestroyedScriptAction();
+    // Runs the destroyed effect action once (the model's destruction effects), as the death
+    // processing does; for entities that end without dying, such as a landed projectile.
+    void     RunDestroyedEffectAction(CLayerPart* instigator);
 
     std::uint32_t GetDefaultDeathType() const { return m_nDefaultDeathType; }
     void          SetDefaultDeathType(std::uint32_t index) { m_nDefaultDeathType = index; }
 
 private:
+    // Runs the action held in the slot, emptied first, and deletes it; nothing for an empty slot.
+    void RunOnce(CAction*& slot, CLayerPart* instigator);
+
     float         m_fCurDamage            = 0.0f;     // "Cur Damage"
     CAction*      m_pDestroyedEffectAction = nullptr;  // "Destroyed Effect Action", owned
     CAction*      m_pDestroyedScriptAction = nullptr;  // "Destroyed Script Action", owned

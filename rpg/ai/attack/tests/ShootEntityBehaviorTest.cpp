@@ -25,7 +25,7 @@
 class CTestShootPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestShootPlugIn)
 public:
-    bool CanUseNow(PlugInStrikeRecord& context) override
+    bool CanUseNow(CPlugInUseContext& context) override
     {
         context.flags |= m_nRefusal;
         return m_nRefusal == 0;

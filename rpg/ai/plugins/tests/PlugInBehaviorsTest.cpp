@@ -73,7 +73,7 @@ TEST_F(ActionPlugIns, UseSelectStrikeAndLaunchRunTheirActionsWithTheRightSubject
 {
     CPlugInBehaviorUseAction use;
     Load(use, ActionLine("Use Action") + ActionLine("Selected Action") + ActionLine("Deselected Action"));
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = user.get(), context.target = target.get(), context.profile = kProfile;
     use.Use(context);
     EXPECT_EQ(CSubjectsAction::s_nRuns, 1);
@@ -112,7 +112,7 @@ TEST_F(ActionPlugIns, UseSelectStrikeAndLaunchRunTheirActionsWithTheRightSubject
     Load(launchAction, ActionLine("Launch Action"));
     CPlugInBehaviorLauncher launcher;
     Load(launcher, ActionLine("After Launch Action"));
-    SPlugInLaunch launch;
+    CLaunchRequest launch;
     launch.user = user.get(), launch.projectile = target.get();
     launchAction.Launch(launch);
     EXPECT_EQ(CSubjectsAction::s_pTrigger, user.get());
@@ -172,13 +172,13 @@ TEST(InteractionFilterPlugIn, RefusesOnlyWhenItHasTextThatDiffersFromTheSpecifie
                                                  c.specifier + "\r\n}\r\n"));
             target->AddAI(specifier);
         }
-        PlugInStrikeRecord context;
+        CPlugInUseContext context;
         context.target = target.get();
         EXPECT_EQ(filter.CanUseNow(context), c.allowed) << c.plugIn << " / " << c.specifier;
     }
     CPlugInBehaviorInteractionFilter filter;
     Load(filter, "\tInteraction Filter=Door\r\n");
-    PlugInStrikeRecord noTarget;
+    CPlugInUseContext noTarget;
     EXPECT_TRUE(filter.CanUseNow(noTarget));
     SPlugInFilter record;
     record.text = "DOOR";
@@ -192,9 +192,9 @@ TEST_F(ActionPlugIns, SwitchingToTheUsersTargetOnlyWhenItHasOneAndTheFlagIsSet)
     Load(on, "");
     Load(off, "\tUsers Current Target=0\r\n");
     auto other = MakeTestPart();
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = user.get(), context.target = other.get();
-    SPlugInLaunch launch;
+    CLaunchRequest launch;
     launch.user = user.get(), launch.target = other.get();
 
     EXPECT_TRUE(on.CanUseNow(context));  // no current target: the event keeps its own
@@ -232,7 +232,7 @@ TEST_F(ActionPlugIns, UseNeedsAWalkablePathToTheTargetAndRunsTheActionForTheAnsw
     Load(plugIn, "\tClose Enough=10\r\n\tClose Enough Aspect Ratio=1\r\n" + ActionLine("Path Good Action") +
                      "\tPath Bad Action=CCountingAction\r\n\t{\r\n\t}\r\n");
     CCountingAction::s_nRuns = 0;
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = walker, context.target = open;
     EXPECT_TRUE(plugIn.CanUseNow(context));
     EXPECT_EQ(CSubjectsAction::s_nRuns, 1);

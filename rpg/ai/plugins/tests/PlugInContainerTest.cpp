@@ -18,15 +18,15 @@ class CLoggingPlugIn : public CPlugInBehavior {
 public:
     ~CLoggingPlugIn() override { DestroyOwnFields(); }
 
-    bool CanUseNow(PlugInStrikeRecord& context) override
+    bool CanUseNow(CPlugInUseContext& context) override
     {
         Log("CanUseNow");
         context.flags |= m_nRefusalFlags;
         return m_nRefusalFlags == 0;
     }
-    void         Use(PlugInStrikeRecord&) override { Log("Use"); }
+    void         Use(CPlugInUseContext&) override { Log("Use"); }
     std::int32_t GetItemCount() override { return m_nCount; }
-    void         Strike(PlugInStrikeRecord&) override { Log("Strike"); }
+    void         Strike(CPlugInUseContext&) override { Log("Strike"); }
     void         GetAttackParameters(PlugInAttackParameters& info) override
     {
         info.range = std::max(info.range, m_fRange);
@@ -93,7 +93,7 @@ struct PlugIns : ::testing::Test {
 
 TEST_F(PlugIns, AnEmptyItemCanAlwaysBeUsedAndReportsNothing)
 {
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     EXPECT_TRUE(item.CanUseNow(context));
     EXPECT_EQ(context.container, &item);
     PlugInAttackParameters info;
@@ -117,7 +117,7 @@ TEST_F(PlugIns, EventsGoToEveryPlugInInOrderAndTheFirstRefusalStops)
     last->m_nRefusalFlags = PlugInUseFlags::kNoAmmoSelected;
     item.AddPlugIn(last);
 
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     item.Use(context);
     EXPECT_FALSE(item.CanUseNow(context));
     EXPECT_EQ(context.flags, PlugInUseFlags::kNoLineOfSight);  // "c" was never asked
@@ -125,11 +125,11 @@ TEST_F(PlugIns, EventsGoToEveryPlugInInOrderAndTheFirstRefusalStops)
 
     // A blow reaches every plug-in; an estimate of one has no defender and strikes nothing.
     CLoggingPlugIn::s_Log.clear();
-    PlugInStrikeRecord estimate;
+    CPlugInUseContext estimate;
     estimate.flags = StrikeFlagEstimate;
     item.Strike(estimate);
     EXPECT_TRUE(CLoggingPlugIn::s_Log.empty());
-    PlugInStrikeRecord blow;
+    CPlugInUseContext blow;
     item.Strike(blow);
     EXPECT_EQ(CLoggingPlugIn::s_Log, (std::vector<std::string>{"a:Strike", "b:Strike", "c:Strike"}));
 

@@ -44,7 +44,7 @@ class CDefenderNotingPlugIn : public CPlugInBehavior {
 
 public:
     ~CDefenderNotingPlugIn() override { DestroyOwnFields(); }
-    void AccumulateDamage(PlugInStrikeRecord& context) override
+    void AccumulateDamage(CPlugInUseContext& context) override
     {
         if (context.bundle) s_pDefender = context.target;
     }
@@ -61,12 +61,12 @@ class CTestLauncherPlugIn : public CPlugInBehavior {
 
 public:
     ~CTestLauncherPlugIn() override { DestroyOwnFields(); }
-    bool CanUseNow(PlugInStrikeRecord& context) override
+    bool CanUseNow(CPlugInUseContext& context) override
     {
         if (m_bBlind) context.flags |= PlugInUseFlags::kNoLineOfSight;
         return !m_bBlind;
     }
-    void Launch(SPlugInLaunch& launch) override
+    void Launch(CLaunchRequest& launch) override
     {
         ++m_nLaunches;
         if (launch.item) launch.item->CreateProjectile(launch);
@@ -138,9 +138,9 @@ protected:
         target.reset();
         EntityModels::TearDown();
     }
-    SPlugInLaunch Launch()
+    CLaunchRequest Launch()
     {
-        SPlugInLaunch record;
+        CLaunchRequest record;
         record.user = caster.get(), record.target = target.get(), record.item = &item;
         return record;
     }
@@ -148,7 +148,7 @@ protected:
     CLayer                          map;
     std::unique_ptr<CEntityMovable> caster, target;
     CTestItem                       item;
-    SPlugInLaunch                   launch;
+    CLaunchRequest                   launch;
 };
 
 std::string ArrowLines(const char* extra = "")
@@ -317,7 +317,7 @@ TEST_F(LaunchPlugIns, AmmunitionMustBeEquippedAndTheSlotIsReported)
 
     CAICharacterProfile profile;
     profile.ResetToDefaults();
-    PlugInStrikeRecord context;
+    CPlugInUseContext context;
     context.user = caster.get(), context.profile = &profile;
     EXPECT_FALSE(ammo.CanUseNow(context));  // no inventory: refused without a reason
     EXPECT_EQ(context.flags, 0u);
@@ -494,7 +494,7 @@ TEST_F(ShootWithEquipment, RefusalsNameLineOfSightFirstThenTheCasterTurnsAndShoo
             if (!busy && !launched && shots == 0) ++waits;
             if (busy && !launched && shoot.HasShootSequence(caster.get())) {
                 if (shots == 0) errorAtFirstShot = error;
-                launch = SPlugInLaunch{};
+                launch = CLaunchRequest{};
                 launch.user = caster.get(), launch.profile = profile, launch.target = target.get(), launch.item = bow;
                 launch.facing = caster->GetAimingAngle();
                 launch.aimAtTarget = 1;

@@ -23,7 +23,7 @@ void AddRule(CSkeletonAI& brain, std::uint32_t trigger, std::uint32_t from, std:
 class CMonsterBowPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CMonsterBowPlugIn)
 public:
-    bool CanUseNow(PlugInStrikeRecord&) override { return true; }
+    bool CanUseNow(CPlugInUseContext&) override { return true; }
     void PlaySequence(SPlugInSequence& sequence) override;
 
     static int  s_nShots;

@@ -31,6 +31,15 @@ inline constexpr const char* kMapAGate       = "Gate";
 inline constexpr const char* kMapAFromB      = "From B";
 inline constexpr const char* kMapBArrival    = "Player1";
 
+// The fireball scene: the hero at its start with a goblin 50 and one 170 pixels east of him;
+// the fireball spell, the wand that casts it and the ball of fire it sends.
+inline constexpr const char* kFireballMap    = "Demo/Fireball";
+inline constexpr const char* kFireballStart  = "Fireball Start";
+inline constexpr const char* kFireballSpell  = "Fireball";
+inline constexpr const char* kFireballWand   = "Fireball Wand";
+inline constexpr const char* kNearGoblin     = "Near Goblin";
+inline constexpr const char* kFarGoblin      = "Far Goblin";
+
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
 inline constexpr const char* kQuestStartState = "FindSword";

@@ -2,7 +2,8 @@
 // "Properties.txt" and one folder of TGA frames per sequence) and compiled by the model compiler
 // for the screen depth; the authored folders are then removed, since the game reads only the
 // compiled files below "Cache". The hero and the goblin are drawn from simple shapes in 8
-// directions; the door opens in place; the loot lies on the ground; the pointer is an arrow.
+// directions (the hero also casts); the door opens in place; the loot lies on the ground; the ball
+// of fire flies; the pointer is an arrow.
 
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -113,11 +114,16 @@ void PaintFigure(CDemoCanvas& canvas, const SLook& look, const SPose& pose, floa
     }
 }
 
+// What the blow frame of an attack makes the character do with the weapon in use.
+enum class EBlow { kStrike, kLaunch };
+
 // The sequence folder's properties: 8 rotations, the frame rate, for a walk the travel, and for
 // an attack the blow: when the animation reaches `strikeFrame` the character strikes its current
-// target with the weapon in use.
-std::string RotationProperties(int framesPerRotation, float fps, bool walk, int yOffset, int strikeFrame)
+// target with the weapon in use, or launches at it.
+std::string RotationProperties(int framesPerRotation, float fps, bool walk, int yOffset, int strikeFrame,
+                               EBlow blow = EBlow::kStrike)
 {
+    const std::string method = blow == EBlow::kLaunch ? DemoLine("Method to execute", "Launch At Current Target") : "";
     std::string body = DemoLine("Num Rotations", std::to_string(kRotations)) +
                        DemoLine("Frames Per Second", DemoNumber(fps)) + DemoLine("Center Hot Spot", "1") +
                        DemoLine("Y Offset", std::to_string(yOffset));
@@ -127,7 +133,7 @@ std::string RotationProperties(int framesPerRotation, float fps, bool walk, int 
             triggers += DemoNested("Array Item",
                                    DemoObject("CAnimationTrigger",
                                               f == strikeFrame
-                                                  ? DemoNested("Action", DemoObject("CActionExecutePlugInBehaviorMethod", ""))
+                                                  ? DemoNested("Action", DemoObject("CActionExecutePlugInBehaviorMethod", method))
                                                   : ""));
         body += DemoNested("Trigger", DemoArray(triggers));
     }
@@ -145,11 +151,13 @@ std::string RotationProperties(int framesPerRotation, float fps, bool walk, int 
 // One sequence of a character: frames of every rotation drawn by `pose` (frame index in the
 // rotation, frame count).
 void AuthorCharacterSequence(const std::string& folder, const SLook& look, const char* name, int frames, float fps,
-                             bool walk, const std::function<SPose(int)>& pose, int strikeFrame = -1)
+                             bool walk, const std::function<SPose(int)>& pose, int strikeFrame = -1,
+                             EBlow blow = EBlow::kStrike)
 {
     const std::string path = folder + "/" + name + "/";
     // The hot spot sits at the frame's centre; the offset puts it on the figure's feet.
-    PutDemoFile(path + "Properties.txt", RotationProperties(frames, fps, walk, kFrameHeight / 2 - kFeetY, strikeFrame));
+    PutDemoFile(path + "Properties.txt",
+                RotationProperties(frames, fps, walk, kFrameHeight / 2 - kFeetY, strikeFrame, blow));
     for (int r = 0; r < kRotations; ++r)
         for (int f = 0; f < frames; ++f) {
             int dx = 0, dy = 0;
@@ -179,6 +187,29 @@ void AuthorCharacter(const char* model, const SLook& look, const std::string& pr
         [](int f) { return SPose{0.3f, f == 1 ? 1.0f : 0.3f * static_cast<float>(f), 0.0f}; }, 1);
     AuthorCharacterSequence(folder, look, "Death", 3, 6.0f, false,
                             [](int f) { return SPose{0.0f, 0.0f, 0.35f + 0.325f * static_cast<float>(f)}; });
+}
+
+// The hero also casts: the arm thrust forward, launching at the second frame.
+void AuthorCast(const SLook& look)
+{
+    AuthorCharacterSequence(
+        "Models/-Hero", look, "Cast", 3, 8.0f, false,
+        [](int f) { return SPose{0.0f, f == 1 ? 1.0f : 0.5f, 0.0f}; }, 1, EBlow::kLaunch);
+}
+
+// The ball of fire: a glowing orange ball, one frame, one rotation, flying 240 pixels a second.
+void AuthorFireball()
+{
+    const std::string folder = "Models/-Fireball";
+    PutDemoFile(folder + "/Properties.txt",
+                DemoObject("CModel", DemoLine("Printable Name", "Fireball") + DemoLine("Max Velocity", "240")));
+    PutDemoFile(folder + "/Fly/Properties.txt",
+                DemoObject("CRotationSequence", DemoLine("Center Hot Spot", "1") + DemoLine("Y Offset", "-12")));
+    CDemoCanvas canvas(16, 16);
+    canvas.FillEllipse(8, 8, 7, 7, DemoRgb(220, 70, 20));
+    canvas.FillEllipse(8, 8, 5, 5, DemoRgb(250, 150, 40));
+    canvas.FillEllipse(7, 7, 2.5f, 2.5f, DemoRgb(255, 236, 150));
+    PutDemoTga(folder + "/Fly/" + FrameName(0), *canvas.ToFrame());
 }
 
 // The crypt door in its stone arch: closed, half open, open; one rotation.
@@ -285,6 +316,8 @@ void WriteDemoFigures()
                                              DemoLine("Bounds Poly", "-6, -4, 6, -4, 6, 4, -6, 4") +
                                              DemoLine("Activate Sound", "Goblin Alert.wav") +
                                              DemoLine("Get Pain Sound", "Hit.wav")));
+    AuthorCast(hero);
+    AuthorFireball();
     AuthorDoor();
     AuthorLoot("Gold Coins", [](CDemoCanvas& c) {
         for (int i = 0; i < 5; ++i) c.FillEllipse(6.0f + 2.5f * i, 8.0f - (i % 2) * 2, 3.5f, 2.0f, DemoRgb(230, 190, 60));
@@ -303,7 +336,8 @@ void WriteDemoFigures()
     // looks up.
     ScanGameSounds();
     SetUpCategoryDefinitionList();
-    for (const char* model : {"Hero", "Goblin", "Crypt Door", "Loot/Gold Coins", "Loot/Rusty Dagger", "Loot/Healing Draught"})
+    for (const char* model : {"Hero", "Goblin", "Fireball", "Crypt Door", "Loot/Gold Coins", "Loot/Rusty Dagger",
+                              "Loot/Healing Draught"})
         Compile("Models", model, true);
     Compile("Resources", "Pointer", false);
     RemoveAuthored("Models");

@@ -10,6 +10,8 @@
 // - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
 //   party comes near; the way in the south-east takes it to B's "Player1", and A is not expected
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
+// - "Demo/Fireball": a small green where the hero, arriving at "Fireball Start", faces two
+//   standing goblins 50 and 170 pixels east of him: the scene of the fireball.
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
 // evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
 // is neutral).
@@ -239,6 +241,23 @@ void WriteSwapMaps()
     PutDemoFile(std::string("Levels/") + demo::kMapB + ".kiv", Green(512, 384, Region(demo::kMapBArrival, 200, 200, 8)));
 }
 
+// A goblin that only stands: the fireball's mark.
+std::string StandingGoblin(const char* name, int x, int y)
+{
+    const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
+    return Part("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+                                      DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
+                                      DemoLine("Position X", std::to_string(x)) +
+                                      DemoLine("Position Y", std::to_string(y)) + Activity({profile}));
+}
+
+void WriteFireballScene()
+{
+    const std::string parts = Region(demo::kFireballStart, 240, 240, 8) + StandingGoblin(demo::kNearGoblin, 290, 240) +
+                              StandingGoblin(demo::kFarGoblin, 410, 240);
+    PutDemoFile(std::string("Levels/") + demo::kFireballMap + ".kiv", Green(640, 480, parts));
+}
+
 }  // namespace
 
 void WriteDemoMaps()
@@ -246,4 +265,5 @@ void WriteDemoMaps()
     WriteTown();
     WriteCrypt();
     WriteSwapMaps();
+    WriteFireballScene();
 }

@@ -2,7 +2,8 @@
 // picture's overlay, categories, damage types, surface types, the game type, the skin theme, the
 // AIs every player character gets), and the role-playing rules (attributes, derived attributes,
 // races, skills, damage types with their hit-or-miss rules, critical hits, body parts, levels,
-// items, the goblins' loot and their death).
+// items, the goblins' loot and their death) with the fireball spell, its ball of fire and its
+// wand.
 
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"
@@ -108,13 +109,13 @@ void WriteAttributes()
         {"Physical Damage Percentage Given To Attacker Zero To One", 0.0f},
         {"Should Give Backlash Fire Damage To Attacker Percentage", 0.0f},
         {"Backlash Fire Damage To Give Attacker", 0.0f},
-        {"Mana Capacity", 0.0f},
+        {"Mana Capacity", 20.0f},
         {"Skill Points Per Level", 2.0f},
         {"SkillMultiplier", 1.0f},
         {"Initial Spell Bonus", 0.0f},
         {"Experience Points Percent", 100.0f},
         {"Levels Per Perk", 3.0f},
-        {"Mana Replenishment Rate", 0.0f},
+        {"Mana Replenishment Rate", 10.0f},
         {"HealingRate", 0.0f},
         {"Mojo", 1.0f},
         {"CarryWeight", 100.0f},
@@ -203,6 +204,55 @@ void WriteItems()
                       DemoLine("On the ground", std::string("Loot/") + item.name));
 }
 
+// The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds.
+// The caster plays "Cast", whose launch frame sends a ball of fire at the target; where it
+// reaches it, it bursts into a ring of fire that grows from 10 to 100 pixels over a second and
+// burns the enemies it reaches 10 points a second, half of that at its edge. Its wand casts it
+// twice without mana.
+void WriteFireball()
+{
+    const std::string burn =
+        DemoNested("Damage per second", DemoObject("CQURNDamage", DemoLine("Damage Type", "Fire") +
+                                                                      DemoNested("Damage Amount", DemoConstant(10))));
+    const std::string ring = DemoObject(
+        "CQURNDamageExpandingRadiusAI",
+        DemoNested("Start Radius Expression", DemoConstant(10)) + DemoNested("End Radius Expression", DemoConstant(100)) +
+            DemoNested("Start To End Time Expression", DemoConstant(1)) + DemoNested("Damages per second", DemoArray(burn)) +
+            DemoLine("Outside Edge Percent", "50"));
+    const std::string burst = DemoObject(
+        "CCreateCustomEntityAction",
+        DemoLine("New Location", "$Trigger") +
+            DemoNested("Entity", DemoObject("CEntityAnimated", DemoLine("Name", "Fireball Burst") + DemoLine("Model", "Fireball") +
+                                                                   DemoNested("Activity", DemoArray(DemoNested("Activity", ring))))));
+    const std::string flight = DemoObject(
+        "CPlugInBehaviorProjectile", DemoLine("Projectile Model", "Fireball") + DemoLine("Stop At Target Position", "1") +
+                                         DemoLine("Num Seconds Allowed To Live", "3") + DemoNested("Hit Action", burst) +
+                                         DemoLine("Does Damage Directly", "0"));
+    PutObject("Resources/Items/Fireball Missile.InventoryItem", "CInventoryItem",
+              DemoLine("Display Name", "Ball of Fire") + DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", flight))));
+
+    const std::string spell = DemoObject("CPlugInBehaviorSpell", DemoNested("ManaUse", DemoConstant(5)) +
+                                                                     DemoNested("Duration", DemoConstant(3)) +
+                                                                     DemoNested("Maximum Range", DemoConstant(300)));
+    const std::string cast = DemoObject("CPlugInBehaviorPlaySequence",
+                                        DemoLine("Sequence Name", "Cast") + DemoLine("Random Sequence Selection", "0"));
+    const std::string launcher = DemoObject(
+        "CQURNPlugInBehaviorLauncher",
+        DemoLine("Requires Line Of Sight", "0") +
+            DemoNested("Secondary Launchable Types", DemoArray(DemoLine("Secondary Launchable Type", "Items/Fireball Missile"))));
+    PutObject(std::string("Resources/Skills/") + demo::kFireballSpell + ".Skill", "CSkillDescription",
+              DemoLine("Display Name", demo::kFireballSpell) + DemoNested("Initial Value", DemoConstant(50)) +
+                  DemoLine("Initial Minimum & Maximum", "0,100") +
+                  DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", cast) +
+                                                           DemoNested("PlugIn Behavior", launcher))));
+
+    const std::string wand = DemoObject("CPlugInBehaviorWand", DemoLine("Spell", demo::kFireballSpell) +
+                                                                   DemoNested("Maximum Charges", DemoConstant(2.4f)));
+    PutObject(std::string("Resources/Items/") + demo::kFireballWand + ".InventoryItem", "CInventoryItem",
+              DemoLine("Display Name", demo::kFireballWand) +
+                  DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", wand))));
+}
+
 }  // namespace
 
 // What a goblin leaves when it dies: one item drawn from the loot list, dropped where it fell.
@@ -231,4 +281,5 @@ void WriteDemoRules()
     WriteDemoCreationChoices();
     WriteCombatRules();
     WriteItems();
+    WriteFireball();
 }

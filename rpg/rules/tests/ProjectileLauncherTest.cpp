@@ -1,0 +1,227 @@
+// The projectile launcher: what it launches by weapon mode, slot and inventory, the fan of shots
+// around a fixed aim, the aim the first shot fixes, the launch point along the facing, the
+// launcher's extra damages, the after-launch action, and the line-of-sight switch.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInventory.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/QURNPlugInBehaviorLauncher.h"
+#include "rpg/rules/tests/CombatScene.h"
+#include "rpg/script/Action.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Stands for a launchable item's projectile plug-in: keeps every request it is handed and, asked
+// to aim itself, aims at 0.5 radians.
+class CShotRecorder : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CShotRecorder)
+public:
+    ~CShotRecorder() override { DestroyOwnFields(); }
+    struct SShot {
+        CLayerPart*                   target;
+        CContainerForPlugInBehaviors* item;
+        float                         facing;
+        bool                          aimed;
+        SFloatPair                    start;
+        float                         height;
+        std::uint32_t                 extraDamages;
+    };
+    void CreateProjectile(CLaunchRequest& request) override
+    {
+        if (request.aimAtTarget) request.facing = kAimedAngle;
+        s_Shots.push_back({request.target, request.item, request.facing, request.aimAtTarget != 0,
+                           request.start ? *request.start : SFloatPair{}, request.height, request.additionalDamageCount});
+        request.projectile = request.user;  // any part: the launcher hands it to the after-launch action
+    }
+    static constexpr float    kAimedAngle = 0.5f;
+    static std::vector<SShot> s_Shots;
+};
+std::vector<CShotRecorder::SShot> CShotRecorder::s_Shots;
+IMPLEMENT_CLASS_INFO(CShotRecorder, CPlugInBehavior, 1.0f)
+void CShotRecorder::RegisterProperties(CClassInfo&) {}
+
+// Counts the after-launch actions run.
+class CLaunchCounter : public CAction {
+    DECLARE_CLASS_INFO(CLaunchCounter)
+public:
+    ~CLaunchCounter() override { DestroyOwnFields(); }
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        ++s_nRuns;
+        return true;
+    }
+    static int s_nRuns;
+};
+int CLaunchCounter::s_nRuns = 0;
+IMPLEMENT_CLASS_INFO(CLaunchCounter, CAction, 1.0f)
+void CLaunchCounter::RegisterProperties(CClassInfo&) {}
+
+namespace {
+
+constexpr float kDegree = 3.1415927f / 180.0f;
+
+class ProjectileLauncherTest : public CombatScene {
+protected:
+    void SetUp() override
+    {
+        CombatScene::SetUp();
+        BuildMathTables();
+        const std::string recorder = "PlugIn Behaviors=Array\n{\nPlugIn Behavior=CShotRecorder\n{\n}\n}\n";
+        Put("Resources/Items/Arrow.InventoryItem", Object("CInventoryItem", "Display Name=Arrow\nSlot Used In=Quiver\n" + recorder));
+        Put("Resources/Items/Bolt.InventoryItem", Object("CInventoryItem", "Display Name=Bolt\n" + recorder));
+        Put("Resources/Character Slot Types/!None.CharacterSlotType", Object("CCharacterSlotType", "Name=None\n"));
+        Put("Resources/Character Slot Types/Quiver.CharacterSlotType",
+            Object("CCharacterSlotType", "Name=Quiver\nNumber Of Slots=2\n"));
+        for (const char* type : {"Hand", "Weapon"})
+            Put(std::string("Resources/Character Slot Types/") + type + ".CharacterSlotType",
+                Object("CCharacterSlotType", std::string("Name=") + type + "\n"));
+        Rescan();
+        GetCharacterSlotTypeList().Refresh();
+        GetInventoryItemList().Refresh();
+        m_arrow = GetInventoryItemList().FindIndexByName("Arrow", 0);
+        m_bolt = GetInventoryItemList().FindIndexByName("Bolt", 0);
+        CShotRecorder::s_Shots.clear();
+        CLaunchCounter::s_nRuns = 0;
+    }
+    // A launcher read from its lines; "Bolt" then "Arrow" are its launchable types.
+    void Load(const std::string& lines)
+    {
+        m_launcher.ResetToDefaults();
+        const std::string types = "Secondary Launchable Types=Array\n{\nSecondary Launchable Type=Bolt\n"
+                                  "Secondary Launchable Type=Arrow\n}\n";
+        ASSERT_TRUE(LoadText(m_launcher, Object("CQURNPlugInBehaviorLauncher", types + lines)));
+    }
+    // A copy of the item carried by the character (its inventory made on first use).
+    CInventoryItem* Carry(CLayerPart* part, std::uint32_t item)
+    {
+        CAIInventory* inventory = CAIInventory::GetFromLayerPart(part);
+        if (!inventory) {
+            inventory = new CAIInventory;
+            inventory->ResetToDefaults();
+            part->AddAI(inventory);
+        }
+        auto* copy = static_cast<CInventoryItem*>(GetInventoryItemList().GetAt(item)->Clone(0, 0));
+        EXPECT_TRUE(inventory->AddItem(copy, part));
+        return copy;
+    }
+    void LaunchAt(CLayerPart* target)
+    {
+        CLaunchRequest launch;
+        launch.user = m_a;
+        launch.profile = m_profileA;
+        launch.target = target;
+        m_launcher.Launch(launch);
+    }
+
+    CQURNPlugInBehaviorLauncher m_launcher;
+    std::uint32_t               m_arrow = 0;
+    std::uint32_t               m_bolt = 0;
+};
+
+TEST(ProjectileLauncher, ShotsFanOutAroundTheAim)
+{
+    const struct {
+        std::uint32_t      count;
+        std::vector<float> degrees;
+    } cases[] = {
+        {1, {0}}, {2, {15, -30}}, {3, {0, -15, 30}}, {4, {0, -7.5f, 15, -22.5f}},
+    };
+    for (const auto& c : cases)
+        for (std::uint32_t shot = 0; shot < c.count; ++shot)
+            EXPECT_NEAR(CQURNPlugInBehaviorLauncher::ShotAngle(1.0f, 30.0f, shot, c.count),
+                        1.0f + c.degrees[shot] * kDegree, 1e-5f)
+                << "shot " << shot << " of " << c.count;
+}
+
+TEST_F(ProjectileLauncherTest, ItLaunchesByWeaponModeFromTheSlotTheInventoryOrTheTypesDefinition)
+{
+    Load("");
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), nullptr) << "mode 0 without an inventory";
+    CInventoryItem* arrow = Carry(m_a, m_arrow);
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), arrow) << "the first carried launchable type";
+    CInventoryItem* bolt = Carry(m_a, m_bolt);
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), bolt) << "the types' order decides, not the inventory's";
+
+    // A creature casting (mode 1) launches the first type's definition, inventory or not.
+    m_profileMonster->SetWeaponMode(CAICharacterProfile::kSecondaryWeapon);
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_monster), GetInventoryItemList().GetAt(m_bolt));
+
+    // With a primary slot only what is equipped there counts.
+    Load("Primary Launchable Slot=Quiver\n");
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), nullptr) << "an empty slot launches nothing";
+    LaunchAt(m_monster);
+    EXPECT_TRUE(CShotRecorder::s_Shots.empty());
+    CAIInventory* inventory = CAIInventory::GetFromLayerPart(m_a);
+    m_profileA->ResetEquipmentSlots();
+    ASSERT_TRUE(m_profileA->EquipItem(*inventory, 0, 1));
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), arrow) << "the item in the slot's second position";
+}
+
+TEST_F(ProjectileLauncherTest, AFixedAimFansTheShotsFromTheFacingOffsetAndAnOpenAimIsFixedByTheFirstShot)
+{
+    Carry(m_a, m_arrow);
+    Load("Num To Launch=3\nDispersion Angle=30\nAim At Parents Target=0\n"
+         "Launch Offset=10,4\nAfter Launch Action=CLaunchCounter\n{\n}\n"
+         "Damages=Array\n{\nDamage=CQURNDamage\n{\nDamage Type=Fire\n"
+         "Damage Amount=" + Constant(2) + "}\n}\n");
+    LaunchAt(m_monster);
+    ASSERT_EQ(CShotRecorder::s_Shots.size(), 3u);
+    const float degrees[3] = {0, -15, 30};
+    for (int i = 0; i < 3; ++i) {
+        const CShotRecorder::SShot& shot = CShotRecorder::s_Shots[i];
+        EXPECT_FALSE(shot.aimed);
+        EXPECT_NEAR(shot.facing, degrees[i] * kDegree, 1e-5f) << i;
+        // A facing of 0 puts the launch point 10 px along +x from A at (100, 100).
+        EXPECT_NEAR(shot.start.first, 110.0f, 1e-3f);
+        EXPECT_NEAR(shot.start.second, 100.0f, 1e-3f);
+        EXPECT_EQ(shot.height, 4.0f);
+        EXPECT_EQ(shot.extraDamages, 1u);
+    }
+    EXPECT_EQ(CLaunchCounter::s_nRuns, 1);
+
+    // Aimed at the parent's target the first shot aims itself and the rest fan around its angle.
+    CShotRecorder::s_Shots.clear();
+    Load("Num To Launch=2\nDispersion Angle=30\n");
+    LaunchAt(m_monster);
+    ASSERT_EQ(CShotRecorder::s_Shots.size(), 2u);
+    EXPECT_TRUE(CShotRecorder::s_Shots[0].aimed);
+    EXPECT_EQ(CShotRecorder::s_Shots[0].target, m_monster);
+    EXPECT_FALSE(CShotRecorder::s_Shots[1].aimed);
+    EXPECT_EQ(CShotRecorder::s_Shots[1].target, m_monster);
+    EXPECT_NEAR(CShotRecorder::s_Shots[1].facing, CShotRecorder::kAimedAngle - 30.0f * kDegree, 1e-5f);
+}
+
+TEST_F(ProjectileLauncherTest, NothingIsLaunchedWithoutATargetOrALaunchableItem)
+{
+    Load("After Launch Action=CLaunchCounter\n{\n}\n");
+    LaunchAt(m_monster);  // no inventory in mode 0
+    Carry(m_a, m_arrow);
+    LaunchAt(nullptr);
+    EXPECT_TRUE(CShotRecorder::s_Shots.empty());
+    EXPECT_EQ(CLaunchCounter::s_nRuns, 0);
+
+    m_launcher.ResetToDefaults();
+    EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), nullptr) << "no launchable types at all";
+}
+
+TEST_F(ProjectileLauncherTest, AClearLineLetsTheLauncherBeUsed)
+{
+    Load("");
+    CPlugInUseContext context;
+    context.user = m_a;
+    context.target = m_monster;
+    EXPECT_TRUE(m_launcher.CanUseNow(context));
+    EXPECT_EQ(context.flags & PlugInUseFlags::kNoLineOfSight, 0u);
+    Load("Requires Line Of Sight=0\n");
+    EXPECT_TRUE(m_launcher.CanUseNow(context));
+}
+
+}  // namespace

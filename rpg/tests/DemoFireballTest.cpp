@@ -1,0 +1,202 @@
+// The demo's fireball played in the game object's frame loop on a game folder whose first map is
+// the fireball scene ("Demo/Fireball": the hero with a goblin 50 and one 170 pixels east of him).
+// The hero casts the fireball at the near goblin (the cast's launch frame stands in for the
+// player's click, which no screen turns into an order yet); the game is saved while the ball of
+// fire flies and loaded into a new game object, where the ball lands and bursts into its ring of
+// fire. The screen on the first frame the ring has grown to 55 pixels equals the kept one (its digest in
+// tests/data/FireballScreen.txt; UPDATE_QURN_SCREENSHOT rewrites it), and the goblins' hit points
+// come back alike from a second save in yet another game object.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
+
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/core/maths/R250Random.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/rules/CharacterScriptActions.h"
+#include "rpg/rules/QURNDamageExpandingRadiusAI.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/SpellCastTimeTracker.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/LayerSaveData.h"
+
+#include "platform/win32/system/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr DWORD kFrameMilliseconds = 100;  // three updates of 1/30 s and one draw
+constexpr DWORD kUpdateMilliseconds = 33;  // at most one update of 1/30 s, and one draw
+
+CLayerPart* FindPart(CLayer& map, const char* name)
+{
+    CObjectList found;
+    map.GetSortList().NameQuery(found, name, 0, 0, 0);
+    CLayerPart* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+    found.Clear();
+    return part;
+}
+
+class DemoFireball : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        // The test game folder starts its games on the fireball scene.
+        const fs::path rules = m_root / "Data" / "Rules.txt";
+        std::ifstream in(rules);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        Replace(text, std::string("First Map Name=") + demo::kTownMap, std::string("First Map Name=") + demo::kFireballMap);
+        Replace(text, std::string("First Map Spawn Point=") + demo::kTownStart,
+                std::string("First Map Spawn Point=") + demo::kFireballStart);
+        std::ofstream(rules) << text;
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
+    // A new game object as at start-up, its main menu gone and its random numbers seeded.
+    void NewGameObject()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        g_FirstRandom.Seed(1);
+        g_SecondRandom.Seed(2);
+        Game().SetActive(true);
+        CMousePointer::GetInstance().SetPosition(400, 300);
+    }
+    CQURNLayerHolder& Game() { return *static_cast<CQURNLayerHolder*>(GetGame()); }
+    CLayer&           Map() { return *Game().GetCurrentActiveLayer(); }
+    CEntityWalking&   Hero() { return *static_cast<CEntityWalking*>(Game().GetFirstPlayerCharacter()); }
+    CEntityWalking*   Goblin(const char* name) { return static_cast<CEntityWalking*>(FindPart(Map(), name)); }
+    float             HitPoints(const char* name) { return Goblin(name) ? Goblin(name)->GetHitPoints() : -1.0f; }
+    CQURNDamageExpandingRadiusAI* Ring()
+    {
+        CLayerPart* burst = FindPart(Map(), "Fireball Burst");
+        return burst ? static_cast<CQURNDamageExpandingRadiusAI*>(
+                           burst->FindAI(CQURNDamageExpandingRadiusAI::GetStaticClassInfo(), false))
+                     : nullptr;
+    }
+    void Frames(int count, DWORD milliseconds = kFrameMilliseconds)
+    {
+        for (int i = 0; i < count; ++i) {
+            Sleep(milliseconds);
+            Game().RunFrame();
+        }
+    }
+    template <typename Condition>
+    bool FramesUntil(int limit, Condition done, DWORD milliseconds = kFrameMilliseconds)
+    {
+        for (int i = 0; i < limit && !done(); ++i) Frames(1, milliseconds);
+        return done();
+    }
+    // Writes the game, then brings it back in a new game object.
+    void SaveAndLoadInANewGameObject(const char* file)
+    {
+        ASSERT_TRUE(Game().SaveGame(file));
+        NewGameObject();
+        ASSERT_TRUE(Game().LoadGame(file));
+        ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+        ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    }
+};
+
+TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPointsSurviveALoad)
+{
+    NewGameObject();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(Map().GetName(), demo::kFireballMap);
+    ASSERT_NE(Goblin(demo::kNearGoblin), nullptr);
+    ASSERT_NE(Goblin(demo::kFarGoblin), nullptr);
+    const float goblinHitPoints = HitPoints(demo::kNearGoblin);
+    ASSERT_GT(goblinHitPoints, 0.0f);
+    ASSERT_EQ(HitPoints(demo::kFarGoblin), goblinHitPoints);
+
+    // The hero readies the fireball and waits for his mana to fill (10 a second up to 20).
+    CAICharacterProfile& hero = *CAICharacterProfile::GetFromLayerPart(&Hero());
+    const std::uint32_t fireball = GetSkillDescriptionList().FindIndexByName(demo::kFireballSpell, 0);
+    ASSERT_GT(hero.GetSkillValue(fireball), 0);
+    hero.SelectSkill(fireball);
+    hero.SetWeaponMode(CAICharacterProfile::kSecondaryWeapon);
+    ASSERT_TRUE(FramesUntil(40, [&] { return hero.GetManaAvailable() >= 20.0f; }));
+
+    // The cast's launch frame: one mana payment and the recast timer, and a ball of fire flying.
+    auto cast = std::make_unique<CActionExecutePlugInBehaviorMethod>();
+    cast->ResetToDefaults();
+    cast->SetPropertyFromText("Method to execute", "Launch At Current Target", nullptr);
+    Hero().SetTarget(Goblin(demo::kNearGoblin));
+    ASSERT_TRUE(cast->Execute(&Map(), nullptr, nullptr, &Hero()));
+    EXPECT_EQ(hero.GetManaAvailable(), 15.0f);
+    EXPECT_NEAR(GetSpellCastTimeTracker(&Hero())->GetRemainingTime(fireball), 3.0f, 0.01f);
+    Frames(1);
+    EXPECT_EQ(HitPoints(demo::kNearGoblin), goblinHitPoints) << "the ball is still on its way";
+    EXPECT_EQ(Ring(), nullptr);
+
+    // Saved in flight and loaded into a new game object, the ball lands and bursts.
+    SaveAndLoadInANewGameObject("SaveGames/Fireball In Flight.sav");
+    EXPECT_EQ(HitPoints(demo::kNearGoblin), goblinHitPoints);
+    const FloatPoint at = Hero().GetMapPosition();
+    Game().MoveViewTo(at.x, at.y, 0, 0);
+    ASSERT_TRUE(FramesUntil(
+        60, [&] { return Ring() && Ring()->GetCurrentRadius() >= 55.0f; }, kUpdateMilliseconds))
+        << "the ball of fire did not burst after the load";
+    EXPECT_NEAR(Ring()->GetCurrentRadius(), 55.0f, 3.0f) << "the ring grows 3 pixels a frame here";
+    EXPECT_LT(HitPoints(demo::kNearGoblin), goblinHitPoints) << "the ring burns the goblin it burst on";
+    EXPECT_EQ(HitPoints(demo::kFarGoblin), goblinHitPoints) << "120 pixels from the burst, out of its reach";
+    EXPECT_GT(Hero().GetHitPoints(), 0.0f);
+    const float heroHitPoints = Hero().GetHitPoints();
+
+    ASSERT_TRUE(Game().GetBackBuffer()->SaveTga("Fireball.tga", 0));
+    std::ifstream shot(m_root / "Data" / "Fireball.tga", std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
+    const fs::path digests = fs::path(QURN_TEST_DATA) / "FireballScreen.txt";
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream(digests) << std::hex << ScreenshotDigest(image) << '\n';
+    } else {
+        std::uint64_t kept = 0;
+        std::ifstream(digests) >> std::hex >> kept;
+        const fs::path keep = fs::temp_directory_path() / "qurn-fireball.tga";
+        EXPECT_EQ(ScreenshotDigest(image), kept) << "differs from the kept screenshot; this run's is " << keep;
+        if (ScreenshotDigest(image) != kept) std::ofstream(keep, std::ios::binary) << image;
+    }
+
+    // The hit points the ring has left come back from a save in another new game object.
+    const float nearHitPoints = HitPoints(demo::kNearGoblin);
+    SaveAndLoadInANewGameObject("SaveGames/Fireball Burning.sav");
+    EXPECT_EQ(HitPoints(demo::kNearGoblin), nearHitPoints);
+    EXPECT_EQ(HitPoints(demo::kFarGoblin), goblinHitPoints);
+    EXPECT_EQ(Hero().GetHitPoints(), heroHitPoints);
+}
+
+}  // namespace
