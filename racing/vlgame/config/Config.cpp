@@ -70,10 +70,6 @@ void vlConfig::Init(const char*)
     }
     zipMountArchives();
     PIPE.Begin();
-    // What no owner releases goes when the renderer ends at shut-down: a base texture without a
-    // palette keeps a reference for each palette-variant name it is stored under. Registered
-    // before the fonts', movies' and materials' own shut-downs, it runs after them.
-    PIPE.AtShutdown(gfxReleaseAllTextures);
     gfxSetTextureFolder("texture_x");
     gfxModelExtension = "xmod";
     gfxStartTextures();

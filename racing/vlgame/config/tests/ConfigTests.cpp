@@ -4,7 +4,6 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -320,17 +319,8 @@ TEST_F(ShellTest, InitAndShutdownRunTheServicesOfTheCommandLine)
     EXPECT_STREQ(gfxTextureFolderName(), "texture_x");
     EXPECT_STREQ(gfxModelExtension, "xmod");
     EXPECT_NE(PIPE.BaseViewport(), nullptr);
-    // A palette variant of a texture without a palette is that texture, kept by the variant's
-    // name after its caller lets it go: the shut-down releases it.
-    std::filesystem::create_directories(folder / "texture_x");
-    std::ofstream(folder / "texture_x/car.tga", std::ios::binary) << TgaPicture(2, 2, [](int, int) { return 0xC01810u; });
-    std::ofstream(folder / "texture_x/car-a.pal", std::ios::binary)
-        << std::string("RIFF\x14\0\0\0PAL data\x08\0\0\0\0\0\x01\0\x10\x20\x30\xFF", 28);
-    gfxReleaseTexture(gfxGetTexture("car-a", false, false));
-    EXPECT_EQ(gfxTextureCount(), 1);
 
     vlConfig::Shutdown();
-    EXPECT_EQ(gfxTextureCount(), 0);
     EXPECT_FALSE(gfxTexturesStarted());
     EXPECT_FALSE(argIsSet("path"));
     EXPECT_EQ(PIPE.BaseViewport(), nullptr);
