@@ -1,7 +1,8 @@
 // The demo car: a body of two boxes (hull and cabin) over four wheel cylinders, 1.8 m wide and
-// 4 m long, front towards +z, coloured by flat textures; its collision bound is the hull's box,
-// each wheel's a box round its cylinder. Pivots are 48-byte frames (three rows of rotation,
-// then the position, little-endian floats).
+// 4 m long, front towards +z, coloured by flat textures whose palette variants give five paints
+// (".pal" files beside the texture and palette entries in the front end's archive); its collision
+// bound is the hull's box, each wheel's a box round its cylinder. Pivots are 48-byte frames
+// (three rows of rotation, then the position, little-endian floats).
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ constexpr float kWheelX = 0.8f, kWheelY = 0.35f, kWheelZ = 1.3f, kWheelRadius = 
 // The car's colours, one texel each across a 4 x 4 texture: paint, glass, tyre, hub.
 constexpr std::uint32_t kColours[4] = {0xFFC01810, 0xFF203048, 0xFF141414, 0xFF9898A4};
 constexpr float kPaint = 0.125f, kGlass = 0.375f, kTyre = 0.625f, kHub = 0.875f;
+// The paints the player picks from: the colour texture's palette variants "-a" to "-e".
+constexpr std::uint32_t kPaints[] = {0xFFC01810, 0xFF1838C0, 0xFFE0C020, 0xFF20A040, 0xFFE8E8E8};
 
 struct Frame {
     float rows[9];
@@ -41,6 +45,26 @@ std::string PivotBytes(const Frame& frame)
     }
     return bytes;
 }
+
+// A RIFF palette file of the car's four colours with `paint` in place of the first: entries red,
+// green, blue and an opaque fourth byte (version 0 keeps it as the alpha).
+std::string PaintPalette(std::uint32_t paint)
+{
+    constexpr int kEntries = 4;
+    std::string   out("RIFF", 4);
+    const auto    u32 = [&out](std::uint32_t v) { out += {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    u32(4 + 8 + 4 + 4 * kEntries);
+    out += "PAL data";
+    u32(4 + 4 * kEntries);
+    out += {0, 0, char(kEntries), 0};
+    for (int i = 0; i < kEntries; ++i) {
+        const std::uint32_t c = i == 0 ? paint : kColours[i];
+        out += {char(c >> 16), char(c >> 8), char(c), char(0xFF)};
+    }
+    return out;
+}
+
+std::string PaintName(std::size_t n) { return std::string(kDemoCar) + "_colours-" + char('a' + n); }
 
 std::string Body()
 {
@@ -94,6 +118,8 @@ void vlAddDemoCar(vlDemoFiles& files)
     }
     files["texture_x/" + car + "_colours.tga"] =
         vlDemoTarga(4, 4, [](int x, int) { return kColours[x]; });
+    for (std::size_t n = 0; n < std::size(kPaints); ++n)
+        files["texture_x/" + PaintName(n) + ".pal"] = PaintPalette(kPaints[n]);
     // The chassis' own settings (those the car drives with: its mass and how its bound meets
     // the scenery).
     files["tune/vehicle/" + car + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 2000\nBoundFriction 0.75\n"
@@ -114,11 +140,13 @@ void vlAddDemoCar(vlDemoFiles& files)
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose)
 {
     const std::string car = kDemoCar;
-    const vlUiArchiveResource resource{
+    vlUiArchiveResource resource{
         car,
         {{car + "_body_ui_h", kUiModelFile, files.at("model/" + car + "_body_h.xmod")},
          {car + "_wheels_ui_h", kUiModelFile, files.at("model/" + car + "_whl0_h.xmod")},
          {car + "_colours", kUiTextureFile, files.at("texture_x/" + car + "_colours.tga")}}};
+    for (std::size_t n = 0; n < std::size(kPaints); ++n)
+        resource.entries.push_back({PaintName(n), kUiPaletteFile, files.at("texture_x/" + PaintName(n) + ".pal")});
     for (auto& [name, bytes] : vlUiAsyncArchive({resource}, {}))
         loose[name] = std::move(bytes);
 }

@@ -1,7 +1,7 @@
 // The layouts of the save-game list, the main menu and the race options on the 640 x 480 screen
 // the front end is made for: the lists and menus down the left under the icon row, which runs
 // across the top; the turning car, its statistics and the large pictures on the right; text
-// shadows that darken.
+// shadows that darken and smoke that lets its background through.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -16,8 +16,12 @@ std::string Tune(const std::string& fields) { return "type: a\nui {\n" + fields 
 // The icon row centred across the top, under the perimeter's top bar.
 std::string IconRow(const std::string& name) { return Tune(name + ".PosX 320\n" + name + ".PosY 70\n"); }
 
-// The central menu's lines down the left.
-std::string MenuLines() { return Tune("PosX 60\nPosY 140\n"); }
+// The central menu's lines down the left, each line as high as its text at its size (the demo's
+// largest menu font is 26 pixels), so that a larger line never runs into the smaller one below.
+std::string MenuLines()
+{
+    return Tune("PosX 60\nPosY 140\nVSpacing.Largest 32\nVSpacing.Large 29\nVSpacing.Medium 26\nVSpacing.Small 23\n");
+}
 
 // Large pictures at the right, beside the menu.
 std::string BigPictures() { return Tune("dt.Regular.PosX 360\ndt.Regular.PosY 150\ndt.Controller.PosX 360\ndt.Controller.PosY 150\n"); }
@@ -33,22 +37,26 @@ std::string TurningCar()
 }
 
 // The car statistics under the turning car, with the demo car's speed, handling, acceleration and
-// nitros.
+// nitros. The demo's fonts measure a line as one pixel high, so the gap between lines is the
+// largest menu font's height.
 std::string CarStats()
 {
     const std::string car = kDemoCar;
-    return Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 400\n" + car + ".carSpeed 0.7\n" + car +
+    return Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 330\nlineSpacing 26\n" + car + ".carSpeed 0.7\n" + car +
                 ".carHandling 0.6\n" + car + ".carAcceleration 0.5\n" + car + ".carNitros 2\n");
 }
 
 // The menus' text shadows, dark and half transparent in every colour set (the colour table's
-// default is opaque white).
-std::string Shadows()
+// default is opaque white), and the smoke laid partly see-through over its background picture.
+std::string Colours()
 {
     std::string fields;
-    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"})
+    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"}) {
+        const std::string prefix = "Colors." + std::string(set) + ".Color.";
         for (const char* shadow : {"central_menu_shadow", "message_text_shadow", "message_box_text_shadow", "heading_text_shadow"})
-            fields += "Colors." + std::string(set) + ".Color." + shadow + " 0 0 0 0.5\n";
+            fields += prefix + shadow + " 0 0 0 0.5\n";
+        fields += prefix + "smoke 1 1 1 0.7\n";
+    }
     return Tune(fields);
 }
 
@@ -60,7 +68,7 @@ std::string Keyboard(const std::string& name) { return Tune(name + ".left 170\n"
 void vlAddDemoMenuLayouts(vlDemoFiles& files)
 {
     const std::string folder = kFolder;
-    files[folder + "Colors.ui"] = Shadows();
+    files[folder + "Colors.ui"] = Colours();
     // The save games: one wide column of names in the middle, framed by the title's side bands.
     files[folder + "SavegameSelectList.ui"] =
         Tune("SavegameSelectList.PosX 100\nSavegameSelectList.PosY 110\nBoundingBoxHeight 280\nRowHeight 22\n"

@@ -47,7 +47,8 @@ std::string TextPicture(vlDemoRaster& raster, int width, int height, std::uint32
     return out;
 }
 
-// The front end's frame pieces: flat panels in the demo's blue with a lighter rim.
+// The front end's frame pieces: a lighter rim in the demo's blue round a clear middle, so that the
+// smoke drifting behind the menus shows through the frame.
 constexpr const char* kFramePieces[] = {
     "ui_pc_bkg_toplft", "ui_pc_bkg_topright", "ui_pc_bkg_toplft_ext", "ui_pc_bkg_bottomlft", "ui_pc_bkg_bottomright",
     "ui_pc_topbarleft", "ui_pc_topbarright", "ui_pc_lowerbar_left", "ui_pc_lowerbar_right", "ui_bkg_neonglow_top",
@@ -89,7 +90,7 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
     files["texture_x/ui_vl2load_nowloading.tga"] = TextPicture(large, 256, 64, 0x602030, {"now loading"}, 42);
     for (const char* piece : kFramePieces)
         files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
-            return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF5070A0u : 0xFF203050u;
+            return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF5070A0u : 0x00203050u;
         });
     for (const char* piece : kBackdropPieces)
         files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {

@@ -1,5 +1,7 @@
 // The front end's smoke: it fills the 640 x 480 screen behind the menus, and three warm,
-// coloured sources along the bottom rise and drift into the picture.
+// coloured sources along the bottom rise and drift into the picture. The sources blow below the
+// grid's speed limit (0.1875 at MaxVelocity 1) and the pressure sweeps are plain (Relaxation 0):
+// faster sources or over-relaxed sweeps make the step run away to infinities within seconds.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -13,7 +15,7 @@ struct SmokeSource {
     const char* colour;
 };
 
-constexpr SmokeSource kSources[] = {{0.2f, 0.6f, "0.9 0.3 0.1"}, {0.5f, 0.8f, "0.2 0.4 0.9"}, {0.8f, 0.6f, "0.2 0.8 0.4"}};
+constexpr SmokeSource kSources[] = {{0.2f, 0.1f, "0.9 0.3 0.1"}, {0.5f, 0.15f, "0.2 0.4 0.9"}, {0.8f, 0.1f, "0.2 0.8 0.4"}};
 
 std::string Source(int n, const SmokeSource& source)
 {
@@ -29,7 +31,7 @@ std::string Source(int n, const SmokeSource& source)
 void vlAddDemoSmokeTune(vlDemoFiles& files)
 {
     std::string fields = "Smoke.PosX 0\nSmoke.PosY 0\nSmoke.DisplayWidth 640\nSmoke.DisplayHeight 480\nSmoke.NumSamples 8\n"
-                         "Smoke.Relaxation 1\nSmoke.ThermalBuoyancy 0.2\n";
+                         "Smoke.Relaxation 0\nSmoke.ThermalBuoyancy 0.05\n";
     int n = 0;
     for (const SmokeSource& source : kSources)
         fields += Source(n++, source);

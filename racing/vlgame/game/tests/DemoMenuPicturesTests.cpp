@@ -1,14 +1,18 @@
 // The demo's front end played at the keyboard with OpenGL, from an empty user-data folder: Enter
 // on the title lists the save games, Enter on the create row and "ABC" typed on the name keyboard
-// make the save and open the main menu, Down walks it to the car row, where the demo car turns on
-// its turntable, and Enter there with custom race settings opens the race options. The
-// save-game list, the main menu on its car row and the race options equal the kept pictures.
+// make the save and open the main menu. The career, where the car statistics show, is locked when
+// the form is built and nothing in the game unlocks it yet: the player unlocks it as career
+// progress would. Left highlights it and Down walks to its car row, where the demo car turns on its
+// turntable beside its statistics over the drifting smoke; Up and Right go back to the arcade,
+// Down walks it to its car row, and Enter there with custom race settings opens the race options.
+// The save-game list, the career's car row and the race options equal the kept pictures.
 
 #include "racing/uikit/AsyncIo.h"
 #include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
+#include "racing/vlgame/frontend/Selections.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
@@ -27,7 +31,8 @@ namespace fs = std::filesystem;
 constexpr int kCarRowFrames = 240;
 // Frames each of the other screens is shown, once it takes input, before its picture.
 constexpr int kSettleFrames = 30;
-constexpr int kMenuSteps = 24;   // Down presses allowed on the way to the car row
+constexpr int kMenuSteps = 48;   // key presses allowed on the main menu
+constexpr int kKeyUp = 0xC8, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 
 // What the player has done and seen.
 struct MenuPlayer {
@@ -38,7 +43,8 @@ struct MenuPlayer {
     unsigned           since = 0;   // the frame the current wait began
     bool               waiting = false;
     Picture            saves, carRow, raceOptions;
-    bool               carShown = false;   // the car row's car loaded and wholly faded in at its picture
+    bool               carShown = false;    // the car row's car loaded and wholly faded in at its picture
+    float              statsAlpha = 0.0f;   // the car statistics panel's alpha at the car row's picture
 };
 MenuPlayer* gPlayer = nullptr;
 
@@ -55,18 +61,24 @@ bool Waited(MenuPlayer& player, int frames)
     return true;
 }
 
-// One step of the walk down the main menu (its default race settings), until the car row; true
-// there.
-bool WalkToTheCarRow(MenuPlayer& player, vlFeMainMenu& menu)
+// Presses `key` until `reached` holds; true once it does. When the presses run out the player
+// quits.
+bool PressUntil(MenuPlayer& player, int key, bool reached)
 {
-    const vlFeMainMenu::Rows& rows = *menu.GetRows();
-    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
-    if (rows.IsVehicleRow(row))
+    if (reached)
         return true;
-    if (player.menuSteps++ == kMenuSteps)
-        return false;
-    player.keys.Press(kKeyDown);
+    if (player.menuSteps++ < kMenuSteps)
+        player.keys.Press(key);
+    else
+        vlGameState::GetInstance()->PostRequest(kRequestQuit);
     return false;
+}
+
+void UnlockTheCareer(const vlFeMainMenu::Rows& rows)
+{
+    for (int i = 0; i < rows.first->GetEntryCount(); ++i)
+        if (vlUiFlowControl::Item* item = rows.first->GetEntry(i)->item.Get(); item->GetValue() == kFeCareer)
+            item->SetDisabled(false);
 }
 
 void PlayTheMenus()
@@ -82,21 +94,49 @@ void PlayTheMenus()
     auto* options = dynamic_cast<vlFeRaceOptions*>(hub->GetScreen(eRaceOptions));
     if (!menu || !options || hub->IsTransitionRunning())
         return;
+    const vlFeMainMenu::Rows& rows = *menu->GetRows();
+    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
+    const bool onMenu = hub->GetCurrentScreen() == eMainMenu && menu->CanTakeInput();
     switch (player->step) {
-    case 0:   // the main menu, walked down to the car row
-        if (hub->GetCurrentScreen() != eMainMenu || !menu->CanTakeInput() || !WalkToTheCarRow(*player, *menu))
+    case 0:   // the career unlocked and highlighted on the first row
+        if (!onMenu)
+            return;
+        UnlockTheCareer(rows);
+        if (!PressUntil(*player, kKeyLeft, vlFeVar("MainSelectionVar") == kFeCareer))
             return;
         break;
-    case 1:   // the car on its turntable: its picture, then Enter with custom race settings
+    case 1:   // walked down to the career's car row
+        if (!PressUntil(*player, kKeyDown, rows.IsVehicleRow(row)))
+            return;
+        break;
+    case 2:   // the car on its turntable with its statistics: their picture
         if (!Waited(*player, kCarRowFrames))
             return;
         player->carRow = BackBufferPicture();
         if (const vlFeVehicle3d* car = menu->GetVehicleView())
             player->carShown = car->IsCurrentVehicleLoaded() && car->GetFadeState() == vlUiIconBase::kIdle;
+        if (const vlFeCarStats* stats = menu->GetCarStats())
+            player->statsAlpha = stats->GetAlpha();
+        break;
+    case 3:   // back up to the first row
+        if (!PressUntil(*player, kKeyUp, row == rows.first.Get()))
+            return;
+        break;
+    case 4:   // the arcade highlighted
+        if (!PressUntil(*player, kKeyRight, vlFeVar("MainSelectionVar") == kFeArcade))
+            return;
+        break;
+    case 5:   // walked down the arcade's default race settings to its car row
+        if (!PressUntil(*player, kKeyDown, rows.IsVehicleRow(row)))
+            return;
+        break;
+    case 6:   // Enter there with custom race settings, once the menu has settled
+        if (!onMenu || !Waited(*player, kSettleFrames))
+            return;
         vlFeSetVar("IsRaceCustomizedVar", 1);
         player->keys.Press(kKeyEnter);
         break;
-    case 2:   // the race options: their picture, then the quit
+    case 7:   // the race options: their picture, then the quit
         if (hub->GetCurrentScreen() != eRaceOptions || !options->CanTakeInput() || !Waited(*player, kSettleFrames))
             return;
         player->raceOptions = BackBufferPicture();
@@ -142,10 +182,11 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
     EXPECT_EQ(MissingFileLines(console), "");
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
-    ASSERT_EQ(player.step, 3) << "the player stopped at step " << player.step << " (on the way to the main menu: "
+    ASSERT_EQ(player.step, 8) << "the player stopped at step " << player.step << " (on the way to the main menu: "
                               << player.save.StageNumber() << ") after " << player.menuSteps
                               << " steps on the main menu";
     EXPECT_TRUE(player.carShown) << "the car row's car was not on its turntable";
+    EXPECT_EQ(player.statsAlpha, 1.0f) << "the career's car row did not show the car statistics";
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_saves", &player.saves},
                                         {"demo_carrow", &player.carRow},
                                         {"demo_raceoptions", &player.raceOptions}}) {

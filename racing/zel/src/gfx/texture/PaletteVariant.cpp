@@ -82,7 +82,10 @@ gfxTexture* gfxGetPaletteVariant(const char* name, bool wantMipmaps)
     if (!texture)
         return nullptr;
     if (!texture->palette) {
-        ++texture->refCount;   // held by the variant name's table entry
+        // The base texture itself, with the look-up's reference for the caller. The variant
+        // name's table entry holds none of its own: a reference there would outlive every
+        // caller and keep the texture (and the layer heap it lives in) past its owners. The
+        // texture's destruction removes every name that leads to it.
         return texture;
     }
     gfxTexturePalette* palette = MakePalette(read, texture->palette->entryCount);

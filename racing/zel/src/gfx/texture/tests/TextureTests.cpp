@@ -76,11 +76,13 @@ TEST_F(TextureTableTest, AVariantOfAnUnpalettedTextureIsTheTextureItself)
     gfxTexture* car = gfxGetTexture("car", false, false);
     gfxTexture* variant = gfxGetTexture("car-0002", false, false);
     EXPECT_EQ(variant, car);
-    EXPECT_EQ(car->refCount, 3u);   // the caller, the variant's caller and the variant's table entry
-    gfxReleaseAllTextures();
+    EXPECT_EQ(car->refCount, 2u);   // the caller and the variant's caller; the variant's name holds none
+    gfxReleaseTexture(variant);
+    gfxReleaseTexture(car);
+    EXPECT_EQ(gfxTextureCount(), 0);   // gone once its callers let go
     gfxTexture* again = gfxGetTexture("car-0002", false, true);   // found afresh, not the destroyed one
     EXPECT_EQ(again, gfxGetTexture("car", false, true));
-    EXPECT_EQ(again->refCount, 3u);
+    EXPECT_EQ(again->refCount, 2u);
 }
 
 TEST_F(TextureTableTest, ANameWithoutVariantSuffixEndsAfterOneReport)
