@@ -238,6 +238,8 @@ void vlCarModel::Draw(int pass)
         return;
     if (pass == kCarPassBody && m_missile.flying)
         DrawMissile();
+    if (pass == kCarPassLights && m_missile.flying)
+        DrawMissileGlow();
     const Vector3& position = GetPosition();
     const Vector3  camera = gfxCameraPosition();
     const float    distance2 = camera.Dist2(position);
@@ -256,8 +258,11 @@ void vlCarModel::Draw(int pass)
     const bool shown = visible && (!own || visibleToOwnPlayer);
     switch (pass) {
     case kCarPassGlows:
-        if (!stealth && m_lod == 0 && reflectionEnabled)
+        if (stealth)
+            break;
+        if (m_lod == 0 && reflectionEnabled)
             DrawReflection();
+        DrawGlowSprites();
         break;
     case kCarPassShadows:
         // Another car casts its shadow even while hidden.
@@ -269,10 +274,10 @@ void vlCarModel::Draw(int pass)
             DrawSolid();
         break;
     case kCarPassLights:
-        // The flash starts again once it has passed the last light.
-        if (copLightPhase > static_cast<float>(m_type->Lights(vlCarModelType::kCopLights).size()) + 1.0f)
-            copLightPhase = -1.0f;
-        if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
+        if ((stealth && !own) || m_type->Exploded())
+            break;
+        DrawLampGlows();
+        if (m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
     case kCarPassProjection:

@@ -4,7 +4,10 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
@@ -42,6 +45,18 @@ gfxModel* LoadModel(const char* folder, const char* format, ...)
     std::vsnprintf(name, sizeof name, format, args);
     va_end(args);
     return gfxModel::GetFrom(folder, name);
+}
+
+// The first material colour of a model, which then is released; white without one.
+Vector4 FirstMaterialColour(gfxModel* model)
+{
+    Vector4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    if (model && model->packetListCount > 0 && model->shaders && model->shaders[0] && model->shaders[0]->material) {
+        const D3DCOLORVALUE& diffuse = model->shaders[0]->material->Diffuse;
+        colour.Set(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+    }
+    gfxModel::Release(model);
+    return colour;
 }
 
 // Another reference to a model kept twice.
@@ -119,6 +134,9 @@ vlCarModelType::~vlCarModelType()
     for (const std::vector<LightPart>& group : m_lights)
         for (const LightPart& part : group)
             gfxModel::Release(part.model);
+    for (gfxTexture* texture : m_glowTextures)
+        if (texture)
+            gfxReleaseTexture(texture);
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -133,6 +151,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
         LoadPanels(folder, car, damage, high);
     LoadEffectParts(folder, car);
     LoadLights(folder, car);
+    LoadGlows(car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -262,9 +281,36 @@ void vlCarModelType::LoadLights(const char* folder, const char* car)
                     part.at = LightPart{}.at;
             }
             part.model = LoadModel(folder, "%s_%s%d_h", car, kGroups[group].modelBase, i);
+            if (group == kCopLights)
+                part.colour = FirstMaterialColour(LoadModel(folder, "%s_coplight%d_h", car, i));
             m_lights[group].push_back(part);
         }
     }
+}
+
+void vlCarModelType::LoadGlows(const char* car)
+{
+    constexpr int kMostHeadlightGlows = 8, kMostTaillights = 2;
+    for (int i = 0; i < kMostHeadlightGlows; ++i) {
+        char     locator[32];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "hlightglow%d", i);
+        if (!GetPivot(at, car, locator))
+            continue;
+        m_headlightGlows.push_back(at);
+        m_headlightGlowColours.push_back(FirstMaterialColour(LoadModel("model", "%s_hlightglow%d_l", car, i)));
+    }
+    for (int i = 0; i < kMostTaillights; ++i) {
+        char     locator[32];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "tlight%d", i);
+        if (GetPivot(at, car, locator))
+            m_taillightPoints.push_back(at.d);
+    }
+    static constexpr const char* kGlowTextureNames[kGlowTextures] = {"fx_hlight_glow", "fx_hlight_star",
+                                                                      "fx_rearlight_glow"};
+    for (int i = 0; i < kGlowTextures; ++i)
+        m_glowTextures[i] = gfxGetTexture(kGlowTextureNames[i], true, false);
 }
 
 gfxModel* vlCarModelType::Body(int level) const { return Valid(level, kLevels) ? m_bodies[level] : nullptr; }

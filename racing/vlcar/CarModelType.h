@@ -26,6 +26,7 @@
 #include "racing/zel/src/math/Matrix34.h"
 
 class gfxModel;
+class gfxTexture;
 class vlCarModel;
 
 class vlCarModelType : public vlCullable {
@@ -73,8 +74,21 @@ public:
     struct LightPart {
         Matrix34  at{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
         gfxModel* model = nullptr;   // one reference
+        // A police light's glow colour: the first material colour of "<car>_coplight%d_h",
+        // white without it; white for every other part.
+        Vector4   colour{1.0f, 1.0f, 1.0f, 1.0f};
     };
     const std::vector<LightPart>& Lights(LightGroup group) const { return m_lights[group]; }
+    // The headlights' glows: up to eight at the locators "hlightglow%d", each in the first
+    // material colour of the model "<car>_hlightglow%d_l" of the "model" folder (white without
+    // it). The tail lamps' glow points "tlight0" and "tlight1".
+    const std::vector<Matrix34>& HeadlightGlows() const { return m_headlightGlows; }
+    const std::vector<Vector4>&  HeadlightGlowColours() const { return m_headlightGlowColours; }
+    const std::vector<Vector3>&  TaillightPoints() const { return m_taillightPoints; }
+    // The glow sprites' textures: "fx_hlight_glow" for the headlights' glows, "fx_hlight_star"
+    // for their sprites, "fx_rearlight_glow" for the tail lamps'; null when missing.
+    enum GlowTexture { kHeadlightGlow, kHeadlightStar, kRearLightGlow, kGlowTextures };
+    gfxTexture* GlowTextureOf(GlowTexture which) const { return m_glowTextures[which]; }
     // Where a damaged engine burns, on the car: "enginefire_0" or, for `second`,
     // "enginefire_1"; 1.5 m above the car's origin without the locator.
     const Vector3& EngineFirePoint(bool second) const { return m_engineFire[second ? 1 : 0]; }
@@ -126,6 +140,7 @@ private:
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
     void        LoadEffectParts(const char* folder, const char* car);
     void        LoadLights(const char* folder, const char* car);
+    void        LoadGlows(const char* car);
     template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
     std::string  m_name;
@@ -140,6 +155,10 @@ private:
     gfxModel*    m_missile = nullptr;
     Vector3      m_engineFire[2] = {{0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 0.0f}};
     std::vector<LightPart> m_lights[kLightGroups];
+    std::vector<Matrix34>  m_headlightGlows;
+    std::vector<Vector4>   m_headlightGlowColours;
+    std::vector<Vector3>   m_taillightPoints;
+    gfxTexture*            m_glowTextures[kGlowTextures] = {};   // one reference each
     vlCarPanel   m_panels[kPanels];
     std::int32_t m_panelStates[kPanels] = {};
     bool         m_exploded = false;

@@ -13,6 +13,7 @@
 #include "racing/vlcar/CarLabel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
+#include "racing/vleffects/Glow.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -240,6 +241,73 @@ TEST_F(CarDrawingTest, TheLightPartsSitAtTheirLocatorsThePoliceLightsFlashAndTur
     EXPECT_FLOAT_EQ(model.BrakeLights(), 0.8775f);
     model.stealth = true;
     EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+}
+
+TEST(CarLampGlows, TheLightFlagsLightHalfTheHeadlightGlowsEachFromTheFirstOrTheSecond)
+{
+    const struct {
+        int           glows;
+        std::uint16_t flags;
+        int           first, count;
+    } kCases[] = {{4, 3, 0, 4}, {4, 1, 0, 2}, {4, 2, 1, 2}, {4, 0, 1, 0}, {2, 2, 1, 1}, {3, 3, 0, 2},
+                  {1, 3, 0, 0}, {0, 2, 1, 0}, {8, 15 | 1024, 0, 8}};
+    for (const auto& c : kCases) {
+        const vlCarModel::LitRun run = vlCarModel::LitHeadlights(c.glows, c.flags);
+        EXPECT_EQ(run.first, c.first) << c.glows << " glows, flags " << c.flags;
+        EXPECT_EQ(run.count, c.count) << c.glows << " glows, flags " << c.flags;
+    }
+}
+
+TEST_F(CarDrawingTest, GlowsShineAtTheLampsTheFlagsLightAndNotInStealthOrBeyondTheirRange)
+{
+    for (int i = 0; i < 4; ++i)
+        WriteFile("geometry/vp_test_hlightglow" + std::to_string(i) + ".mtx",
+                  PivotBytes({i < 2 ? -0.6f : 0.6f, 0.7f, -2.0f - 0.1f * float(i)}));
+    // The first glow's colour is its model's; the others have none and glow white.
+    ModelText glowModel;
+    glowModel.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("glow", 1, "", "diffuse", "1 0.5 0.25");
+    glowModel.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    WriteFile("model/vp_test_hlightglow0_l.mod", glowModel.Text());
+    WriteFile("geometry/vp_test_tlight0.mtx", PivotBytes({0.6f, 0.8f, 2.1f}));
+    vlCar&                car = BuildCar();
+    vlCarModel&           model = *car.GetCarModel();
+    const vlCarModelType& type = model.Type();
+    ASSERT_EQ(type.HeadlightGlows().size(), 4u);
+    EXPECT_NEAR(type.HeadlightGlows()[2].d.x, 0.6f, 1e-5f);
+    const Vector4& first = type.HeadlightGlowColours()[0];
+    EXPECT_FLOAT_EQ(first.y, 0.5f);
+    EXPECT_FLOAT_EQ(first.z, 0.25f);
+    EXPECT_FLOAT_EQ(type.HeadlightGlowColours()[1].y, 1.0f);
+    ASSERT_EQ(type.TaillightPoints().size(), 1u);
+    EXPECT_NEAR(type.TaillightPoints()[0].z, 2.1f, 1e-5f);
+
+    // The first pass: a sprite over every headlight glow and tail lamp; the glow pass: the lit
+    // headlights' glows and the tail lamp's. The test car has no exhaust flames.
+    model.reflectionEnabled = false;
+    CameraBehind(model, 10.0f);
+    model.lightFlags = vlCarModel::kAllLights;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 5);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 5);
+    model.lightFlags = 2;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 3);
+    // A missile in flight glows at its tail.
+    model.FireMissile(false);
+    ASSERT_TRUE(model.GetMissile().flying);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 4);
+    model.Reset();
+
+    // Stealth hides the sprites, and another player's view its glows; so does an explosion.
+    model.stealth = true;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
+    model.stealth = false;
+    // Beyond the glow range a car within the drawing range shows no glow.
+    CameraBehind(model, vlGlow::Level().range + 10.0f);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
+    CameraBehind(model, 10.0f);
+    model.Type().SetAllPanelsDamaged();
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
 }
 
 TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
