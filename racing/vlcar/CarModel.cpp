@@ -68,6 +68,9 @@ constexpr float kBrakeLightFollow = 0.65f;
 // The reflection shows the low body, this far deeper than the car's mirror image.
 constexpr int   kReflectionLevel = 2;
 constexpr float kReflectionDrop = 0.2f;
+// The city lights nearest to the car light its reflection, each as far as this.
+constexpr int   kReflectionLights = 2;
+constexpr float kReflectionLightReach = 100.0f;
 const Matrix34 kIdentity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
@@ -357,10 +360,13 @@ void vlCarModel::DrawReflection()
     const Vector3              light = LightAtCar();
     const float                ambient[4] = {light.x, light.y, light.z, 1.0f};
     gfxSetAmbient(PackColorARGB(ambient));
+    const int lit = LightReflectionFromCity();
     gfxSetWorldMatrix(mirror);
     BeginEnvMap();
     body->Draw(body->shaders);
     EndEnvMap();
+    if (lit > 0)
+        RestoreSceneLights(saved.lights);
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZWrite(true);
     gfxSetZFunc(D3DCMP_LESSEQUAL);
@@ -478,6 +484,38 @@ float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)
     if (brake != 0.0f && speed > kBrakeHeatSpeed)
         return std::min(heat + brake * kHeatPerBrake, 1.0f);
     return std::max(heat - (speed > kSlowCoolSpeed ? kSlowCooling : kFastCooling), 0.0f);
+}
+
+int vlCarModel::LightReflectionFromCity() const
+{
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    if (!city)
+        return 0;
+    const vlCityLight* nearest[kReflectionLights] = {};
+    city->FindNearestLights(GetPosition(), nearest, kReflectionLights);
+    int lit = 0;
+    for (; lit < kReflectionLights && nearest[lit]; ++lit) {
+        gfxLight light;
+        light.type = D3DLIGHT_POINT;
+        light.diffuse = {nearest[lit]->colour[0], nearest[lit]->colour[1], nearest[lit]->colour[2], 1.0f};
+        light.position = {nearest[lit]->position.x, nearest[lit]->position.y, nearest[lit]->position.z};
+        light.range = kReflectionLightReach;
+        light.attenuation0 = 1.0f;
+        gfxSetLight(lit, light);
+        gfxEnableLight(lit, true);
+    }
+    return lit;
+}
+
+void vlCarModel::RestoreSceneLights(unsigned enabled)
+{
+    gfxSetLight(0, gfxDefaultLight());
+    gfxLight dark;
+    dark.diffuse = {0.0f, 0.0f, 0.0f, 0.0f};
+    dark.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
+    gfxSetLight(1, dark);
+    for (int i = 0; i < kReflectionLights; ++i)
+        gfxEnableLight(i, (enabled & (1u << i)) != 0);
 }
 
 Vector3 vlCarModel::LightAtCar() const

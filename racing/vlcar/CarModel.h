@@ -243,8 +243,13 @@ private:
     void DrawShadows(bool own);
     void DrawGroundShadow();
     // The low body mirrored in the ground under the car while every wheel touches it and the
-    // camera is above it.
+    // camera is above it, lit by the city's lights nearest to the car.
     void DrawReflection();
+    // The two city lights nearest to the car become the renderer's lights 0 and 1: how many
+    // there were (none without a city).
+    int  LightReflectionFromCity() const;
+    // The scene's lights back, lights 0 and 1 switched on as `enabled` had them.
+    static void RestoreSceneLights(unsigned enabled);
     // The light geometry with the police lights flashing and turning, the tail and brake lights
     // brightening as the brakes go on.
     void DrawLightGeometry();

@@ -14,6 +14,7 @@
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/Glow.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -336,6 +337,44 @@ TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
     CameraBehind(model, 10.0f);
     car.GetCarSim()->GetWheel(0).SetContact(false);
     EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+}
+
+TEST_F(CarDrawingTest, TheCityLightsNearestToTheCarLightItsReflectionAndTheSceneLightsComeBack)
+{
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    GameFrames(30);
+    CameraBehind(model, 10.0f);
+    // The lights set before the body's reflection is drawn, and after it.
+    const auto lightsSet = [&](std::vector<DWORD>& before, std::vector<DWORD>& after) {
+        d3dGetRecorder().Start();
+        model.Draw(kCarPassGlows);
+        d3dGetRecorder().Stop();
+        bool drawn = false;
+        for (const d3dCall& call : d3dGetRecorder().Calls()) {
+            drawn = drawn || std::strncmp(call.name, "DrawIndexedPrimitive", 20) == 0;
+            if (std::strcmp(call.name, "SetLight") == 0)
+                (drawn ? after : before).push_back(DWORD(call.args[0]));
+        }
+        return drawn;
+    };
+    std::vector<DWORD> before, after;
+    ASSERT_TRUE(lightsSet(before, after));
+    EXPECT_TRUE(before.empty());   // no city: the scene's lights
+
+    const Vector3& at = model.GetPosition();
+    vlCityLevel&   city = *vlCityLevel::Create();
+    city.AddLight({{at.x + 40.0f, at.y + 5.0f, at.z}, {0.0f, 0.0f, 1.0f}});
+    city.AddLight({{at.x + 3.0f, at.y + 5.0f, at.z}, {1.0f, 0.0f, 0.0f}});
+    city.AddLight({{at.x - 6.0f, at.y + 5.0f, at.z}, {0.0f, 1.0f, 0.0f}});
+    ASSERT_TRUE(lightsSet(before, after));
+    EXPECT_EQ(before, (std::vector<DWORD>{0, 1}));
+    EXPECT_EQ(after, (std::vector<DWORD>{0, 1}));
+    // Afterwards light 0 is the scene's again, light 1 dark.
+    const D3DLIGHT9& first = d3dGetLight(PIPE.Device(), 0);
+    EXPECT_EQ(first.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_EQ(d3dGetLight(PIPE.Device(), 1).Diffuse.r, 0.0f);
+    vlCityLevel::Destroy();
 }
 
 TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)
