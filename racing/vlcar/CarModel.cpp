@@ -422,8 +422,10 @@ void vlCarModel::DrawSolid()
         DrawWheels();
         if (!onePiece)
             DrawPanels();
-        DrawLightGeometry();
     }
+    FollowInputs();
+    if (!stealth)
+        DrawLightGeometry();
     gfxSetCullMode(cull);
 }
 

@@ -221,6 +221,20 @@ public:
         int first = 0, count = 0;
     };
     static LitRun LitHeadlights(int glows, std::uint16_t flags);
+    // The inputs as the feathers, air brakes and flames follow them, each drawn frame: the
+    // throttle and the steering at 5 a second, the brake at 3.
+    float FollowedThrottle() const { return m_throttle; }
+    float FollowedSteering() const { return m_steering; }
+    float FollowedBrake() const { return m_brake; }
+    // Where the feathers point and how far the air brakes open for the followed throttle,
+    // steering and brake: the left flap by twice the brake or the left steering, whichever is
+    // more, the right by the brake or the right steering, each within -1 .. 1; the aim points
+    // in the car's frame (0.5 s -/+ 0.319, 0.721, 3.111 (2 - throttle)).
+    struct FeatherPose {
+        float   openings[2] = {};   // left, right
+        Vector3 aims[2];            // left, right
+    };
+    static FeatherPose PoseFeathers(float throttle, float steering, float brake);
     // How bright the brake lights are, 0 to 1.
     float    BrakeLights() const { return m_brakeLights; }
     // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
@@ -261,6 +275,12 @@ private:
     // lights. The flash starts again past the last light.
     void DrawLampGlows();
     void DrawMissileGlow();
+    // The followed inputs, and on a car with tail feathers out of stealth the feathers, air
+    // brakes (shaken above 40 miles per hour) and exhaust flames turned by them.
+    void FollowInputs();
+    // The two flaps' turns of one side: its opening, then the brake.
+    using FlapAngles = float[vlCarModelType::kFlaps];
+    void DrawFeathers(const FeatherPose& pose, const FlapAngles& left, const FlapAngles& right);
     void UpdateCopLights(float dt);
     void DrawMissile();
     void EmitEffects();
@@ -283,6 +303,7 @@ private:
     std::int16_t m_lod = 0;
     float        m_brakeHeat = 0.0f;
     float        m_brakeLights = 0.0f;
+    float        m_throttle = 0.0f, m_steering = 0.0f, m_brake = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;

@@ -91,6 +91,13 @@ void vlCarModel::DrawLampGlows()
                 glow.DrawGlow(at, colour, kTurningCopGlowSize, lampTexture);
             }
     }
+    // The flames of a car with tail feathers glow by the throttle.
+    if (m_type->HasFeathers()) {
+        const Vector4& flame = m_exhaust.colorMultiplier;
+        const Vector4  colour{flame.x * m_throttle, flame.y * m_throttle, flame.z * m_throttle, flame.w * m_throttle};
+        for (int i = 0; i < m_exhaust.PipeCount(); ++i)
+            glow.DrawFlameGlow(m_exhaust.Pipe(i), car, colour, lampTexture);
+    }
     gfxSetBlendMode(saved.blendMode, saved.blendValue);
 }
 

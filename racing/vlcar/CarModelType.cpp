@@ -137,6 +137,12 @@ vlCarModelType::~vlCarModelType()
     for (gfxTexture* texture : m_glowTextures)
         if (texture)
             gfxReleaseTexture(texture);
+    for (int i = 0; i < 2; ++i) {
+        gfxModel::Release(m_feathers.featherParts[i]);
+        gfxModel::Release(m_feathers.pistonParts[i]);
+        for (gfxModel* flap : m_feathers.flapParts[i])
+            gfxModel::Release(flap);
+    }
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -152,6 +158,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     LoadEffectParts(folder, car);
     LoadLights(folder, car);
     LoadGlows(car);
+    LoadFeathers(folder, car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -311,6 +318,41 @@ void vlCarModelType::LoadGlows(const char* car)
                                                                       "fx_rearlight_glow"};
     for (int i = 0; i < kGlowTextures; ++i)
         m_glowTextures[i] = gfxGetTexture(kGlowTextureNames[i], true, false);
+}
+
+void vlCarModelType::LoadFeathers(const char* folder, const char* car)
+{
+    // Every locator must be there; the first one missing leaves the car without feathers.
+    const auto locate = [car](Matrix34& at, const char* format, auto... args) {
+        char locator[48];
+        std::snprintf(locator, sizeof locator, format, args...);
+        return GetPivot(at, car, locator);
+    };
+    constexpr char kSide[2] = {'a', 'b'}, kRow[2] = {'o', 'i'};
+    static constexpr const char* kPiston[2] = {"upper", "lower"};
+    for (int side = 0; side < 2; ++side) {
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < kFeathersPerRow; ++i)
+                if (!locate(m_feathers.feathers[side][row * kFeathersPerRow + i], "tfeather_%c%c%d", kSide[side], kRow[row], i))
+                    return;
+        for (int flap = 0; flap < kFlaps; ++flap) {
+            if (!locate(m_feathers.flaps[side][flap], "airbrake_%c%d", kSide[side], flap))
+                return;
+            for (int piston = 0; piston < 2; ++piston)
+                for (int end = 0; end < 2; ++end)
+                    if (!locate(m_feathers.pistons[side][flap][piston][end], "airbrake_%c%d_piston%s%d", kSide[side], flap,
+                                kPiston[piston], end))
+                        return;
+        }
+    }
+    m_hasFeathers = true;
+    for (int row = 0; row < 2; ++row)
+        m_feathers.featherParts[row] = LoadModel(folder, "%s_tfeather_a%c0_h", car, kRow[row]);
+    for (int side = 0; side < 2; ++side)
+        for (int flap = 0; flap < kFlaps; ++flap)
+            m_feathers.flapParts[side][flap] = LoadModel(folder, "%s_airbrake_%c%d_h", car, kSide[side], flap);
+    m_feathers.pistonParts[0] = LoadModel(folder, "%s_airbrake_a0_pistonupper0_h", car);
+    m_feathers.pistonParts[1] = LoadModel(folder, "%s_airbrake_b0_pistonlower0_h", car);
 }
 
 gfxModel* vlCarModelType::Body(int level) const { return Valid(level, kLevels) ? m_bodies[level] : nullptr; }

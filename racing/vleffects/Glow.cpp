@@ -63,3 +63,10 @@ void vlGlow::DrawTaillights(const Matrix34& car, const Vector3* points, int coun
         DrawGlow(at, red, kLampGlowSize, texture);
     }
 }
+
+void vlGlow::DrawFlameGlow(const Matrix34& flame, const Matrix34& car, const Vector4& colour, gfxTexture* texture)
+{
+    Vector3 at;
+    car.Transform(flame.d - flame.c * 0.5f, at);
+    DrawGlow(at, colour, kLampGlowSize, texture);
+}

@@ -26,6 +26,9 @@ public:
     // 0) to full with them on (1).
     void DrawTaillights(const Matrix34& car, const Vector3* points, int count, float brake, gfxTexture* texture);
 
+    // An exhaust flame's glow, half a metre behind the flame at `flame` on the car at `car`.
+    void DrawFlameGlow(const Matrix34& flame, const Matrix34& car, const Vector4& colour, gfxTexture* texture);
+
     // Metres from the camera beyond which no sprite is drawn.
     float range = 200.0f;
 

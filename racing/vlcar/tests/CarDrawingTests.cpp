@@ -311,6 +311,99 @@ TEST_F(CarDrawingTest, GlowsShineAtTheLampsTheFlagsLightAndNotInStealthOrBeyondT
     EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
 }
 
+TEST(CarFeathers, TheAirBrakesOpenByTheBrakeOrTheSteeringAndTheFeathersAimBehindByTheThrottle)
+{
+    const struct {
+        float throttle, steering, brake;
+        float left, right;   // openings
+        float reach;         // the aim points' third coordinate
+    } kCases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 6.222f},     {0.0f, -0.3f, 0.1f, 0.6f, 0.2f, 6.222f},
+        {0.0f, 0.8f, 0.0f, 0.0f, 1.0f, 6.222f},     {1.0f, 0.0f, 0.2f, 0.4f, 0.4f, 3.111f},
+        {0.5f, -0.1f, 0.3f, 0.6f, 0.6f, 4.6665f},
+    };
+    for (const auto& c : kCases) {
+        const vlCarModel::FeatherPose pose = vlCarModel::PoseFeathers(c.throttle, c.steering, c.brake);
+        EXPECT_NEAR(pose.openings[0], c.left, 1e-5f) << c.steering << " " << c.brake;
+        EXPECT_NEAR(pose.openings[1], c.right, 1e-5f) << c.steering << " " << c.brake;
+        EXPECT_NEAR(pose.aims[0].x, 0.5f * c.steering - 0.319f, 1e-5f);
+        EXPECT_NEAR(pose.aims[1].x, 0.5f * c.steering + 0.319f, 1e-5f);
+        EXPECT_NEAR(pose.aims[1].y, 0.721f, 1e-5f);
+        EXPECT_NEAR(pose.aims[0].z, c.reach, 1e-4f);
+    }
+}
+
+TEST_F(CarDrawingTest, ACarWithEveryFeatherLocatorDrawsFeathersFlapsAndPistonsAndAimsItsFlames)
+{
+    // Every locator of the feathers and air brakes, the feather, flap and piston parts, and one
+    // exhaust pipe.
+    const auto locator = [&](const std::string& name, const Vector3& at) {
+        WriteFile("geometry/vp_test_" + name + ".mtx", PivotBytes(at));
+    };
+    for (const char side : {'a', 'b'}) {
+        const float x = side == 'a' ? -0.5f : 0.5f;
+        for (const char row : {'o', 'i'})
+            for (int i = 0; i < 8; ++i)
+                locator(std::string("tfeather_") + side + row + std::to_string(i), {x, 0.9f, 2.0f + 0.01f * float(i)});
+        for (int flap = 0; flap < 2; ++flap) {
+            const std::string name = std::string("airbrake_") + side + std::to_string(flap);
+            locator(name, {x, 0.8f, 2.2f});
+            for (const char* piston : {"upper", "lower"}) {
+                locator(name + "_piston" + piston + "0", {x, 0.6f, 2.0f});
+                locator(name + "_piston" + piston + "1", {x, 0.8f, 2.4f});
+            }
+            WritePart("vp_test_" + name + "_h");
+        }
+    }
+    for (const char* part : {"vp_test_tfeather_ao0_h", "vp_test_tfeather_ai0_h", "vp_test_airbrake_a0_pistonupper0_h",
+                             "vp_test_airbrake_b0_pistonlower0_h"})
+        WritePart(part);
+    locator("flame0", {-0.4f, 0.3f, 2.3f});
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    ASSERT_TRUE(model.Type().HasFeathers());
+    ASSERT_TRUE(model.HasFlames());
+
+    // 32 feathers, 4 flaps and 8 pistons besides the body and wheels.
+    CameraBehind(model, 10.0f);
+    const int feathered = PassDraws(model, kCarPassBody);
+    model.stealth = true;
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+    model.stealth = false;
+    vlCarSim& sim = *car.GetCarSim();
+    sim.throttle = 1.0f;
+    sim.steering = -1.0f;
+    const int    wheels = 4 * ModelDraws("vp_test_whl0_l");
+    const int    body = ModelDraws("vp_test_body_l");
+    EXPECT_EQ(feathered, body + wheels + 44);
+    PassDraws(model, kCarPassBody);
+    // Frames of 0.1 s: the throttle and steering came half the way, the brake none.
+    EXPECT_NEAR(model.FollowedThrottle(), 0.5f, 1e-5f);
+    EXPECT_NEAR(model.FollowedSteering(), -0.5f, 1e-5f);
+    EXPECT_EQ(model.FollowedBrake(), 0.0f);
+    // The first flame points at the left aim point, sized and coloured by the throttle.
+    const vlCarModel::FeatherPose pose = vlCarModel::PoseFeathers(0.5f, -0.5f, 0.0f);
+    Vector3 toAim = pose.aims[0] - Vector3{-0.4f, 0.3f, 2.3f};
+    toAim.Normalize();
+    const Matrix34& flame = model.Exhaust().Pipe(0);
+    EXPECT_NEAR(flame.c.x, toAim.x, 1e-4f);
+    EXPECT_NEAR(flame.c.y, toAim.y, 1e-4f);
+    EXPECT_NEAR(flame.c.z, toAim.z, 1e-4f);
+    EXPECT_NEAR(model.Exhaust().Scale().x, 0.75f, 1e-5f);
+    EXPECT_NEAR(model.Exhaust().Scale().z, 1.5f, 1e-5f);
+    EXPECT_NEAR(model.Exhaust().colorMultiplier.x, 0.275f, 1e-5f);
+}
+
+TEST_F(CarDrawingTest, ACarMissingOneFeatherLocatorHasNoFeathers)
+{
+    for (const char side : {'a', 'b'})
+        for (const char row : {'o', 'i'})
+            for (int i = 0; i < 8; ++i)
+                WriteFile(std::string("geometry/vp_test_tfeather_") + side + row + std::to_string(i) + ".mtx",
+                          PivotBytes({0.0f, 1.0f, 2.0f}));
+    EXPECT_FALSE(BuildCar().GetCarModel()->Type().HasFeathers());
+}
+
 TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
 {
     vlCar&      car = BuildCar();
