@@ -139,7 +139,7 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
         m_headlights[i].Init(20.0f, 35.0f, 32, 4, name);
         if (!GetPivot(frame, name, locator))
             continue;
-        m_headlights[i].SetLocalFrame(frame);
+        m_headlights[i].SetPlacement(frame);
         m_headlights[i].SetConeModel(gfxModel::GetFrom("model", "vp_shared_headlight", 0, kPartFormat));
     }
     m_exhaust.Setup(sim, name);
