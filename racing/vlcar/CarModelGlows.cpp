@@ -39,6 +39,12 @@ void vlCarModel::DrawGlowSprites()
 {
     vlGlow&         glow = vlGlow::Level();
     const Matrix34& car = CarMatrix();
+    // Sprites in their own colours, their soft edges added over what lies behind them.
+    const gfxRenderStateRecord saved = gfxState();
+    gfxSetLighting(false);
+    gfxSetAlphaBlend(true);
+    gfxSetZWrite(false);
+    gfxSetBlendMode(gfxBlendAdd, 0);
     const std::vector<Matrix34>& headlights = m_type->HeadlightGlows();
     glow.DrawLamps(car, headlights.data(), static_cast<int>(headlights.size()), m_type->HeadlightGlowColours().data(),
                    kSpriteSize, m_type->GlowTextureOf(vlCarModelType::kHeadlightStar));
@@ -54,6 +60,10 @@ void vlCarModel::DrawGlowSprites()
             car.Transform(copLightMatrices[i].d, at);
             glow.DrawGlow(at, kCopSprites[i], kSpriteSize, m_type->GlowTextureOf(vlCarModelType::kHeadlightGlow));
         }
+    gfxSetBlendMode(saved.blendMode, saved.blendValue);
+    gfxSetZWrite(saved.zWrite);
+    gfxSetAlphaBlend(saved.alphaBlend);
+    gfxSetLighting(saved.lighting);
 }
 
 void vlCarModel::DrawLampGlows()

@@ -32,6 +32,9 @@ void vlGlow::DrawGlow(const Vector3& position, const Vector4& colour, float size
     identity.Identity();
     gfxSetWorldMatrix(identity);
     gfxSetTexture(texture);
+    // The sprite's colour, not a tint left by the last model, multiplies the texture.
+    const D3DCOLOR tint = gfxState().tint;
+    gfxSetTintColor(0);
     vglBegin(D3DPT_TRIANGLESTRIP, 4);
     vglCurrentColor(PackColorARGB(rgba));
     const float corners[4][2] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}};
@@ -41,6 +44,7 @@ void vlGlow::DrawGlow(const Vector3& position, const Vector4& colour, float size
         vglVertex(p.x, p.y, p.z);
     }
     vglEnd();
+    gfxSetTintColor(tint);
 }
 
 void vlGlow::DrawLamps(const Matrix34& car, const Matrix34* lights, int count, const Vector4* colours, float size,
