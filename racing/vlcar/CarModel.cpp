@@ -68,6 +68,9 @@ constexpr float kBrakeLightFollow = 0.65f;
 // The reflection shows the low body, this far deeper than the car's mirror image.
 constexpr int   kReflectionLevel = 2;
 constexpr float kReflectionDrop = 0.2f;
+// The city lights nearest to the car light its reflection, each as far as this.
+constexpr int   kReflectionLights = 2;
+constexpr float kReflectionLightReach = 100.0f;
 const Matrix34 kIdentity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 // The font of the name label under the icon.
 constexpr const char* kLabelFont = "popup";
@@ -136,7 +139,7 @@ void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLo
         m_headlights[i].Init(20.0f, 35.0f, 32, 4, name);
         if (!GetPivot(frame, name, locator))
             continue;
-        m_headlights[i].SetLocalFrame(frame);
+        m_headlights[i].SetPlacement(frame);
         m_headlights[i].SetConeModel(gfxModel::GetFrom("model", "vp_shared_headlight", 0, kPartFormat));
     }
     m_exhaust.Setup(sim, name);
@@ -238,6 +241,8 @@ void vlCarModel::Draw(int pass)
         return;
     if (pass == kCarPassBody && m_missile.flying)
         DrawMissile();
+    if (pass == kCarPassLights && m_missile.flying)
+        DrawMissileGlow();
     const Vector3& position = GetPosition();
     const Vector3  camera = gfxCameraPosition();
     const float    distance2 = camera.Dist2(position);
@@ -256,8 +261,11 @@ void vlCarModel::Draw(int pass)
     const bool shown = visible && (!own || visibleToOwnPlayer);
     switch (pass) {
     case kCarPassGlows:
-        if (!stealth && m_lod == 0 && reflectionEnabled)
+        if (stealth)
+            break;
+        if (m_lod == 0 && reflectionEnabled)
             DrawReflection();
+        DrawGlowSprites();
         break;
     case kCarPassShadows:
         // Another car casts its shadow even while hidden.
@@ -269,10 +277,10 @@ void vlCarModel::Draw(int pass)
             DrawSolid();
         break;
     case kCarPassLights:
-        // The flash starts again once it has passed the last light.
-        if (copLightPhase > static_cast<float>(m_type->Lights(vlCarModelType::kCopLights).size()) + 1.0f)
-            copLightPhase = -1.0f;
-        if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
+        if ((stealth && !own) || m_type->Exploded())
+            break;
+        DrawLampGlows();
+        if (m_lod <= kLastShadowLevel)
             m_exhaust.Draw();
         break;
     case kCarPassProjection:
@@ -352,10 +360,13 @@ void vlCarModel::DrawReflection()
     const Vector3              light = LightAtCar();
     const float                ambient[4] = {light.x, light.y, light.z, 1.0f};
     gfxSetAmbient(PackColorARGB(ambient));
+    const int lit = LightReflectionFromCity();
     gfxSetWorldMatrix(mirror);
     BeginEnvMap();
     body->Draw(body->shaders);
     EndEnvMap();
+    if (lit > 0)
+        RestoreSceneLights(saved.lights);
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZWrite(true);
     gfxSetZFunc(D3DCMP_LESSEQUAL);
@@ -411,8 +422,10 @@ void vlCarModel::DrawSolid()
         DrawWheels();
         if (!onePiece)
             DrawPanels();
-        DrawLightGeometry();
     }
+    FollowInputs();
+    if (!stealth)
+        DrawLightGeometry();
     gfxSetCullMode(cull);
 }
 
@@ -473,6 +486,38 @@ float vlCarModel::NextBrakeHeat(float heat, float brake, float speed)
     if (brake != 0.0f && speed > kBrakeHeatSpeed)
         return std::min(heat + brake * kHeatPerBrake, 1.0f);
     return std::max(heat - (speed > kSlowCoolSpeed ? kSlowCooling : kFastCooling), 0.0f);
+}
+
+int vlCarModel::LightReflectionFromCity() const
+{
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    if (!city)
+        return 0;
+    const vlCityLight* nearest[kReflectionLights] = {};
+    city->FindNearestLights(GetPosition(), nearest, kReflectionLights);
+    int lit = 0;
+    for (; lit < kReflectionLights && nearest[lit]; ++lit) {
+        gfxLight light;
+        light.type = D3DLIGHT_POINT;
+        light.diffuse = {nearest[lit]->colour[0], nearest[lit]->colour[1], nearest[lit]->colour[2], 1.0f};
+        light.position = {nearest[lit]->position.x, nearest[lit]->position.y, nearest[lit]->position.z};
+        light.range = kReflectionLightReach;
+        light.attenuation0 = 1.0f;
+        gfxSetLight(lit, light);
+        gfxEnableLight(lit, true);
+    }
+    return lit;
+}
+
+void vlCarModel::RestoreSceneLights(unsigned enabled)
+{
+    gfxSetLight(0, gfxDefaultLight());
+    gfxLight dark;
+    dark.diffuse = {0.0f, 0.0f, 0.0f, 0.0f};
+    dark.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
+    gfxSetLight(1, dark);
+    for (int i = 0; i < kReflectionLights; ++i)
+        gfxEnableLight(i, (enabled & (1u << i)) != 0);
 }
 
 Vector3 vlCarModel::LightAtCar() const

@@ -9,14 +9,16 @@
 //
 // Each car model owns a model type of its own (vlCarModelType, made through the shared
 // vlCarModelTypeList) and is drawn by it in the city's car passes (vlCarModelPass): pass 1
-// chooses the level of detail for the frame (by distance, level 0 throughout a replay) and at
-// level 0 mirrors the low body in the ground, pass 16 lays its ground shadow and casts its
-// shadow from the two city lights nearest to it, pass 32 runs its particle effects
-// (vlCarEffects) and draws the body, wheels, panels and light parts of that level under the
-// viewed player's headlight and the cube-map reflection, and its missile in flight, pass 64 its
-// exhaust flames, pass 256 queues its first headlight's cone while the headlights are on and
+// chooses the level of detail for the frame (by distance, level 0 throughout a replay), at
+// level 0 mirrors the low body in the ground and lays glow sprites over its lamps (vlGlow),
+// pass 16 lays its ground shadow and casts its shadow from the two city lights nearest to it,
+// pass 32 runs its particle effects (vlCarEffects) and draws the body, wheels, panels and light
+// parts of that level under the viewed player's headlight and the cube-map reflection, and its
+// missile in flight, pass 64 the glows of its lit lamps, police lights and missile and its
+// exhaust flames (none once it exploded), pass 256 queues its first headlight's cone while the headlights are on and
 // cannot be projected. A car farther than 500 m from the camera, or outside the view (but
-// for pass 256), is skipped; in stealth only its own player's view draws its flames and cone.
+// for pass 256), is skipped; in stealth only its own player's view draws its glows, flames and
+// cone.
 // The race draws a spinning icon over the cars that need one, with a name label under it in the
 // "popup" font (DrawIcon). Each update finds the ground under the car, flies its missile
 // (FireMissile) and swings its trunk lid; its gun fires one shot a call (FireGun). Its tune file "tune/vehicle/<car>.vehModel" gives the
@@ -213,6 +215,26 @@ public:
     // is at is lit. The turning lights' frames on the car, from the model type's.
     float    copLightPhase = 0.0f;
     Matrix34 copLightMatrices[4];
+    // The headlights' glows the light flags light among `glows`: bit 0 lights the first half
+    // from the first glow, bit 1 half of them more; without bit 0 the run starts at the second.
+    struct LitRun {
+        int first = 0, count = 0;
+    };
+    static LitRun LitHeadlights(int glows, std::uint16_t flags);
+    // The inputs as the feathers, air brakes and flames follow them, each drawn frame: the
+    // throttle and the steering at 5 a second, the brake at 3.
+    float FollowedThrottle() const { return m_throttle; }
+    float FollowedSteering() const { return m_steering; }
+    float FollowedBrake() const { return m_brake; }
+    // Where the feathers point and how far the air brakes open for the followed throttle,
+    // steering and brake: the left flap by twice the brake or the left steering, whichever is
+    // more, the right by the brake or the right steering, each within -1 .. 1; the aim points
+    // in the car's frame (0.5 s -/+ 0.319, 0.721, 3.111 (2 - throttle)).
+    struct FeatherPose {
+        float   openings[2] = {};   // left, right
+        Vector3 aims[2];            // left, right
+    };
+    static FeatherPose PoseFeathers(float throttle, float steering, float brake);
     // How bright the brake lights are, 0 to 1.
     float    BrakeLights() const { return m_brakeLights; }
     // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
@@ -235,11 +257,30 @@ private:
     void DrawShadows(bool own);
     void DrawGroundShadow();
     // The low body mirrored in the ground under the car while every wheel touches it and the
-    // camera is above it.
+    // camera is above it, lit by the city's lights nearest to the car.
     void DrawReflection();
+    // The two city lights nearest to the car become the renderer's lights 0 and 1: how many
+    // there were (none without a city).
+    int  LightReflectionFromCity() const;
+    // The scene's lights back, lights 0 and 1 switched on as `enabled` had them.
+    static void RestoreSceneLights(unsigned enabled);
     // The light geometry with the police lights flashing and turning, the tail and brake lights
     // brightening as the brakes go on.
     void DrawLightGeometry();
+    // The first pass's sprites over the headlights' glows, the tail lamps and, while they are on,
+    // the turning police lights.
+    void DrawGlowSprites();
+    // The glow pass: the lit headlights' and the tail lamps' glows (brighter as the brake lights
+    // come on), and while the police lights are on the glows round the flash and of the turning
+    // lights. The flash starts again past the last light.
+    void DrawLampGlows();
+    void DrawMissileGlow();
+    // The followed inputs, and on a car with tail feathers out of stealth the feathers, air
+    // brakes (shaken above 40 miles per hour) and exhaust flames turned by them.
+    void FollowInputs();
+    // The two flaps' turns of one side: its opening, then the brake.
+    using FlapAngles = float[vlCarModelType::kFlaps];
+    void DrawFeathers(const FeatherPose& pose, const FlapAngles& left, const FlapAngles& right);
     void UpdateCopLights(float dt);
     void DrawMissile();
     void EmitEffects();
@@ -262,6 +303,7 @@ private:
     std::int16_t m_lod = 0;
     float        m_brakeHeat = 0.0f;
     float        m_brakeLights = 0.0f;
+    float        m_throttle = 0.0f, m_steering = 0.0f, m_brake = 0.0f;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;

@@ -4,7 +4,10 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
@@ -42,6 +45,18 @@ gfxModel* LoadModel(const char* folder, const char* format, ...)
     std::vsnprintf(name, sizeof name, format, args);
     va_end(args);
     return gfxModel::GetFrom(folder, name);
+}
+
+// The first material colour of a model, which then is released; white without one.
+Vector4 FirstMaterialColour(gfxModel* model)
+{
+    Vector4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    if (model && model->packetListCount > 0 && model->shaders && model->shaders[0] && model->shaders[0]->material) {
+        const D3DCOLORVALUE& diffuse = model->shaders[0]->material->Diffuse;
+        colour.Set(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+    }
+    gfxModel::Release(model);
+    return colour;
 }
 
 // Another reference to a model kept twice.
@@ -119,6 +134,15 @@ vlCarModelType::~vlCarModelType()
     for (const std::vector<LightPart>& group : m_lights)
         for (const LightPart& part : group)
             gfxModel::Release(part.model);
+    for (gfxTexture* texture : m_glowTextures)
+        if (texture)
+            gfxReleaseTexture(texture);
+    for (int i = 0; i < 2; ++i) {
+        gfxModel::Release(m_feathers.featherParts[i]);
+        gfxModel::Release(m_feathers.pistonParts[i]);
+        for (gfxModel* flap : m_feathers.flapParts[i])
+            gfxModel::Release(flap);
+    }
 }
 
 void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
@@ -133,6 +157,8 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
         LoadPanels(folder, car, damage, high);
     LoadEffectParts(folder, car);
     LoadLights(folder, car);
+    LoadGlows(car);
+    LoadFeathers(folder, car);
     ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
@@ -262,9 +288,71 @@ void vlCarModelType::LoadLights(const char* folder, const char* car)
                     part.at = LightPart{}.at;
             }
             part.model = LoadModel(folder, "%s_%s%d_h", car, kGroups[group].modelBase, i);
+            if (group == kCopLights)
+                part.colour = FirstMaterialColour(LoadModel(folder, "%s_coplight%d_h", car, i));
             m_lights[group].push_back(part);
         }
     }
+}
+
+void vlCarModelType::LoadGlows(const char* car)
+{
+    constexpr int kMostHeadlightGlows = 8, kMostTaillights = 2;
+    for (int i = 0; i < kMostHeadlightGlows; ++i) {
+        char     locator[32];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "hlightglow%d", i);
+        if (!GetPivot(at, car, locator))
+            continue;
+        m_headlightGlows.push_back(at);
+        m_headlightGlowColours.push_back(FirstMaterialColour(LoadModel("model", "%s_hlightglow%d_l", car, i)));
+    }
+    for (int i = 0; i < kMostTaillights; ++i) {
+        char     locator[32];
+        Matrix34 at;
+        std::snprintf(locator, sizeof locator, "tlight%d", i);
+        if (GetPivot(at, car, locator))
+            m_taillightPoints.push_back(at.d);
+    }
+    static constexpr const char* kGlowTextureNames[kGlowTextures] = {"fx_hlight_glow", "fx_hlight_star",
+                                                                      "fx_rearlight_glow"};
+    for (int i = 0; i < kGlowTextures; ++i)
+        m_glowTextures[i] = gfxGetTexture(kGlowTextureNames[i], true, false);
+}
+
+void vlCarModelType::LoadFeathers(const char* folder, const char* car)
+{
+    // Every locator must be there; the first one missing leaves the car without feathers.
+    const auto locate = [car](Matrix34& at, const char* format, auto... args) {
+        char locator[48];
+        std::snprintf(locator, sizeof locator, format, args...);
+        return GetPivot(at, car, locator);
+    };
+    constexpr char kSide[2] = {'a', 'b'}, kRow[2] = {'o', 'i'};
+    static constexpr const char* kPiston[2] = {"upper", "lower"};
+    for (int side = 0; side < 2; ++side) {
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < kFeathersPerRow; ++i)
+                if (!locate(m_feathers.feathers[side][row * kFeathersPerRow + i], "tfeather_%c%c%d", kSide[side], kRow[row], i))
+                    return;
+        for (int flap = 0; flap < kFlaps; ++flap) {
+            if (!locate(m_feathers.flaps[side][flap], "airbrake_%c%d", kSide[side], flap))
+                return;
+            for (int piston = 0; piston < 2; ++piston)
+                for (int end = 0; end < 2; ++end)
+                    if (!locate(m_feathers.pistons[side][flap][piston][end], "airbrake_%c%d_piston%s%d", kSide[side], flap,
+                                kPiston[piston], end))
+                        return;
+        }
+    }
+    m_hasFeathers = true;
+    for (int row = 0; row < 2; ++row)
+        m_feathers.featherParts[row] = LoadModel(folder, "%s_tfeather_a%c0_h", car, kRow[row]);
+    for (int side = 0; side < 2; ++side)
+        for (int flap = 0; flap < kFlaps; ++flap)
+            m_feathers.flapParts[side][flap] = LoadModel(folder, "%s_airbrake_%c%d_h", car, kSide[side], flap);
+    m_feathers.pistonParts[0] = LoadModel(folder, "%s_airbrake_a0_pistonupper0_h", car);
+    m_feathers.pistonParts[1] = LoadModel(folder, "%s_airbrake_b0_pistonlower0_h", car);
 }
 
 gfxModel* vlCarModelType::Body(int level) const { return Valid(level, kLevels) ? m_bodies[level] : nullptr; }

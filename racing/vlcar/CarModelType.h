@@ -26,6 +26,7 @@
 #include "racing/zel/src/math/Matrix34.h"
 
 class gfxModel;
+class gfxTexture;
 class vlCarModel;
 
 class vlCarModelType : public vlCullable {
@@ -73,8 +74,41 @@ public:
     struct LightPart {
         Matrix34  at{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
         gfxModel* model = nullptr;   // one reference
+        // A police light's glow colour: the first material colour of "<car>_coplight%d_h",
+        // white without it; white for every other part.
+        Vector4   colour{1.0f, 1.0f, 1.0f, 1.0f};
     };
     const std::vector<LightPart>& Lights(LightGroup group) const { return m_lights[group]; }
+    // The headlights' glows: up to eight at the locators "hlightglow%d", each in the first
+    // material colour of the model "<car>_hlightglow%d_l" of the "model" folder (white without
+    // it). The tail lamps' glow points "tlight0" and "tlight1".
+    const std::vector<Matrix34>& HeadlightGlows() const { return m_headlightGlows; }
+    const std::vector<Vector4>&  HeadlightGlowColours() const { return m_headlightGlowColours; }
+    const std::vector<Vector3>&  TaillightPoints() const { return m_taillightPoints; }
+    // Tail feathers and air brakes, which only a car with every one of their locators has
+    // (HasFeathers). Side 0 is the left ("a" in the locators' names), side 1 the right ("b").
+    // Each side has sixteen feathers, "tfeather_<side>o0" to "o7" drawn with the first feather
+    // part "<car>_tfeather_ao0_h" and "tfeather_<side>i0" to "i7" with the second
+    // "<car>_tfeather_ai0_h"; two flaps, "airbrake_<side>0" (opened by the steering) and
+    // "airbrake_<side>1" (opened by the brake), drawn with "<car>_airbrake_<side><flap>_h"; each
+    // flap an upper and a lower piston from the fixed end "airbrake_<side><flap>_piston<upper|
+    // lower>0" to the end on the flap "..._piston<upper|lower>1", drawn with the parts
+    // "<car>_airbrake_a0_pistonupper0_h" and "<car>_airbrake_b0_pistonlower0_h".
+    static constexpr int kFeathersPerRow = 8, kFlaps = 2;
+    struct Feathers {
+        Matrix34  feathers[2][2 * kFeathersPerRow];   // [side][row o, then row i]
+        Matrix34  flaps[2][kFlaps];                   // [side][flap]
+        Matrix34  pistons[2][kFlaps][2][2];           // [side][flap][upper, lower][fixed end, flap end]
+        gfxModel* featherParts[2] = {};               // rows o and i; one reference each
+        gfxModel* flapParts[2][kFlaps] = {};          // one reference each
+        gfxModel* pistonParts[2] = {};                // upper and lower; one reference each
+    };
+    bool            HasFeathers() const { return m_hasFeathers; }
+    const Feathers& GetFeathers() const { return m_feathers; }
+    // The glow sprites' textures: "fx_hlight_glow" for the headlights' glows, "fx_hlight_star"
+    // for their sprites, "fx_rearlight_glow" for the tail lamps'; null when missing.
+    enum GlowTexture { kHeadlightGlow, kHeadlightStar, kRearLightGlow, kGlowTextures };
+    gfxTexture* GlowTextureOf(GlowTexture which) const { return m_glowTextures[which]; }
     // Where a damaged engine burns, on the car: "enginefire_0" or, for `second`,
     // "enginefire_1"; 1.5 m above the car's origin without the locator.
     const Vector3& EngineFirePoint(bool second) const { return m_engineFire[second ? 1 : 0]; }
@@ -126,6 +160,8 @@ private:
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
     void        LoadEffectParts(const char* folder, const char* car);
     void        LoadLights(const char* folder, const char* car);
+    void        LoadGlows(const char* car);
+    void        LoadFeathers(const char* folder, const char* car);
     template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
     std::string  m_name;
@@ -140,6 +176,12 @@ private:
     gfxModel*    m_missile = nullptr;
     Vector3      m_engineFire[2] = {{0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 0.0f}};
     std::vector<LightPart> m_lights[kLightGroups];
+    std::vector<Matrix34>  m_headlightGlows;
+    std::vector<Vector4>   m_headlightGlowColours;
+    std::vector<Vector3>   m_taillightPoints;
+    gfxTexture*            m_glowTextures[kGlowTextures] = {};   // one reference each
+    bool                   m_hasFeathers = false;
+    Feathers               m_feathers;
     vlCarPanel   m_panels[kPanels];
     std::int32_t m_panelStates[kPanels] = {};
     bool         m_exploded = false;

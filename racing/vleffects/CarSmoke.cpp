@@ -48,15 +48,15 @@ vlCarSmoke::~vlCarSmoke() { Shutdown(); }
 void vlCarSmoke::Init(vlCarSim* vehicle)
 {
     m_vehicle = vehicle;
-    if (vlSwPtxManager* manager = vlSwPtxManager::GetInstance(); manager && !m_system)
-        m_system = manager->CreateSystem("tune/effects/burnout", kParticles);
+    if (vlSwPtxManager* manager = vlSwPtxManager::GetInstance(); manager && !System())
+        m_system = manager->AddSystem("tune/effects/burnout", kParticles);
     if (!m_trailTexture)
         m_trailTexture = gfxGetTexture("fx_smoke_turbocharge", true, false);
     if (!m_particleTexture)
         m_particleTexture = gfxGetTexture("fx_smoke_particle", true, false);
     // The rule keeps the reference it is given: it gets one of its own, as Shutdown releases ours.
-    if (m_particleTexture && m_system && m_system->Rule())
-        m_system->Rule()->SetTexture(gfxGetTexture("fx_smoke_particle", true, false), 1, 1);
+    if (swPtxSystem* system = System(); m_particleTexture && system && system->Rule())
+        system->Rule()->SetTexture(gfxGetTexture("fx_smoke_particle", true, false), 1, 1);
     m_step = 0;
     m_level = 0.0f;
 }
@@ -108,8 +108,8 @@ void vlCarSmoke::SetLevel(float level) { m_level = std::clamp(level, 0.0f, 1.0f)
 void vlCarSmoke::Reset()
 {
     m_level = 0.0f;
-    if (m_system)
-        m_system->KillAll();
+    if (swPtxSystem* system = System())
+        system->KillAll();
 }
 
 void vlCarSmoke::Shutdown()
@@ -117,9 +117,8 @@ void vlCarSmoke::Shutdown()
     ReleaseTexture(m_trailTexture);
     ReleaseTexture(m_particleTexture);
     // The system gives back its own rule reference when the manager deletes it.
-    if (vlSwPtxManager* manager = vlSwPtxManager::GetInstance(); manager && m_system)
-        manager->Remove(m_system);
-    m_system = nullptr;
+    vlSwPtxManager::RemoveSystem(m_system);
+    m_system = 0;
     for (int i = 0; i < m_modelCount; ++i)
         gfxModel::Release(m_models[i]);
     m_modelCount = 0;
@@ -148,7 +147,8 @@ void vlCarSmoke::EmitBurnout()
 {
     const vlSwPtxManager* manager = vlSwPtxManager::GetInstance();
     const phRigidBody*    body = m_vehicle ? m_vehicle->GetBody() : nullptr;
-    if (!manager || !manager->UpdateFrame() || !body || !m_system)
+    swPtxSystem*          system = System();
+    if (!manager || !manager->UpdateFrame() || !body || !system)
         return;
     const float dt = datFrameTimer::Seconds();
     if (m_vehicle->IsBurning())
@@ -170,8 +170,8 @@ void vlCarSmoke::EmitBurnout()
         pull = 1.0f;
     }
     if (std::fabs(m_timer - kBurnoutHold) < 1.0f)
-        for (int i = 2; i < m_system->Capacity() + 2; ++i) {
-            swPtxParticle& particle = m_system->GetParticle(i);
+        for (int i = 2; i < system->Capacity() + 2; ++i) {
+            swPtxParticle& particle = system->GetParticle(i);
             const float    d = (particle.position - at).Mag();
             if (d < kWakeRadius)
                 particle.velocity.AddScaled(wake - particle.velocity, (1.0f - d * 0.5f) * pull);
@@ -202,8 +202,8 @@ void vlCarSmoke::EmitBurnout()
                     const float angle = float(vlEffectsRandom().Next()) * (kTwoPi / 32768.0f);
                     const float r = wheel->GetRadius();
                     const Vector3 local{0.0f, -r * std::cos(angle), -r * std::sin(angle)};
-                    matrix->Transform(local, m_system->position);
-                    m_system->EmitOriented(1, *matrix);
+                    matrix->Transform(local, system->position);
+                    system->EmitOriented(1, *matrix);
                 }
             m_pairs += pairs;
         }

@@ -6,11 +6,14 @@
 // "smoke3" locators), through rings of their recent world positions, fading from a start
 // colour to an end colour as the trail level asks.
 //
-// The vehicle is borrowed and must outlive the smoke (Shutdown before it goes). Without the
-// particle manager there is no burnout smoke; a car without locators draws no trails; a trail
+// The vehicle is borrowed and must outlive the smoke (Shutdown before it goes). The burnout
+// system is kept by its checked id: once its manager is gone the smoke emits nothing and
+// touches nothing, also when a later manager lists other systems. Without the particle
+// manager there is no burnout smoke; a car without locators draws no trails; a trail
 // length below 4 or a level below 0.01 draws nothing. Random turns come from the effects
 // stream. Main thread only; Update and Draw allocate nothing.
 
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Vector.h"
 
@@ -49,7 +52,8 @@ public:
     float        Level() const { return m_level; }
     float        BurnoutTimer() const { return m_timer; }
     int          EmitterCount() const { return m_emitterCount; }
-    swPtxSystem* System() const { return m_system; }
+    // The burnout system; null without one or once its manager is gone.
+    swPtxSystem* System() const { return vlSwPtxManager::Resolve(m_system); }
     // Pairs of burnout particles emitted so far.
     int          PairsEmitted() const { return m_pairs; }
 
@@ -64,7 +68,7 @@ private:
 
     float        m_remainder = 0.0f;
     float        m_timer = 0.0f;
-    swPtxSystem* m_system = nullptr;   // the particle manager's
+    vlSwPtxManager::SystemId m_system = 0;   // the particle manager's
     Matrix34     m_emitters[kEmitters];
     int          m_emitterCount = 0;
     gfxTexture*  m_trailTexture = nullptr;   // one reference

@@ -1,5 +1,6 @@
 #include "racing/vleffects/Exhaust.h"
 
+#include "racing/vleffects/AimedFrame.h"
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
@@ -82,9 +83,20 @@ bool vlExhaust::AddEmitter(const Matrix34& pipe, gfxModel* flame)
     if (m_pipeCount >= kMaxPipes)
         return false;
     m_pipes[m_pipeCount] = pipe;
+    m_restPipes[m_pipeCount] = pipe;
     m_flames[m_pipeCount] = flame;
     ++m_pipeCount;
     return true;
+}
+
+void vlExhaust::AimFlames(const Vector3& left, const Vector3& right, float throttle)
+{
+    for (int i = 0; i < m_pipeCount; ++i)
+        m_pipes[i] = vlAimThirdRowAt(m_restPipes[i], i == 0 ? left : right);
+    const float size = (2.0f - throttle) * 0.5f;
+    m_scale.Set(size, size, 1.5f);
+    const float colour = 0.55f * throttle;
+    colorMultiplier = {colour, colour, colour, colour};
 }
 
 void vlExhaust::StartBoost(float duration, float level)

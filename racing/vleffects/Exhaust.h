@@ -46,6 +46,12 @@ public:
     // Takes one reference to `flame` (may be null: dots only); false (nothing added) beyond two.
     bool AddEmitter(const Matrix34& pipe, gfxModel* flame);
     void StartBoost(float duration, float level);
+    // On a car with tail feathers, each drawn frame: the first flame turned in place to face
+    // `left` and the others `right` (points in the car's frame), sized ((2 - t) / 2, (2 - t) / 2,
+    // 1.5) and coloured 0.55 t in every channel by the throttle `t`, for this frame's drawing.
+    void AimFlames(const Vector3& left, const Vector3& right, float throttle);
+    // Pipe `i`'s flame on the car, as last aimed (or as registered).
+    const Matrix34& Pipe(int i) const { return m_pipes[i < 0 || i >= m_pipeCount ? 0 : i]; }
     // Once a frame: the flame level and its smoothed scale, then the dots.
     void Update();
     void Draw();
@@ -88,7 +94,8 @@ private:
     vehChassis*   m_owner = nullptr;              // borrowed
     std::uint16_t m_pipeCount = 0;
     gfxModel*     m_flames[kMaxPipes] = {};       // one reference each
-    Matrix34      m_pipes[kMaxPipes];             // relative to the car
+    Matrix34      m_pipes[kMaxPipes];             // relative to the car, as drawn
+    Matrix34      m_restPipes[kMaxPipes];         // relative to the car, as registered
     float         m_boostTime = 0.0f;
     float         m_level = 1.0f;
     Vector3       m_scale{0.0f, 0.0f, 0.0f};

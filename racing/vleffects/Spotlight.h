@@ -59,7 +59,8 @@ public:
     void EnableCone() { m_layers = kConeLayers; }
     // Takes over the caller's reference (released by the destructor or the next call).
     void SetConeModel(gfxModel* model);
-    void SetLocalFrame(const Matrix34& frame) { m_local = frame; }
+    // Where the lamp sits on the car.
+    void SetPlacement(const Matrix34& frame) { m_local = frame; }
     void SetHighBeam(bool on) { m_highBeam = on; }
     // Stores the owner's world matrix and the level, and queues the lamp (see DrawQueuedCones).
     void QueueCone(const Matrix34& world, int level);

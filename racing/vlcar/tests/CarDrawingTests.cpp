@@ -13,6 +13,8 @@
 #include "racing/vlcar/CarLabel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
+#include "racing/vleffects/Glow.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -242,6 +244,166 @@ TEST_F(CarDrawingTest, TheLightPartsSitAtTheirLocatorsThePoliceLightsFlashAndTur
     EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
 }
 
+TEST(CarLampGlows, TheLightFlagsLightHalfTheHeadlightGlowsEachFromTheFirstOrTheSecond)
+{
+    const struct {
+        int           glows;
+        std::uint16_t flags;
+        int           first, count;
+    } kCases[] = {{4, 3, 0, 4}, {4, 1, 0, 2}, {4, 2, 1, 2}, {4, 0, 1, 0}, {2, 2, 1, 1}, {3, 3, 0, 2},
+                  {1, 3, 0, 0}, {0, 2, 1, 0}, {8, 15 | 1024, 0, 8}};
+    for (const auto& c : kCases) {
+        const vlCarModel::LitRun run = vlCarModel::LitHeadlights(c.glows, c.flags);
+        EXPECT_EQ(run.first, c.first) << c.glows << " glows, flags " << c.flags;
+        EXPECT_EQ(run.count, c.count) << c.glows << " glows, flags " << c.flags;
+    }
+}
+
+TEST_F(CarDrawingTest, GlowsShineAtTheLampsTheFlagsLightAndNotInStealthOrBeyondTheirRange)
+{
+    for (int i = 0; i < 4; ++i)
+        WriteFile("geometry/vp_test_hlightglow" + std::to_string(i) + ".mtx",
+                  PivotBytes({i < 2 ? -0.6f : 0.6f, 0.7f, -2.0f - 0.1f * float(i)}));
+    // The first glow's colour is its model's; the others have none and glow white.
+    ModelText glowModel;
+    glowModel.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("glow", 1, "", "diffuse", "1 0.5 0.25");
+    glowModel.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    WriteFile("model/vp_test_hlightglow0_l.mod", glowModel.Text());
+    WriteFile("geometry/vp_test_tlight0.mtx", PivotBytes({0.6f, 0.8f, 2.1f}));
+    vlCar&                car = BuildCar();
+    vlCarModel&           model = *car.GetCarModel();
+    const vlCarModelType& type = model.Type();
+    ASSERT_EQ(type.HeadlightGlows().size(), 4u);
+    EXPECT_NEAR(type.HeadlightGlows()[2].d.x, 0.6f, 1e-5f);
+    const Vector4& first = type.HeadlightGlowColours()[0];
+    EXPECT_FLOAT_EQ(first.y, 0.5f);
+    EXPECT_FLOAT_EQ(first.z, 0.25f);
+    EXPECT_FLOAT_EQ(type.HeadlightGlowColours()[1].y, 1.0f);
+    ASSERT_EQ(type.TaillightPoints().size(), 1u);
+    EXPECT_NEAR(type.TaillightPoints()[0].z, 2.1f, 1e-5f);
+
+    // The first pass: a sprite over every headlight glow and tail lamp; the glow pass: the lit
+    // headlights' glows and the tail lamp's. The test car has no exhaust flames.
+    model.reflectionEnabled = false;
+    CameraBehind(model, 10.0f);
+    model.lightFlags = vlCarModel::kAllLights;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 5);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 5);
+    model.lightFlags = 2;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 3);
+    // A missile in flight glows at its tail.
+    model.FireMissile(false);
+    ASSERT_TRUE(model.GetMissile().flying);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 4);
+    model.Reset();
+
+    // Stealth hides the sprites, and another player's view its glows; so does an explosion.
+    model.stealth = true;
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
+    model.stealth = false;
+    // Beyond the glow range a car within the drawing range shows no glow.
+    CameraBehind(model, vlGlow::Level().range + 10.0f);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
+    CameraBehind(model, 10.0f);
+    model.Type().SetAllPanelsDamaged();
+    EXPECT_EQ(Draws([&] { model.Draw(kCarPassLights); }), 0);
+}
+
+TEST(CarFeathers, TheAirBrakesOpenByTheBrakeOrTheSteeringAndTheFeathersAimBehindByTheThrottle)
+{
+    const struct {
+        float throttle, steering, brake;
+        float left, right;   // openings
+        float reach;         // the aim points' third coordinate
+    } kCases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 6.222f},     {0.0f, -0.3f, 0.1f, 0.6f, 0.2f, 6.222f},
+        {0.0f, 0.8f, 0.0f, 0.0f, 1.0f, 6.222f},     {1.0f, 0.0f, 0.2f, 0.4f, 0.4f, 3.111f},
+        {0.5f, -0.1f, 0.3f, 0.6f, 0.6f, 4.6665f},
+    };
+    for (const auto& c : kCases) {
+        const vlCarModel::FeatherPose pose = vlCarModel::PoseFeathers(c.throttle, c.steering, c.brake);
+        EXPECT_NEAR(pose.openings[0], c.left, 1e-5f) << c.steering << " " << c.brake;
+        EXPECT_NEAR(pose.openings[1], c.right, 1e-5f) << c.steering << " " << c.brake;
+        EXPECT_NEAR(pose.aims[0].x, 0.5f * c.steering - 0.319f, 1e-5f);
+        EXPECT_NEAR(pose.aims[1].x, 0.5f * c.steering + 0.319f, 1e-5f);
+        EXPECT_NEAR(pose.aims[1].y, 0.721f, 1e-5f);
+        EXPECT_NEAR(pose.aims[0].z, c.reach, 1e-4f);
+    }
+}
+
+TEST_F(CarDrawingTest, ACarWithEveryFeatherLocatorDrawsFeathersFlapsAndPistonsAndAimsItsFlames)
+{
+    // Every locator of the feathers and air brakes, the feather, flap and piston parts, and one
+    // exhaust pipe.
+    const auto locator = [&](const std::string& name, const Vector3& at) {
+        WriteFile("geometry/vp_test_" + name + ".mtx", PivotBytes(at));
+    };
+    for (const char side : {'a', 'b'}) {
+        const float x = side == 'a' ? -0.5f : 0.5f;
+        for (const char row : {'o', 'i'})
+            for (int i = 0; i < 8; ++i)
+                locator(std::string("tfeather_") + side + row + std::to_string(i), {x, 0.9f, 2.0f + 0.01f * float(i)});
+        for (int flap = 0; flap < 2; ++flap) {
+            const std::string name = std::string("airbrake_") + side + std::to_string(flap);
+            locator(name, {x, 0.8f, 2.2f});
+            for (const char* piston : {"upper", "lower"}) {
+                locator(name + "_piston" + piston + "0", {x, 0.6f, 2.0f});
+                locator(name + "_piston" + piston + "1", {x, 0.8f, 2.4f});
+            }
+            WritePart("vp_test_" + name + "_h");
+        }
+    }
+    for (const char* part : {"vp_test_tfeather_ao0_h", "vp_test_tfeather_ai0_h", "vp_test_airbrake_a0_pistonupper0_h",
+                             "vp_test_airbrake_b0_pistonlower0_h"})
+        WritePart(part);
+    locator("flame0", {-0.4f, 0.3f, 2.3f});
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    ASSERT_TRUE(model.Type().HasFeathers());
+    ASSERT_TRUE(model.HasFlames());
+
+    // 32 feathers, 4 flaps and 8 pistons besides the body and wheels.
+    CameraBehind(model, 10.0f);
+    const int feathered = PassDraws(model, kCarPassBody);
+    model.stealth = true;
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+    model.stealth = false;
+    vlCarSim& sim = *car.GetCarSim();
+    sim.throttle = 1.0f;
+    sim.steering = -1.0f;
+    const int    wheels = 4 * ModelDraws("vp_test_whl0_l");
+    const int    body = ModelDraws("vp_test_body_l");
+    EXPECT_EQ(feathered, body + wheels + 44);
+    PassDraws(model, kCarPassBody);
+    // Frames of 0.1 s: the throttle and steering came half the way, the brake none.
+    EXPECT_NEAR(model.FollowedThrottle(), 0.5f, 1e-5f);
+    EXPECT_NEAR(model.FollowedSteering(), -0.5f, 1e-5f);
+    EXPECT_EQ(model.FollowedBrake(), 0.0f);
+    // The first flame points at the left aim point, sized and coloured by the throttle.
+    const vlCarModel::FeatherPose pose = vlCarModel::PoseFeathers(0.5f, -0.5f, 0.0f);
+    Vector3 toAim = pose.aims[0] - Vector3{-0.4f, 0.3f, 2.3f};
+    toAim.Normalize();
+    const Matrix34& flame = model.Exhaust().Pipe(0);
+    EXPECT_NEAR(flame.c.x, toAim.x, 1e-4f);
+    EXPECT_NEAR(flame.c.y, toAim.y, 1e-4f);
+    EXPECT_NEAR(flame.c.z, toAim.z, 1e-4f);
+    EXPECT_NEAR(model.Exhaust().Scale().x, 0.75f, 1e-5f);
+    EXPECT_NEAR(model.Exhaust().Scale().z, 1.5f, 1e-5f);
+    EXPECT_NEAR(model.Exhaust().colorMultiplier.x, 0.275f, 1e-5f);
+}
+
+TEST_F(CarDrawingTest, ACarMissingOneFeatherLocatorHasNoFeathers)
+{
+    for (const char side : {'a', 'b'})
+        for (const char row : {'o', 'i'})
+            for (int i = 0; i < 8; ++i)
+                WriteFile(std::string("geometry/vp_test_tfeather_") + side + row + std::to_string(i) + ".mtx",
+                          PivotBytes({0.0f, 1.0f, 2.0f}));
+    EXPECT_FALSE(BuildCar().GetCarModel()->Type().HasFeathers());
+}
+
 TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
 {
     vlCar&      car = BuildCar();
@@ -268,6 +430,44 @@ TEST_F(CarDrawingTest, TheLowBodyShowsMirroredUnderACarOnItsWheelsSeenFromAbove)
     CameraBehind(model, 10.0f);
     car.GetCarSim()->GetWheel(0).SetContact(false);
     EXPECT_EQ(Draws([&] { model.Draw(kCarPassGlows); }), 0);
+}
+
+TEST_F(CarDrawingTest, TheCityLightsNearestToTheCarLightItsReflectionAndTheSceneLightsComeBack)
+{
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    GameFrames(30);
+    CameraBehind(model, 10.0f);
+    // The lights set before the body's reflection is drawn, and after it.
+    const auto lightsSet = [&](std::vector<DWORD>& before, std::vector<DWORD>& after) {
+        d3dGetRecorder().Start();
+        model.Draw(kCarPassGlows);
+        d3dGetRecorder().Stop();
+        bool drawn = false;
+        for (const d3dCall& call : d3dGetRecorder().Calls()) {
+            drawn = drawn || std::strncmp(call.name, "DrawIndexedPrimitive", 20) == 0;
+            if (std::strcmp(call.name, "SetLight") == 0)
+                (drawn ? after : before).push_back(DWORD(call.args[0]));
+        }
+        return drawn;
+    };
+    std::vector<DWORD> before, after;
+    ASSERT_TRUE(lightsSet(before, after));
+    EXPECT_TRUE(before.empty());   // no city: the scene's lights
+
+    const Vector3& at = model.GetPosition();
+    vlCityLevel&   city = *vlCityLevel::Create();
+    city.AddLight({{at.x + 40.0f, at.y + 5.0f, at.z}, {0.0f, 0.0f, 1.0f}});
+    city.AddLight({{at.x + 3.0f, at.y + 5.0f, at.z}, {1.0f, 0.0f, 0.0f}});
+    city.AddLight({{at.x - 6.0f, at.y + 5.0f, at.z}, {0.0f, 1.0f, 0.0f}});
+    ASSERT_TRUE(lightsSet(before, after));
+    EXPECT_EQ(before, (std::vector<DWORD>{0, 1}));
+    EXPECT_EQ(after, (std::vector<DWORD>{0, 1}));
+    // Afterwards light 0 is the scene's again, light 1 dark.
+    const D3DLIGHT9& first = d3dGetLight(PIPE.Device(), 0);
+    EXPECT_EQ(first.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_EQ(d3dGetLight(PIPE.Device(), 1).Diffuse.r, 0.0f);
+    vlCityLevel::Destroy();
 }
 
 TEST_F(CarDrawingTest, TuneValuesOutOfRangeKeepTheirDefault)

@@ -1,5 +1,5 @@
 // A car in stealth seen from its own player's view and from another's: the player keeps the
-// headlight cone of pass 256, no one else sees it. A car its own camera hides casts no ground
+// headlight cone of pass 256 and the lamp glows of pass 64, no one else sees them. A car its own camera hides casts no ground
 // shadow in its player's view; another hidden car still does.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
@@ -9,6 +9,8 @@
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vleffects/tests/EffectsView.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 
@@ -20,8 +22,9 @@ namespace {
 
 using CarStealthTest = GameCarFixture;
 
-TEST_F(CarStealthTest, OnlyItsOwnPlayerKeepsTheHeadlightConeOfACarInStealth)
+TEST_F(CarStealthTest, OnlyItsOwnPlayerKeepsTheHeadlightConeAndTheGlowsOfACarInStealth)
 {
+    WriteFile("geometry/vp_civica_tlight0.mtx", PivotBytes({0.6f, 0.8f, 2.1f}));
     vlCarModel& own = *PlayerWithView().GetCar()->GetCarModel();
     BuildCar();
     // The second car built is player 1's: another car in player 0's view.
@@ -42,6 +45,25 @@ TEST_F(CarStealthTest, OnlyItsOwnPlayerKeepsTheHeadlightConeOfACarInStealth)
     }
     EXPECT_EQ(queues(own), 1);
     EXPECT_EQ(queues(other), 0);
+
+    // The glows go through the immediate-mode vertex ring that a frame's pipeline makes.
+    vglSetFormat(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 2, 1024);
+    const auto glows = [](vlCarModel& model) {
+        const Vector3& at = model.GetPosition();
+        SetEffectsView(640, 480, {at.x, at.y + 2.0f, at.z + 10.0f});
+        d3dGetRecorder().Start();
+        model.Draw(kCarPassLights);
+        d3dGetRecorder().Stop();
+        int draws = 0;
+        for (const d3dCall& call : d3dGetRecorder().Calls())
+            draws += std::strcmp(call.name, "DrawPrimitive") == 0;
+        return draws;
+    };
+    EXPECT_GT(glows(own), 0);
+    EXPECT_EQ(glows(other), 0);
+    other.stealth = false;
+    EXPECT_GT(glows(other), 0);
+    vglShutdown();
 }
 
 TEST_F(CarStealthTest, ACarItsOwnCameraHidesCastsNoGroundShadowInItsPlayersView)

@@ -136,4 +136,29 @@ TEST_F(BurnoutSmoke, SpinningCarSmokesFromItsDrivenWheelsUntilShortlyAfterTheBur
     EXPECT_EQ(smoke.PairsEmitted(), pairs);
 }
 
+// The smoke keeps its system by checked id: a new manager's systems in the same places are not
+// its, so a burnout after the manager changed touches none of them, nor does its shutdown.
+TEST_F(BurnoutSmoke, SmokeThatOutlivesItsManagerEmitsNothingAndLeavesTheNextOneAlone)
+{
+    WriteCar("vp_test");
+    vlCar&      car = BuildCar();
+    vlCarSmoke& smoke = *car.GetSmoke();
+    ASSERT_NE(smoke.System(), nullptr);
+    vlSwPtxManager::Destroy();
+    vlSwPtxManager::Create();
+    const vlSwPtxManager::SystemId other = vlSwPtxManager::GetInstance()->AddSystem("tune/effects/burnout", 128);
+    EXPECT_EQ(smoke.System(), nullptr);
+
+    vlCarSim& sim = *car.GetCarSim();
+    sim.throttle = 1.0f;
+    sim.brake = 1.0f;
+    GameFrames(28);
+    EXPECT_TRUE(sim.IsBurning());
+    EXPECT_EQ(smoke.PairsEmitted(), 0);
+    car.Reset();
+    gameCars.clear();
+    ASSERT_NE(vlSwPtxManager::Resolve(other), nullptr);
+    EXPECT_EQ(vlSwPtxManager::Resolve(other)->LiveCount(), 0);
+}
+
 }   // namespace

@@ -135,6 +135,13 @@ void vlAddDemoCar(vlDemoFiles& files)
     files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
     files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));
     files["geometry/" + car + "_hlight1.mtx"] = PivotBytes(PlaceFacingBack(0.6f, 0.7f, 2.0f));
+    // Where its lamps glow: the headlights' glows (white: there are no glow colour models) just
+    // beyond the headlights, the tail lamps' at the other end.
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -0.6f : 0.6f;
+        files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = PivotBytes(Place(x, 0.7f, 2.05f));
+        files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = PivotBytes(Place(x, 0.7f, -2.05f));
+    }
 }
 
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose)

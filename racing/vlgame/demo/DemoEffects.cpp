@@ -1,7 +1,7 @@
 // The effects' own content, written by their content writer and read back as members, and the
 // effects' textures that writer leaves to the game: the headlights' mask, pattern and detail
-// map, the lightning bolt, the rain's splash, streak and spray, the wheels' debris, and the
-// flames and sparks of a car's burning engine.
+// map, the lightning bolt, the rain's splash, streak and spray, the wheels' debris, the flames
+// and sparks of a car's burning engine, and the glows of its lamps.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -34,7 +34,8 @@ bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch)
     files["texture_x/none.tga"] = vlDemoTarga(1, 1, [](int, int) { return 0xFFFFFFFFu; });
     // The wheels' debris ("l_props_particle") is one 32 x 32 frame.
     for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying",
-                             "l_props_particle", "fx_flame01", "fx_enginespark"})
+                             "l_props_particle", "fx_flame01", "fx_enginespark", "fx_hlight_glow", "fx_hlight_star",
+                             "fx_rearlight_glow"})
         files["texture_x/" + std::string(disc) + ".tga"] = SoftDisc(32);
     files["texture_x/fx_detail_map.tga"] = vlDemoTarga(8, 8, [](int x, int y) {
         return (x + y) % 2 ? 0xFF8C8C8Cu : 0xFF747474u;
