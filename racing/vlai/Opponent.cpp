@@ -1,6 +1,7 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlai/CarFactory.h"
+#include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/RacerController.h"
 #include "racing/vlai/StateRace.h"
@@ -12,6 +13,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -188,12 +190,19 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
 {
     int mode = aiBrain::kRaceLineOn;
     argGetInt("raceline", 0, &mode);
-    // Racers race and police cars pursue; the follow and battle controllers are yet to come:
-    // until then those entries drive a plain brain.
-    m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer
-            : entry.kind == vlRaceOpponentDef::kPolice ? kClassPolice
-                                                       : kClassPlain;
-    if (m_class == kClassRacer) {
+    // Every AI car of a flag or bomb race battles; elsewhere racers race and police cars pursue.
+    // The follow controller is yet to come: until then its entries drive a plain brain.
+    const int raceType = m_race != nullptr ? m_race->raceType : 0;
+    m_class = raceType == kRaceCaptureTheFlag                  ? kClassFlag
+            : raceType == kRaceBombTag                         ? kClassDetonation
+            : entry.kind == vlRaceOpponentDef::kRacer          ? kClassRacer
+            : entry.kind == vlRaceOpponentDef::kPolice         ? kClassPolice
+                                                               : kClassPlain;
+    if (m_class == kClassFlag) {
+        m_brain = std::make_unique<aiFlagController>(mode, m_world, this);
+    } else if (m_class == kClassDetonation) {
+        m_brain = std::make_unique<aiBombController>(mode, m_world, this);
+    } else if (m_class == kClassRacer) {
         m_brain = std::make_unique<aiRacerController>(mode, m_world, this, m_index, m_initialSpeed);
     } else if (m_class == kClassPolice) {
         aiCopBehaviour behaviour;
@@ -207,7 +216,7 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
     } else {
         m_brain = std::make_unique<aiBrain>(mode, m_world, this);
     }
-    if (entry.kind == vlRaceOpponentDef::kRacer) {
+    if (m_class == kClassRacer) {
         m_brain->SetPersonality(entry.personality);
         m_earlyStart = entry.earlyStartTime;
         m_brain->earlyStart = m_earlyStart;
@@ -275,8 +284,10 @@ aiBrainCar aiOpponent::View() const
     const vlCarSim* sim = GetCar()->GetCarSim();
     car.throttleInput = sim->throttle;
     car.aiInfo = sim->GetAIInfo();
-    if (const vlPowerUpState* powerUps = GetCar()->GetPowerUpState())
+    if (const vlPowerUpState* powerUps = GetCar()->GetPowerUpState()) {
         car.powerUp.held = powerUps->GetHeldType();
+        car.powerUp.carrying = powerUps->IsFlagCarrier();
+    }
     car.powerUp.nitroAvailable = sim->GetNitro() != nullptr && sim->GetNitro()->Charges() > 0;
     return car;
 }
@@ -694,6 +705,24 @@ void aiOpponent::ResetCar()
 }
 
 bool aiOpponent::CarOutOfAction() const { return !GetCar() || OutOfAction(*GetCar()->GetCarSim()); }
+
+const aiBrainBattle* aiOpponent::Battle() const { return m_race != nullptr && m_race->battle ? &m_race->objective : nullptr; }
+
+bool aiOpponent::Probe(const Vector3& from, const Vector3& to, int mask, float& fraction, Vector3& normal)
+{
+    phLevel* level = phLevel::GetCurrent();
+    if (level == nullptr || !GetCar())
+        return false;
+    phProbe        probe;
+    phIntersection hit;
+    probe.start = from;
+    probe.end = to;
+    if (!level->TestProbe(probe, hit, GetCar()->GetCarSim()->GetInstance(), static_cast<std::uint32_t>(mask)))
+        return false;
+    fraction = hit.fraction;
+    normal = hit.normal;
+    return true;
+}
 
 void aiOpponent::SetCarLights(std::uint16_t bits, bool on)
 {

@@ -49,6 +49,9 @@ struct aiOpponentRace {
     // The opponents' cars as the frame began, in the manager's order; they follow the players
     // as obstacles (index players + opponent index).
     std::vector<aiBrainObstacle> opponents;
+    // The flag or bomb race, refreshed each frame while battle is set.
+    bool                         battle = false;
+    aiBrainBattle                objective;
     // The city's obstacles the detour steers round, where the cars of the race enter
     // themselves each frame; none: nothing is ever in the way.
     aiObstacleGrid*              obstacles = nullptr;
@@ -159,6 +162,11 @@ public:
     // The car's own reset (damage, simulation state) and a fresh stuck detector.
     void     ResetCar() override;
     bool     CarOutOfAction() const override;
+    const aiBrainBattle* Battle() const override;
+    int      Team() const override { return team; }
+    // A probe of the physics level that passes through the car's own body.
+    bool     Probe(const Vector3& from, const Vector3& to, int mask, float& fraction, Vector3& normal) override;
+    bool     CarStuck() const override { return m_stuck.Current() != aiStuckDetector::kNone; }
     void     SetCarLights(std::uint16_t bits, bool on) override;
     // The model's siren lights and the siren's sound together.
     void     SetSiren(bool on) override;

@@ -12,6 +12,7 @@
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/BattleRace.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/vlrace/RaceManager.h"
@@ -87,6 +88,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
     m_race.router = router;
     m_race.shortcuts = &race.GetShortcuts();
     m_race.raceType = config.mRaceType;
+    m_race.battle = vlBattleRace::IsBattleType(config.mRaceType);
     m_race.players.reserve(8);
     const int count = race.GetOpponentCount();
     m_opponents.reserve(static_cast<std::size_t>(count));
@@ -169,15 +171,18 @@ void aiOpponentManager::SkipPreRacePaths()
 void aiOpponentManager::UpdatePlayers()
 {
     m_race.players.clear();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kPlayerSlots; ++i) {
         vlPlayer* player = vlGetPlayer(i);
         vlCar*    car = player != nullptr ? player->GetCar() : nullptr;
+        m_playerObstacle[i] = -1;
         if (car == nullptr || m_race.players.size() == m_race.players.capacity())
             continue;
+        m_playerObstacle[i] = static_cast<int>(m_race.players.size());
         // The players' cars stand in the obstacle grid for every AI car to steer round.
         if (m_race.obstacles != nullptr)
             m_race.obstacles->Update(*player);
         m_race.players.push_back(SeenCar(*car, player->GetVelocity(), 0));
+        m_race.players.back().team = player->team;
     }
 }
 
@@ -194,8 +199,38 @@ void aiOpponentManager::UpdateOpponentViews()
         seen.police = opponent->ControllerClassOf() == aiOpponent::kClassPolice;
         if (seen.police && opponent->Controller() != nullptr)
             seen.pursuing = opponent->Controller()->GetTarget();
+        seen.team = opponent->team;
+        seen.controllerKind = opponent->Controller() != nullptr ? opponent->Controller()->kind : -1;
         m_race.opponents.push_back(seen);
     }
+    // What each controller is after, once every car's view is there to look it up in.
+    for (std::size_t k = 0; k < m_opponents.size(); ++k) {
+        aiBrainObstacle& seen = m_race.opponents[k];
+        const aiBrain*   brain = m_opponents[k]->Controller();
+        seen.aiming = brain != nullptr && brain->TargetPosition(seen.aim);
+    }
+}
+
+void aiOpponentManager::UpdateBattle(const vlRaceBase* race)
+{
+    const vlBattleRace* battle = dynamic_cast<const vlBattleRace*>(race);
+    if (!m_race.battle || battle == nullptr)
+        return;
+    aiBrainBattle& objective = m_race.objective;
+    objective.bomb = battle->IsBomb();
+    objective.teamRace = vlRaceBase::IsTeamMode();
+    objective.atHome = battle->ObjectAtHome();
+    objective.spawn = battle->SpawnPoint();
+    objective.delivery = battle->DeliveryPoint();
+    objective.carrierTeam = battle->CarrierTeam();
+    // The carrier's racer index (player slots, then opponents) as an obstacle index.
+    const int racer = battle->Carrier();
+    const int slots = VLCONFIG.mLoadedRaceConfig.mNumPlayers;
+    const int opponent = racer - slots;
+    objective.carrier = racer < 0                           ? -1
+                      : racer < slots                       ? (racer < kPlayerSlots ? m_playerObstacle[racer] : -1)
+                      : opponent < Count()                  ? static_cast<int>(m_race.players.size()) + opponent
+                                                            : -1;
 }
 
 void aiOpponentManager::Update(int raceState, float stateTime, float dt)
@@ -206,6 +241,7 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
         raceState == vlRaceStateDerived::kBeforeCountdown || raceState == vlRaceStateDerived::kCountdown;
     vlRaceManager*    races = vlRaceManager::GetInstance();
     const vlRaceBase* race = races != nullptr ? races->GetRace() : nullptr;
+    UpdateBattle(race);
     for (std::size_t k = 0; k < m_opponents.size(); ++k) {
         aiOpponent* opponent = m_opponents[k].get();
         if (!opponent->HasCar())

@@ -57,6 +57,8 @@ private:
     void UpdatePlayers();
     // The opponents as the police and the racers see them at the frame's start.
     void UpdateOpponentViews();
+    // The flag or bomb race's objective as the battle controllers see it this frame.
+    void UpdateBattle(const vlRaceBase* race);
     // The race's helicopters, registered with the police tables.
     void AddHelicopters(const vlRaceBase& race, const aiRailNetwork* network, const aiRouter* router);
 
@@ -64,6 +66,8 @@ private:
     std::vector<std::unique_ptr<aiCopHeli>>  m_helicopters;
     std::vector<int>                         m_entries;   // each opponent's entry in the race file
     aiOpponentRace                           m_race;
+    static constexpr int                     kPlayerSlots = 8;
+    int                                      m_playerObstacle[kPlayerSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};   // by slot
     int                                      m_competitors = 0;
     int                                      m_rotation = 0;
 };

@@ -290,6 +290,8 @@ public:
     virtual void UpdateRules();
     // A race type's notice that a player's race ended (finished, timed out or arrested).
     virtual void PlayerFinished(int) {}
+    // A racer (by racer index) bumped the flag carrier; only the battle races act on it.
+    virtual void StealFlag(int /*carrier*/, int /*other*/) {}
     static constexpr float kFallHeight = -40.0f;
     // The save display at the race's end, per frame while the race state saves: a wrong card
     // or a save error puts the result popup up with "HUD_IO_Retry" (save again) and

@@ -4,6 +4,7 @@
 // drives its two-lap route on the test car; police cars chase speeding players and may respawn
 // ahead of them.
 
+#include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
@@ -12,6 +13,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -19,6 +21,7 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/BattleRace.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -48,16 +51,18 @@ protected:
                       x, z, dx, dz, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
-    void WriteRace(const std::string& opponents, int count, const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ")
+    void WriteRace(const std::string& opponents, int count,
+                   const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ",
+                   int raceType = kRaceCpOrdered)
     {
         for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
             Write(path, bytes);
         const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
         Write("city/" + name + "/" + name + ".roads", city.Text());
         Write("tune/race/" + name + "/ai.rac",
-              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents + checkpoints +
-                  "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
-        VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+              "racetype " + std::string(vlNameOf(vlRaceTypeNames, raceType)) + " numopponents " +
+                  std::to_string(count) + " " + opponents + checkpoints + "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
+        VLCONFIG.mRaceConfig.mRaceType = raceType;
         VLCONFIG.mRaceConfig.SetRaceName("ai");
     }
 
@@ -360,6 +365,61 @@ TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
     // Coming back along the street towards the player at about 120 mph.
     const Vector3 velocity = police.GetCar()->GetCarSim()->GetBody()->GetVelocity();
     EXPECT_LT(velocity.x, -40.0f);
+}
+
+TEST_F(OpponentsInGame, TwoAiTeamsFetchTheFlagCarryItHomeAndStealIt)
+{
+    // Team 1's car starts on the first street, short of the flag; team 2's two streets north.
+    // The capture point lies round the corner at intersection (1, 0).
+    VLCONFIG.mRaceConfig.mTeamMode = kTeamOpposingBalanced;
+    WriteRaceCarTune();
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-12.0f, 200.0f, "0"), 2,
+              "numcheckpoints 2 checkpoint 40 0 0 8 8 5 0 checkpoint 100 0 50 8 8 5 0 ", kRaceCaptureTheFlag);
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
+    auto* race = dynamic_cast<vlBattleRace*>(vlRaceManager::GetInstance()->GetRace());
+    ASSERT_NE(race, nullptr);
+    aiOpponent& first = opponents->Opponent(0);
+    aiOpponent& second = opponents->Opponent(1);
+    ASSERT_EQ(first.ControllerClassOf(), aiOpponent::kClassFlag);
+    ASSERT_EQ(first.Controller()->kind, aiBrain::kCaptureFlag);
+    ASSERT_NE(first.team, second.team);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+
+    // Both drive for the flag; the nearer takes it and carries it to the capture point.
+    const int firstRacer = first.GetCar()->GetPowerUpState()->GetRacerIndex();
+    for (int frame = 0; frame < 60 * 20 && race->Carrier() != firstRacer; ++frame)
+        Frame();
+    ASSERT_EQ(race->Carrier(), firstRacer) << console;
+    EXPECT_TRUE(first.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    const int participant = race->OpponentParticipant(0);
+    for (int frame = 0; frame < 60 * 30 && race->GetProgress(participant).score == 0; ++frame)
+        Frame();
+    ASSERT_EQ(race->GetProgress(participant).score, 1) << console;
+    EXPECT_TRUE(race->ObjectAtHome());
+    EXPECT_FALSE(first.GetCar()->GetPowerUpState()->IsFlagCarrier());
+
+    // Taken again, the carrier is bumped by the other team's car once its immunity has run out:
+    // the flag changes hands.
+    for (int frame = 0; frame < 60 * 30 && race->ObjectAtHome(); ++frame)
+        Frame();
+    ASSERT_FALSE(race->ObjectAtHome()) << console;
+    const int carrier = race->Carrier();
+    aiOpponent& holder = carrier == firstRacer ? first : second;
+    aiOpponent& thief = carrier == firstRacer ? second : first;
+    for (int frame = 0; frame < 60 * 4 && holder.GetCar()->GetPowerUpState()->GetFlagImmunity() > 0.0f; ++frame)
+        Frame();
+    ASSERT_EQ(race->Carrier(), carrier) << console;
+    holder.GetCar()->GetPowerUpState()->OnBump(1000.0f, Vector3{1.0f, 0.0f, 0.0f},
+                                               thief.GetCar()->GetPowerUpState()->GetRacerId());
+    EXPECT_EQ(race->Carrier(), thief.GetCar()->GetPowerUpState()->GetRacerIndex());
+    EXPECT_TRUE(thief.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    EXPECT_FALSE(holder.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    EXPECT_EQ(race->CarrierTeam(), thief.team);
+    // The old carrier's controller now hunts the thief.
+    Frame();
+    EXPECT_EQ(holder.Controller()->GetTarget(), static_cast<int>(1 + (carrier == firstRacer ? 1 : 0)));
 }
 
 } // namespace
