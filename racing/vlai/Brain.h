@@ -61,6 +61,7 @@ struct aiBrainObstacle {
     int     controllerKind = -1;          // an opponent's controller kind (aiBrain::Kind), -1 for a player
     bool    aiming = false;               // an opponent's controller is after something, at aim
     Vector3 aim{0.0f, 0.0f, 0.0f};
+    bool    signalling = false;           // a player sounding the horn: the follow cars' signal
 };
 
 // A flag or bomb race as the battle controllers see it.
@@ -140,6 +141,11 @@ public:
     }
     // The car's stuck detector says it is stuck.
     virtual bool CarStuck() const { return false; }
+    // A follow car took a player's signal (the ride's hookman becomes the career's) or lost the
+    // player (the speech and music of the ride stop, the hookman is cleared); both refresh the
+    // player's abilities.
+    enum FollowEvent : int { kFollowSignalled, kFollowLost };
+    virtual void OnFollowEvent(FollowEvent, int /*player*/) {}
 };
 
 // The car's power-up state as the brain reads it.
@@ -302,7 +308,11 @@ public:
     const Matrix34&     RecoveryFrame() const { return m_recoveryFrame; }
 
     void SetSpeedCap(float speed);
-    void EnableVelocityCorrection(bool on) { m_velocityCorrection = on ? 1 : 0; }
+    void EnableVelocityCorrection(bool on, float strength = 2.0f)
+    {
+        m_velocityCorrection = on ? 1 : 0;
+        m_correctionStrength = strength;
+    }
     void HoldPosition(const Vector3& carPosition);
 
     // Button requests, taken once per frame.

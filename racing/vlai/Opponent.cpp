@@ -3,6 +3,7 @@
 #include "racing/vlai/CarFactory.h"
 #include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/FollowController.h"
 #include "racing/vlai/RacerController.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/VehInput.h"
@@ -14,6 +15,7 @@
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -21,6 +23,8 @@
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -190,15 +194,19 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
 {
     int mode = aiBrain::kRaceLineOn;
     argGetInt("raceline", 0, &mode);
-    // Every AI car of a flag or bomb race battles; elsewhere racers race and police cars pursue.
-    // The follow controller is yet to come: until then its entries drive a plain brain.
+    // Every AI car of a flag or bomb race battles; elsewhere racers race, police cars pursue and
+    // hookmen wait for a player to follow them.
     const int raceType = m_race != nullptr ? m_race->raceType : 0;
     m_class = raceType == kRaceCaptureTheFlag                  ? kClassFlag
             : raceType == kRaceBombTag                         ? kClassDetonation
             : entry.kind == vlRaceOpponentDef::kRacer          ? kClassRacer
             : entry.kind == vlRaceOpponentDef::kPolice         ? kClassPolice
+            : entry.kind == vlRaceOpponentDef::kFollow         ? kClassFollow
                                                                : kClassPlain;
-    if (m_class == kClassFlag) {
+    if (m_class == kClassFollow) {
+        m_brain = std::make_unique<aiFollowController>(mode, m_world, this, m_initialSpeed);
+        m_brain->hookman = entry.hookman;
+    } else if (m_class == kClassFlag) {
         m_brain = std::make_unique<aiFlagController>(mode, m_world, this);
     } else if (m_class == kClassDetonation) {
         m_brain = std::make_unique<aiBombController>(mode, m_world, this);
@@ -666,6 +674,30 @@ int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
 {
     list = m_nearbyView;
     return m_nearbyCount;
+}
+
+void aiOpponent::OnFollowEvent(FollowEvent event, int player)
+{
+    vlProgressManager* career = vlProgressManager::GetInstance();
+    if (event == kFollowSignalled) {
+        if (career != nullptr)
+            career->SelectHookmanSlot(m_brain->hookman);
+    } else {
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            audio->HookmanLost();
+        if (career != nullptr)
+            career->ClearCurrentHookman();
+    }
+    // The player of that obstacle index: the players with cars in slot order.
+    for (int slot = 0, seen = 0; slot < vlRaceBase::kMaxPlayers; ++slot) {
+        vlPlayer* p = vlGetPlayer(slot);
+        if (p == nullptr || p->GetCar() == nullptr)
+            continue;
+        if (seen++ == player) {
+            p->GetCar()->GetCarSim()->UpdateAbilityLocks();
+            return;
+        }
+    }
 }
 
 void aiOpponent::OnPoliceEvent(PoliceEvent event)

@@ -91,7 +91,7 @@ public:
     };
     static Globals& Shared();
 
-    enum ControllerClass : std::int32_t { kClassPlain, kClassRacer, kClassPolice = 3, kClassFlag, kClassDetonation };
+    enum ControllerClass : std::int32_t { kClassPlain, kClassRacer, kClassFollow, kClassPolice, kClassFlag, kClassDetonation };
     static constexpr float kNoLimit = 133.112f;
 
     aiOpponent();
@@ -157,6 +157,8 @@ public:
     int      Rivals(const aiBrainOther*& list) const override;
     // A police car's events about a player go to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
+    // The career's hookman and the ride's speech and music, and the player's abilities.
+    void     OnFollowEvent(FollowEvent event, int player) override;
     int      PlayerCount() const override;
     int      ObstacleCount() const override;
     // The car's own reset (damage, simulation state) and a fresh stuck detector.

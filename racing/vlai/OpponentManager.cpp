@@ -1,5 +1,6 @@
 #include "racing/vlai/OpponentManager.h"
 
+#include "racing/vlai/CopController.h"
 #include "racing/vlai/CopMgr.h"
 
 #include "racing/vlcar/Car.h"
@@ -9,6 +10,7 @@
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -17,9 +19,12 @@
 #include "racing/vlrace/Racer.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +118,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
         m_entries.push_back(i);
     }
     AddHelicopters(race, network, router);
+    m_triggerInside.assign(race.mTriggers.GetTriggers().size(), 0);
     // The race's police areas, where no police car respawns and over which helicopters circle.
     aiCopMgr::ClearImmuneAreas();
     for (const vlRaceCopNode& node : race.mCopNodes)
@@ -183,6 +189,8 @@ void aiOpponentManager::UpdatePlayers()
             m_race.obstacles->Update(*player);
         m_race.players.push_back(SeenCar(*car, player->GetVelocity(), 0));
         m_race.players.back().team = player->team;
+        const vehInput* input = player->GetInput();
+        m_race.players.back().signalling = input != nullptr && (input->buttons & vehInput::kHorn) != 0;
     }
 }
 
@@ -208,6 +216,30 @@ void aiOpponentManager::UpdateOpponentViews()
         aiBrainObstacle& seen = m_race.opponents[k];
         const aiBrain*   brain = m_opponents[k]->Controller();
         seen.aiming = brain != nullptr && brain->TargetPosition(seen.aim);
+    }
+}
+
+void aiOpponentManager::UpdateTriggers(const vlRaceBase& race)
+{
+    using Trigger = vlRaceTriggerSet::Trigger;
+    const std::vector<Trigger>& triggers = race.mTriggers.GetTriggers();
+    for (std::size_t i = 0; i < triggers.size() && i < m_triggerInside.size(); ++i) {
+        const Trigger& trigger = triggers[i];
+        if (trigger.action != vlRaceTriggerSet::kOpponentRoute && trigger.action != vlRaceTriggerSet::kOpponentPatrol)
+            continue;
+        const auto entry = std::find(m_entries.begin(), m_entries.end(), trigger.index);
+        aiBrain*   brain = entry != m_entries.end() ? m_opponents[static_cast<std::size_t>(entry - m_entries.begin())]->Controller() : nullptr;
+        if (brain == nullptr || brain->kind != aiBrain::kCop)
+            continue;
+        bool inside = false;
+        for (const aiBrainObstacle& player : m_race.players)
+            inside = inside || aiGround::Distance(player.position, trigger.position) < trigger.radius;
+        auto& cop = static_cast<aiCopController&>(*brain);
+        if (inside && m_triggerInside[i] == 0)
+            trigger.action == vlRaceTriggerSet::kOpponentRoute ? cop.StartRoute() : cop.GoPatrolRoute();
+        else if (!inside && m_triggerInside[i] != 0)
+            cop.Deactivate();
+        m_triggerInside[i] = inside ? 1 : 0;
     }
 }
 
@@ -242,6 +274,8 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
     vlRaceManager*    races = vlRaceManager::GetInstance();
     const vlRaceBase* race = races != nullptr ? races->GetRace() : nullptr;
     UpdateBattle(race);
+    if (race != nullptr)
+        UpdateTriggers(*race);
     for (std::size_t k = 0; k < m_opponents.size(); ++k) {
         aiOpponent* opponent = m_opponents[k].get();
         if (!opponent->HasCar())
