@@ -194,6 +194,18 @@ public:
     static float SignedPathDistance(const aiDetourFrame& frame, const Vector3& p);
     // The path point nearest p (three dimensions), the lowest index on ties.
     static int   NearestPathPoint(const aiDetourFrame& frame, const Vector3& p);
+    // PlanDetour's steps, open to checks of its search: the corners of every blocking obstacle
+    // (its first step); the corner a chain aims at and the one it leaves from on one side of
+    // obstacle i; a chain's first leg round obstacle i (false when no chain starts there; p and q
+    // as the corners, possibly moved onto the path, cost the race line's); and whether a leg from
+    // `from` to `to` passes every blocking obstacle at the radius.
+    void PrepareDetourCorners(const aiDetourFrame& frame);
+    void DetourCorners(int i, bool minus, Vector3& aimed, Vector3& leaving) const;
+    bool FirstDetourLeg(const aiDetourFrame& frame, int i, bool minus, Vector3& p, Vector3& q, float& cost) const;
+    bool DetourLegClear(const aiDetourFrame& frame, const Vector3& from, const Vector3& to, float radius) const
+    {
+        return FirstBlocking(frame, from, to, radius, -1) < 0;
+    }
 
 private:
     void OpenAiResources(const char* carName, bool resourcesOpened);
