@@ -227,6 +227,29 @@ void aiBrain::HoldPosition(const Vector3& carPosition)
     m_target.speed = 0.0f;
 }
 
+void aiBrain::SteerAt(const Vector3& position, const Vector3& direction)
+{
+    m_target.Reset();
+    m_target.position = position;
+    m_target.direction = direction;
+    // A fresh target has no speed, which would stop the car; the turn ahead still limits it.
+    m_target.speed = aiSteerTarget::kNoSpeedLimit;
+}
+
+bool aiBrain::TargetObstacle(aiBrainObstacle& out) const
+{
+    return m_owner != nullptr && m_owner->Obstacle(GetTarget(), out);
+}
+
+bool aiBrain::TargetPosition(Vector3& position) const
+{
+    aiBrainObstacle target;
+    if (!TargetObstacle(target))
+        return false;
+    position = target.position;
+    return true;
+}
+
 bool aiBrain::TakeTurboRequest()
 {
     const bool on = m_turboRequest != 0;

@@ -57,6 +57,22 @@ struct aiBrainObstacle {
     bool    disabled = false;             // its car's simulation is out of action (crashed, finished)
     bool    police = false;               // an opponent driven by a police controller
     int     pursuing = -1;                // a police car's target (an obstacle index), -1 for none
+    int     team = 0;                     // 1 or 2 in a team race
+    int     controllerKind = -1;          // an opponent's controller kind (aiBrain::Kind), -1 for a player
+    bool    aiming = false;               // an opponent's controller is after something, at aim
+    Vector3 aim{0.0f, 0.0f, 0.0f};
+    bool    signalling = false;           // a player sounding the horn: the follow cars' signal
+};
+
+// A flag or bomb race as the battle controllers see it.
+struct aiBrainBattle {
+    bool    bomb = false;
+    bool    teamRace = false;
+    bool    atHome = true;   // the object waits at its spawn point
+    Vector3 spawn{0.0f, 0.0f, 0.0f};
+    Vector3 delivery{0.0f, 0.0f, 0.0f};   // the capture or detonation point
+    int     carrier = -1;                 // the carrier's obstacle index, -1 for none
+    int     carrierTeam = 0;
 };
 
 // Another car in the race as the personality dispatch sees it.
@@ -112,6 +128,24 @@ public:
     virtual void RequestReset() {}
     // Repairs the car and clears its driving state before the brain places it elsewhere.
     virtual void ResetCar() {}
+    // The flag or bomb race the car takes part in; none in other races.
+    virtual const aiBrainBattle* Battle() const { return nullptr; }
+    // The car's team (1 or 2 in a team race).
+    virtual int  Team() const { return 0; }
+    // A segment test of the world from `from` to `to` against the include mask; on a hit, the
+    // fraction of the way and the surface normal.
+    virtual bool Probe(const Vector3& /*from*/, const Vector3& /*to*/, int /*mask*/, float& /*fraction*/,
+                       Vector3& /*normal*/)
+    {
+        return false;
+    }
+    // The car's stuck detector says it is stuck.
+    virtual bool CarStuck() const { return false; }
+    // A follow car took a player's signal (the ride's hookman becomes the career's) or lost the
+    // player (the speech and music of the ride stop, the hookman is cleared); both refresh the
+    // player's abilities.
+    enum FollowEvent : int { kFollowSignalled, kFollowLost };
+    virtual void OnFollowEvent(FollowEvent, int /*player*/) {}
 };
 
 // The car's power-up state as the brain reads it.
@@ -122,6 +156,7 @@ struct aiBrainPowerUp {
     bool aimed = false;   // the held one is aimed at a target
     bool nitroAvailable = false;
     bool turboReady = false;   // the slipstream turbo can fire
+    bool carrying = false;     // the car carries the flag or the bomb
 };
 
 struct aiBrainCar {
@@ -186,6 +221,11 @@ public:
     virtual bool GetRoutePoint(Vector3&) { return false; }
     // The obstacle the controller is after (by index); -1 for none.
     virtual int  GetTarget() const { return -1; }
+    // What the chase and attack states pursue: by default the obstacle GetTarget names; false
+    // for none.
+    virtual bool TargetObstacle(aiBrainObstacle& out) const;
+    // Where that is; false for none.
+    bool         TargetPosition(Vector3& position) const;
     virtual bool IsFinished() const { return false; }
     // Before each think while racing.
     virtual void PreThink(const aiBrainCar&, const aiBrainFrame&) {}
@@ -268,7 +308,11 @@ public:
     const Matrix34&     RecoveryFrame() const { return m_recoveryFrame; }
 
     void SetSpeedCap(float speed);
-    void EnableVelocityCorrection(bool on) { m_velocityCorrection = on ? 1 : 0; }
+    void EnableVelocityCorrection(bool on, float strength = 2.0f)
+    {
+        m_velocityCorrection = on ? 1 : 0;
+        m_correctionStrength = strength;
+    }
     void HoldPosition(const Vector3& carPosition);
 
     // Button requests, taken once per frame.
@@ -296,6 +340,10 @@ public:
     float        throttleLimit = 1.0f;
     float        earlyStart = 0.0f;   // the opponent's early-start time
     RubberBand   rubberBand;
+
+protected:
+    // The steering target becomes a bare point to drive at, at full speed.
+    void SteerAt(const Vector3& position, const Vector3& direction);
 
 private:
     bool SetupRaceLine(const aiSteeringSphere* previous, const aiSteeringSphere* ahead, int aheadCount,

@@ -92,6 +92,31 @@ void aiCopController::Park()
     SetState(kIdle, 0);
 }
 
+void aiCopController::StartRoute()
+{
+    if (World().route == nullptr) {
+        m_policeState = kClosePursuit;
+        SetState(kChase, 0);
+        return;
+    }
+    m_policeState = kToRouteStart;
+    SetState(kRace, 0);
+    World().route->Rewind();
+    CurrentState()->Start();
+}
+
+void aiCopController::GoPatrolRoute()
+{
+    m_policeState = kPatrollingRoute;
+    SetState(kPatrolRoute, 0);
+}
+
+void aiCopController::Deactivate()
+{
+    m_policeState = kInactive;
+    SetState(kIdle, 0);
+}
+
 void aiCopController::UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame)
 {
     switch (m_policeState) {

@@ -57,6 +57,12 @@ public:
 
     // Ends the pre-race path: the car waits, idle.
     void Park();
+    // What the race's opponent triggers do to a police car. StartRoute drives the car's route
+    // (state 8; the patrol route follows once it is done), or, without a route, chases (state 6);
+    // GoPatrolRoute goes back on the patrol route (state 3); Deactivate idles it (state 0).
+    void StartRoute();
+    void GoPatrolRoute();
+    void Deactivate();
 
     // Whether the car may join a pursuit of the record's suspect: not parked, within 1000 m.
     virtual bool CanBackUp(const aiOffenceRecord& record) const;

@@ -1,7 +1,9 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlai/CarFactory.h"
+#include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/FollowController.h"
 #include "racing/vlai/RacerController.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/VehInput.h"
@@ -12,6 +14,8 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -19,6 +23,8 @@
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -188,12 +194,23 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
 {
     int mode = aiBrain::kRaceLineOn;
     argGetInt("raceline", 0, &mode);
-    // Racers race and police cars pursue; the follow and battle controllers are yet to come:
-    // until then those entries drive a plain brain.
-    m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer
-            : entry.kind == vlRaceOpponentDef::kPolice ? kClassPolice
-                                                       : kClassPlain;
-    if (m_class == kClassRacer) {
+    // Every AI car of a flag or bomb race battles; elsewhere racers race, police cars pursue and
+    // hookmen wait for a player to follow them.
+    const int raceType = m_race != nullptr ? m_race->raceType : 0;
+    m_class = raceType == kRaceCaptureTheFlag                  ? kClassFlag
+            : raceType == kRaceBombTag                         ? kClassDetonation
+            : entry.kind == vlRaceOpponentDef::kRacer          ? kClassRacer
+            : entry.kind == vlRaceOpponentDef::kPolice         ? kClassPolice
+            : entry.kind == vlRaceOpponentDef::kFollow         ? kClassFollow
+                                                               : kClassPlain;
+    if (m_class == kClassFollow) {
+        m_brain = std::make_unique<aiFollowController>(mode, m_world, this, m_initialSpeed);
+        m_brain->hookman = entry.hookman;
+    } else if (m_class == kClassFlag) {
+        m_brain = std::make_unique<aiFlagController>(mode, m_world, this);
+    } else if (m_class == kClassDetonation) {
+        m_brain = std::make_unique<aiBombController>(mode, m_world, this);
+    } else if (m_class == kClassRacer) {
         m_brain = std::make_unique<aiRacerController>(mode, m_world, this, m_index, m_initialSpeed);
     } else if (m_class == kClassPolice) {
         aiCopBehaviour behaviour;
@@ -207,7 +224,7 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
     } else {
         m_brain = std::make_unique<aiBrain>(mode, m_world, this);
     }
-    if (entry.kind == vlRaceOpponentDef::kRacer) {
+    if (m_class == kClassRacer) {
         m_brain->SetPersonality(entry.personality);
         m_earlyStart = entry.earlyStartTime;
         m_brain->earlyStart = m_earlyStart;
@@ -275,8 +292,10 @@ aiBrainCar aiOpponent::View() const
     const vlCarSim* sim = GetCar()->GetCarSim();
     car.throttleInput = sim->throttle;
     car.aiInfo = sim->GetAIInfo();
-    if (const vlPowerUpState* powerUps = GetCar()->GetPowerUpState())
+    if (const vlPowerUpState* powerUps = GetCar()->GetPowerUpState()) {
         car.powerUp.held = powerUps->GetHeldType();
+        car.powerUp.carrying = powerUps->IsFlagCarrier();
+    }
     car.powerUp.nitroAvailable = sim->GetNitro() != nullptr && sim->GetNitro()->Charges() > 0;
     return car;
 }
@@ -657,6 +676,30 @@ int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
     return m_nearbyCount;
 }
 
+void aiOpponent::OnFollowEvent(FollowEvent event, int player)
+{
+    vlProgressManager* career = vlProgressManager::GetInstance();
+    if (event == kFollowSignalled) {
+        if (career != nullptr)
+            career->SelectHookmanSlot(m_brain->hookman);
+    } else {
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            audio->HookmanLost();
+        if (career != nullptr)
+            career->ClearCurrentHookman();
+    }
+    // The player of that obstacle index: the players with cars in slot order.
+    for (int slot = 0, seen = 0; slot < vlRaceBase::kMaxPlayers; ++slot) {
+        vlPlayer* p = vlGetPlayer(slot);
+        if (p == nullptr || p->GetCar() == nullptr)
+            continue;
+        if (seen++ == player) {
+            p->GetCar()->GetCarSim()->UpdateAbilityLocks();
+            return;
+        }
+    }
+}
+
 void aiOpponent::OnPoliceEvent(PoliceEvent event)
 {
     vlAudioManager* audio = vlAudioManager::GetInstance();
@@ -694,6 +737,24 @@ void aiOpponent::ResetCar()
 }
 
 bool aiOpponent::CarOutOfAction() const { return !GetCar() || OutOfAction(*GetCar()->GetCarSim()); }
+
+const aiBrainBattle* aiOpponent::Battle() const { return m_race != nullptr && m_race->battle ? &m_race->objective : nullptr; }
+
+bool aiOpponent::Probe(const Vector3& from, const Vector3& to, int mask, float& fraction, Vector3& normal)
+{
+    phLevel* level = phLevel::GetCurrent();
+    if (level == nullptr || !GetCar())
+        return false;
+    phProbe        probe;
+    phIntersection hit;
+    probe.start = from;
+    probe.end = to;
+    if (!level->TestProbe(probe, hit, GetCar()->GetCarSim()->GetInstance(), static_cast<std::uint32_t>(mask)))
+        return false;
+    fraction = hit.fraction;
+    normal = hit.normal;
+    return true;
+}
 
 void aiOpponent::SetCarLights(std::uint16_t bits, bool on)
 {

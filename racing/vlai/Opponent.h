@@ -49,6 +49,9 @@ struct aiOpponentRace {
     // The opponents' cars as the frame began, in the manager's order; they follow the players
     // as obstacles (index players + opponent index).
     std::vector<aiBrainObstacle> opponents;
+    // The flag or bomb race, refreshed each frame while battle is set.
+    bool                         battle = false;
+    aiBrainBattle                objective;
     // The city's obstacles the detour steers round, where the cars of the race enter
     // themselves each frame; none: nothing is ever in the way.
     aiObstacleGrid*              obstacles = nullptr;
@@ -88,7 +91,7 @@ public:
     };
     static Globals& Shared();
 
-    enum ControllerClass : std::int32_t { kClassPlain, kClassRacer, kClassPolice = 3, kClassFlag, kClassDetonation };
+    enum ControllerClass : std::int32_t { kClassPlain, kClassRacer, kClassFollow, kClassPolice, kClassFlag, kClassDetonation };
     static constexpr float kNoLimit = 133.112f;
 
     aiOpponent();
@@ -154,11 +157,18 @@ public:
     int      Rivals(const aiBrainOther*& list) const override;
     // A police car's events about a player go to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
+    // The career's hookman and the ride's speech and music, and the player's abilities.
+    void     OnFollowEvent(FollowEvent event, int player) override;
     int      PlayerCount() const override;
     int      ObstacleCount() const override;
     // The car's own reset (damage, simulation state) and a fresh stuck detector.
     void     ResetCar() override;
     bool     CarOutOfAction() const override;
+    const aiBrainBattle* Battle() const override;
+    int      Team() const override { return team; }
+    // A probe of the physics level that passes through the car's own body.
+    bool     Probe(const Vector3& from, const Vector3& to, int mask, float& fraction, Vector3& normal) override;
+    bool     CarStuck() const override { return m_stuck.Current() != aiStuckDetector::kNone; }
     void     SetCarLights(std::uint16_t bits, bool on) override;
     // The model's siren lights and the siren's sound together.
     void     SetSiren(bool on) override;
@@ -184,6 +194,18 @@ public:
     static float SignedPathDistance(const aiDetourFrame& frame, const Vector3& p);
     // The path point nearest p (three dimensions), the lowest index on ties.
     static int   NearestPathPoint(const aiDetourFrame& frame, const Vector3& p);
+    // PlanDetour's steps, open to checks of its search: the corners of every blocking obstacle
+    // (its first step); the corner a chain aims at and the one it leaves from on one side of
+    // obstacle i; a chain's first leg round obstacle i (false when no chain starts there; p and q
+    // as the corners, possibly moved onto the path, cost the race line's); and whether a leg from
+    // `from` to `to` passes every blocking obstacle at the radius.
+    void PrepareDetourCorners(const aiDetourFrame& frame);
+    void DetourCorners(int i, bool minus, Vector3& aimed, Vector3& leaving) const;
+    bool FirstDetourLeg(const aiDetourFrame& frame, int i, bool minus, Vector3& p, Vector3& q, float& cost) const;
+    bool DetourLegClear(const aiDetourFrame& frame, const Vector3& from, const Vector3& to, float radius) const
+    {
+        return FirstBlocking(frame, from, to, radius, -1) < 0;
+    }
 
 private:
     void OpenAiResources(const char* carName, bool resourcesOpened);

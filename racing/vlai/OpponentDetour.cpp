@@ -3,6 +3,7 @@
 
 #include "racing/vlai/Opponent.h"
 
+#include "racing/vlai/DetourGeometry.h"
 #include "racing/vlai/RaceLine.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlgame/world/GroundPlane.h"
@@ -23,22 +24,9 @@ constexpr float kNoDetour = FLT_MAX;
 // are these times 16.
 constexpr std::uint8_t kPairDone = 1, kPairReachA = 2, kPairReachC = 4;
 
-Vector3 Side(const Vector3& t) { return {-t.z, 0.0f, t.x}; }
-
-// Whether the car is already beside or past the rear corner R of a side whose front corner is F.
-bool SidePassed(const Vector3& car, const Vector3& rear, const Vector3& front, bool minusSide)
-{
-    const Vector3 w = aiGround::Flat(rear - car);
-    const Vector3 n = aiGround::Unit(front - car);   // a zero vector stays zero
-    if (aiGround::Dot(w, w) < 1.0f)
-        return true;
-    const float across = aiGround::Dot(w, Side(n));
-    if (minusSide ? across > -0.1f : across < 0.1f)
-        return true;
-    return aiGround::Dot(w, n) < 0.0f;
-}
-
-float Turn(const Vector3& d, const Vector3& d0) { return std::fabs(d.x * d0.z - d.z * d0.x); }
+using aiDetour::Side;
+using aiDetour::SidePassed;
+using aiDetour::Turn;
 
 } // namespace
 
@@ -210,17 +198,11 @@ int aiOpponent::FirstBlocking(const aiDetourFrame& frame, const Vector3& from, c
     return -1;
 }
 
-bool aiOpponent::PlanDetour(const aiDetourFrame& frame, Vector3& lookPoint, Vector3& lookDirection)
+void aiOpponent::PrepareDetourCorners(const aiDetourFrame& frame)
 {
-    if (m_blockingCount == 0)
-        return false;
     const Globals& g = Shared();
     DetourSearch&  s = m_search;
     const Vector3  car = frame.position;
-    const float    clearance = g.obstructionMargin + frame.halfWidth;
-    s.bestCost = kNoDetour;
-    s.depth = 0;
-
     for (int i = 0; i < m_blockingCount; ++i) {
         const int k = NearestPathPoint(frame, m_blocking[i]->GetMatrix().d);
         m_blocking[i]->PassingCorners(m_blockingHit[i], frame.pathDirections[k], g.passingMargin + frame.halfWidth,
@@ -237,33 +219,56 @@ bool aiOpponent::PlanDetour(const aiDetourFrame& frame, Vector3& lookPoint, Vect
             s.c[i] = s.d[i];
         }
     }
-    std::fill(&s.pairs[0][0], &s.pairs[0][0] + sizeof s.pairs, std::uint8_t{0});
+}
 
-    const bool raceLine = frame.raceLine != nullptr && frame.raceLine->Valid();
-    for (int i = 0; i < m_blockingCount; ++i) {
+void aiOpponent::DetourCorners(int i, bool minus, Vector3& aimed, Vector3& leaving) const
+{
+    aimed = minus ? m_search.a[i] : m_search.c[i];
+    leaving = minus ? m_search.b[i] : m_search.d[i];
+}
+
+bool aiOpponent::FirstDetourLeg(const aiDetourFrame& frame, int i, bool minus, Vector3& p, Vector3& q, float& cost) const
+{
+    const Vector3 car = frame.position;
+    const float   clearance = Shared().obstructionMargin + frame.halfWidth;
+    DetourCorners(i, minus, p, q);
+    cost = 0.0f;
+    if (frame.raceLine != nullptr && frame.raceLine->Valid()) {
+        const float off = frame.raceLine->DistanceFromSegment(p);
+        if (off < 2.0f)
+            cost = (2.0f - off) * 0.5f;
+    }
+    if (aiGround::Dot(p - car, frame.pathDirections[0]) <= 0.0f || (q - car).Mag2() <= 9.0f)
+        return false;
+    const int     k = NearestPathPoint(frame, p);
+    const Vector3 onPath = frame.pathPoints[k];
+    const float   sigma = aiGround::Dot(p - onPath, Side(frame.pathDirections[k]));
+    const bool    beyondPath = minus ? sigma > 0.0f : sigma < 0.0f;
+    if (beyondPath && FirstBlocking(frame, car, onPath, clearance, i) < 0)
+        p = q = onPath;
+    else if (FirstBlocking(frame, car, p, clearance, i) >= 0)
+        return false;
+    return true;
+}
+
+bool aiOpponent::PlanDetour(const aiDetourFrame& frame, Vector3& lookPoint, Vector3& lookDirection)
+{
+    if (m_blockingCount == 0)
+        return false;
+    DetourSearch& s = m_search;
+    s.bestCost = kNoDetour;
+    s.depth = 0;
+    PrepareDetourCorners(frame);
+    std::fill(&s.pairs[0][0], &s.pairs[0][0] + sizeof s.pairs, std::uint8_t{0});
+    for (int i = 0; i < m_blockingCount; ++i)
         for (const bool minus : {true, false}) {
-            Vector3 p = minus ? s.a[i] : s.c[i];
-            Vector3 q = minus ? s.b[i] : s.d[i];
+            Vector3 p, q;
             float   cost = 0.0f;
-            if (raceLine) {
-                const float off = frame.raceLine->DistanceFromSegment(p);
-                if (off < 2.0f)
-                    cost = (2.0f - off) * 0.5f;
-            }
-            if (aiGround::Dot(p - car, frame.pathDirections[0]) <= 0.0f || (q - car).Mag2() <= 9.0f)
-                continue;
-            const int     k = NearestPathPoint(frame, p);
-            const Vector3 onPath = frame.pathPoints[k];
-            const float   sigma = aiGround::Dot(p - onPath, Side(frame.pathDirections[k]));
-            const bool    beyondPath = minus ? sigma > 0.0f : sigma < 0.0f;
-            if (beyondPath && FirstBlocking(frame, car, onPath, clearance, i) < 0)
-                p = q = onPath;
-            else if (FirstBlocking(frame, car, p, clearance, i) >= 0)
+            if (!FirstDetourLeg(frame, i, minus, p, q, cost))
                 continue;
             s.candidate = p;
-            SearchDetour(frame, car, frame.heading, i, p, q, minus, cost);
+            SearchDetour(frame, frame.position, frame.heading, i, p, q, minus, cost);
         }
-    }
     if (s.bestCost == kNoDetour)
         return false;
     lookPoint = s.bestFirst;

@@ -1,5 +1,6 @@
 #include "racing/vlai/OpponentManager.h"
 
+#include "racing/vlai/CopController.h"
 #include "racing/vlai/CopMgr.h"
 
 #include "racing/vlcar/Car.h"
@@ -9,16 +10,21 @@
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/BattleRace.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +93,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
     m_race.router = router;
     m_race.shortcuts = &race.GetShortcuts();
     m_race.raceType = config.mRaceType;
+    m_race.battle = vlBattleRace::IsBattleType(config.mRaceType);
     m_race.players.reserve(8);
     const int count = race.GetOpponentCount();
     m_opponents.reserve(static_cast<std::size_t>(count));
@@ -111,6 +118,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
         m_entries.push_back(i);
     }
     AddHelicopters(race, network, router);
+    m_triggerInside.assign(race.mTriggers.GetTriggers().size(), 0);
     // The race's police areas, where no police car respawns and over which helicopters circle.
     aiCopMgr::ClearImmuneAreas();
     for (const vlRaceCopNode& node : race.mCopNodes)
@@ -169,15 +177,20 @@ void aiOpponentManager::SkipPreRacePaths()
 void aiOpponentManager::UpdatePlayers()
 {
     m_race.players.clear();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kPlayerSlots; ++i) {
         vlPlayer* player = vlGetPlayer(i);
         vlCar*    car = player != nullptr ? player->GetCar() : nullptr;
+        m_playerObstacle[i] = -1;
         if (car == nullptr || m_race.players.size() == m_race.players.capacity())
             continue;
+        m_playerObstacle[i] = static_cast<int>(m_race.players.size());
         // The players' cars stand in the obstacle grid for every AI car to steer round.
         if (m_race.obstacles != nullptr)
             m_race.obstacles->Update(*player);
         m_race.players.push_back(SeenCar(*car, player->GetVelocity(), 0));
+        m_race.players.back().team = player->team;
+        const vehInput* input = player->GetInput();
+        m_race.players.back().signalling = input != nullptr && (input->buttons & vehInput::kHorn) != 0;
     }
 }
 
@@ -194,8 +207,62 @@ void aiOpponentManager::UpdateOpponentViews()
         seen.police = opponent->ControllerClassOf() == aiOpponent::kClassPolice;
         if (seen.police && opponent->Controller() != nullptr)
             seen.pursuing = opponent->Controller()->GetTarget();
+        seen.team = opponent->team;
+        seen.controllerKind = opponent->Controller() != nullptr ? opponent->Controller()->kind : -1;
         m_race.opponents.push_back(seen);
     }
+    // What each controller is after, once every car's view is there to look it up in.
+    for (std::size_t k = 0; k < m_opponents.size(); ++k) {
+        aiBrainObstacle& seen = m_race.opponents[k];
+        const aiBrain*   brain = m_opponents[k]->Controller();
+        seen.aiming = brain != nullptr && brain->TargetPosition(seen.aim);
+    }
+}
+
+void aiOpponentManager::UpdateTriggers(const vlRaceBase& race)
+{
+    using Trigger = vlRaceTriggerSet::Trigger;
+    const std::vector<Trigger>& triggers = race.mTriggers.GetTriggers();
+    for (std::size_t i = 0; i < triggers.size() && i < m_triggerInside.size(); ++i) {
+        const Trigger& trigger = triggers[i];
+        if (trigger.action != vlRaceTriggerSet::kOpponentRoute && trigger.action != vlRaceTriggerSet::kOpponentPatrol)
+            continue;
+        const auto entry = std::find(m_entries.begin(), m_entries.end(), trigger.index);
+        aiBrain*   brain = entry != m_entries.end() ? m_opponents[static_cast<std::size_t>(entry - m_entries.begin())]->Controller() : nullptr;
+        if (brain == nullptr || brain->kind != aiBrain::kCop)
+            continue;
+        bool inside = false;
+        for (const aiBrainObstacle& player : m_race.players)
+            inside = inside || aiGround::Distance(player.position, trigger.position) < trigger.radius;
+        auto& cop = static_cast<aiCopController&>(*brain);
+        if (inside && m_triggerInside[i] == 0)
+            trigger.action == vlRaceTriggerSet::kOpponentRoute ? cop.StartRoute() : cop.GoPatrolRoute();
+        else if (!inside && m_triggerInside[i] != 0)
+            cop.Deactivate();
+        m_triggerInside[i] = inside ? 1 : 0;
+    }
+}
+
+void aiOpponentManager::UpdateBattle(const vlRaceBase* race)
+{
+    const vlBattleRace* battle = dynamic_cast<const vlBattleRace*>(race);
+    if (!m_race.battle || battle == nullptr)
+        return;
+    aiBrainBattle& objective = m_race.objective;
+    objective.bomb = battle->IsBomb();
+    objective.teamRace = vlRaceBase::IsTeamMode();
+    objective.atHome = battle->ObjectAtHome();
+    objective.spawn = battle->SpawnPoint();
+    objective.delivery = battle->DeliveryPoint();
+    objective.carrierTeam = battle->CarrierTeam();
+    // The carrier's racer index (player slots, then opponents) as an obstacle index.
+    const int racer = battle->Carrier();
+    const int slots = VLCONFIG.mLoadedRaceConfig.mNumPlayers;
+    const int opponent = racer - slots;
+    objective.carrier = racer < 0                           ? -1
+                      : racer < slots                       ? (racer < kPlayerSlots ? m_playerObstacle[racer] : -1)
+                      : opponent < Count()                  ? static_cast<int>(m_race.players.size()) + opponent
+                                                            : -1;
 }
 
 void aiOpponentManager::Update(int raceState, float stateTime, float dt)
@@ -206,6 +273,9 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
         raceState == vlRaceStateDerived::kBeforeCountdown || raceState == vlRaceStateDerived::kCountdown;
     vlRaceManager*    races = vlRaceManager::GetInstance();
     const vlRaceBase* race = races != nullptr ? races->GetRace() : nullptr;
+    UpdateBattle(race);
+    if (race != nullptr)
+        UpdateTriggers(*race);
     for (std::size_t k = 0; k < m_opponents.size(); ++k) {
         aiOpponent* opponent = m_opponents[k].get();
         if (!opponent->HasCar())

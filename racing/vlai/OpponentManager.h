@@ -57,13 +57,21 @@ private:
     void UpdatePlayers();
     // The opponents as the police and the racers see them at the frame's start.
     void UpdateOpponentViews();
+    // The flag or bomb race's objective as the battle controllers see it this frame.
+    void UpdateBattle(const vlRaceBase* race);
+    // The race's opponent triggers: a player entering one starts its police car's route or
+    // patrol, the last one leaving it idles the car.
+    void UpdateTriggers(const vlRaceBase& race);
     // The race's helicopters, registered with the police tables.
     void AddHelicopters(const vlRaceBase& race, const aiRailNetwork* network, const aiRouter* router);
 
     std::vector<std::unique_ptr<aiOpponent>> m_opponents;
     std::vector<std::unique_ptr<aiCopHeli>>  m_helicopters;
     std::vector<int>                         m_entries;   // each opponent's entry in the race file
+    std::vector<std::uint8_t>                m_triggerInside;   // per race trigger: a player was inside
     aiOpponentRace                           m_race;
+    static constexpr int                     kPlayerSlots = 8;
+    int                                      m_playerObstacle[kPlayerSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};   // by slot
     int                                      m_competitors = 0;
     int                                      m_rotation = 0;
 };

@@ -26,7 +26,7 @@ bool aiStateAttack::GetTarget(aiSteerTarget& out)
     using namespace aiGround;
     aiBrainOwner*   owner = m_brain.Owner();
     aiBrainObstacle t;
-    if (owner == nullptr || !owner->Obstacle(m_brain.GetTarget(), t))
+    if (!m_brain.TargetObstacle(t))
         return false;
     const aiBrainCar& car = m_brain.Car();
     const float       w = t.velocity.Mag();

@@ -63,8 +63,7 @@ float aiStateChase::LeadDistance(float targetSpeed)
 
 bool aiStateChase::TargetMotion(aiBrainObstacle& target, float& speed, Vector3& heading) const
 {
-    const aiBrainOwner* owner = m_brain.Owner();
-    if (owner == nullptr || !owner->Obstacle(m_brain.GetTarget(), target))
+    if (!m_brain.TargetObstacle(target))
         return false;
     if (!Finite(target.position) || !Finite(target.velocity) || !Finite(target.forward))
         return false;

@@ -16,6 +16,8 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PowerUpMgr.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
@@ -316,8 +318,9 @@ void vlPowerUpState::OnBump(float impulse, const Vector3& impulseVector, int oth
             return;
         if (m_mode == kPassMode)
             PassHeld(state->GetRacerIndex(), m_held);
-        if (m_carrier && m_immunity <= 0.0f && m_active != kShield)
-            vlWorldCall("vlRaceBase::StealFlag");
+        const vlRaceManager* races = vlRaceManager::GetInstance();
+        if (m_carrier && m_immunity <= 0.0f && m_active != kShield && races != nullptr && races->GetRace() != nullptr)
+            races->GetRace()->StealFlag(GetRacerIndex(), state->GetRacerIndex());
         return;
     }
     const vlCarSim* sim = SimOf(m_car);

@@ -77,7 +77,7 @@ struct vlRaceRoute {
 void vlReadRaceRoute(datAsciiTokenizer& t, vlRaceRoute& route);
 
 struct vlRaceOpponentDef {
-    enum Kind : std::uint8_t { kRacer = 0, kPolice = 2, kUnset = 255 };
+    enum Kind : std::uint8_t { kRacer = 0, kFollow = 1, kPolice = 2, kUnset = 255 };
     enum Personality { kRamsPlayer, kFishtailPlayer, kBlockPlayer, kAvoidSST, kUseSST, kWeapon5,
                        kAttackCops, kWeapon7, kWeapon8, kBurnoutStart, kPersonalityCount };
     enum RubberBand { kMinDist, kMaxDist, kMinThrottle, kMinSpeed, kBehindMinDist, kBehindMaxDist,
@@ -91,6 +91,7 @@ struct vlRaceOpponentDef {
     std::uint8_t   attackPlayersOnly = 0;
     std::uint8_t   copRam = 0, copNudge = 0, copBlock = 0, copAlongside = 0;
     std::uint8_t   competitor = 1;
+    std::int8_t    hookman = -1;   // a follow car's hookman slot
     float          throttleLimit = 1.0f;
     float          initialSpeed = 0.0f;   // metres per second
     float          rubberBand[kRubberBandCount] = {-1, -1, -1, -1, -1, -1, -1};
@@ -293,6 +294,8 @@ public:
     virtual void UpdateRules();
     // A race type's notice that a player's race ended (finished, timed out or arrested).
     virtual void PlayerFinished(int) {}
+    // A racer (by racer index) bumped the flag carrier; only the battle races act on it.
+    virtual void StealFlag(int /*carrier*/, int /*other*/) {}
     static constexpr float kFallHeight = -40.0f;
     // The save display at the race's end, per frame while the race state saves: a wrong card
     // or a save error puts the result popup up with "HUD_IO_Retry" (save again) and

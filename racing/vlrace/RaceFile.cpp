@@ -436,6 +436,16 @@ bool vlRaceBase::ReadOpponent(datAsciiTokenizer& t, vlRaceOpponentDef& def)
     def.copBlock = OptionalFlag(t, "CopBehaveBlock", def.copBlock);
     def.copAlongside = OptionalFlag(t, "CopBehaveAlongside", def.copAlongside);
     def.attackPlayersOnly = OptionalFlag(t, "AttackPlayersOnly", def.attackPlayersOnly);
+    // A hookman's car that waits for a player to follow it.
+    if (t.CheckIToken("Hookman", true)) {
+        const int slot = t.GetInt();
+        if (slot >= 0 && slot < vlRaceConfig::kHookmanSlots) {
+            def.kind = vlRaceOpponentDef::kFollow;
+            def.hookman = static_cast<std::int8_t>(slot);
+        } else {
+            coreErrorf("vlRaceBase:ReadOpponent - hookman slot %d refused", slot);
+        }
+    }
     if (t.CheckIToken("InitialSpeed", true))
         def.initialSpeed = t.GetFloat() * kMilesPerHour;
     if (t.CheckIToken("NonCompetitorAI", true))

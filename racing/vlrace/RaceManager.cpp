@@ -1,5 +1,6 @@
 #include "racing/vlrace/RaceManager.h"
 
+#include "racing/vlrace/BattleRace.h"
 #include "racing/vlrace/CheckpointRace.h"
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vlrace/Control.h"
@@ -45,8 +46,12 @@ vlRaceManager* vlRaceManager::GetInstance() { return g_instance; }
 vlRaceManager::vlRaceManager()
 {
     const int type = VLCONFIG.mRaceConfig.mRaceType;
-    if (type >= 0 && type < vlRaceBase::kRaceTypeCount)
-        m_race = vlCheckpointRace::IsCheckpointType(type) ? std::make_unique<vlCheckpointRace>() : std::make_unique<vlRaceBase>();
+    if (vlCheckpointRace::IsCheckpointType(type))
+        m_race = std::make_unique<vlCheckpointRace>();
+    else if (vlBattleRace::IsBattleType(type))
+        m_race = std::make_unique<vlBattleRace>();
+    else if (type >= 0 && type < vlRaceBase::kRaceTypeCount)
+        m_race = std::make_unique<vlRaceBase>();
     else
         coreErrorf("vlRaceManager - race type %d is not a race", type);
 }

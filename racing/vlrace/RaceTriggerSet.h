@@ -4,7 +4,10 @@
 //
 // "NumTriggers" n, then n lines "Trigger" position(3 floats) radius action index;
 // "NumTimerTriggers" n, then n lines "TimerTrigger" seconds action index. Action 0 starts the
-// race's sound area of that index, 1 sends out its helicopter of that index. Counts are
+// race's sound area of that index, 1 sends out its helicopter of that index; a player entering
+// a trigger of action 2 sends the police opponent of that index along its route, of action 3
+// back on its patrol route, and the last player leaving it idles the car (the opponent manager
+// runs these). Counts are
 // checked before allocation; malformed text is the tokenizer's fatal report. Main thread only.
 
 #include "racing/zel/src/math/Vector.h"
@@ -16,6 +19,8 @@ class datAsciiTokenizer;
 
 class vlRaceTriggerSet {
 public:
+    enum Action : std::int32_t { kSoundArea, kHelicopter, kOpponentRoute, kOpponentPatrol };
+
     struct Trigger {
         Vector3      position{};
         float        radius = 0.0f;   // 0 for a timer trigger

@@ -290,6 +290,16 @@ TEST_F(CopTest, ACarNotEnabledAtStartWaitsParked)
     EXPECT_EQ(point.x, 0.0f);
 }
 
+TEST_F(CopTest, WithoutARouteATriggeredStartChases)
+{
+    cop->StartRoute();
+    EXPECT_EQ(cop->PoliceState(), aiCopController::kClosePursuit);
+    EXPECT_EQ(cop->CurrentState(), cop->State(aiBrain::kChase));
+    cop->Deactivate();
+    EXPECT_EQ(cop->PoliceState(), aiCopController::kInactive);
+    EXPECT_EQ(cop->CurrentState(), cop->State(aiBrain::kIdle));
+}
+
 // A free car allowed to respawn reappears more than 300 m ahead of a fast player, on a rail
 // outside the immune areas, at 120 mph in respawn pursuit; without a rail it goes home instead.
 TEST_F(CopTest, ARespawningCarReappearsAheadOfAFarPlayerAndChasesIt)

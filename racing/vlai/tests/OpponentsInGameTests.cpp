@@ -2,16 +2,20 @@
 // cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
 // opponent manager: each racer holds its car through the countdown until its early start, then
 // drives its two-lap route on the test car; police cars chase speeding players and may respawn
-// ahead of them.
+// ahead of them; two AI teams battle for a flag; a hookman leads a player who sounds the horn.
 
+#include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/FollowController.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
 
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -19,9 +23,11 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/BattleRace.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
@@ -48,16 +54,18 @@ protected:
                       x, z, dx, dz, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
-    void WriteRace(const std::string& opponents, int count, const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ")
+    void WriteRace(const std::string& opponents, int count,
+                   const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ",
+                   int raceType = kRaceCpOrdered)
     {
         for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
             Write(path, bytes);
         const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
         Write("city/" + name + "/" + name + ".roads", city.Text());
         Write("tune/race/" + name + "/ai.rac",
-              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents + checkpoints +
-                  "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
-        VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+              "racetype " + std::string(vlNameOf(vlRaceTypeNames, raceType)) + " numopponents " +
+                  std::to_string(count) + " " + opponents + checkpoints + "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
+        VLCONFIG.mRaceConfig.mRaceType = raceType;
         VLCONFIG.mRaceConfig.SetRaceName("ai");
     }
 
@@ -360,6 +368,163 @@ TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
     // Coming back along the street towards the player at about 120 mph.
     const Vector3 velocity = police.GetCar()->GetCarSim()->GetBody()->GetVelocity();
     EXPECT_LT(velocity.x, -40.0f);
+}
+
+TEST_F(OpponentsInGame, TwoAiTeamsFetchTheFlagCarryItHomeAndStealIt)
+{
+    // Team 1's car starts on the first street, short of the flag; team 2's two streets north.
+    // The capture point lies round the corner at intersection (1, 0).
+    VLCONFIG.mRaceConfig.mTeamMode = kTeamOpposingBalanced;
+    WriteRaceCarTune();
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-12.0f, 200.0f, "0"), 2,
+              "numcheckpoints 2 checkpoint 40 0 0 8 8 5 0 checkpoint 100 0 50 8 8 5 0 ", kRaceCaptureTheFlag);
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
+    auto* race = dynamic_cast<vlBattleRace*>(vlRaceManager::GetInstance()->GetRace());
+    ASSERT_NE(race, nullptr);
+    aiOpponent& first = opponents->Opponent(0);
+    aiOpponent& second = opponents->Opponent(1);
+    ASSERT_EQ(first.ControllerClassOf(), aiOpponent::kClassFlag);
+    ASSERT_EQ(first.Controller()->kind, aiBrain::kCaptureFlag);
+    ASSERT_NE(first.team, second.team);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+
+    // Both drive for the flag; the nearer takes it and carries it to the capture point.
+    const int firstRacer = first.GetCar()->GetPowerUpState()->GetRacerIndex();
+    for (int frame = 0; frame < 60 * 20 && race->Carrier() != firstRacer; ++frame)
+        Frame();
+    ASSERT_EQ(race->Carrier(), firstRacer) << console;
+    EXPECT_TRUE(first.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    const int participant = race->OpponentParticipant(0);
+    for (int frame = 0; frame < 60 * 30 && race->GetProgress(participant).score == 0; ++frame)
+        Frame();
+    ASSERT_EQ(race->GetProgress(participant).score, 1) << console;
+    EXPECT_TRUE(race->ObjectAtHome());
+    EXPECT_FALSE(first.GetCar()->GetPowerUpState()->IsFlagCarrier());
+
+    // Taken again, the carrier is bumped by the other team's car once its immunity has run out:
+    // the flag changes hands.
+    for (int frame = 0; frame < 60 * 30 && race->ObjectAtHome(); ++frame)
+        Frame();
+    ASSERT_FALSE(race->ObjectAtHome()) << console;
+    const int carrier = race->Carrier();
+    aiOpponent& holder = carrier == firstRacer ? first : second;
+    aiOpponent& thief = carrier == firstRacer ? second : first;
+    for (int frame = 0; frame < 60 * 4 && holder.GetCar()->GetPowerUpState()->GetFlagImmunity() > 0.0f; ++frame)
+        Frame();
+    ASSERT_EQ(race->Carrier(), carrier) << console;
+    holder.GetCar()->GetPowerUpState()->OnBump(1000.0f, Vector3{1.0f, 0.0f, 0.0f},
+                                               thief.GetCar()->GetPowerUpState()->GetRacerId());
+    EXPECT_EQ(race->Carrier(), thief.GetCar()->GetPowerUpState()->GetRacerIndex());
+    EXPECT_TRUE(thief.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    EXPECT_FALSE(holder.GetCar()->GetPowerUpState()->IsFlagCarrier());
+    EXPECT_EQ(race->CarrierTeam(), thief.team);
+    // The old carrier's controller now hunts the thief.
+    Frame();
+    EXPECT_EQ(holder.Controller()->GetTarget(), static_cast<int>(1 + (carrier == firstRacer ? 1 : 0)));
+}
+
+TEST_F(OpponentsInGame, AFollowCarLeadsTheSignallingPlayerAndLosesHimAt250m)
+{
+    constexpr int kHornKey = 35;   // the keyboard's default binding of the horn
+    // The hookman waits on the first street, the player stands beside it.
+    WriteRaceCarTune();
+    WriteRace("opponent { cartype " + std::string(kTestPhysicsCar) + " posdir -12 0.5 0 1 0 0 Hookman 0 numPersonality 0 " +
+                  SquareRouteText(city, 2) + " }\n",
+              1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    aiOpponent& hookman = opponents->Opponent(0);
+    ASSERT_EQ(hookman.ControllerClassOf(), aiOpponent::kClassFollow);
+    const auto& follow = static_cast<const aiFollowController&>(*hookman.Controller());
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
+    player.SetMatrix(pose);
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+    EXPECT_TRUE(follow.IsWaiting());
+    EXPECT_LT(hookman.Speed(), 0.5f);   // waiting, it stands still
+
+    // The horn (key H, the devices polled as the window loop does): the ride starts and the
+    // hookman drives off along its route.
+    di8Headless().Key(kHornKey, true);
+    for (int frame = 0; frame < 3 && follow.IsWaiting(); ++frame) {
+        ioUpdate();
+        Frame();
+    }
+    di8Headless().Key(kHornKey, false);
+    ioUpdate();
+    ASSERT_EQ(follow.Ride(), aiFollowController::kRiding) << console;
+    EXPECT_STREQ(follow.CurrentState()->GetName(), "Race");
+    const Vector3 start = hookman.Position();
+    for (int frame = 0; frame < 60 * 2; ++frame)
+        Frame();
+    EXPECT_GT(aiGround::Distance(hookman.Position(), start), 10.0f);
+    EXPECT_FALSE(follow.Lost());
+
+    // The player 250 m off: falling behind at once, the ride lost after 5 s.
+    pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 250.0f};
+    int frames = 0;
+    for (; frames < 60 * 7 && !follow.Lost(); ++frames) {
+        pose.d.x = hookman.Position().x;
+        pose.d.z = hookman.Position().z + 250.0f;
+        player.SetMatrix(pose);
+        player.GetBody()->SetVelocity(VEC3_ZERO);
+        Frame();
+        if (frames == 0) {
+            EXPECT_TRUE(follow.IsFallingBehind());
+        }
+    }
+    EXPECT_TRUE(follow.Lost());
+    EXPECT_GE(frames, 5 * 60 - 2);
+    EXPECT_LE(frames, 5 * 60 + 2);
+    EXPECT_TRUE(aiFollowController::Waiting());
+}
+
+TEST_F(OpponentsInGame, TriggersSendAPoliceCarAlongItsRouteOrPatrolAndIdleItWhenThePlayerLeaves)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+        Write(path, bytes);
+    // Trigger 0 sends police car 0 along its route, trigger 1 back on its patrol.
+    WriteRace(Opponent(50.0f, 0.0f, "0", 1.0f, 0.0f, "vp_cop_l"), 1,
+              "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 NumTriggers 2 Trigger -40 0 100 15 2 0 "
+              "Trigger -40 0 200 15 3 0 ");
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    const auto& cop = static_cast<const aiCopController&>(*opponents->Opponent(0).Controller());
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    EXPECT_EQ(cop.PoliceState(), aiCopController::kPatrollingRoute);
+
+    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    const auto standAt = [&](float z) {
+        pose.d.x = -40.0f;
+        pose.d.z = z;
+        player.SetMatrix(pose);
+        player.GetBody()->SetVelocity(VEC3_ZERO);
+        Frame();
+    };
+    const struct {
+        float       z;
+        int         policeState;
+        const char* state;
+    } steps[] = {
+        {100.0f, aiCopController::kToRouteStart, "Race"},
+        {-40.0f, aiCopController::kInactive, "Idle"},   // the player left: idle
+        {200.0f, aiCopController::kPatrollingRoute, "PatrolRoute"},
+        {205.0f, aiCopController::kPatrollingRoute, "PatrolRoute"},   // still inside: nothing new
+        {-40.0f, aiCopController::kInactive, "Idle"},
+    };
+    for (const auto& step : steps) {
+        standAt(step.z);
+        EXPECT_EQ(cop.PoliceState(), step.policeState) << step.z;
+        EXPECT_STREQ(cop.CurrentState()->GetName(), step.state) << step.z;
+    }
 }
 
 } // namespace

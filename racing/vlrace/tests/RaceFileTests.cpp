@@ -292,6 +292,24 @@ TEST_F(RaceFileTest, PoliceAreasWithANegativeOrOverflowingRadiusAreRefused)
         EXPECT_TRUE(Printed(node)) << node;
 }
 
+TEST_F(RaceFileTest, AHookmanSlotMakesAFollowCarAndASlotOutOfRangeIsRefused)
+{
+    vlRaceBase race;
+    ASSERT_TRUE(Parse(race, "racetype hookman_cruise numopponents 3 " + Opponent("vp_m5", "Hookman 3") +
+                                Opponent("vp_m5", "Hookman 11") + Opponent("vp_m5", "Hookman -1") +
+                                "numcheckpoints 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0"))
+        << console;
+    ASSERT_EQ(race.GetOpponentCount(), 3);
+    EXPECT_EQ(race.GetOpponent(0).kind, vlRaceOpponentDef::kFollow);
+    EXPECT_EQ(race.GetOpponent(0).hookman, 3);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(race.GetOpponent(i).kind, vlRaceOpponentDef::kRacer) << i;
+        EXPECT_EQ(race.GetOpponent(i).hookman, -1) << i;
+    }
+    for (const char* report : {"hookman slot 11 refused", "hookman slot -1 refused"})
+        EXPECT_TRUE(Printed(report)) << report;
+}
+
 TEST_F(RaceFileTest, FilesAreOpenedInTheirFoldersOnly)
 {
     VLCONFIG.mGameMode = kModeArcade;

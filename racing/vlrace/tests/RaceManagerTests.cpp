@@ -4,6 +4,8 @@
 
 #include "racing/vlrace/RaceManager.h"
 
+#include "racing/vlrace/BattleRace.h"
+
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vlgame/services/WorldServices.h"
@@ -96,6 +98,41 @@ TEST_F(RaceManagerTest, RacesThatCannotLoad)
         EXPECT_EQ(manager->GetRace() != nullptr, c.type >= 0 && c.type < 14) << c.type;
         manager->PlaceParticipants();
         EXPECT_TRUE(vlWorldPresent().raceName.empty());
+    }
+}
+
+TEST_F(RaceManagerTest, FlagAndBombRacesTakeTheirSpawnAndDeliveryFromTheCheckpoints)
+{
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mCity = kCityLosAngeles;
+    const struct {
+        int         type;
+        const char* file;
+        bool        object;   // a spawn and a delivery point to play with
+    } cases[] = {
+        {kRaceCaptureTheFlag, "racetype capture_the_flag numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+                              "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n", true},
+        {kRaceBombTag, "racetype bomb_tag numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+                       "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n", true},
+        {kRaceCaptureTheFlag, "racetype capture_the_flag numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
+                              "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n", false},
+    };
+    for (const auto& c : cases) {
+        console.clear();
+        Write("tune/race/losangeles/battle.rac", c.file);
+        config.mRaceType = c.type;
+        config.SetRaceName("battle");
+        vlRaceManager* manager = vlRaceManager::Create();
+        ASSERT_TRUE(manager->Load()) << console;
+        const auto* race = dynamic_cast<const vlBattleRace*>(manager->GetRace());
+        ASSERT_NE(race, nullptr) << c.type;
+        EXPECT_EQ(race->IsBomb(), c.type == kRaceBombTag);
+        EXPECT_EQ(race->HasObject(), c.object);
+        EXPECT_EQ(Printed("vlBattleRace::Load - 1 checkpoints"), !c.object) << console;
+        EXPECT_TRUE(race->ObjectAtHome());
+        EXPECT_EQ(race->Carrier(), vlBattleRace::kNoCarrier);
+        EXPECT_FLOAT_EQ(race->DeliveryPoint().z, c.object ? 120.0f : 0.0f);
+        vlRaceManager::Destroy();
     }
 }
 
