@@ -479,7 +479,9 @@ TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharact
         CScopedVariable registry("PLATFORM_REGISTRY_DIR", (program / "registry").c_str());
         ASSERT_TRUE(qurn.Start('"' + (program / "QURN").string() + '"'));
     }
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    // The script's many passes take the sanitized program two minutes and more on a busy machine;
+    // the bound only catches a program that never closes.
+    EXPECT_EQ(qurn.Finish(400000), 0u);
 
     ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
     const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");
