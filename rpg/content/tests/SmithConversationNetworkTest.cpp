@@ -1,8 +1,8 @@
 // The smith's question over the network: a host at 127.0.0.2 starts the tree "Smith" on the
 // character of a game client at 127.0.0.3, a process of its own. The client's dialogue window
-// offers both replies; its second reply reaches the host as 1, whose custom action activates
-// "FindSword" of "Lost Sword"; the client's quest progress then holds that state, and both
-// machines' logs hold the smith's line. Every step waits for an event; time limits are only
+// offers both replies, and the client's screen equals a kept picture; its second reply reaches
+// the host as 1, whose custom action activates "FindSword" of "Lost Sword"; the client's quest
+// progress then holds that state, and both machines' logs hold the smith's line. Every step waits for an event; time limits are only
 // safety nets.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
@@ -26,7 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -35,6 +39,13 @@ namespace {
 
 constexpr char kHost[] = "127.0.0.2";
 constexpr char kSeparator[] = "------------------------------------------------------------\n";
+constexpr char kClientScreen[] = "SmithClientScreen.tga";  // written by the client into the data folder
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Whether the log's dialogue list of the player holds a line starting with the tree's name.
 bool HasSmithLine(std::uint32_t player)
@@ -105,6 +116,8 @@ TEST_F(SmithConversationNetworkTest, TheClientsSecondReplyTakesTheQuestOnAndBoth
         CDialogTreeWindow* talk = nullptr;
         if (!RunFrames(game, [&] { return (talk = CDialogTreeWindow::GetOpen()) != nullptr; })) return 32;
         if (!talk->GetReplyButton(0) || !talk->GetReplyButton(1) || talk->GetContinueButton()) return 33;
+        game.Draw();
+        if (!screen.SaveTga(kClientScreen, 0)) return 37;
         talk->NotifyParent(talk->GetReplyButton(1), kNotifyClicked);
         if (!RunFrames(game, [] { return FindsTheSword(GetClientQuestStatusManager()); })) return 34;
         if (!HasSmithLine(1)) return 35;
@@ -142,6 +155,12 @@ TEST_F(SmithConversationNetworkTest, TheClientsSecondReplyTakesTheQuestOnAndBoth
         game.Draw();
     };
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
+    // The client's screen with the question, as its game drew it, against the kept picture.
+    const std::string reference = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/data/SmithClientScreen.tga";
+    const std::string shot = FileBytes(m_root / "Data" / kClientScreen);
+    ASSERT_FALSE(shot.empty()) << "the client wrote no screen";
+    if (std::getenv("UPDATE_CONTENT_RENDER_REFERENCE")) std::ofstream(reference, std::ios::binary) << shot;
+    EXPECT_TRUE(shot == FileBytes(reference)) << "the client's screen differs from " << reference;
     game.GetNetSession()->Close();
     for (int* fds : {go, done}) {
         close(fds[0]);

@@ -9,6 +9,8 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -185,6 +187,49 @@ TEST_F(SpeechBalloonTest, TheServerShowsLogsAndSendsTheBalloonAndAClientShowsAnd
     EXPECT_EQ(Balloons().size(), 6u);
     const std::string first = GetLocalEventLog()->GetEntry(CGameCharacterEventLog::kDialog0, 0)->m_Description.GetCString();
     EXPECT_EQ(first.rfind("Ann:", 0), 0u) << "the tree's name leads the line: " << first;
+}
+
+// A node with a recording stays as long as the recording, however short its text, and tells the
+// clients that time.
+TEST_F(SpeechBalloonTest, ANodesVoiceOverSetsHowLongItsBalloonStays)
+{
+    ASSERT_NE(OpenTestSoundDevice(), nullptr);
+    Put("Resources/Town/Talk VOs/Hello.WAV", ConstantWaveFile(8000, 5200));
+    ASSERT_TRUE(Say("Hello"));
+    GetVoiceOverPlayer()->StopCurrent();
+    ASSERT_EQ(Balloons().size(), 1u);
+    EXPECT_NEAR(Balloons()[0]->m_fSecondsLeft, 5.2f, 1e-3f);
+    ASSERT_EQ(m_Session.m_nBlocks[1], 1);
+    SetRemoteCallSession(nullptr);
+    SetGameNetworkState(true, false);
+    HandleClientDisplayBalloon(m_Session.m_Blocks[1]);
+    ASSERT_EQ(Balloons().size(), 2u);
+    EXPECT_NEAR(Balloons()[1]->m_fSecondsLeft, 5.2f, 0.01f) << "the time as the call carries it";
+}
+
+// The call carries a node index in 10 bits: a node at 1024 or past it is shown on the server
+// alone, never sent cut to another node's index.
+TEST_F(SpeechBalloonTest, ANodePastTheCallsTenBitsIsShownOnTheServerAndSentToNoClient)
+{
+    std::string nodes;
+    for (int i = 0; i <= 1024; ++i) nodes += kSeparator + std::string("Node=CDialogNode\n{\nNode ID=N") + std::to_string(i) + "\nText=Hi\n}\n";
+    Put("Resources/Town/Long.DialogTree", "CDialogTree\n{\nName=Bo\n" + nodes + "}\n");
+    Rescan();
+    const struct {
+        const char* node;
+        int         blocks;
+    } cases[] = {{"N1023", 1}, {"N1024", 0}};
+    for (const auto& c : cases) {
+        const int before = m_Session.m_nBlocks[1];
+        const std::size_t shown = Balloons().size();
+        CDisplayDialogBalloonAction action;
+        action.ResetToDefaults();
+        action.SetPropertyFromText("Dialog Tree File", "Long", nullptr);
+        action.SetPropertyFromText("Node ID", c.node, nullptr);
+        ASSERT_TRUE(action.Execute(m_pMap, m_pSpeaker, nullptr, m_pHero)) << c.node;
+        EXPECT_EQ(Balloons().size(), shown + 1) << c.node << " is shown on the server";
+        EXPECT_EQ(m_Session.m_nBlocks[1] - before, c.blocks) << c.node;
+    }
 }
 
 TEST_F(SpeechBalloonTest, AClientShowsNothingForANodePastTheTreeAndTheBalloonGoesWhenItsTimeIsUp)
