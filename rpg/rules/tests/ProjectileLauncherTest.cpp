@@ -68,6 +68,8 @@ int CLaunchCounter::s_nRuns = 0;
 IMPLEMENT_CLASS_INFO(CLaunchCounter, CAction, 1.0f)
 void CLaunchCounter::RegisterProperties(CClassInfo&) {}
 
+namespace {
+
 // A walking character standing on a 10 x 10 box round its position, so that line tests meet it.
 class CBoxedCharacter : public CEntityWalking {
 public:
@@ -81,8 +83,6 @@ public:
 private:
     CPoly2D m_box = MakeBoxPolygon(-5.0f, -5.0f, 5.0f, 5.0f);
 };
-
-namespace {
 
 constexpr float kDegree = 3.1415927f / 180.0f;
 
