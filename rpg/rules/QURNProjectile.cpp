@@ -14,6 +14,10 @@ IMPLEMENT_CLASS_INFO(CQURNProjectile, CEntityMovable, 1.0f)
 void CQURNProjectile::RegisterProperties(CClassInfo& info)
 {
     using C = CQURNProjectile;
+    // The launch sets the inherited action from the projectile plug-in's "Hit Action".
+    if (CProperty* action = info.FindProperty("Destroyed Script Action"))
+        action->SetHelpText("Executes when the projectile strikes its intended target, $trigger is the target we hit, "
+                            "$instigator is the entity who created the projectile.");
     auto* hit = new CObjectPointerProperty("Debug/Damage Coordinator", MemberOffset(&C::m_pHit), sizeof(CObject*), 1,
                                            CDamageCoordinator::GetStaticClassInfo(), nullptr, nullptr);
     hit->SetBlockForm(true);

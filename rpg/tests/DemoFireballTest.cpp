@@ -5,10 +5,12 @@
 // fire flies and loaded into a new game object, where the ball lands and bursts into its ring of
 // fire. The screen on the first frame the ring has grown to 55 pixels equals the kept one (its digest in
 // tests/data/FireballScreen.txt; UPDATE_QURN_SCREENSHOT rewrites it), and the goblins' hit points
-// come back alike from a second save in yet another game object.
+// come back alike from a second save in yet another game object. The program itself, headless,
+// plays the scene with a scripted cast and its quick save is loaded here.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/SessionScript.h"
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/models/compiler/main/DemoContent.h"
@@ -29,6 +31,8 @@
 #include "rpg/world/map/LayerSaveData.h"
 
 #include "platform/win32/system/Clock.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +60,39 @@ CLayerPart* FindPart(CLayer& map, const char* name)
     return part;
 }
 
+// The fireball scene's own cast, for the program run: 2.5 s after the map's first load (the
+// hero's mana full by then), "Player1" readies the fireball and launches it at the near goblin.
+// Only a script can make the hero cast in the program: no key, HUD button or click orders a cast.
+constexpr const char* kScriptedCast = R"(First Load Action=CDelayAction
+{
+Delay=2.5
+Next Action=CImpersonateAction
+{
+Trigger=Near Goblin
+Instigator=Player1
+Action=CMultipleActionsAction
+{
+Action=Array
+{
+Action=CActionSelectSkill
+{
+Skill to select=Fireball
+}
+Action=CActionSetWeaponMode
+{
+Weapon Mode To Set=Secondary Weapon
+}
+Action=CActionExecutePlugInBehaviorMethod
+{
+Method to execute=Launch At Current Target
+Target Selection=Trigger Layer Part
+}
+}
+}
+}
+}
+)";
+
 class DemoFireball : public ScreenTest {
 protected:
     void SetUp() override
@@ -64,9 +101,7 @@ protected:
         CopyDemoGame(m_root);
         // The test game folder starts its games on the fireball scene.
         const fs::path rules = m_root / "Data" / "Rules.txt";
-        std::ifstream in(rules);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
+        std::string    text = ReadText(rules);
         Replace(text, std::string("First Map Name=") + demo::kTownMap, std::string("First Map Name=") + demo::kFireballMap);
         Replace(text, std::string("First Map Spawn Point=") + demo::kTownStart,
                 std::string("First Map Spawn Point=") + demo::kFireballStart);
@@ -76,6 +111,11 @@ protected:
     {
         delete GetGame();
         ScreenTest::TearDown();
+    }
+    static std::string ReadText(const fs::path& file)
+    {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     static void Replace(std::string& text, const std::string& from, const std::string& to)
     {
@@ -178,18 +218,7 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
     const float heroHitPoints = Hero().GetHitPoints();
 
     ASSERT_TRUE(Game().GetBackBuffer()->SaveTga("Fireball.tga", 0));
-    std::ifstream shot(m_root / "Data" / "Fireball.tga", std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
-    const fs::path digests = fs::path(QURN_TEST_DATA) / "FireballScreen.txt";
-    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
-        std::ofstream(digests) << std::hex << ScreenshotDigest(image) << '\n';
-    } else {
-        std::uint64_t kept = 0;
-        std::ifstream(digests) >> std::hex >> kept;
-        const fs::path keep = fs::temp_directory_path() / "qurn-fireball.tga";
-        EXPECT_EQ(ScreenshotDigest(image), kept) << "differs from the kept screenshot; this run's is " << keep;
-        if (ScreenshotDigest(image) != kept) std::ofstream(keep, std::ios::binary) << image;
-    }
+    ExpectDigestMatches(ReadBytes(m_root / "Data" / "Fireball.tga"), "FireballScreen.txt", "qurn-fireball.tga");
 
     // The hit points the ring has left come back from a save in another new game object.
     const float nearHitPoints = HitPoints(demo::kNearGoblin);
@@ -197,6 +226,50 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
     EXPECT_EQ(HitPoints(demo::kNearGoblin), nearHitPoints);
     EXPECT_EQ(HitPoints(demo::kFarGoblin), goblinHitPoints);
     EXPECT_EQ(Hero().GetHitPoints(), heroHitPoints);
+}
+
+// The program itself, started headless on the test game folder with the scene's scripted cast: the
+// session script takes the ready-made Aldric from the menu and begins; the ball bursts on the
+// near goblin, and the screen 150 passes after Begin, while the ring burns, equals the kept one
+// (its digest in tests/data/FireballProgramScreen.txt; the virtual clock makes it the same each
+// run). The quick save (F9) the session makes then, loaded by this process, holds the burst, the
+// burnt near goblin, the untouched far goblin and the unhurt hero.
+TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherProcess)
+{
+    const fs::path level = m_root / "Data" / "Levels" / demo::kFireballMap;
+    std::string    map = ReadText(level.string() + ".kiv");
+    Replace(map, "Height=480\n", std::string("Height=480\n") + kScriptedCast);
+    std::ofstream(level.string() + ".kiv") << map;
+    fs::copy_file(QURN_PROGRAM, m_root / "QURN");
+    const fs::path shot = m_root / "fireball.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565);  // Start Game, Aldric, Begin
+    script.Wait(150).Screenshot(shot).Key("F9").Wait(10).Close();
+    std::ofstream(m_root / "session.txt") << script.Text();
+
+    CStartedProgram qurn;
+    {
+        CScopedVariable backend("PLATFORM_BACKEND", "headless");
+        CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
+        CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
+        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
+        ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + '"'));
+    }
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+    ExpectDigestMatches(ReadBytes(shot), "FireballProgramScreen.txt", "qurn-fireball-program.tga");
+
+    NewGameObject();
+    ASSERT_TRUE(Game().LoadGame("SaveGames/QuickSave.sav"));
+    ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(Map().GetName(), demo::kFireballMap);
+    // The ring's growth is run-time state that saves do not keep: the burst itself is.
+    EXPECT_NE(Ring(), nullptr) << "the ball of fire did not burst";
+    ASSERT_NE(Goblin(demo::kFarGoblin), nullptr);
+    const float full = HitPoints(demo::kFarGoblin);
+    EXPECT_LT(HitPoints(demo::kNearGoblin), full) << "the ring burns the goblin it burst on";
+    EXPECT_GT(full, 0.0f);
+    ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    EXPECT_EQ(Hero().GetHitPoints(), Hero().GetMaxHitPoints()) << "the caster is spared";
 }
 
 }  // namespace

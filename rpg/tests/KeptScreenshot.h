@@ -21,6 +21,23 @@ inline std::uint64_t ScreenshotDigest(const std::string& bytes)
     return hash;
 }
 
+// The picture's digest must equal the one kept in the tests' data folder under `digestName`
+// (UPDATE_QURN_SCREENSHOT writes it instead); a picture that differs is left in the temporary
+// folder under `keepName` for a look.
+inline void ExpectDigestMatches(const std::string& image, const char* digestName, const char* keepName)
+{
+    const std::filesystem::path digests = std::filesystem::path(QURN_TEST_DATA) / digestName;
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream(digests) << std::hex << ScreenshotDigest(image) << '\n';
+        return;
+    }
+    std::uint64_t kept = 0;
+    std::ifstream(digests) >> std::hex >> kept;
+    const std::filesystem::path keep = std::filesystem::temp_directory_path() / keepName;
+    EXPECT_EQ(ScreenshotDigest(image), kept) << "differs from the kept screenshot; this run's is " << keep;
+    if (ScreenshotDigest(image) != kept) std::ofstream(keep, std::ios::binary) << image;
+}
+
 // The file's bytes, empty when it is missing.
 inline std::string ReadBytes(const std::filesystem::path& path)
 {

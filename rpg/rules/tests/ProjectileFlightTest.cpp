@@ -1,6 +1,7 @@
 // A projectile's flight end: the closest approach to its target deals the launched hit one move
 // back from where the frame left it, a lifetime that runs out deals none, scenery ends the
-// flight without the destroyed script action, and characters are flown through.
+// flight without the destroyed script action, and characters are flown through; the projectile's
+// own help for that action.
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CanOfWhoopAss.h"
@@ -212,6 +213,20 @@ TEST_F(ProjectileFlightTest, AnArrowReadBackFromItsSavedTextStillDealsItsHit)
     for (int frame = 0; frame < 3 && !Landed(); ++frame) Frame(1.0f);
     ASSERT_TRUE(Landed());
     EXPECT_EQ(m_b->GetHitPoints(), 96.0f);
+}
+
+// The projectile explains the inherited action in its own words, on its own copy of the key:
+// every other destructable keeps the plain one.
+TEST(ProjectileKeys, TheDestroyedScriptActionIsExplainedForProjectilesOnly)
+{
+    const CProperty* own = CQURNProjectile::GetStaticClassInfo()->FindProperty("Destroyed Script Action");
+    const CProperty* plain = CEntityDestructable::GetStaticClassInfo()->FindProperty("Destroyed Script Action");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(own->GetHelpText().GetCString(),
+                 "Executes when the projectile strikes its intended target, $trigger is the target we hit, "
+                 "$instigator is the entity who created the projectile.");
+    EXPECT_STREQ(plain->GetHelpText().GetCString(), "");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The projectile launcher: what it launches by weapon mode, slot and inventory, the fan of shots
 // around a fixed aim, the aim the first shot fixes, the launch point along the facing, the
-// launcher's extra damages, the after-launch action, and the line-of-sight switch.
+// launcher's extra damages, the after-launch action, the part an unaimed shot meets within its
+// reach, a player's multi-shot sparing non-enemies, and the line of sight a wall blocks.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/maths/MathTables.h"
+#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/QURNPlugInBehaviorLauncher.h"
@@ -12,6 +14,8 @@
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,20 @@ void CLaunchCounter::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
+// A walking character standing on a 10 x 10 box round its position, so that line tests meet it.
+class CBoxedCharacter : public CEntityWalking {
+public:
+    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
+    bool           GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        m_box.GetBoundsAt({GetX(), GetY()}, &out);
+        return true;
+    }
+
+private:
+    CPoly2D m_box = MakeBoxPolygon(-5.0f, -5.0f, 5.0f, 5.0f);
+};
+
 constexpr float kDegree = 3.1415927f / 180.0f;
 
 class ProjectileLauncherTest : public CombatScene {
@@ -112,11 +130,21 @@ protected:
         EXPECT_TRUE(inventory->AddItem(copy, part));
         return copy;
     }
-    void LaunchAt(CLayerPart* target)
+    // A boxed character at (x, 100) in the categories, on the map.
+    CBoxedCharacter* Body(float x, std::uint32_t categories)
+    {
+        auto* body = new CBoxedCharacter;
+        body->ResetToDefaults();
+        body->SetMapPositionXY(x, 100.0f);
+        body->AddFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | categories);
+        m_map->AddLayerPart(body);
+        return body;
+    }
+    void LaunchAt(CLayerPart* target, CLayerPart* user = nullptr)
     {
         CLaunchRequest launch;
-        launch.user = m_a;
-        launch.profile = m_profileA;
+        launch.user = user ? user : m_a;
+        launch.profile = CAICharacterProfile::GetFromLayerPart(launch.user);
         launch.target = target;
         m_launcher.Launch(launch);
     }
@@ -212,16 +240,83 @@ TEST_F(ProjectileLauncherTest, NothingIsLaunchedWithoutATargetOrALaunchableItem)
     EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), nullptr) << "no launchable types at all";
 }
 
-TEST_F(ProjectileLauncherTest, AClearLineLetsTheLauncherBeUsed)
+TEST_F(ProjectileLauncherTest, AWallBetweenUserAndTargetRefusesTheUseUnlessNoLineOfSightIsRequired)
 {
     Load("");
     CPlugInUseContext context;
     context.user = m_a;
     context.target = m_monster;
-    EXPECT_TRUE(m_launcher.CanUseNow(context));
+    EXPECT_TRUE(m_launcher.CanUseNow(context)) << "B stands between, but characters do not block";
     EXPECT_EQ(context.flags & PlugInUseFlags::kNoLineOfSight, 0u);
+
+    // A wall from x 128 to 132 between A at 100 and the monster at 140.
+    auto* wall = new CTestSolidPart;
+    wall->ResetToDefaults();
+    wall->m_nWidth = 4;
+    wall->m_nHeight = 40;
+    wall->SetPosition(128.0f, 80.0f);
+    wall->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable);
+    m_map->AddLayerPart(wall);
+    EXPECT_FALSE(m_launcher.CanUseNow(context));
+    EXPECT_EQ(context.flags, PlugInUseFlags::kNoLineOfSight);
+
+    context.flags = 0;
     Load("Requires Line Of Sight=0\n");
     EXPECT_TRUE(m_launcher.CanUseNow(context));
+    EXPECT_EQ(context.flags, 0u);
+}
+
+// Not aimed at the parent's target, a shot is given the first part along its line within its
+// 2048 px reach (A stands at x 100; a body's near edge is 5 px before its position).
+TEST_F(ProjectileLauncherTest, AnUnaimedShotIsGivenThePartItMeetsWithinItsReach)
+{
+    Carry(m_a, m_arrow);
+    Load("Aim At Parents Target=0\n");
+    const struct {
+        float x;
+        bool  met;
+    } cases[] = {{60.0f + 100.0f, true}, {2040.0f + 100.0f, true}, {2060.0f + 100.0f, false}};
+    for (const auto& c : cases) {
+        CShotRecorder::s_Shots.clear();
+        CBoxedCharacter* body = Body(c.x, GetCategoryBit("Enemy"));
+        LaunchAt(m_monster);
+        ASSERT_EQ(CShotRecorder::s_Shots.size(), 1u);
+        EXPECT_EQ(CShotRecorder::s_Shots[0].target, c.met ? body : nullptr) << "body at " << c.x;
+        m_map->DeleteLayerPart(body);
+    }
+}
+
+// A player's fan of shots is given only enemies to hit; one shot, or a monster's fan, keeps
+// whatever it meets first (the body 40 px past the shooter, met by the fan's first shot only).
+TEST_F(ProjectileLauncherTest, APlayersMultiShotIsGivenOnlyEnemiesToHit)
+{
+    Carry(m_a, m_arrow);
+    Carry(m_monster, m_arrow);
+    const std::uint32_t player = CLayerHolder::GetPlayerCategoryBit();
+    const std::uint32_t enemy = GetCategoryBit("Enemy");
+    ASSERT_NE(enemy, 0u);
+    const struct {
+        const char*   shooter;
+        std::uint32_t shots;
+        std::uint32_t body;
+        bool          kept;
+    } cases[] = {
+        {"A", 1, player, true},    {"A", 3, player, false},     {"A", 3, 0, false},
+        {"A", 3, enemy, true},     {"Orc", 3, player, true},
+    };
+    for (const auto& c : cases) {
+        CShotRecorder::s_Shots.clear();
+        CLayerPart*      shooter = std::string(c.shooter) == "A" ? static_cast<CLayerPart*>(m_a) : m_monster;
+        CBoxedCharacter* body = Body(shooter->GetX() + 40.0f, c.body);
+        Load("Aim At Parents Target=0\nDispersion Angle=30\nNum To Launch=" + std::to_string(c.shots) + "\n");
+        LaunchAt(m_b, shooter);
+        ASSERT_EQ(CShotRecorder::s_Shots.size(), c.shots);
+        EXPECT_EQ(CShotRecorder::s_Shots[0].target, c.kept ? body : nullptr)
+            << c.shooter << ", " << c.shots << " shots, categories " << c.body;
+        for (std::uint32_t shot = 1; shot < c.shots; ++shot)
+            EXPECT_EQ(CShotRecorder::s_Shots[shot].target, nullptr) << "the fan's side shots pass the body";
+        m_map->DeleteLayerPart(body);
+    }
 }
 
 }  // namespace
