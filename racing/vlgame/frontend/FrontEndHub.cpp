@@ -126,6 +126,11 @@ vlFeHUB::~vlFeHUB()
 
 vlFeHUB* vlFeHUB::Get() { return g_hub; }
 
+bool vlFeHUB::UsesPackedResources()
+{
+    return VLCONFIG.mLoadedRaceConfig.mResources != 0 && !argIsSet("noferesources");
+}
+
 bool& vlFeHUB::FirstBuild()
 {
     static bool first = true;
@@ -187,7 +192,7 @@ void vlFeHUB::CreateElements()
     std::vector<std::string> cars;
     for (int car = 0; car < vlCarNames.count; ++car)
         cars.emplace_back(vlCarNames.names[car] ? vlCarNames.names[car] : "");
-    d.loader = std::make_unique<vlUiAsyncIo>(cars, false);
+    d.loader = std::make_unique<vlUiAsyncIo>(cars, UsesPackedResources());
     d.perimeter = new vlFePerimeter("Perimeter", 20);
     d.smoke = new vlFeSmoke("Smoke", 40);
     d.flare = new vlFeFlare("Flare", 30);

@@ -86,6 +86,10 @@ public:
 
     // The hub while one exists, else null.
     static vlFeHUB* Get();
+    // Whether the front end uses the game's packed resources: the loaded race has them on and
+    // the option noferesources is not given. The front-end layer then holds its resource file,
+    // and the hub's loader pages the cars in instead of loading them all at once.
+    static bool UsesPackedResources();
 
     void Init();
     void Shutdown();

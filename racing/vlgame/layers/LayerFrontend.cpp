@@ -6,7 +6,6 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/StringUtil.h"
-#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
@@ -21,8 +20,6 @@ constexpr int           kResourceSlot = 3;
 constexpr const char*   kFont = "navigator_largest";
 constexpr const char*   kStrings = "vlstrings";
 constexpr std::uint32_t kStringFilter = 1;
-
-bool WantsResources() { return VLCONFIG.mLoadedRaceConfig.mResources != 0 && !argIsSet("noferesources"); }
 
 } // namespace
 
@@ -39,7 +36,7 @@ void vlLayerFrontend::Load()
         DisplayLoadingScreen(0, false);
 
     datResourceIndex* index = nullptr;
-    if (WantsResources()) {
+    if (vlFeHUB::UsesPackedResources()) {
         char name[256];
         coreFormatf(name, sizeof name, "%s/frontend", kResourceFolder);
         m_resources = datResourceHeader::Load(name, kResourceSlot);

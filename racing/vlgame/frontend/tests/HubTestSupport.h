@@ -9,9 +9,12 @@
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Text.h"
 #include "racing/zel/src/ui/Variable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class HubTest : public GameStateTest {
@@ -80,6 +83,15 @@ protected:
         return requests;
     }
     bool Shown(std::int32_t id) const { return hub->GetScreen(id) && hub->GetScreen(id)->IsEnabled(); }
+    // The text a message box `name` shows (the scratch string table shows a key it lacks as "!!key!!").
+    std::string BoxText(const std::string& name) const
+    {
+        const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>((name + "-Description").c_str(), "uiDynamicText");
+        std::string shown;
+        for (const std::uint16_t* c = text ? text->GetText() : nullptr; c && *c; ++c)
+            shown += static_cast<char>(*c);
+        return shown;
+    }
 
     std::unique_ptr<vlFeHUB>   hub;
     bool                       firstBuild = true;

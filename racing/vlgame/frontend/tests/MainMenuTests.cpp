@@ -15,6 +15,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlrace/Control.h"
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Base.h"
@@ -142,6 +143,17 @@ TEST_F(MainMenuTest, TheFormFollowsTheCityData)
     EXPECT_EQ(Values(Rows().first.Get()), (std::vector<std::int32_t>{kFeCareer, kFeArcade, kFeRaceEditor, 4}));
 }
 
+TEST_F(MainMenuTest, ACityWithOnlyACruiseStartsItsRaceTypesWithTheCruise)
+{
+    vlHookman& arcade = vlCityData::GetInstance()->GetCity(kCityLosAngeles).hookmen[vlCityData::kArcadeGroup];
+    arcade.raceCount = 1;
+    arcade.races[0] = 0;
+    OnMainMenu();
+    EXPECT_EQ(Values(Rows().raceType[0].Get()).front(), kFeCruise);
+    EXPECT_EQ(Rows().arcadeRaces[0].Get(), nullptr);
+    EXPECT_EQ(Menu().GetCruiseRace(0), 0);
+}
+
 // After a race the hub is built again: the main menu over the title, entered once (its form
 // slides in once), and the bars sent to the main menu's layout by the move from the title.
 TEST_F(MainMenuTest, AfterARaceTheMenuIsEnteredOnceOverTheTitleInTheMainMenusLayout)
@@ -214,11 +226,7 @@ TEST_F(MainMenuTest, AMissingControllerShowsItsMessageAndStartsNothing)
     EXPECT_EQ(Menu().GetPendingState(), vlFeMainMenu::kPendingMissingController);
     EXPECT_TRUE(Rows().missingDevice->IsEnabled());
     // The box names the first player (the scratch string table shows the key itself).
-    const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>("MM_MissingInputDeviceMsgBox-Description", "uiDynamicText");
-    ASSERT_NE(text, nullptr);
-    std::string shown;
-    for (const std::uint16_t* c = text->GetText(); c && *c; ++c)
-        shown += static_cast<char>(*c);
+    const std::string shown = BoxText("MM_MissingInputDeviceMsgBox");
     EXPECT_NE(shown.find("MM_ControllerMissing_1"), std::string::npos) << shown;
     EXPECT_TRUE(Posted().empty());
     EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
@@ -268,6 +276,32 @@ TEST_F(MainMenuTest, TheAllowedCarSetsAreThoseHoldingPlayerOnesCar)
         vlFeRaceOptions::LockCarSetsByVehicle(row);
         EXPECT_EQ(Values(row, true), c.open) << c.car;
     }
+}
+
+// The video options' accept switches the display to the resolution row's mode while the menu
+// runs, and the user options keep the new size for the next start.
+TEST_F(MainMenuTest, TheVideoOptionsSwitchTheDisplayModeWhileTheMenuRuns)
+{
+    OnMainMenu();
+    const int previous = PIPE.GetCurrentMode();
+    ASSERT_GT(PIPE.GetModeCount(0), previous + 1);
+    int width = 0, height = 0, bits = 0;
+    PIPE.GetMode(0, previous + 1, &width, &height, &bits);
+    hub->SetSelection(kMainSelectionVar, 4);
+    Rows().first->SelectItemByValue(4);
+    Rows().options->SetSelectedIndex(3);   // "CM_Video"
+    ASSERT_EQ(Rows().options->GetSelectedEntry()->item->GetSecondValue(), 3);
+    ASSERT_NE(Rows().resolution->SelectItemByValue(previous + 1), nullptr);
+    Menu().HandleEvent(Menu().GetInput(), uiEvent::kKeyAccept, nullptr);
+    EXPECT_EQ(PIPE.GetCurrentMode(), previous + 1);
+    EXPECT_EQ(VLCONFIG.mUserOptions.GetScreenWidth(), width);
+    EXPECT_EQ(VLCONFIG.mUserOptions.GetScreenHeight(), height);
+    EXPECT_TRUE(Posted().empty());
+    // A mode the display does not list changes nothing.
+    Menu().SwitchResolution(PIPE.GetModeCount(0));
+    EXPECT_EQ(PIPE.GetCurrentMode(), previous + 1);
+    EXPECT_EQ(VLCONFIG.mUserOptions.GetScreenWidth(), width);
+    Frames(1);
 }
 
 // Changing the audio driver plays the police siren circling outwards from 5 units in front of the

@@ -199,6 +199,7 @@ TEST_F(SaveScreens, AnUnreadableSaveShowsTheLoadErrorLeavesNoSaveActiveAndKeepsT
     vlFeMsgBox* box = Popup().GetSaveSelectBox();
     ASSERT_TRUE(StepUntil([&] { return box->IsEnabled(); }));
     EXPECT_EQ(Popup().GetSteps(), (std::vector<std::int32_t>{eStepLeave, eStepAwaitAnswer}));
+    EXPECT_EQ(BoxText("SaveSelect_memcard_msgbox"), "!!IO_GenericLoadError!!");
     EXPECT_FALSE(vlMemCard::GetInstance()->IsSaveActive());
     EXPECT_EQ(ReadUserFile("CUT.sav"), cut);
     std::uint32_t value = 0, value2 = 0;
@@ -213,11 +214,12 @@ TEST_F(SaveScreens, AnUnreadableSaveShowsTheLoadErrorLeavesNoSaveActiveAndKeepsT
 TEST_F(SaveScreens, AFailedCreateOffersRetryWhichWritesAgainWithoutLeavingThePopup)
 {
     OpenSaveList();
-    // A folder where the save should go cannot be replaced by a file.
+    // A folder where the save should go cannot be replaced by a file: the storage's -9.
     std::filesystem::create_directories(userData + "/BAD.sav");
     CreateSave("BAD");
     vlFeMsgBox* box = Popup().GetSaveSelectBox();
     ASSERT_TRUE(StepUntil([&] { return box->IsEnabled(); }));
+    EXPECT_EQ(BoxText("SaveSelect_memcard_msgbox"), "!!IO_GenericSaveError!!");
     std::uint32_t value = 0, value2 = 0;
     box->GetList()->GetRowIds(box->GetList()->GetCursorRow(), &value, &value2);
     EXPECT_EQ(value, static_cast<std::uint32_t>(vlFeMemCard::kRetry));
@@ -237,8 +239,9 @@ TEST_F(SaveScreens, AnExistingNameIsHeardOnlyOnceTheBoxIsAcknowledgedAndReopensT
     CreateSave("bad");
     vlFeMsgBox* box = nullptr;
     ASSERT_TRUE(StepUntil([&] { return box = Popup().GetSaveSelectBox(), box->IsEnabled(); }));
-    EXPECT_EQ(Select().GetState(), eSaveSelCreating);
-    Answer(box, vlFeMemCard::kExistsSeen);
+    EXPECT_EQ(BoxText("SaveSelect_memcard_msgbox"), "!!IO_GameAlreadyExistsError!!");
+    EXPECT_EQ(Select().GetState(), eSaveSelCreating);   // the listener has not heard -15 yet
+    Answer(box, vlFeMemCard::kExistsSeen);              // "IO_OK"
     ASSERT_TRUE(StepUntil([&] { return Select().GetState() != eSaveSelCreating; }));
     EXPECT_EQ(Select().GetState(), eSaveSelNameEntry);
     EXPECT_STREQ(Select().GetKeyboard()->GetText(), "bad");

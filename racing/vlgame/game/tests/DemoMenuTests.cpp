@@ -9,6 +9,7 @@
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FeMemCard.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
@@ -206,6 +207,17 @@ class DemoMenu : public DemoFrontEndFolder {};
 TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBackToIt)
 {
     MenuRun run;
+    // The empty user-data folder's list: what each row offers, read before its Enter.
+    std::vector<std::int32_t> saveRows;
+    run.save.atSaveList = [&saveRows](vlFeSavegameSelect& select) {
+        saveRows.clear();
+        for (int row = 0; row < select.GetList()->GetShownRowCount(); ++row) {
+            std::uint32_t value = 0, value2 = 0;
+            select.GetList()->GetRowIds(row, &value, &value2);
+            saveRows.push_back(static_cast<std::int32_t>(value));
+        }
+        return true;
+    };
     gMenuRun = &run;
     AddHeadlessClockListener(PlayByKeys);
     // The safety net: the close box after ten minutes of the virtual clock.
@@ -214,6 +226,7 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     gMenuRun = nullptr;
 
     ASSERT_EQ(run.stage, Stage::Done) << "stopped at stage " << static_cast<int>(run.stage) << "\n" << console;
+    EXPECT_EQ(saveRows, std::vector<std::int32_t>(12, vlFeMemCard::kRowCreate));
     // The typed name became the save and the active profile.
     const std::string userData = vlUserDataFolder(false);
     EXPECT_TRUE(std::filesystem::exists(userData + "/ABC.sav")) << userData;

@@ -1,6 +1,7 @@
 // The front-end, race-editor and car-viewer layers through the layer manager: the loading
 // picture, the front end's resource file, and what each creates on load and gives back on unload.
 
+#include "racing/uikit/AsyncIo.h"
 #include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/frontend/CarViewer.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
@@ -79,11 +80,12 @@ TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFile
         const char* options;
         bool        filePresent;
         bool        held;
+        bool        carsPaged;      // the hub's loader pages cars in rather than loading all at once
     } cases[] = {
-        {"resources", true, "", true, true},
-        {"noferesources", true, "-noferesources", true, false},
-        {"race without resources", false, "", true, false},
-        {"missing file", true, "", false, false},
+        {"resources", true, "", true, true, true},
+        {"noferesources", true, "-noferesources", true, false, false},
+        {"race without resources", false, "", true, false, false},
+        {"missing file", true, "", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +101,8 @@ TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFile
         EXPECT_NE(FrontEnd().GetHub(), nullptr);
         EXPECT_EQ(FrontEnd().GetResources() != nullptr, c.held);
         EXPECT_EQ(datResourceHeader::InSlot(3), FrontEnd().GetResources());
+        ASSERT_NE(vlUiAsyncIo::GetInstance(), nullptr);
+        EXPECT_EQ(vlUiAsyncIo::GetInstance()->LoadsUpFront(), !c.carsPaged);
 
         Manager().UnloadLayer(Layers::kFrontEnd);
         EXPECT_EQ(FrontEnd().GetResources(), nullptr);
