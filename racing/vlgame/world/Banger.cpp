@@ -97,9 +97,10 @@ vlBangerPart::~vlBangerPart()
     delete m_ownArchetype;
 }
 
-void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& partOffset)
+void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& partOffset, const gfxModel* model)
 {
     owner = &banger;
+    drawable.Init(model);
     offset = partOffset;
     OwnMatrix() = banger.WorldMatrix();
     banger.WorldMatrix().Transform(partOffset, OwnMatrix().d);
@@ -148,11 +149,14 @@ bool vlBanger::Init(const vlBangerType& type, phLevel* level)
 {
     m_type = &type;
     m_level = level;
+    m_drawable.Init(type.GetModel());
     if (!type.IsAnimated()) {
         partCount = static_cast<std::uint8_t>(type.PlainPartCount());
         m_parts = partCount > 0 ? std::make_unique<vlBangerPart[]>(partCount) : nullptr;
-        for (int i = 0; i < partCount; ++i)
-            m_parts[i].SetUp(*this, type.GetPlainPart(i).name.c_str(), type.GetPlainPart(i).offset);
+        for (int i = 0; i < partCount; ++i) {
+            const vlBangerType::PlainPart& part = type.GetPlainPart(i);
+            m_parts[i].SetUp(*this, part.name.c_str(), part.offset, part.model);
+        }
     }
     glass = type.GetGlass();
     if (vlGlassManager* panes = vlGlassManager::GetInstance(); panes && glass)
@@ -192,6 +196,7 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     const bool keepsPlace = glass || (m_type && m_type->GetConstraint().present);
     if (!keepsPlace && vlNearestViewSquared(GetPosition()) > kDropDistance * kDropDistance) {
         code = kOutcomeVanish;
+        m_drawable.SetActive(false);
         state = kGone;
         return true;
     }
@@ -215,6 +220,7 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     flags |= kBorrowsPoolSet;
     const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
     code = banger && banger->disappearsAfterBreak == 1 ? kOutcomeVanish : kOutcomeFreeBody;
+    m_drawable.SetActive(code != kOutcomeVanish);
     return true;
 }
 
@@ -222,10 +228,12 @@ void vlBanger::BreakIntoParts()
 {
     const int listed = std::min<int>(partCount, phBreakPieces::kMax);
     phBreakPieces::listedCount = listed;
+    m_drawable.SetActive(false);
     for (int i = 0; i < partCount; ++i) {
         vlBangerPart& part = m_parts[i];
         part.OwnMatrix() = WorldMatrix();
         WorldMatrix().Transform(part.offset, part.OwnMatrix().d);
+        part.drawable.SetActive(true);
         part.flags |= kLoosePart;
         part.owner = this;
         if (i < listed)
@@ -293,6 +301,9 @@ void vlBanger::Deactivate(bool removeFromLevel)
             if (m_parts[i].levelIndex != kNoIndex)
                 m_level->DeleteObject(m_parts[i].levelIndex);
     }
+    m_drawable.SetActive(false);
+    for (int i = 0; i < partCount; ++i)
+        m_parts[i].drawable.SetActive(false);
     state = kGone;
 }
 
@@ -319,8 +330,10 @@ void vlBanger::Reset()
         vlBangerPart& part = m_parts[i];
         if (m_level && part.levelIndex != kNoIndex)
             m_level->DeleteObject(part.levelIndex);
+        part.drawable.SetActive(false);
         part.flags = 0;
     }
+    m_drawable.SetActive(true);
     flags &= static_cast<std::uint16_t>(~kBorrowsPoolSet);
     state = kIntact;
     breakTicks = 0;

@@ -15,15 +15,19 @@
 // The break time is kept in 32 bits of 1/30 s, so the time since the break stays right however
 // long the game runs. Update makes a broken prop vanish once its archetype's disappearance
 // time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
-// 2 pi / 2048 (`vlBangerResetPose`). Particles, drawables and animations are not made here.
+// 2 pi / 2048 (`vlBangerResetPose`). The prop draws its type's model while it stands or moves
+// loose; once it falls apart its parts draw theirs instead, and once gone nothing is drawn.
+// Particles and animations are not made here.
 // Main thread only.
 
 #include "racing/vlgame/world/BangerResetPose.h"
+#include "racing/vlgame/world/PropDrawable.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 #include <cstdint>
 #include <memory>
 
+class gfxModel;
 class gfxTexture;
 class phArchetype;
 class vlBanger;
@@ -47,11 +51,12 @@ public:
     int GetClassType() const override { return kKind; }
 
     // The part's archetype: the banger archetype of its name, else (with an error) a sphere of
-    // radius 1 and mass 10 that the part owns.
-    void SetUp(vlBanger& owner, const char* name, const Vector3& offset);
+    // radius 1 and mass 10 that the part owns; its model (null: none).
+    void SetUp(vlBanger& owner, const char* name, const Vector3& offset, const gfxModel* model);
 
-    vlBanger* owner = nullptr;   // borrowed: the banger that holds the part
-    Vector3   offset{0.0f, 0.0f, 0.0f};
+    vlBanger*      owner = nullptr;   // borrowed: the banger that holds the part
+    Vector3        offset{0.0f, 0.0f, 0.0f};
+    vlPropDrawable drawable{OwnMatrix()};   // the part's model, while the part is loose
 
 private:
     phArchetype* m_ownArchetype = nullptr;   // owned: the default made for a missing bound
@@ -120,6 +125,7 @@ public:
     const vlBangerType* GetType() const { return m_type; }
     int                 PartCount() const { return partCount; }
     vlBangerPart&       Part(int i) { return m_parts[i]; }
+    const vlPropDrawable& Drawable() const { return m_drawable; }
 
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
     vlBangerResetPose    resetPose;
@@ -137,6 +143,7 @@ private:
     phLevel*                        m_level = nullptr;  // borrowed: the city's, while the prop is placed
     std::uint16_t                   m_home = kNoIndex;  // the level index of the prop as a static
     std::unique_ptr<vlBangerPart[]> m_parts;
+    vlPropDrawable                  m_drawable{OwnMatrix()};   // the type's model
 };
 
 // Squared horizontal distance (x and z) from the point to the nearest player with a view;

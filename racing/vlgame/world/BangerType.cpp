@@ -92,8 +92,11 @@ bool vlBangerType::ReadTemplate(datAsciiTokenizer& tokenizer, const vlPropModelL
     m_animated = tokenizer.MatchInt("animation:") != 0;
     // The name becomes the file name of the animation, model, archetype and sounds.
     const char* problem = vlIsPlainFileName(name) ? nullptr : "a name with a folder part";
-    if (m_animated && !problem)
-        LoadAnimation();
+    if (!problem) {
+        m_model = models.Find(name);
+        if (m_animated)
+            LoadAnimation();
+    }
 
     const int parts = tokenizer.MatchInt("numparts:");
     if (parts < 0 || parts > kMaxPlainParts)
@@ -144,7 +147,7 @@ const char* vlBangerType::ReadPart(datAsciiTokenizer& tokenizer, const vlPropMod
     } else if (StartsWith(suffix, kGlassPrefix)) {
         AddGlass(partName, models);
     } else {
-        m_plainParts.push_back({partName, offset});
+        m_plainParts.push_back({partName, offset, models.Find(partName)});
     }
     return nullptr;
 }
@@ -239,7 +242,7 @@ void vlBangerType::LoadAnimation()
     vlMakeAnimationContinuous(*m_animation);
 }
 
-void vlBangerType::InitFromName(const char* name)
+void vlBangerType::InitFromName(const char* name, const vlPropModelList& models)
 {
     m_name = name ? name : "";
     m_constraint = Constraint{};
@@ -248,6 +251,7 @@ void vlBangerType::InitFromName(const char* name)
     m_constraint.thirdAxis.Cross(m_constraint.rotationAxis, m_constraint.secondAxis);
     if (!vlIsPlainFileName(m_name.c_str()))
         return;
+    m_model = models.Find(m_name.c_str());
     m_animation = crAnimation::Create(m_name.c_str());
     m_animated = m_animation != nullptr;
     if (m_animation)
