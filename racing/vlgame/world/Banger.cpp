@@ -7,7 +7,9 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/BangerArchetype.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/SpawnRule.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlrace/ForceField.h"
 #include "racing/vlrace/Player.h"
@@ -20,6 +22,7 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/phcore/level/Level.h"
 
 #include <algorithm>
@@ -65,6 +68,28 @@ std::int32_t ToTicks(float seconds)
     if (ticks >= std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(ticks);
+}
+
+// The particles a spray of `amount` gives: truncated and held to the buffer's size; a spray of 3
+// or more is shared among the views (and a network game's peer), at least 1 each.
+int SprayCount(float amount)
+{
+    if (!(amount >= 1.0f))
+        return 0;
+    int count = amount < static_cast<float>(vlBangerParticles::kCapacity) ? static_cast<int>(amount)
+                                                                         : vlBangerParticles::kCapacity;
+    if (count >= 3) {
+        const vlRaceConfig& race = VLCONFIG.mRaceConfig;
+        const int share = std::max(race.mNumViews, 1) + (race.mNetworkRace ? 1 : 0);
+        count = std::max(count / share, 1);
+    }
+    return count;
+}
+
+// Whether a rule that sprays after the break still does, that long after it.
+bool SpraysAfterBreak(const vlSpawnRule& rule, float sinceBreak)
+{
+    return rule.m_sprayAfterBroken && (rule.m_spewTimeLimit == 0.0f || sinceBreak < rule.m_spewTimeLimit);
 }
 
 sndVolumeGroup* ImpactsGroup()
@@ -207,8 +232,26 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     phInst* hitter = nullptr;
     if (list.Count() > 0)
         hitter = list.GetInstance(-1) == this ? list.InstanceB() : list.GetInstance(-1);
+    if (m_type && (m_type->GetFlags() & vlBangerType::kSparks))
+        SpawnSparks(1.0f);
     if (glass)
         ShatterPane(list, hitter);
+    const phCollider*  hitterCollider = hitter ? list.GetCollider(hitter) : nullptr;
+    const phRigidBody* hitterBody = hitterCollider ? hitterCollider->GetRigidBody() : nullptr;
+    for (int i = 0; m_type && i < m_type->ParticlePartCount(); ++i) {
+        vlSpawnRule* rule = m_type->GetParticlePart(i).rule;
+        if (!rule)
+            continue;
+        // The hitter's velocity, in the prop's frame, joins the rule's for this spray.
+        const Vector3 velocity = rule->Velocity;
+        if (rule->m_inheritCollisionVelocity && hitterBody) {
+            const Vector3& v = hitterBody->GetVelocity();
+            const Matrix34& m = WorldMatrix();
+            rule->Velocity.Add(Vector3{v.Dot(m.a), v.Dot(m.b), v.Dot(m.c)});
+        }
+        SpawnParticles(i, 1.0f);
+        rule->Velocity = velocity;
+    }
 
     if (partCount > 0) {
         code = kOutcomeParts;
@@ -276,8 +319,58 @@ void vlBanger::ShatterPane(phImpactList& list, phInst* hitter)
     pane->Shatter();
 }
 
-void vlBanger::Update(bool)
+void vlBanger::SpawnParticles(int index, float strength)
 {
+    if (!m_type || index < 0 || index >= m_type->ParticlePartCount())
+        return;
+    if (vlSpawnRule* rule = m_type->GetParticlePart(index).rule)
+        Spray(*rule, rule->m_emitRate * (rule->m_bImpactStrengthAffectsSpawnRate ? strength : 1.0f));
+}
+
+void vlBanger::SpawnSparks(float strength)
+{
+    if (vlSpawnRule* rule = m_type ? m_type->GetSparkRule() : nullptr)
+        Spray(*rule, rule->Rate * strength);
+}
+
+void vlBanger::Spray(vlSpawnRule& rule, float amount)
+{
+    swPtxBuffer* buffer = vlBangerParticles::Get();
+    const int    count = SprayCount(amount);
+    if (!buffer || count == 0)
+        return;
+    Matrix34 frame = WorldMatrix();
+    if (!rule.m_inheritMatrix) {
+        frame.Identity();
+        frame.d = GetResetMatrix().d;
+    }
+    Vector3 at;
+    frame.Transform(rule.m_position, at);
+    if (vlSoundFx3D* sound = m_type->SparkSound(); sound && !sound->IsPlaying())
+        sound->Play(at, ImpactsGroup());
+    buffer->EmitOriented(at, count, frame, &rule);
+}
+
+void vlBanger::SprayNear()
+{
+    const bool  broken = state == kBroken;
+    const float since = broken ? TimeSinceBreak() : 0.0f;
+    for (int i = 0; i < m_type->ParticlePartCount(); ++i)
+        if (const vlSpawnRule* rule = m_type->GetParticlePart(i).rule;
+            rule && (rule->m_alwaysOn || (broken && SpraysAfterBreak(*rule, since))))
+            SpawnParticles(i, 1.0f);
+    if (const vlSpawnRule* sparks = m_type->GetSparkRule()) {
+        if (sparks->m_alwaysOn)
+            SpawnSparks(1.0f);
+        else if (broken && SpraysAfterBreak(*sparks, since))
+            SpawnSparks(0.5f);
+    }
+}
+
+void vlBanger::Update(bool nearPlayer)
+{
+    if (nearPlayer && m_type)
+        SprayNear();
     if (state != kBroken)
         return;
     const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());

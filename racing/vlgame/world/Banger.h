@@ -17,7 +17,10 @@
 // time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
 // 2 pi / 2048 (`vlBangerResetPose`). The prop draws its type's model while it stands or moves
 // loose; once it falls apart its parts draw theirs instead, and once gone nothing is drawn.
-// Particles and animations are not made here.
+// Its emitters and sparks spray into the props' shared particle buffer (vlBangerParticles):
+// every emitter and the sparks at the break, and while a player is near, those always on or
+// those that spray after the break (for their time limit, when they have one). Animations are
+// not made here.
 // Main thread only.
 
 #include "racing/vlgame/world/BangerResetPose.h"
@@ -32,6 +35,7 @@ class gfxTexture;
 class phArchetype;
 class vlBanger;
 class vlBangerType;
+class vlSpawnRule;
 
 struct vlBangerGlass {
     const gfxTexture* texture = nullptr;  // borrowed: the prop type's
@@ -100,6 +104,14 @@ public:
     // The placement the prop returns to, as its compact pose keeps it.
     Matrix34 GetResetMatrix() const;
 
+    // The type's emitter at the index sprays from its rule's position in the prop's frame (the
+    // prop upright at its placement when the rule does not follow the prop): its emit rate
+    // (times the strength when the rule says so) particles, a spray of 3 or more shared among
+    // the views, with the type's particle sound when it is not playing.
+    void SpawnParticles(int index, float strength);
+    // The type's sparks spray the same way: the spark rule's birth rate times the strength.
+    void SpawnSparks(float strength);
+
     // Broken, and no player with a view within 150.
     bool IsFarFromPlayers() const;
     // Some player with a view within that squared horizontal distance.
@@ -137,6 +149,9 @@ private:
     // The frequency ratio of a sound whose impulse passes the floor: 1.5 - 0.5 x strength.
     static float ImpulseToPitch(float size, float floor, float scale);
     void  BreakIntoParts();
+    void  Spray(vlSpawnRule& rule, float amount);
+    // The emitters and sparks that spray each frame while a player is near.
+    void  SprayNear();
     void  ShatterPane(phImpactList& list, phInst* hitter);
 
     const vlBangerType*             m_type = nullptr;   // borrowed: the manager's

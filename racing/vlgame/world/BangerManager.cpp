@@ -3,6 +3,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -234,6 +235,8 @@ void vlBangerManager::FreeRaceBangers()
 void vlBangerManager::Unload()
 {
     vlPropColliderPool::Instance().ReleaseAll();
+    // Its particles hold the types' spawn rules: they go first.
+    vlBangerParticles::Remove();
     m_race.clear();
     m_dynamic.reset();
     m_dynamicCount = 0;

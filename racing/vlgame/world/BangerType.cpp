@@ -2,6 +2,7 @@
 
 #include "racing/vlaudio/ImpactSoundFx.h"
 #include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/PropModelList.h"
 #include "racing/vlgame/world/SpawnRule.h"
 #include "racing/zel/src/core/Output.h"
@@ -35,6 +36,12 @@ const char* PartSuffix(const char* partName, const std::string& typeName)
     if (std::strncmp(partName, typeName.c_str(), length) == 0 && partName[length] == '_')
         return partName + length + 1;
     return partName;
+}
+
+// The texture of the model's first material, or null.
+gfxTexture* FirstTexture(const gfxModel& model)
+{
+    return model.shaders && model.packetListCount > 0 && model.shaders[0] ? model.shaders[0]->texture0 : nullptr;
 }
 
 gfxModel* FindPartModel(const char* partName, const vlPropModelList& models)
@@ -163,6 +170,7 @@ void vlBangerType::AddParticlePart(const char* partName, const char* suffix, con
     part.geometry = model->packetListCount > 0 ? model->packetLists[0] : nullptr;
     part.offset = offset;
     part.rule = vlSpawnRule::Get(suffix);
+    vlBangerParticles::SetSheet(FirstTexture(*model));
 }
 
 void vlBangerType::AddGlass(const char* partName, const vlPropModelList& models)
@@ -179,7 +187,7 @@ void vlBangerType::AddGlass(const char* partName, const vlPropModelList& models)
         return;
     }
     m_flags |= kGlass;
-    gfxTexture* texture = model->shaders && model->packetListCount > 0 && model->shaders[0] ? model->shaders[0]->texture0 : nullptr;
+    gfxTexture* texture = FirstTexture(*model);
     if (texture && texture != m_glassTexture) {
         ++texture->refCount;
         gfxReleaseTexture(m_glassTexture);
