@@ -82,7 +82,7 @@ void vlSwPtxManager::Remove(swPtxEmitter* emitter)
 {
     if (!m_emitters.Remove(emitter))
         return;
-    for (swPtxSystem*& listed : m_byId)
+    for (swPtxEmitter*& listed : m_byId)
         if (listed == emitter)
             listed = nullptr;
     delete emitter;
@@ -90,16 +90,27 @@ void vlSwPtxManager::Remove(swPtxEmitter* emitter)
 
 vlSwPtxManager::SystemId vlSwPtxManager::AddSystem(const char* ruleName, int capacity)
 {
-    swPtxSystem* const* free = std::find(std::begin(m_byId), std::end(m_byId), nullptr);
+    auto* system = new swPtxSystem;
+    const SystemId id = AddEmitter(system);
+    if (id)
+        system->Init(ruleName, capacity);
+    return id;
+}
+
+vlSwPtxManager::SystemId vlSwPtxManager::AddEmitter(swPtxEmitter* emitter)
+{
+    if (!emitter)
+        return 0;
+    swPtxEmitter* const* free = std::find(std::begin(m_byId), std::end(m_byId), nullptr);
     if (free == std::end(m_byId)) {
         coreErrorf("vlSwPtxManager: more than %d emitters, one refused", kMaxEmitters);
+        delete emitter;
         return 0;
     }
-    swPtxSystem* system = CreateSystem(ruleName, capacity);
-    if (!system)
+    if (!Add(emitter))
         return 0;
     const auto slot = static_cast<std::uint32_t>(free - std::begin(m_byId));
-    m_byId[slot] = system;
+    m_byId[slot] = emitter;
     // The count part never makes the id 0, and wraps within its bits.
     std::uint32_t& count = g_handOuts[slot];
     count = (count + 1u) & (~0u >> kSlotBits);
@@ -108,7 +119,7 @@ vlSwPtxManager::SystemId vlSwPtxManager::AddSystem(const char* ruleName, int cap
     return count << kSlotBits | slot;
 }
 
-swPtxSystem* vlSwPtxManager::Resolve(SystemId id)
+swPtxEmitter* vlSwPtxManager::ResolveEmitter(SystemId id)
 {
     const std::uint32_t slot = id & kSlotMask;
     if (!g_manager || id == 0 || g_handOuts[slot] != id >> kSlotBits)
@@ -116,8 +127,10 @@ swPtxSystem* vlSwPtxManager::Resolve(SystemId id)
     return g_manager->m_byId[slot];
 }
 
+swPtxSystem* vlSwPtxManager::Resolve(SystemId id) { return dynamic_cast<swPtxSystem*>(ResolveEmitter(id)); }
+
 void vlSwPtxManager::RemoveSystem(SystemId id)
 {
-    if (swPtxSystem* system = Resolve(id))
-        g_manager->Remove(system);
+    if (swPtxEmitter* emitter = ResolveEmitter(id))
+        g_manager->Remove(emitter);
 }

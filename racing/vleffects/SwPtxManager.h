@@ -11,9 +11,9 @@
 // frames a second, every second frame above. Main thread only; Update and DrawAll allocate
 // nothing.
 //
-// Whoever keeps a system from frame to frame keeps its checked id (AddSystem) instead of its
-// address: the id resolves to null once the system was removed or its manager destroyed, also
-// when a later manager lists a new system in the same place.
+// Whoever keeps a system or another emitter from frame to frame keeps its checked id
+// (AddSystem, AddEmitter) instead of its address: the id resolves to null once the emitter was
+// removed or its manager destroyed, also when a later manager lists a new one in the same place.
 
 #include "racing/zel/src/particles/List.h"
 
@@ -41,9 +41,15 @@ public:
     using SystemId = std::uint32_t;
     // A new system as CreateSystem makes it, by its checked id; 0 when the list is full.
     SystemId AddSystem(const char* ruleName, int capacity);
-    // The system of `id` in the current manager; null once it is gone, or without a manager.
+    // Takes ownership of the emitter and lists it by a checked id; 0 (and the emitter deleted)
+    // when the list is full.
+    SystemId AddEmitter(swPtxEmitter* emitter);
+    // The system of `id` in the current manager; null once it is gone, without a manager, or
+    // when the id names an emitter that is no system.
     static swPtxSystem* Resolve(SystemId id);
-    // Removes and deletes the system of `id` when it is still listed.
+    // The emitter of `id` in the current manager; null once it is gone, or without a manager.
+    static swPtxEmitter* ResolveEmitter(SystemId id);
+    // Removes and deletes the emitter of `id` when it is still listed.
     static void RemoveSystem(SystemId id);
 
     bool UpdateFrame() const { return m_updateFrame; }
@@ -56,6 +62,6 @@ private:
 
     bool                                m_updateFrame = true;
     fxList<swPtxEmitter, kMaxEmitters> m_emitters;   // owned
-    // The systems handed out by id, by the slot the id names.
-    swPtxSystem*                        m_byId[kMaxEmitters] = {};
+    // The emitters handed out by id, by the slot the id names.
+    swPtxEmitter*                       m_byId[kMaxEmitters] = {};
 };

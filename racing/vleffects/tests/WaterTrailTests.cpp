@@ -7,6 +7,7 @@
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
+#include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 
 #include "platform/win32/system/Console.h"
@@ -103,6 +104,14 @@ TEST_F(WaterFx, CheckedIdsResolveOnlyWhileTheirSystemIsListed)
     EXPECT_NE(third, first);
     EXPECT_EQ(vlSwPtxManager::Resolve(first), nullptr);
     vlSwPtxManager::RemoveSystem(first);   // gone already: nothing happens
+    EXPECT_EQ(manager.Count(), 2);
+    // Another kind of emitter resolves as an emitter, never as a system.
+    auto* buffer = new swPtxBuffer(8);
+    const vlSwPtxManager::SystemId buffered = manager.AddEmitter(buffer);
+    EXPECT_EQ(vlSwPtxManager::ResolveEmitter(buffered), buffer);
+    EXPECT_EQ(vlSwPtxManager::Resolve(buffered), nullptr);
+    vlSwPtxManager::RemoveSystem(buffered);
+    EXPECT_EQ(vlSwPtxManager::ResolveEmitter(buffered), nullptr);
     EXPECT_EQ(manager.Count(), 2);
     // A trail that outlives its manager emits nothing and leaves nothing to a later one.
     vlWaterTrail trail;

@@ -7,7 +7,9 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/BangerArchetype.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/SpawnRule.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlrace/ForceField.h"
 #include "racing/vlrace/Player.h"
@@ -20,6 +22,7 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/phcore/level/Level.h"
 
 #include <algorithm>
@@ -67,6 +70,28 @@ std::int32_t ToTicks(float seconds)
     return static_cast<std::int32_t>(ticks);
 }
 
+// The particles a spray of `amount` gives: truncated and held to the buffer's size; a spray of 3
+// or more is shared among the views (and a network game's peer), at least 1 each.
+int SprayCount(float amount)
+{
+    if (!(amount >= 1.0f))
+        return 0;
+    int count = amount < static_cast<float>(vlBangerParticles::kCapacity) ? static_cast<int>(amount)
+                                                                         : vlBangerParticles::kCapacity;
+    if (count >= 3) {
+        const vlRaceConfig& race = VLCONFIG.mRaceConfig;
+        const int share = std::max(race.mNumViews, 1) + (race.mNetworkRace ? 1 : 0);
+        count = std::max(count / share, 1);
+    }
+    return count;
+}
+
+// Whether a rule that sprays after the break still does, that long after it.
+bool SpraysAfterBreak(const vlSpawnRule& rule, float sinceBreak)
+{
+    return rule.m_sprayAfterBroken && (rule.m_spewTimeLimit == 0.0f || sinceBreak < rule.m_spewTimeLimit);
+}
+
 sndVolumeGroup* ImpactsGroup()
 {
     vlAudioManager* audio = vlAudioManager::GetInstance();
@@ -97,9 +122,10 @@ vlBangerPart::~vlBangerPart()
     delete m_ownArchetype;
 }
 
-void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& partOffset)
+void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& partOffset, const gfxModel* model)
 {
     owner = &banger;
+    drawable.Init(model);
     offset = partOffset;
     OwnMatrix() = banger.WorldMatrix();
     banger.WorldMatrix().Transform(partOffset, OwnMatrix().d);
@@ -148,11 +174,14 @@ bool vlBanger::Init(const vlBangerType& type, phLevel* level)
 {
     m_type = &type;
     m_level = level;
+    m_drawable.Init(type.GetModel());
     if (!type.IsAnimated()) {
         partCount = static_cast<std::uint8_t>(type.PlainPartCount());
         m_parts = partCount > 0 ? std::make_unique<vlBangerPart[]>(partCount) : nullptr;
-        for (int i = 0; i < partCount; ++i)
-            m_parts[i].SetUp(*this, type.GetPlainPart(i).name.c_str(), type.GetPlainPart(i).offset);
+        for (int i = 0; i < partCount; ++i) {
+            const vlBangerType::PlainPart& part = type.GetPlainPart(i);
+            m_parts[i].SetUp(*this, part.name.c_str(), part.offset, part.model);
+        }
     }
     glass = type.GetGlass();
     if (vlGlassManager* panes = vlGlassManager::GetInstance(); panes && glass)
@@ -192,6 +221,7 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     const bool keepsPlace = glass || (m_type && m_type->GetConstraint().present);
     if (!keepsPlace && vlNearestViewSquared(GetPosition()) > kDropDistance * kDropDistance) {
         code = kOutcomeVanish;
+        m_drawable.SetActive(false);
         state = kGone;
         return true;
     }
@@ -202,8 +232,26 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     phInst* hitter = nullptr;
     if (list.Count() > 0)
         hitter = list.GetInstance(-1) == this ? list.InstanceB() : list.GetInstance(-1);
+    if (m_type && (m_type->GetFlags() & vlBangerType::kSparks))
+        SpawnSparks(1.0f);
     if (glass)
         ShatterPane(list, hitter);
+    const phCollider*  hitterCollider = hitter ? list.GetCollider(hitter) : nullptr;
+    const phRigidBody* hitterBody = hitterCollider ? hitterCollider->GetRigidBody() : nullptr;
+    for (int i = 0; m_type && i < m_type->ParticlePartCount(); ++i) {
+        vlSpawnRule* rule = m_type->GetParticlePart(i).rule;
+        if (!rule)
+            continue;
+        // The hitter's velocity, in the prop's frame, joins the rule's for this spray.
+        const Vector3 velocity = rule->Velocity;
+        if (rule->m_inheritCollisionVelocity && hitterBody) {
+            const Vector3& v = hitterBody->GetVelocity();
+            const Matrix34& m = WorldMatrix();
+            rule->Velocity.Add(Vector3{v.Dot(m.a), v.Dot(m.b), v.Dot(m.c)});
+        }
+        SpawnParticles(i, 1.0f);
+        rule->Velocity = velocity;
+    }
 
     if (partCount > 0) {
         code = kOutcomeParts;
@@ -215,6 +263,7 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     flags |= kBorrowsPoolSet;
     const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
     code = banger && banger->disappearsAfterBreak == 1 ? kOutcomeVanish : kOutcomeFreeBody;
+    m_drawable.SetActive(code != kOutcomeVanish);
     return true;
 }
 
@@ -222,10 +271,12 @@ void vlBanger::BreakIntoParts()
 {
     const int listed = std::min<int>(partCount, phBreakPieces::kMax);
     phBreakPieces::listedCount = listed;
+    m_drawable.SetActive(false);
     for (int i = 0; i < partCount; ++i) {
         vlBangerPart& part = m_parts[i];
         part.OwnMatrix() = WorldMatrix();
         WorldMatrix().Transform(part.offset, part.OwnMatrix().d);
+        part.drawable.SetActive(true);
         part.flags |= kLoosePart;
         part.owner = this;
         if (i < listed)
@@ -268,8 +319,58 @@ void vlBanger::ShatterPane(phImpactList& list, phInst* hitter)
     pane->Shatter();
 }
 
-void vlBanger::Update(bool)
+void vlBanger::SpawnParticles(int index, float strength)
 {
+    if (!m_type || index < 0 || index >= m_type->ParticlePartCount())
+        return;
+    if (vlSpawnRule* rule = m_type->GetParticlePart(index).rule)
+        Spray(*rule, rule->m_emitRate * (rule->m_bImpactStrengthAffectsSpawnRate ? strength : 1.0f));
+}
+
+void vlBanger::SpawnSparks(float strength)
+{
+    if (vlSpawnRule* rule = m_type ? m_type->GetSparkRule() : nullptr)
+        Spray(*rule, rule->Rate * strength);
+}
+
+void vlBanger::Spray(vlSpawnRule& rule, float amount)
+{
+    swPtxBuffer* buffer = vlBangerParticles::Get();
+    const int    count = SprayCount(amount);
+    if (!buffer || count == 0)
+        return;
+    Matrix34 frame = WorldMatrix();
+    if (!rule.m_inheritMatrix) {
+        frame.Identity();
+        frame.d = GetResetMatrix().d;
+    }
+    Vector3 at;
+    frame.Transform(rule.m_position, at);
+    if (vlSoundFx3D* sound = m_type->SparkSound(); sound && !sound->IsPlaying())
+        sound->Play(at, ImpactsGroup());
+    buffer->EmitOriented(at, count, frame, &rule);
+}
+
+void vlBanger::SprayNear()
+{
+    const bool  broken = state == kBroken;
+    const float since = broken ? TimeSinceBreak() : 0.0f;
+    for (int i = 0; i < m_type->ParticlePartCount(); ++i)
+        if (const vlSpawnRule* rule = m_type->GetParticlePart(i).rule;
+            rule && (rule->m_alwaysOn || (broken && SpraysAfterBreak(*rule, since))))
+            SpawnParticles(i, 1.0f);
+    if (const vlSpawnRule* sparks = m_type->GetSparkRule()) {
+        if (sparks->m_alwaysOn)
+            SpawnSparks(1.0f);
+        else if (broken && SpraysAfterBreak(*sparks, since))
+            SpawnSparks(0.5f);
+    }
+}
+
+void vlBanger::Update(bool nearPlayer)
+{
+    if (nearPlayer && m_type)
+        SprayNear();
     if (state != kBroken)
         return;
     const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
@@ -293,6 +394,9 @@ void vlBanger::Deactivate(bool removeFromLevel)
             if (m_parts[i].levelIndex != kNoIndex)
                 m_level->DeleteObject(m_parts[i].levelIndex);
     }
+    m_drawable.SetActive(false);
+    for (int i = 0; i < partCount; ++i)
+        m_parts[i].drawable.SetActive(false);
     state = kGone;
 }
 
@@ -319,8 +423,10 @@ void vlBanger::Reset()
         vlBangerPart& part = m_parts[i];
         if (m_level && part.levelIndex != kNoIndex)
             m_level->DeleteObject(part.levelIndex);
+        part.drawable.SetActive(false);
         part.flags = 0;
     }
+    m_drawable.SetActive(true);
     flags &= static_cast<std::uint16_t>(~kBorrowsPoolSet);
     state = kIntact;
     breakTicks = 0;

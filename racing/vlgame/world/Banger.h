@@ -15,19 +15,27 @@
 // The break time is kept in 32 bits of 1/30 s, so the time since the break stays right however
 // long the game runs. Update makes a broken prop vanish once its archetype's disappearance
 // time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
-// 2 pi / 2048 (`vlBangerResetPose`). Particles, drawables and animations are not made here.
+// 2 pi / 2048 (`vlBangerResetPose`). The prop draws its type's model while it stands or moves
+// loose; once it falls apart its parts draw theirs instead, and once gone nothing is drawn.
+// Its emitters and sparks spray into the props' shared particle buffer (vlBangerParticles):
+// every emitter and the sparks at the break, and while a player is near, those always on or
+// those that spray after the break (for their time limit, when they have one). Animations are
+// not made here.
 // Main thread only.
 
 #include "racing/vlgame/world/BangerResetPose.h"
+#include "racing/vlgame/world/PropDrawable.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 #include <cstdint>
 #include <memory>
 
+class gfxModel;
 class gfxTexture;
 class phArchetype;
 class vlBanger;
 class vlBangerType;
+class vlSpawnRule;
 
 struct vlBangerGlass {
     const gfxTexture* texture = nullptr;  // borrowed: the prop type's
@@ -47,11 +55,12 @@ public:
     int GetClassType() const override { return kKind; }
 
     // The part's archetype: the banger archetype of its name, else (with an error) a sphere of
-    // radius 1 and mass 10 that the part owns.
-    void SetUp(vlBanger& owner, const char* name, const Vector3& offset);
+    // radius 1 and mass 10 that the part owns; its model (null: none).
+    void SetUp(vlBanger& owner, const char* name, const Vector3& offset, const gfxModel* model);
 
-    vlBanger* owner = nullptr;   // borrowed: the banger that holds the part
-    Vector3   offset{0.0f, 0.0f, 0.0f};
+    vlBanger*      owner = nullptr;   // borrowed: the banger that holds the part
+    Vector3        offset{0.0f, 0.0f, 0.0f};
+    vlPropDrawable drawable{OwnMatrix()};   // the part's model, while the part is loose
 
 private:
     phArchetype* m_ownArchetype = nullptr;   // owned: the default made for a missing bound
@@ -95,6 +104,14 @@ public:
     // The placement the prop returns to, as its compact pose keeps it.
     Matrix34 GetResetMatrix() const;
 
+    // The type's emitter at the index sprays from its rule's position in the prop's frame (the
+    // prop upright at its placement when the rule does not follow the prop): its emit rate
+    // (times the strength when the rule says so) particles, a spray of 3 or more shared among
+    // the views, with the type's particle sound when it is not playing.
+    void SpawnParticles(int index, float strength);
+    // The type's sparks spray the same way: the spark rule's birth rate times the strength.
+    void SpawnSparks(float strength);
+
     // Broken, and no player with a view within 150.
     bool IsFarFromPlayers() const;
     // Some player with a view within that squared horizontal distance.
@@ -120,6 +137,7 @@ public:
     const vlBangerType* GetType() const { return m_type; }
     int                 PartCount() const { return partCount; }
     vlBangerPart&       Part(int i) { return m_parts[i]; }
+    const vlPropDrawable& Drawable() const { return m_drawable; }
 
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
     vlBangerResetPose    resetPose;
@@ -131,12 +149,16 @@ private:
     // The frequency ratio of a sound whose impulse passes the floor: 1.5 - 0.5 x strength.
     static float ImpulseToPitch(float size, float floor, float scale);
     void  BreakIntoParts();
+    void  Spray(vlSpawnRule& rule, float amount);
+    // The emitters and sparks that spray each frame while a player is near.
+    void  SprayNear();
     void  ShatterPane(phImpactList& list, phInst* hitter);
 
     const vlBangerType*             m_type = nullptr;   // borrowed: the manager's
     phLevel*                        m_level = nullptr;  // borrowed: the city's, while the prop is placed
     std::uint16_t                   m_home = kNoIndex;  // the level index of the prop as a static
     std::unique_ptr<vlBangerPart[]> m_parts;
+    vlPropDrawable                  m_drawable{OwnMatrix()};   // the type's model
 };
 
 // Squared horizontal distance (x and z) from the point to the nearest player with a view;

@@ -35,6 +35,7 @@ vlBangerFixed::~vlBangerFixed()
 bool vlBangerFixed::Init(const vlBangerType& type, phLevel* level)
 {
     m_type = &type;
+    m_drawable.Init(type.GetModel());
     phArchetype* archetype = vlGetBangerArchetype(type.GetName());
     if (!archetype) {
         coreErrorf("vlBangerFixed:Init(): Archetype %s not found", type.GetName());
@@ -64,9 +65,17 @@ bool vlBangerFixed::Init(const vlBangerType& type, phLevel* level)
 
 void vlBangerFixed::Reset()
 {
+    m_drawable.SetActive(true);
     if (m_type && m_type->obstacle)
         if (aiObstacleGrid* grid = CityObstacles())
             grid->Update(m_obstacle);
+}
+
+void vlBangerGfx::Init(const vlBangerType& propType)
+{
+    type = &propType;
+    drawable.Init(propType.GetModel());
+    drawable.SetActive(true);
 }
 
 float vlBangerFixed::Obstacle::GetExtents(float& halfWidth, float& halfLength) const

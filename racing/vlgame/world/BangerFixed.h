@@ -3,12 +3,13 @@
 // of the physics level with the archetype of its type's name. A scrape against it plays its
 // type's bump sound when the impulse passes 500 (the sound itself asks for more). An obstacle
 // type is also an obstacle for the AI (kind 3), as wide as its bound reaches from its origin
-// plus 0.5, within 1..3.
+// plus 0.5, within 1..3. It draws its type's model from its first reset on.
 //
-// vlBangerGfx: a prop that is only drawn (no physics): its matrix and its type.
-// Main thread only.
+// vlBangerGfx: a prop that is only drawn (no physics): its matrix, its type and the drawable of
+// the type's model. Main thread only.
 
 #include "racing/vlgame/world/Obstacle.h"
+#include "racing/vlgame/world/PropDrawable.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 class phLevel;
@@ -29,7 +30,8 @@ public:
     // an obstacle type enters the city's obstacle grid. False (with an error) when the
     // archetype or its bound is missing: the prop stays out of the level.
     bool Init(const vlBangerType& type, phLevel* level);
-    // Back at its placement (a fixed prop never moves): its place in the obstacle grid.
+    // Back at its placement (a fixed prop never moves): drawn, and in its place in the obstacle
+    // grid.
     void Reset();
 
     // The prop as the AI sees it.
@@ -47,16 +49,22 @@ public:
     };
     const Obstacle&     AsObstacle() const { return m_obstacle; }
     const vlBangerType* GetType() const { return m_type; }
+    const vlPropDrawable& Drawable() const { return m_drawable; }
 
     float radius = 1.0f;
 
 private:
     Obstacle            m_obstacle{*this};
+    vlPropDrawable      m_drawable{OwnMatrix()};
     const vlBangerType* m_type = nullptr;   // borrowed: the manager's
     phLevel*            m_level = nullptr;  // borrowed: the city's, while the prop is placed
 };
 
 struct vlBangerGfx {
+    // Draws the type's model at the matrix from now on.
+    void Init(const vlBangerType& propType);
+
     Matrix34            matrix;
     const vlBangerType* type = nullptr;   // borrowed: the manager's
+    vlPropDrawable      drawable{matrix};
 };

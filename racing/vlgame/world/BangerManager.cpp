@@ -3,6 +3,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -139,9 +140,11 @@ bool vlBangerManager::Read(datAsciiTokenizer& tokenizer, const vlPropModelList& 
             prop.Reset();
         }
     }
-    m_gfx.resize(static_cast<std::size_t>(counts.gfx));
-    for (vlBangerGfx& prop : m_gfx)
-        prop.type = ReadProp(tokenizer, prop.matrix);
+    m_gfx = std::make_unique<vlBangerGfx[]>(static_cast<std::size_t>(counts.gfx));
+    m_gfxCount = counts.gfx;
+    for (int i = 0; i < counts.gfx; ++i)
+        if (const vlBangerType* type = ReadProp(tokenizer, m_gfx[i].matrix))
+            m_gfx[i].Init(*type);
     return true;
 }
 
@@ -204,7 +207,7 @@ bool vlBangerManager::AddRaceBanger(int index, const Matrix34& matrix, const cha
     vlBangerType* type = FindType(name);
     if (!type) {
         auto made = std::make_unique<vlBangerType>();
-        made->InitFromName(name);
+        made->InitFromName(name, m_cityModels);
         made->LoadData("tune", "banger");
         type = made.get();
         m_types.push_back(std::move(made));
@@ -232,12 +235,15 @@ void vlBangerManager::FreeRaceBangers()
 void vlBangerManager::Unload()
 {
     vlPropColliderPool::Instance().ReleaseAll();
+    // Its particles hold the types' spawn rules: they go first.
+    vlBangerParticles::Remove();
     m_race.clear();
     m_dynamic.reset();
     m_dynamicCount = 0;
     m_fixed.reset();
     m_fixedCount = 0;
-    m_gfx.clear();
+    m_gfx.reset();
+    m_gfxCount = 0;
     m_types.clear();
     m_cityModels.Clear();
     m_cursor = 0;

@@ -9,7 +9,8 @@
 //     prop <index> { matrix { <a> <b> <c> <d> } prop_template: <type name> }
 // Each type read gets its ".bangerData" from "tune/banger" and one reference from the file.
 // A typed prop is made from its type: dynamic props are bangers (statics that break), fixed
-// props never break, graphics props are only drawn.
+// props never break, graphics props are only drawn; each draws its type's model (the city's
+// model of the type's name) in the city's passes.
 //
 // Each frame Update lets the bangers near the first local player's car (within the activation
 // distance: 160 with one view, 150 with two, 130 with three, 120 with four or more; beyond it
@@ -97,11 +98,11 @@ public:
     int TypeCount() const { return static_cast<int>(m_types.size()); }
     int DynamicCount() const { return m_dynamicCount; }
     int FixedCount() const { return m_fixedCount; }
-    int GfxCount() const { return static_cast<int>(m_gfx.size()); }
+    int GfxCount() const { return m_gfxCount; }
     int RaceCount() const { return static_cast<int>(m_race.size()); }
     vlBanger&          Dynamic(int i) { return m_dynamic[i]; }
     vlBangerFixed&     Fixed(int i) { return m_fixed[i]; }
-    const vlBangerGfx& Gfx(int i) const { return m_gfx[static_cast<std::size_t>(i)]; }
+    const vlBangerGfx& Gfx(int i) const { return m_gfx[i]; }
     // The race banger at the index; null until it is added.
     vlBanger* Race(int i) const { return m_race[static_cast<std::size_t>(i)].get(); }
     int       DeactivationCursor() const { return m_cursor; }
@@ -117,7 +118,8 @@ private:
     int                              m_dynamicCount = 0;
     std::unique_ptr<vlBangerFixed[]> m_fixed;
     int                              m_fixedCount = 0;
-    std::vector<vlBangerGfx>         m_gfx;
+    std::unique_ptr<vlBangerGfx[]>   m_gfx;
+    int                              m_gfxCount = 0;
     std::vector<std::unique_ptr<vlBanger>> m_race;
     vlCityPropModels m_cityModels;
     phLevel* m_level = nullptr;   // borrowed: the city's, while the props are placed

@@ -2,6 +2,7 @@
 
 #include "racing/vlaudio/ImpactSoundFx.h"
 #include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/PropModelList.h"
 #include "racing/vlgame/world/SpawnRule.h"
 #include "racing/zel/src/core/Output.h"
@@ -35,6 +36,12 @@ const char* PartSuffix(const char* partName, const std::string& typeName)
     if (std::strncmp(partName, typeName.c_str(), length) == 0 && partName[length] == '_')
         return partName + length + 1;
     return partName;
+}
+
+// The texture of the model's first material, or null.
+gfxTexture* FirstTexture(const gfxModel& model)
+{
+    return model.shaders && model.packetListCount > 0 && model.shaders[0] ? model.shaders[0]->texture0 : nullptr;
 }
 
 gfxModel* FindPartModel(const char* partName, const vlPropModelList& models)
@@ -92,8 +99,11 @@ bool vlBangerType::ReadTemplate(datAsciiTokenizer& tokenizer, const vlPropModelL
     m_animated = tokenizer.MatchInt("animation:") != 0;
     // The name becomes the file name of the animation, model, archetype and sounds.
     const char* problem = vlIsPlainFileName(name) ? nullptr : "a name with a folder part";
-    if (m_animated && !problem)
-        LoadAnimation();
+    if (!problem) {
+        m_model = models.Find(name);
+        if (m_animated)
+            LoadAnimation();
+    }
 
     const int parts = tokenizer.MatchInt("numparts:");
     if (parts < 0 || parts > kMaxPlainParts)
@@ -144,7 +154,7 @@ const char* vlBangerType::ReadPart(datAsciiTokenizer& tokenizer, const vlPropMod
     } else if (StartsWith(suffix, kGlassPrefix)) {
         AddGlass(partName, models);
     } else {
-        m_plainParts.push_back({partName, offset});
+        m_plainParts.push_back({partName, offset, models.Find(partName)});
     }
     return nullptr;
 }
@@ -160,6 +170,7 @@ void vlBangerType::AddParticlePart(const char* partName, const char* suffix, con
     part.geometry = model->packetListCount > 0 ? model->packetLists[0] : nullptr;
     part.offset = offset;
     part.rule = vlSpawnRule::Get(suffix);
+    vlBangerParticles::SetSheet(FirstTexture(*model));
 }
 
 void vlBangerType::AddGlass(const char* partName, const vlPropModelList& models)
@@ -176,7 +187,7 @@ void vlBangerType::AddGlass(const char* partName, const vlPropModelList& models)
         return;
     }
     m_flags |= kGlass;
-    gfxTexture* texture = model->shaders && model->packetListCount > 0 && model->shaders[0] ? model->shaders[0]->texture0 : nullptr;
+    gfxTexture* texture = FirstTexture(*model);
     if (texture && texture != m_glassTexture) {
         ++texture->refCount;
         gfxReleaseTexture(m_glassTexture);
@@ -239,7 +250,7 @@ void vlBangerType::LoadAnimation()
     vlMakeAnimationContinuous(*m_animation);
 }
 
-void vlBangerType::InitFromName(const char* name)
+void vlBangerType::InitFromName(const char* name, const vlPropModelList& models)
 {
     m_name = name ? name : "";
     m_constraint = Constraint{};
@@ -248,6 +259,7 @@ void vlBangerType::InitFromName(const char* name)
     m_constraint.thirdAxis.Cross(m_constraint.rotationAxis, m_constraint.secondAxis);
     if (!vlIsPlainFileName(m_name.c_str()))
         return;
+    m_model = models.Find(m_name.c_str());
     m_animation = crAnimation::Create(m_name.c_str());
     m_animated = m_animation != nullptr;
     if (m_animation)

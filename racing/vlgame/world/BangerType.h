@@ -13,6 +13,7 @@
 //                   [rotationDOF: <n> rotationDir: <x y z> [rotationLim: <f>] [rotationRestore: <f>]] }]
 //     [FixedObject: <byte>] [Obstacle: <byte>] [GfxOnly: <byte>] [Drivable: <byte>] [Far: <byte>]
 //   }
+// The type's model and each plain part's are the city's models of their names, when it has them.
 // A part named "<type>_particle_explosion" or "<type>_particle_spark" makes the type explode or
 // spark; another "<type>_particle..." part is an emitter when the city has its model
 // "<part>_0"; "<type>_glass..." is the type's pane, built from that model's vertices (at most its
@@ -56,8 +57,9 @@ public:
     static constexpr float kRotationRestore = 4.0f;
 
     struct PlainPart {
-        std::string name;
-        Vector3     offset{0.0f, 0.0f, 0.0f};
+        std::string     name;
+        Vector3         offset{0.0f, 0.0f, 0.0f};
+        const gfxModel* model = nullptr;   // borrowed: the city's; null when it has none
     };
     struct ParticlePart {
         gfxModel*    model = nullptr;     // borrowed: the city's
@@ -84,13 +86,16 @@ public:
 
     // Reads one "prop_template" block; false (with a report) refuses the type.
     bool ReadTemplate(datAsciiTokenizer& tokenizer, const vlPropModelList& models);
-    // A race banger's type: the name, its animation when one loads, the default hinge axes.
-    void InitFromName(const char* name);
+    // A race banger's type: the name, its model and its animation when they load, the default
+    // hinge axes.
+    void InitFromName(const char* name, const vlPropModelList& models);
     // Reads "<folder>/<subfolder>/<name>.bangerData" when it exists: the animation speed and the
     // break, impact, bump and spark (or particle) sounds. A name with a folder part reads nothing.
     void LoadData(const char* folder, const char* subfolder);
 
     const char*  GetName() const { return m_name.c_str(); }
+    // The city's model of the type's name, drawn for its props; null when the city has none.
+    const gfxModel* GetModel() const { return m_model; }
     bool         IsAnimated() const { return m_animated; }
     crAnimation* GetAnimation() const { return m_animation; }
     float        defaultAnimSpeed = 1.0f;
@@ -124,6 +129,7 @@ private:
     void LoadAnimation();
 
     std::string  m_name;
+    const gfxModel* m_model = nullptr;    // borrowed: the city's
     bool         m_animated = false;
     crAnimation* m_animation = nullptr;   // one reference
     std::vector<PlainPart> m_plainParts;

@@ -67,6 +67,8 @@ public:
 
     int           SortKey() const { return m_sortKey; }
     std::uint32_t PassFlags() const { return m_passFlags; }
+    // The next of the city's lists, in drawing order.
+    const vlCullList* Next() const { return m_nextList; }
     float         Range() const { return m_range; }
     bool          enabled = true;
 

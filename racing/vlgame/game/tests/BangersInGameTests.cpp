@@ -1,18 +1,22 @@
 // The city's breakable props in the running game: the ambients layer places the prop file's
 // lamps and sign, a car driven into a lamp knocks it loose on a pool body, the sign falls apart,
 // a far break makes its prop vanish, a race reset stands them all again, and the far broken
-// props are put away 500 a frame.
+// props are put away 500 a frame. The city draws each prop's model while it stands or moves, and
+// each loose part's instead once its prop falls apart.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/TextModel.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropColliderPool.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -39,10 +43,14 @@ protected:
         phArchetype::SetRefCounting(true);
         vlResourceLoader::Destroy();   // the game's start makes its own
         vlGame::GetInstance()->Init();
+        savedExtension = gfxModelExtension;
+        gfxModelExtension = "xmod";
         vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
         first.mLocalController = first.mView = first.mSettingsSlot = 0;
-        for (const char* box : {"lamp", "sign", "sign_a", "sign_b"})
+        for (const char* box : {"lamp", "sign", "sign_a", "sign_b"}) {
             Write(std::string("bound/") + box + ".bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+            Write(std::string("model/") + box + ".xmod", vlTextModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, {0, 1, 2}, "prop"));
+        }
         Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
         Write("tune/phys/sign.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
         Write("tune/phys/sign_a.phys", "version: 100\ntype: PHYS\nmass: 5\n");
@@ -51,6 +59,7 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
+        gfxModelExtension = savedExtension;
         phArchetype::SetRefCounting(false);
     }
     // The given far lamps, then three lamps 20 m ahead of the lanes x = 40, 60 and 80 of a car
@@ -83,6 +92,16 @@ protected:
         }
     }
     vlBangerManager& Bangers() { return *vlBangerManager::GetInstance(); }
+    const char* savedExtension = nullptr;
+    // The props' list among the city's, drawn in the car bodies' pass; null when it is not there.
+    static const vlPropDrawList* CityPropList()
+    {
+        const vlPropDrawList* props = vlPropDrawList::GetInstance();
+        for (const vlCullList* list = vlCityLevel::GetInstance()->FirstCullList(); props && list; list = list->Next())
+            if (list == props)
+                return (props->PassFlags() & kCarPassBody) != 0 ? props : nullptr;
+        return nullptr;
+    }
 };
 
 TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgain)
@@ -97,9 +116,14 @@ TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgai
     const std::uint16_t lampHome = lamp.levelIndex;
     EXPECT_EQ(vlPhysWorld::level->GetState(lampHome), phLevel::STATE_STATIC);
     EXPECT_FLOAT_EQ(lamp.GetBreakThreshold(), 20.0f * 10.0f * 10.0f);
+    const vlPropDrawList* drawn = CityPropList();
+    ASSERT_NE(drawn, nullptr) << "the props are not among the city's passes";
+    EXPECT_EQ(drawn->AttachedCount(), 4);
+    EXPECT_NE(lamp.Drawable().GetModel(), nullptr);
 
     DriveInto(40.0f, lamp);
     ASSERT_EQ(lamp.state, vlBanger::kBroken);
+    EXPECT_TRUE(lamp.Drawable().IsActive()) << "a loose lamp is drawn where it moves";
     EXPECT_NE(lamp.flags & vlBanger::kBorrowsPoolSet, 0);
     EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 1);
     EXPECT_NE(lamp.levelIndex, lampHome);
@@ -112,7 +136,10 @@ TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgai
         EXPECT_NE(sign.Part(i).flags & vlBanger::kLoosePart, 0);
         EXPECT_EQ(vlPhysWorld::level->GetState(sign.Part(i).levelIndex), phLevel::STATE_ACTIVE);
         EXPECT_NEAR(sign.Part(i).OwnMatrix().d.x, 100.0f, 1.0f);
+        EXPECT_TRUE(sign.Part(i).drawable.IsActive());
     }
+    EXPECT_FALSE(sign.Drawable().IsActive()) << "the sign is drawn in its parts";
+    EXPECT_EQ(drawn->AttachedCount(), 5);
     for (int frame = 0; frame < 30; ++frame)
         Frame();
 
@@ -129,7 +156,10 @@ TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgai
     }
     EXPECT_EQ(lamp.levelIndex, lampHome);
     EXPECT_EQ(vlPhysWorld::level->GetState(sign.Part(0).levelIndex), phLevel::STATE_NONEXISTANT);
+    EXPECT_TRUE(sign.Drawable().IsActive());
+    EXPECT_EQ(drawn->AttachedCount(), 4);
     Manager().UnloadAll();
+    EXPECT_EQ(vlPropDrawList::GetInstance(), nullptr) << "the list goes with the last prop";
 }
 
 TEST_F(BangersInGame, ABreakWithNoPlayerNearVanishesAndFarBrokenPropsArePutAway500AFrame)
@@ -143,6 +173,7 @@ TEST_F(BangersInGame, ABreakWithNoPlayerNearVanishesAndFarBrokenPropsArePutAway5
     vlBanger& far = Bangers().Dynamic(0);
     ASSERT_TRUE(simulator.ShouldBreak(&far, nullptr, 1e9f));
     EXPECT_EQ(far.state, vlBanger::kGone);
+    EXPECT_FALSE(far.Drawable().IsActive());
     EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 0) << "no body for a prop that vanishes";
     // One 60 m away breaks loose.
     vlBanger& near = Bangers().Dynamic(1201);
@@ -155,10 +186,13 @@ TEST_F(BangersInGame, ABreakWithNoPlayerNearVanishesAndFarBrokenPropsArePutAway5
         Bangers().Dynamic(i).MarkBroken(0.0f);
     for (const int expected : {500, 1000, 1200}) {
         Bangers().DeactivateFarProps();
-        int gone = 0;
-        for (int i = 0; i < 1200; ++i)
+        int gone = 0, drawn = 0;
+        for (int i = 0; i < 1200; ++i) {
             gone += Bangers().Dynamic(i).state == vlBanger::kGone;
+            drawn += Bangers().Dynamic(i).Drawable().IsActive();
+        }
         EXPECT_EQ(gone, expected);
+        EXPECT_EQ(drawn, 1200 - expected);
     }
     EXPECT_EQ(Bangers().DeactivationCursor(), 0);
     EXPECT_EQ(near.state, vlBanger::kBroken) << "a player is near it";

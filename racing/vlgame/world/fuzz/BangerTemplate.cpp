@@ -61,9 +61,10 @@ void Templates(const std::uint8_t* data, std::size_t size)
 
 void BangerData(const std::uint8_t* data, std::size_t size)
 {
+    static const AnyModel models;
     FuzzServeFile(data, size);
     vlBangerType type;
-    type.InitFromName("fuzz");
+    type.InitFromName("fuzz", models);
     type.LoadData("tune", "banger");
     CheckType(type);
     Check(std::isfinite(type.defaultAnimSpeed) && type.defaultAnimSpeed >= 0.0f);

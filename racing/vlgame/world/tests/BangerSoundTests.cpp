@@ -6,6 +6,7 @@
 
 #include "racing/vlaudio/ImpactSoundFx.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/PropModelList.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -15,6 +16,11 @@
 #include <string>
 
 namespace {
+
+class NoModels : public vlPropModelList {
+public:
+    gfxModel* Find(const char*) const override { return nullptr; }
+};
 
 class BangerSound : public PhysicsFixture {
 protected:
@@ -31,7 +37,7 @@ protected:
     {
         WriteFile("tune/banger/lamp.bangerData", data);
         type = std::make_unique<vlBangerType>();
-        type->InitFromName("lamp");
+        type->InitFromName("lamp", NoModels());
         type->LoadData("tune", "banger");
         prop = std::make_unique<vlBanger>();
         prop->OwnMatrix().Identity();

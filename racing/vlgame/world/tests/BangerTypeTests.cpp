@@ -155,7 +155,7 @@ TEST_F(BangerTypeTest, AMissingAnimationWarnsAndLeavesTheTypeStill)
     EXPECT_NE(console.find("load sign animation failed"), std::string::npos);
 
     vlBangerType race;
-    race.InitFromName("sign");
+    race.InitFromName("sign", models);
     EXPECT_FALSE(race.IsAnimated());
     EXPECT_FLOAT_EQ(race.GetConstraint().rotationLimit, 1.5079645f);
     ExpectNear(race.GetConstraint().thirdAxis, {0, 0, 1}, "race banger");
@@ -181,7 +181,7 @@ TEST_F(BangerTypeTest, ItsDataFileGivesSpeedSoundsAndPitchLocks)
         else
             RemoveFile("tune/banger/hydrant.bangerData");
         vlBangerType type;
-        type.InitFromName("hydrant");
+        type.InitFromName("hydrant", models);
         type.LoadData("tune", "banger");
         const char* what = c.data ? c.data : "no file";
         EXPECT_FLOAT_EQ(type.defaultAnimSpeed, c.speed) << what;
@@ -192,7 +192,7 @@ TEST_F(BangerTypeTest, ItsDataFileGivesSpeedSoundsAndPitchLocks)
         ASSERT_NE(type.SparkSound(), nullptr);
     }
     vlBangerType type;
-    type.InitFromName("hydrant");
+    type.InitFromName("hydrant", models);
     type.LoadData("tune", "banger");
     EXPECT_FLOAT_EQ(type.SparkSound()->GetVolume(), 0.25f);
 }
