@@ -103,15 +103,11 @@ void BoundModifier(float& value)
     value = ClampFinite(value, -limit, limit, 0.0f);
 }
 
-// The index of a derived attribute by name, kept between calls and looked up again when the
-// list no longer has it there (a rescan); kNoIndex when missing (reported when asked).
-std::uint32_t DerivedIndex(const char* name, std::uint32_t& kept, bool report)
+// The index of a derived attribute by name, kept until the list changes; kNoIndex when missing
+// (reported when asked).
+std::uint32_t DerivedIndex(const char* name, SKeptIndex& kept, bool report)
 {
-    CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
-    const char* at = kept < list.GetCount() ? list.GetItemName(kept) : nullptr;
-    if (!at || StrCompareNoCaseN(at, name, static_cast<std::size_t>(-1)) != 0)
-        kept = report ? list.FindOrReport(name, 0) : list.FindIndexByName(name, 0);
-    return kept;
+    return GetDerivedCharacterAttributeList().FindKept(name, kept, report);
 }
 
 }  // namespace
@@ -721,17 +717,17 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
 {
     // One kept index per name: the names here are the few the rules use.
     struct SKept {
-        const char*   name;
-        std::uint32_t index;
-        bool          required;
+        const char* name;
+        SKeptIndex  index;
+        bool        required;
     };
     // The required ones raise the not-found report when the game data lacks them. The vitals of
     // the frame are not: a character of data without them neither regenerates nor decays.
-    static SKept kept[] = {{"Sneak Enabled", kNoIndex, false},
-                           {"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
-                           {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
-                           {"Mana Capacity", kNoIndex, false},             {"Mana Replenishment Rate", kNoIndex, false},
-                           {"HealingRate", kNoIndex, false},               {"(HP) Hit Points", kNoIndex, false}};
+    static SKept kept[] = {{"Sneak Enabled", {}, false},
+                           {"Experience Points Percent", {}, false}, {"Skill Points Per Level", {}, false},
+                           {"Levels Per Perk", {}, false},           {"Initial Spell Bonus", {}, true},
+                           {"Mana Capacity", {}, false},             {"Mana Replenishment Rate", {}, false},
+                           {"HealingRate", {}, false},               {"(HP) Hit Points", {}, false}};
     for (SKept& entry : kept) {
         if (std::string_view(entry.name) != name) continue;
         const std::uint32_t index = DerivedIndex(name, entry.index, entry.required);
@@ -746,7 +742,7 @@ bool CAICharacterProfile::IsSneaking()
     return EvaluateDerivedNamed("Sneak Enabled", sneak) && RoundToInt32(sneak) >= 1;
 }
 
-bool CAICharacterProfile::SwitchDerived(const char* name, std::uint32_t& kept, bool on, const char* startCanned,
+bool CAICharacterProfile::SwitchDerived(const char* name, SKeptIndex& kept, bool on, const char* startCanned,
                                         const char* stopCanned)
 {
     InvalidateDerivedCache();
@@ -763,8 +759,8 @@ bool CAICharacterProfile::SwitchDerived(const char* name, std::uint32_t& kept, b
 
 bool CAICharacterProfile::IsFollowedByCompanions()
 {
-    static std::uint32_t s_nFollow = kNoIndex;
-    const std::uint32_t  index = DerivedIndex("Companion Follow Enabled", s_nFollow, false);
+    static SKeptIndex   s_Follow;
+    const std::uint32_t index = DerivedIndex("Companion Follow Enabled", s_Follow, false);
     float                value = 0.0f;
     return index != kNoIndex && GetDerivedAttributeValue(index, value) && RoundToInt32(value) >= 1;
 }
@@ -817,7 +813,7 @@ float CAICharacterProfile::SkillMultiplier(const CSkillDescription* skill)
 {
     if (skill && !skill->GetChildSkills().empty() && skill->GetValueType() != CSkillDescription::kParentMinusDifferential)
         return 1.0f;
-    static std::uint32_t kept = kNoIndex;
+    static SKeptIndex   kept;
     const std::uint32_t multiplier = DerivedIndex("SkillMultiplier", kept, true);
     float value = 1.0f;
     // A multiplier that cannot be computed leaves the skill unscaled.

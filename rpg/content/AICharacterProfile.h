@@ -53,6 +53,7 @@ class CLayer;
 class CLayerPart;
 class CQueuedDamage;
 class CRace;
+struct SKeptIndex;
 class CSkillDescription;
 
 // Registers "Sneak Skill Time Unit" with the skills (once): the seconds one sneak roll covers.
@@ -343,7 +344,7 @@ private:
     void   DeleteQueuedDamage(std::uint32_t i);
     float  GetManaCapacity();
     // Moves the derived switch to `on` (see SetSneaking); false when it already was.
-    bool   SwitchDerived(const char* name, std::uint32_t& kept, bool on, const char* startCanned,
+    bool   SwitchDerived(const char* name, SKeptIndex& kept, bool on, const char* startCanned,
                          const char* stopCanned);
     void   UpdateFollowRebroadcast(CLayerPart& part, float timeStep);
     void   UpdateSneakPulse(CEntityAnimated& entity, float timeStep);

@@ -13,15 +13,12 @@
 
 namespace {
 
-// Slot type indexes by name; the kept index is the first guess of the next look-up.
+// Slot type indexes by name, kept until the list changes.
 std::uint32_t SlotType(const char* name, bool report)
 {
-    static std::uint32_t weapon = 0;
-    static std::uint32_t hand = 0;
-    std::uint32_t& kept = name[0] == 'W' ? weapon : hand;
-    CNamedResourceList<CCharacterSlotType>& types = GetCharacterSlotTypeList();
-    kept = report ? types.FindOrReport(name, kept) : types.FindIndexByName(name, kept);
-    return kept;
+    static SKeptIndex weapon;
+    static SKeptIndex hand;
+    return GetCharacterSlotTypeList().FindKept(name, name[0] == 'W' ? weapon : hand, report);
 }
 
 void Unequip(CInventoryItem* item, CLayerPart* actor)

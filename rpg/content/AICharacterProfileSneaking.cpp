@@ -68,19 +68,19 @@ void RegisterSneakSkillTimeUnit()
 
 void CAICharacterProfile::SetSneaking(bool on)
 {
-    static std::uint32_t s_nSneak = kNoIndex;
-    const bool           wasOn = IsSneaking();
+    static SKeptIndex s_Sneak;
+    const bool        wasOn = IsSneaking();
     if (wasOn == on) return;
     m_nSneakPulseDirection = on ? 1 : 0;
-    SwitchDerived("Sneak Enabled", s_nSneak, on, "Start Sneaking", "Stop Sneaking");
+    SwitchDerived("Sneak Enabled", s_Sneak, on, "Start Sneaking", "Stop Sneaking");
 }
 
 void CAICharacterProfile::StopSneaking() { SetSneaking(false); }
 
 void CAICharacterProfile::SetCompanionFollow(CLayerPart* part, bool on)
 {
-    static std::uint32_t s_nFollow = kNoIndex;
-    if (!SwitchDerived("Companion Follow Enabled", s_nFollow, on, "Start Companion Follow", "Stop Companion Follow"))
+    static SKeptIndex s_Follow;
+    if (!SwitchDerived("Companion Follow Enabled", s_Follow, on, "Start Companion Follow", "Stop Companion Follow"))
         return;
     if (part) SendFollow(*part, IsFollowedByCompanions());
 }

@@ -28,12 +28,11 @@ CEntityDestructable* AsDestructable(CLayerPart* part)
 
 // A canned expression of the game data evaluated in the profile; 0 when it is missing or cannot
 // be evaluated.
-float CannedValue(const char* name, std::uint32_t& kept, CAICharacterProfile& profile)
+float CannedValue(const char* name, SKeptIndex& kept, CAICharacterProfile& profile)
 {
     CNamedResourceList<CCannedObject>& canned = GetCannedObjectList();
-    if (kept >= canned.GetCount() || CompareItemNames(canned.GetItemName(kept), name) != 0)
-        kept = canned.FindIndexByName(name, 0);
-    const CCannedObject* object = kept != kNoIndex ? canned.GetAt(kept) : nullptr;
+    const std::uint32_t index = canned.FindKept(name, kept);
+    const CCannedObject* object = index != kNoIndex ? canned.GetAt(index) : nullptr;
     CObject* held = object ? object->GetObjectOfClass(CExpression::GetStaticClassInfo()) : nullptr;
     return CExpression::EvaluateOrZero(static_cast<CExpression*>(held), &profile);
 }
@@ -82,8 +81,8 @@ void CAICharacterProfile::UpdateMana(float timeStep)
 {
     const float capacity = GetManaCapacity();
     if (m_fManaAvailable > capacity) {
-        static std::uint32_t s_nDecay = kNoIndex;
-        m_fManaAvailable -= CannedValue("Mana Over Max Decay", s_nDecay, *this) * timeStep;
+        static SKeptIndex s_Decay;
+        m_fManaAvailable -= CannedValue("Mana Over Max Decay", s_Decay, *this) * timeStep;
         m_fManaAvailable = std::max(m_fManaAvailable, capacity);
     } else if (m_fManaAvailable < capacity) {
         float rate = 0.0f;
@@ -100,8 +99,8 @@ void CAICharacterProfile::UpdateHitPoints(CEntityDestructable& entity, float tim
         float rate = 0.0f;
         if (EvaluateDerivedNamed("HealingRate", rate)) entity.Heal(rate * 0.1f * timeStep);
     } else if (current > maximum) {
-        static std::uint32_t s_nDecay = kNoIndex;
-        const float decay = CannedValue("HP Over Max Decay", s_nDecay, *this) * timeStep;
+        static SKeptIndex s_Decay;
+        const float decay = CannedValue("HP Over Max Decay", s_Decay, *this) * timeStep;
         entity.TakeDamage(std::min(decay, current - maximum), CEntityDestructable::UnavoidableDamageType(), nullptr,
                           false);
     }

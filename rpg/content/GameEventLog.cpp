@@ -36,7 +36,8 @@ bool IsSentToRemotePlayers(std::int32_t type)
 // lines unwrapped rather than ending the game when a peer chats or an event arrives.
 CFont* DialogWindowFont()
 {
-    const std::uint32_t index = GetFontList()->FindIndexByName("Dialog Window Font", 0);
+    static SKeptIndex   s_Font;
+    const std::uint32_t index = GetFontList()->FindKept("Dialog Window Font", s_Font);
     return index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
 }
 

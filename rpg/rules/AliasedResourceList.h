@@ -27,7 +27,11 @@ public:
         return CNamedResourceList<T>::FindIndexByName(name, hint);
     }
 
-    void AddAlias(const char* alias, const char* target) { m_Aliases.emplace_back(CStr(alias), CStr(target)); }
+    void AddAlias(const char* alias, const char* target)
+    {
+        m_Aliases.emplace_back(CStr(alias), CStr(target));
+        this->ForgetFileNameAnswers();   // an index kept for the alias name now goes to its target
+    }
 
 private:
     std::vector<std::pair<CStr, CStr>> m_Aliases;

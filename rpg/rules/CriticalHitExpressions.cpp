@@ -8,15 +8,13 @@
 
 namespace {
 
-// The general object of that name and class; the index is kept and looked up again after a
-// rescan moved it.
+// The general object of that name and class; the index is kept until the list changes.
 template <typename T>
-T* GeneralObject(const char* name, std::uint32_t& kept)
+T* GeneralObject(const char* name, SKeptIndex& kept)
 {
     CNamedResourceList<CObject>& list = GetGeneralObjectList();
-    if (kept >= list.GetCount() || CompareItemNames(list.GetItemName(kept), name) != 0)
-        kept = list.FindOrReport(name, 0);
-    CObject* object = kept < list.GetCount() ? list.GetAt(kept) : nullptr;
+    const std::uint32_t index = list.FindKept(name, kept, true);
+    CObject* object = index < list.GetCount() ? list.GetAt(index) : nullptr;
     return object && object->IsKindOf(T::GetStaticClassInfo()) ? static_cast<T*>(object) : nullptr;
 }
 
@@ -49,25 +47,25 @@ void CCriticalHitDamageIncreaseExpressionContainer::RegisterProperties(CClassInf
 
 CCriticalHitExpressionMelee* GetCriticalHitExpressionMelee()
 {
-    static std::uint32_t s_nIndex = kNoIndex;
-    return GeneralObject<CCriticalHitExpressionMelee>("CriticalHitExpressionMelee", s_nIndex);
+    static SKeptIndex s_Index;
+    return GeneralObject<CCriticalHitExpressionMelee>("CriticalHitExpressionMelee", s_Index);
 }
 
 CCriticalHitExpressionRanged* GetCriticalHitExpressionRanged()
 {
-    static std::uint32_t s_nIndex = kNoIndex;
-    return GeneralObject<CCriticalHitExpressionRanged>("CriticalHitExpressionRanged", s_nIndex);
+    static SKeptIndex s_Index;
+    return GeneralObject<CCriticalHitExpressionRanged>("CriticalHitExpressionRanged", s_Index);
 }
 
 CCriticalHitExpressionLuck* GetCriticalHitExpressionLuck()
 {
-    static std::uint32_t s_nIndex = kNoIndex;
-    return GeneralObject<CCriticalHitExpressionLuck>("CriticalHitExpressionLuck", s_nIndex);
+    static SKeptIndex s_Index;
+    return GeneralObject<CCriticalHitExpressionLuck>("CriticalHitExpressionLuck", s_Index);
 }
 
 CCriticalHitDamageIncreaseExpressionContainer* GetCriticalHitDamageIncreaseExpression()
 {
-    static std::uint32_t s_nIndex = kNoIndex;
+    static SKeptIndex s_Index;
     return GeneralObject<CCriticalHitDamageIncreaseExpressionContainer>("CriticalHitDamageIncreasePercentExpression",
-                                                                        s_nIndex);
+                                                                        s_Index);
 }

@@ -42,19 +42,17 @@ constexpr float kDeadOrEvadedTotal = 0.0001f;
 
 CArrayProperty* g_pDamagesProperty = nullptr;  // borrowed: the class's registered property
 
-// A derived attribute of the game data, looked up by name once, read through the profile; false
+// A derived attribute of the game data, looked up by name until the list changes, read through the profile; false
 // when there is no profile, the data lacks the name or the profile cannot supply the value (the
 // step that needs it is then left undone, as for data made before the step existed).
 struct SDerived {
-    const char*   name;
-    std::uint32_t index = kNoIndex;
+    const char* name;
+    SKeptIndex  kept = {};
 
     bool Read(CAICharacterProfile* profile, float& value)
     {
         if (!profile) return false;
-        CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
-        if (index >= list.GetCount() || CompareItemNames(list.GetItemName(index), name) != 0)
-            index = list.FindIndexByName(name, 0);
+        const std::uint32_t index = GetDerivedCharacterAttributeList().FindKept(name, kept);
         return index != kNoIndex && profile->GetDerivedAttributeValue(index, value);
     }
     bool IsSet(CAICharacterProfile* profile)
@@ -77,18 +75,13 @@ SDerived g_PhysicalReturn{"Physical Damage Percentage Given To Attacker Zero To 
 SDerived g_BacklashChance{"Should Give Backlash Fire Damage To Attacker Percentage"};
 SDerived g_BacklashDamage{"Backlash Fire Damage To Give Attacker"};
 
-// A damage type of the game data by name, looked up once (a missing name is reported).
+// A damage type of the game data by name, looked up until the list changes (a missing name is
+// reported).
 struct SNamedType {
-    const char*   name;
-    std::uint32_t index = kNoIndex;
+    const char* name;
+    SKeptIndex  kept = {};
 
-    std::uint32_t Get()
-    {
-        CNamedResourceList<CQURNDamageType>& list = GetQURNDamageTypeList();
-        if (index >= list.GetCount() || CompareItemNames(list.GetItemName(index), name) != 0)
-            index = list.FindOrReport(name, 0);
-        return index;
-    }
+    std::uint32_t Get() { return GetQURNDamageTypeList().FindKept(name, kept, true); }
 };
 
 SNamedType g_Poison{"Poison"};

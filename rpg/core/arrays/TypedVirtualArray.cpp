@@ -61,6 +61,7 @@ std::uint32_t CTypedVirtualArray::FindIndexByName(const char* name, std::uint32_
 void CTypedVirtualArray::AddAliasName(const char* alias, const char* target)
 {
     m_Aliases.Add(alias, FindOrReport(target, kNoIndex));
+    ForgetFileNameAnswers();   // a name kept as missing may now be this alias
 }
 
 const CStr& CTypedVirtualArray::GetItemDescription(std::uint32_t index)

@@ -68,6 +68,15 @@ void AppendQuoted(CStr& text, const char* value)
     text.Append("\"").Append(value).Append("\"");
 }
 
+// Change counts are drawn from one process-wide sequence, so that an index kept from a list that
+// was destroyed never matches a new list made in its place. 0 stands for "no answer kept".
+std::uint32_t NextChangeCount()
+{
+    static std::uint32_t s_nLast = 0;
+    s_nLast = s_nLast == 0xFFFFFFFFu ? 1 : s_nLast + 1;
+    return s_nLast;
+}
+
 }  // namespace
 
 const std::uint32_t g_nItemAddedToVirtualArrayMessage = RegisterMessageType("CItemAddedToVirtualArrayMessage");
@@ -220,14 +229,29 @@ std::uint32_t CVirtualArrayBase::ScanFileNames(const char* name) const
 
 void CVirtualArrayBase::RememberFileNameAnswers()
 {
-    if (!m_pFileNameAnswers)
+    if (!m_pFileNameAnswers) {
         m_pFileNameAnswers = std::make_unique<CNameAnswerMemory>(kRememberedFileNames);
+        m_nChangeCount = NextChangeCount();
+    }
 }
 
 void CVirtualArrayBase::ForgetFileNameAnswers() const
 {
-    if (m_pFileNameAnswers)
-        m_pFileNameAnswers->Forget();
+    if (!m_pFileNameAnswers)
+        return;
+    m_pFileNameAnswers->Forget();
+    m_nChangeCount = NextChangeCount();
+}
+
+std::uint32_t CVirtualArrayBase::FindKept(const char* name, SKeptIndex& kept, bool report) const
+{
+    // A kept miss does not answer a caller that wants a miss reported.
+    if (kept.changeCount != 0 && kept.changeCount == m_nChangeCount && (kept.index != kNoIndex || !report))
+        return kept.index;
+    // Looked up first: a list that rescans on first use counts that change before it is read.
+    kept.index = report ? FindOrReport(name, kept.index) : FindIndexByName(name, kept.index);
+    kept.changeCount = m_nChangeCount;
+    return kept.index;
 }
 
 std::uint32_t CVirtualArrayBase::FindOrReportString(const CStr& name, std::uint32_t hint) const

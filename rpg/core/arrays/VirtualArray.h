@@ -10,7 +10,8 @@
 //
 // An index is unsigned; `kNoIndex` (-1) means "not found". Look-ups never fail otherwise and
 // accept any name; a null name finds nothing. A list that says when its items change may let
-// the file-name fall-back remember its answers (RememberFileNameAnswers). The sorted flag is the
+// the file-name fall-back remember its answers (RememberFileNameAnswers); such a list also counts
+// its changes, so that a caller may keep an index it found (SKeptIndex). The sorted flag is the
 // owner's promise that the items are in case-insensitive name order; binary search is wrong while
 // it does not hold.
 // Each array may take a small network index (on first request), which it gives back when
@@ -26,6 +27,13 @@ class CNameTree;
 class CNameAnswerMemory;
 
 constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
+
+// The answer to a look-up of one name that a caller keeps between calls, with the list's change
+// count when it was found; zero-initialised, it holds no answer.
+struct SKeptIndex {
+    std::uint32_t index = kNoIndex;
+    std::uint32_t changeCount = 0;
+};
 
 // The case-insensitive order of item names, the one sorted lists keep.
 int CompareItemNames(const char* a, const char* b);
@@ -51,6 +59,11 @@ public:
     virtual std::uint32_t FindIndexByName(const char* name, std::uint32_t hint) const = 0;
     virtual std::uint32_t FindOrReportString(const CStr& name, std::uint32_t hint) const;
     virtual std::uint32_t FindOrReport(const char* name, std::uint32_t hint) const;
+    // The look-up of a name asked for again and again (`report`: through FindOrReport). On a list
+    // that counts its changes, `kept` answers, a miss too (unless reporting), until the list
+    // changes; otherwise, and then, the name is looked up again (the kept index as the first
+    // guess) and kept.
+    std::uint32_t FindKept(const char* name, SKeptIndex& kept, bool report = false) const;
 
     // ---- what the list is ----
     virtual void        GetListName(CStr& name) const;
@@ -97,7 +110,8 @@ protected:
     // FindByFileName remembers its answer to each name (the first kRememberedFileNames names),
     // the index found by the file-name part or the miss, and asked again answers at once instead
     // of comparing every item's file-name part again. Names found only by their file-name part
-    // ("Fire" for "Damage Types/Fire") are the ones callers ask for every frame.
+    // ("Fire" for "Damage Types/Fire") are the ones callers ask for every frame. Each forgetting
+    // also raises the list's change count, which makes every SKeptIndex of the list stale.
     static constexpr std::uint32_t kRememberedFileNames = 256;
     void RememberFileNameAnswers();
     void ForgetFileNameAnswers() const;
@@ -108,6 +122,7 @@ private:
 
     std::uint32_t                     m_nNetworkIndex = kNoIndex;
     std::unique_ptr<CNameAnswerMemory> m_pFileNameAnswers;   // null while the list does not remember
+    mutable std::uint32_t              m_nChangeCount = 0;   // 0 while the list does not count changes
 };
 
 class CVirtualArray : public CVirtualArrayBase {

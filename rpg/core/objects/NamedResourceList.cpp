@@ -259,12 +259,16 @@ void CNamedResourceListBase::SetFolder(const char* displayName, const char* fold
     m_folderText = folderText;
     m_nScanFlags = scanFlags;
     m_bRescan = 1;
+    ForgetFileNameAnswers();   // the kept answers go with the old folder, before the rescan
     GetResourceListIndex().Add(m_listName.GetCString(), nullptr, this, 0, false);
 }
 
 void CNamedResourceListBase::Refresh()
 {
-    if (m_folderText.IsNotEmpty()) m_bRescan = 1;
+    if (m_folderText.IsNotEmpty()) {
+        m_bRescan = 1;
+        ForgetFileNameAnswers();
+    }
 }
 
 void CNamedResourceListBase::RegisterInIndex(const char* typeName, const char* editorPath)

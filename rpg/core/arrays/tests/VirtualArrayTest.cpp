@@ -152,6 +152,32 @@ TEST(VirtualArray, RememberedMissesMissAtOnceUntilTheItemsChange)
     EXPECT_GT(plain.m_nReads, 2);
 }
 
+TEST(VirtualArray, AKeptIndexAnswersWithoutReadingNamesUntilTheListChanges)
+{
+    // "Multiplier" is found only by its file-name part: a check of the kept index against the
+    // item's full name would never match and would look it up on every call.
+    CRememberingArray list({"Boots", "Derived/Multiplier", "Gloves"});
+    SKeptIndex multiplier, ring;
+    EXPECT_EQ(list.FindKept("Multiplier", multiplier), 1u);
+    EXPECT_EQ(list.FindKept("Ring", ring), kNoIndex);
+    list.m_nReads = 0;
+    EXPECT_EQ(list.FindKept("Multiplier", multiplier), 1u);
+    EXPECT_EQ(list.FindKept("Ring", ring), kNoIndex);   // a kept miss
+    EXPECT_EQ(list.m_nReads, 0);
+
+    list.Rename(1, "Derived/Ring");
+    EXPECT_EQ(list.FindKept("Multiplier", multiplier), kNoIndex);
+    EXPECT_EQ(list.FindKept("Ring", ring), 1u);
+
+    // A list that does not say when it changes is asked every time.
+    CTestArray plain({"Boots", "Cloak"});
+    SKeptIndex cloak;
+    EXPECT_EQ(plain.FindKept("Cloak", cloak), 1u);
+    plain.m_nReads = 0;
+    EXPECT_EQ(plain.FindKept("Cloak", cloak), 1u);
+    EXPECT_GT(plain.m_nReads, 0);
+}
+
 TEST(VirtualArray, NetworkIndicesAreReusedLastFreedFirst)
 {
     auto a = std::make_unique<CTestArray>(std::vector<const char*>{});
