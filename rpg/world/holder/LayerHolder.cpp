@@ -306,7 +306,11 @@ bool CLayerHolder::Draw()
         if (m_bMapLoaded && map) {
             if (!map->WasUpdatedOnce()) map->UpdateSingleView(0.0f);
             PointCurrentMapAtView();
+            RepaintMapUnderOverlays(*map);
             ProcessPlayerCommands(true);
+            // The map keeps its own drawing up to date; only what is drawn over it from here on
+            // needs the ground repainted next frame.
+            m_pBackBuffer->ResetEraseGrid();
         }
     }
     else if (!IsMenuBackgroundHidden())

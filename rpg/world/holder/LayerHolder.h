@@ -381,6 +381,10 @@ protected:
     virtual bool IsMenuBackgroundHidden() const { return false; }
     // Points the current map at the view rectangle of the back buffer.
     void PointCurrentMapAtView();
+    // What was drawn over the view since the map last drew (windows, HUD, pointer: the back
+    // buffer's erase grid) becomes ground the map draws again, so that a window that closed or
+    // a message that went leaves no picture behind. The erase grid starts again empty.
+    void RepaintMapUnderOverlays(CLayer& map);
     // Writes the back buffer to the first free "Screen Shot %02d.TGA"; false when it cannot.
     bool SaveScreenShot();
     // Presents the back buffer's changed cells through the engine base; true when shown.

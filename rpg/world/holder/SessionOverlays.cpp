@@ -4,8 +4,12 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/windows/MousePointer.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/SaveGameData.h"
+
+#include <algorithm>
 
 void CLayerHolder::AddScrollingMessage(const char* text)
 {
@@ -24,6 +28,24 @@ void CLayerHolder::DrawHud(CFrameInterface& frame)
     RECT area = m_ViewRect;
     area.left = 0;
     m_pScrollingMessages->Draw(&frame, area);
+}
+
+void CLayerHolder::RepaintMapUnderOverlays(CLayer& map)
+{
+    CPlasmaTileMap* terrain = map.GetSaveData().GetTerrain();
+    if (!terrain) return;
+    // Back-buffer pixels inside the view rectangle show the map scrolled to its view position.
+    const auto& scroll = map.GetSaveData().m_IntViewPosition;
+    const LONG dx = scroll.first - m_ViewRect.left, dy = scroll.second - m_ViewRect.top;
+    CDirtyCellGrid& ground = terrain->GetTiles().GetChangedCells();
+    m_pBackBuffer->GetEraseGrid().ForEachRun([&](const RECT& run) {
+        const RECT inView{std::max(run.left, m_ViewRect.left), std::max(run.top, m_ViewRect.top),
+                          std::min(run.right, m_ViewRect.right), std::min(run.bottom, m_ViewRect.bottom)};
+        if (inView.right <= inView.left || inView.bottom <= inView.top) return;
+        const RECT onMap{inView.left + dx, inView.top + dy, inView.right + dx, inView.bottom + dy};
+        ground.AddDirtyRect(&onMap);
+    });
+    m_pBackBuffer->ResetEraseGrid();
 }
 
 void CLayerHolder::DrawOverlays()

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -384,6 +386,47 @@ TEST_F(TerrainFrame, GroundDrawnAgainReachesEveryScreenBuffer)
     EXPECT_EQ(back.GetDirtyTrackingMode(), 0u);
     // The tile at (384, 192) was drawn anew: both buffers lack it.
     for (std::uint32_t buffer : {0u, 1u}) EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(384 / 32, 192 / 32)) << buffer;
+}
+
+TEST_F(TerrainFrame, GroundThatAWindowCoveredShowsAgainOnceTheWindowIsGone)
+{
+    // A map larger than the view, scrolled: the back buffer's pixels and the map's differ by
+    // the view position.
+    Put("Data/Levels/Large.kiv", GroundMapFile(1280, 960));
+    CLayer* large = m_session->LoadMap("Large", 0);
+    ASSERT_NE(large, nullptr);
+    large->GetSaveData().GetTerrain()->DisableFogOfWar();
+    m_session->SetPlayerLayer(large, -1);
+    m_session->MoveViewTo(440.0f, 324.0f, 0, -1);
+    for (int frame = 0; frame < 3; ++frame) {  // the view settles
+        m_session->Update(1.0f / 30.0f);
+        m_session->Draw();
+    }
+    ASSERT_GT(large->GetSaveData().m_IntViewPosition.first, 0);
+    ASSERT_GT(large->GetSaveData().m_IntViewPosition.second, 0);
+
+    auto& back = static_cast<CDirtyRectFrame&>(*m_session->GetBackBuffer());
+    const RECT window{100, 80, 260, 200};
+    std::vector<std::uint32_t> ground;
+    for (LONG y = window.top; y < window.bottom; ++y)
+        for (LONG x = window.left; x < window.right; ++x) ground.push_back(back.GetPixel(x, y));
+    ASSERT_NE(std::count(ground.begin(), ground.end(), 0xFFFFu) + std::count(ground.begin(), ground.end(), 0u),
+              static_cast<std::ptrdiff_t>(ground.size()))
+        << "the area shows textured ground";
+
+    // A window drawn over the map for one frame, then gone.
+    back.SetBufferCount(2);  // clean grids: only what is drawn from here on is in them
+    RECT fill = window;
+    const CColor white(255, 255, 255, 255);
+    back.FillRect(&fill, &white);
+    m_session->Update(1.0f / 30.0f);
+    m_session->Draw();
+    auto shown = ground.begin();
+    for (LONG y = window.top; y < window.bottom; ++y)
+        for (LONG x = window.left; x < window.right; ++x) ASSERT_EQ(back.GetPixel(x, y), *shown++) << x << "," << y;
+    // Every screen buffer gets the ground back, not only the one the window was drawn for.
+    for (std::uint32_t buffer : {0u, 1u})
+        EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(window.left / 32, window.top / 32)) << buffer;
 }
 
 }  // namespace
