@@ -2,6 +2,7 @@
 // the server sends to remote players, what a client's handler accepts, and chat lines.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/content/tests/RecordingSession.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/GameNetwork.h"
@@ -19,20 +20,6 @@
 namespace {
 
 using EList = CGameCharacterEventLog::EList;
-
-// A server session of two players that keeps each player's outgoing blocks.
-class CRecordingSession : public CRemoteCallSession {
-public:
-    bool          IsServer() const override { return true; }
-    std::uint32_t GetPlayerCount() const override { return 2; }
-    CMessageBlock* BeginBlockToClient(const CBlockReader&, std::uint32_t player) override
-    {
-        ++m_nBlocks[player];
-        return &m_Blocks[player];
-    }
-    CMessageBlock m_Blocks[2];
-    int           m_nBlocks[2] = {};
-};
 
 class GameEventLogTest : public RolePlayingDataTest {
 protected:

@@ -6,6 +6,7 @@
 #include "rpg/content/DisplayDialogBalloonAction.h"
 #include "rpg/content/DrawDialogBaloonAI.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/content/tests/RecordingSession.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -31,20 +32,6 @@ namespace {
 
 constexpr const char* kSeparator = "------------------------------------------------------------\n";
 const std::string     kForty(40, 'a');
-
-// A server session of two players that keeps each player's outgoing blocks.
-class CRecordingSession : public CRemoteCallSession {
-public:
-    bool           IsServer() const override { return true; }
-    std::uint32_t  GetPlayerCount() const override { return 2; }
-    CMessageBlock* BeginBlockToClient(const CBlockReader&, std::uint32_t player) override
-    {
-        ++m_nBlocks[player];
-        return &m_Blocks[player];
-    }
-    CMessageBlock m_Blocks[2];
-    int           m_nBlocks[2] = {};
-};
 
 class SpeechBalloonTest : public RolePlayingDataTest {
 protected:
