@@ -135,8 +135,12 @@ void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& part
         auto* made = new phArchetypePhys;
         made->SetMass(kDefaultPartMass);
         made->SetAngInertia(Vector3{kDefaultPartMass, kDefaultPartMass, kDefaultPartMass});
-        made->SetBound(new phBoundSphere(1.0f));
-        // The part keeps the archetype itself, with or without reference counting.
+        // The part keeps the archetype and its sphere itself, with or without reference
+        // counting: its own hold on each means no release ever deletes them, whichever way
+        // counting stood when they were made.
+        m_ownBound = std::make_unique<phBoundSphere>(1.0f);
+        m_ownBound->AddRef();
+        made->SetBound(m_ownBound.get());
         made->AddRef();
         m_ownArchetype = made;
         archetype = made;

@@ -33,6 +33,7 @@
 class gfxModel;
 class gfxTexture;
 class phArchetype;
+class phBound;
 class vlBanger;
 class vlBangerType;
 class vlSpawnRule;
@@ -63,7 +64,10 @@ public:
     vlPropDrawable drawable{OwnMatrix()};   // the part's model, while the part is loose
 
 private:
-    phArchetype* m_ownArchetype = nullptr;   // owned: the default made for a missing bound
+    // Owned: the default made for a missing bound. The sphere outlives the archetype, which
+    // lets go of it when deleted.
+    std::unique_ptr<phBound> m_ownBound;
+    phArchetype*             m_ownArchetype = nullptr;
 };
 
 class vlBanger : public phInstBreakable {

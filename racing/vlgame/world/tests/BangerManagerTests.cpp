@@ -114,6 +114,23 @@ TEST_F(BangerManagerTest, CountsOutOfRangeLoadNothing)
     }
 }
 
+// A part whose bound is missing gets a sphere of its own; whether bounds were counted when the
+// prop was loaded or when it was unloaded, unloading frees that sphere (the leak checker sees it).
+TEST_F(BangerManagerTest, APartsOwnSphereIsFreedWhicheverWayBoundsAreCounted)
+{
+    const bool ways[] = {true, false};
+    for (bool countedAtLoad : ways)
+        for (bool countedAtUnload : ways) {
+            phSetRefCounting(countedAtLoad);
+            ASSERT_TRUE(Read(PropFile(1, 0, 0, Prop("sign"))));
+            EXPECT_EQ(bangers.Dynamic(0).PartCount(), 2);
+            EXPECT_NE(console.find("Can't find bound file: sign_a"), std::string::npos);
+            phSetRefCounting(countedAtUnload);
+            bangers.Unload();
+        }
+    phSetRefCounting(true);
+}
+
 TEST_F(BangerManagerTest, AMatrixThatIsNotARotationRefusesItsProp)
 {
     const struct {
