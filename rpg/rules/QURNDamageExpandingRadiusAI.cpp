@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -94,6 +95,12 @@ void CQURNDamageExpandingRadiusAI::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CObjectPointerProperty("Debug/Can of whoop ass", MemberOffset(&C::m_pCan), sizeof(CObject*), 1,
                                                 CCanOfWhoopAss::GetStaticClassInfo(),
                                                 CCanOfWhoopAss::GetStaticClassInfo(), nullptr));
+    // The ring's progress is saved with it, so a loaded game's ring goes on growing from where
+    // it was instead of starting again; files without these keys start at 0.
+    info.AddProperty(new CFloatProperty("Debug/Current Radius", "Pixels", MemberOffset(&C::m_fCurrentRadius), 4, 1,
+                                        0.0f, nullptr, 0.0f, 0.0f));
+    info.AddProperty(new CFloatProperty("Debug/Elapsed Time", "Seconds", MemberOffset(&C::m_fElapsed), 4, 1, 0.0f,
+                                        nullptr, 0.0f, std::numeric_limits<float>::max()));
 }
 
 void CQURNDamageExpandingRadiusAI::Begin(CLayerPart* part)

@@ -11,10 +11,12 @@
 // of "Who is doing damage" (else of the plug-in user of the moment). The source is the part, or
 // its creator when "Creator Should Do Damage" is set (the creator is then spared). Every
 // character damaged also gets the over-time damages of the list queued on it. It never ends by
-// itself.
+// itself. The current radius and the seconds elapsed are saved ("Debug/Current Radius",
+// "Debug/Elapsed Time"), so a loaded ring goes on from where it was.
 //
 // Bad data: an end radius not above 0 and a "YX Ratio" that is no number above 0 never divide
-// (the ratio falls back to the map's 0.71276593); the falloff factor stays within [0, 1].
+// (the ratio falls back to the map's 0.71276593); the falloff factor stays within [0, 1]; a
+// negative elapsed time read back is taken as 0.
 //
 // Contract: owns its expressions, damages, action and evaluated bundle. Main thread only.
 
@@ -65,6 +67,6 @@ private:
     float                   m_fMaximumConeAngle = 360.0f; // "Debug/Maximum Cone Angle"
     CCanOfWhoopAss*         m_pCan = nullptr;             // "Debug/Can of whoop ass", owned
 
-    float m_fCurrentRadius = 0.0f;
-    float m_fElapsed = 0.0f;
+    float m_fCurrentRadius = 0.0f;                        // "Debug/Current Radius"
+    float m_fElapsed = 0.0f;                              // "Debug/Elapsed Time"
 };

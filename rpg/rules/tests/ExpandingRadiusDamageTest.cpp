@@ -133,4 +133,42 @@ TEST_F(ExpandingRadiusDamageTest, AFireballGrowingForASecondBurnsTheNearGoblinAn
     EXPECT_EQ(ai->GetCurrentRadius(), 100.0f);
 }
 
+TEST_F(ExpandingRadiusDamageTest, ARingSavedWhileItGrowsGoesOnFromItsRadiusAfterALoad)
+{
+    m_a->SetMapPositionXY(kX, kY);
+    CEntityWalking* near = Goblin(50, 0);
+    CEntityWalking* far = Goblin(150, 0);
+    CQURNDamageExpandingRadiusAI* ai = Blast(Fire(10) + Radii(10, 100, 1) + "Outside Edge Percent=50\n");
+    for (int frame = 1; frame <= 20; ++frame) ai->Update(m_blast, 1.0f / 30.0f);
+    const std::string saved = WriteText(*ai, StreamMode::SavedGame);
+    m_blast->DeleteAI(ai);
+    auto* loaded = new CQURNDamageExpandingRadiusAI;
+    ASSERT_TRUE(LoadText(*loaded, saved, StreamMode::SavedGame));
+    m_blast->AddAI(loaded);
+    loaded->Begin(m_blast);
+    EXPECT_NEAR(loaded->GetCurrentRadius(), 70.0f, 0.01f) << "10 px + 3 px a frame for 20 frames";
+    loaded->Update(m_blast, 1.0f / 30.0f);
+    EXPECT_NEAR(loaded->GetCurrentRadius(), 73.0f, 0.01f) << "the ring goes on growing, it does not start again";
+    for (int frame = 22; frame <= 60; ++frame) loaded->Update(m_blast, 1.0f / 30.0f);
+    // The same hit points as a ring never saved: frames 14 to 60 burn the near goblin.
+    EXPECT_EQ(near->GetHitPoints(), 100.0f - 47.0f);
+    EXPECT_EQ(far->GetHitPoints(), 100.0f);
+    EXPECT_EQ(loaded->GetCurrentRadius(), 100.0f);
+}
+
+TEST_F(ExpandingRadiusDamageTest, ASavedElapsedTimeBelowZeroReadsAsZero)
+{
+    auto* ai = new CQURNDamageExpandingRadiusAI;
+    ASSERT_TRUE(LoadText(*ai, Object("CQURNDamageExpandingRadiusAI", Radii(10, 100, 1) + "Debug/Elapsed Time=-5\n"),
+                         StreamMode::SavedGame));
+    m_blast = new CEntityWalking;
+    m_blast->ResetToDefaults();
+    m_blast->SetMapPositionXY(kX, kY);
+    m_map->AddLayerPart(m_blast);
+    m_blast->AddAI(ai);
+    ai->Begin(m_blast);
+    ai->Update(m_blast, 1.0f / 30.0f);
+    EXPECT_NEAR(ai->GetCurrentRadius(), 13.0f, 0.01f) << "not the end radius a time before the start would give";
+}
+
 }  // namespace
