@@ -120,15 +120,15 @@ bool CActionExecutePlugInBehaviorMethod::Execute(CMap* map, CLayerPart* triggerP
         launch.target = target;
         launch.item = weapon;
         launch.skill = profile->GetSkillBeingCast();
-        weapon->Launch(launch);
-    } else {
-        CPlugInUseContext blow;
-        blow.user = object;
-        blow.profile = profile;
-        blow.target = target;
-        blow.weaponContainer = weapon;
-        weapon->Strike(blow);
+        // A launch that would fire nothing is refused before any mana or charge is spent.
+        return weapon->Launch(launch);
     }
+    CPlugInUseContext blow;
+    blow.user = object;
+    blow.profile = profile;
+    blow.target = target;
+    blow.weaponContainer = weapon;
+    weapon->Strike(blow);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The scripted actions that act on one character: make its weapon strike or fire, remove
+// The scripted actions that act on one character: make its weapon strike or fire (a fire
+// that would launch nothing answers false and spends nothing), remove
 // critical-hit effects, switch the weapon mode, change gender or display name (cheats and
 // story scripts; these answer false so that an enclosing condition takes its else
 // branch), select a skill or an inventory slot, reset the point-and-click controller, deal

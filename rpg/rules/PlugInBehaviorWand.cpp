@@ -69,6 +69,12 @@ void CPlugInBehaviorWand::Launch(CLaunchRequest& launch)
     spell->Launch(launch);
 }
 
+bool CPlugInBehaviorWand::WouldLaunch(const CLaunchRequest& launch)
+{
+    CSkillDescription* spell = Spell();
+    return spell && spell->WouldLaunch(launch);
+}
+
 void CPlugInBehaviorWand::Equip(SPlugInEquip& equip)
 {
     if (equip.profile) equip.profile->SetWandDisabledSkill(m_nSpell);

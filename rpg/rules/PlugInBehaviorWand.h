@@ -30,6 +30,8 @@ public:
     void Equip(SPlugInEquip& equip) override;
     void Unequip(SPlugInEquip& equip) override;
     void Launch(CLaunchRequest& launch) override;
+    // Whether the spell's launch would fire something: an empty launch takes no charge.
+    bool WouldLaunch(const CLaunchRequest& launch) override;
     void AccumulateDamage(CPlugInUseContext& context) override;
     void Strike(CPlugInUseContext& context) override;
     void CreateProjectile(CLaunchRequest& launch) override;

@@ -207,10 +207,15 @@ CLayerPart* CQURNPlugInBehaviorLauncher::FirstPartAlong(CLayerPart& user, const 
     return hit;
 }
 
+bool CQURNPlugInBehaviorLauncher::WouldLaunch(const CLaunchRequest& launch)
+{
+    return launch.user && launch.target && ChooseLaunchable(launch.user);
+}
+
 void CQURNPlugInBehaviorLauncher::Launch(CLaunchRequest& launch)
 {
-    CContainerForPlugInBehaviors* launchable = launch.target ? ChooseLaunchable(launch.user) : nullptr;
-    if (!launchable || !launch.user) return;
+    CContainerForPlugInBehaviors* launchable = WouldLaunch(launch) ? ChooseLaunchable(launch.user) : nullptr;
+    if (!launchable) return;
     CLayerPart& user = *launch.user;
 
     // Where the shots leave the user, and the aim a bone's direction fixes.

@@ -36,6 +36,8 @@ public:
     // Fires "Launcher/Num To Launch" shots at the context's target, then runs the parent's
     // after-launch action; nothing without a target or a launchable item.
     void Launch(CLaunchRequest& launch) override;
+    // Something to fire at a target: a user, a target and a launchable item.
+    bool WouldLaunch(const CLaunchRequest& launch) override;
 
     // What the user would launch now, by its weapon mode; none without one.
     CContainerForPlugInBehaviors* ChooseLaunchable(CLayerPart* user) const;

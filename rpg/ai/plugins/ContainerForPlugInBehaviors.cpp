@@ -135,9 +135,18 @@ void CContainerForPlugInBehaviors::Strike(CPlugInUseContext& context)
     ForEach([&](CPlugInBehavior& p) { p.Strike(context); });
 }
 
-void CContainerForPlugInBehaviors::Launch(CLaunchRequest& launch)
+bool CContainerForPlugInBehaviors::Launch(CLaunchRequest& launch)
 {
+    if (!WouldLaunch(launch)) return false;
     ForEach([&](CPlugInBehavior& p) { p.Launch(launch); });
+    return true;
+}
+
+bool CContainerForPlugInBehaviors::WouldLaunch(const CLaunchRequest& launch)
+{
+    bool would = true;
+    ForEach([&](CPlugInBehavior& p) { would = would && p.WouldLaunch(launch); });
+    return would;
 }
 
 void CContainerForPlugInBehaviors::CreateProjectile(CLaunchRequest& launch)

@@ -5,8 +5,9 @@
 // at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); a consume
 // hands each plug-in what the ones before it left to take; the weapon value is the first
 // non-zero answer; the damage range's description runs three passes that a plug-in can end;
-// Strike passes over an estimate, which is only accumulated. The item, skill and spell classes
-// derive from it.
+// Strike passes over an estimate, which is only accumulated; a launch is raised only when no
+// plug-in would launch nothing, so a spell or wand never pays for an empty launch. The item,
+// skill and spell classes derive from it.
 //
 // Ownership: the container owns its plug-ins; cloning an item clones them. Main thread only.
 
@@ -35,7 +36,10 @@ public:
     std::int32_t GetWeaponValue();
     void         GetAttackParameters(PlugInAttackParameters& info);
     void         Strike(CPlugInUseContext& context);
-    void         Launch(CLaunchRequest& launch);
+    // Raises the launch on every plug-in only when each of them would launch something
+    // (WouldLaunch); false, with nothing raised, otherwise.
+    bool         Launch(CLaunchRequest& launch);
+    bool         WouldLaunch(const CLaunchRequest& launch);
     void         CreateProjectile(CLaunchRequest& launch);
     void         DescribeDamageRange(PlugInDamageRangeRecord& description);
     void         PlaySequence(SPlugInSequence& sequence);

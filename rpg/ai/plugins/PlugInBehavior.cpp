@@ -32,6 +32,7 @@ std::int32_t CPlugInBehavior::GetWeaponValue() { return 0; }
 void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
 void         CPlugInBehavior::Strike(CPlugInUseContext&) {}
 void         CPlugInBehavior::Launch(CLaunchRequest&) {}
+bool         CPlugInBehavior::WouldLaunch(const CLaunchRequest&) { return true; }
 void         CPlugInBehavior::CreateProjectile(CLaunchRequest&) {}
 void         CPlugInBehavior::DescribeDamageRange(PlugInDamageRangeRecord&) {}
 void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}

@@ -42,6 +42,9 @@ public:
     virtual void          GetAttackParameters(PlugInAttackParameters& info);
     virtual void          Strike(CPlugInUseContext& context);
     virtual void          Launch(CLaunchRequest& launch);
+    // False when this plug-in's launch would fire nothing (a launcher without a target or
+    // anything to launch): the container then raises no launch, so nothing is paid for it.
+    virtual bool          WouldLaunch(const CLaunchRequest& launch);
     virtual void          CreateProjectile(CLaunchRequest& launch);
     virtual void          DescribeDamageRange(PlugInDamageRangeRecord& description);
     virtual void          PlaySequence(SPlugInSequence& sequence);

@@ -1,15 +1,20 @@
 // The projectile launcher: what it launches by weapon mode, slot and inventory, the fan of shots
 // around a fixed aim, the aim the first shot fixes, the launch point along the facing, the
 // launcher's extra damages, the after-launch action, the part an unaimed shot meets within its
-// reach, a player's multi-shot sparing non-enemies, and the line of sight a wall blocks.
+// reach, a player's multi-shot sparing non-enemies, the line of sight a wall blocks, and a
+// spell or wand that pays nothing for a launch without a target.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/PlugInBehaviorWand.h"
 #include "rpg/rules/QURNPlugInBehaviorLauncher.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/SpellCastTimeTracker.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
@@ -238,6 +243,72 @@ TEST_F(ProjectileLauncherTest, NothingIsLaunchedWithoutATargetOrALaunchableItem)
 
     m_launcher.ResetToDefaults();
     EXPECT_EQ(m_launcher.ChooseLaunchable(m_a), nullptr) << "no launchable types at all";
+}
+
+// The caster's launch frame fires the spell "Fire Bolt" (5 mana, 3 s recast, a launcher of bolts),
+// cast directly or from a wand of two charges.
+TEST_F(ProjectileLauncherTest, ALaunchWithoutATargetIsRefusedBeforeTheSpellOrWandPays)
+{
+    PutDerived("SkillMultiplier", 1.0f);
+    const std::string plugIns = "PlugIn Behaviors=Array\n{\nPlugIn Behavior=CPlugInBehaviorSpell\n{\nManaUse=" +
+                                Constant(5) + "Duration=" + Constant(3) +
+                                "}\nPlugIn Behavior=CQURNPlugInBehaviorLauncher\n{\nSecondary Launchable Types="
+                                "Array\n{\nSecondary Launchable Type=Bolt\n}\n}\n}\n";
+    Put("Resources/Skills/!None.Skill", Object("CSkillDescription", ""));
+    Put("Resources/Skills/Fire Bolt.Skill",
+        Object("CSkillDescription", "Initial Value=" + Constant(50) + "Initial Minimum & Maximum=0,100\n" + plugIns));
+    Rescan();
+    const std::uint32_t bolt = GetSkillDescriptionList().FindIndexByName("Fire Bolt", 0);
+    CEntityWalking*     caster = AddCharacter(300.0f, true);
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(caster);
+    profile->SelectSkill(bolt);
+    profile->SetWeaponMode(CAICharacterProfile::kSecondaryWeapon);
+    CActionExecutePlugInBehaviorMethod cast;
+    ASSERT_TRUE(LoadText(cast, Object("CActionExecutePlugInBehaviorMethod",
+                                      "Method to execute=Launch At Current Target\nTarget Selection=Trigger Layer Part\n")));
+
+    const struct {
+        const char* what;
+        bool        wand;
+        bool        target;
+        float       mana;
+        int         charges;
+        float       recast;
+    } cases[] = {
+        {"cast without a target", false, false, 20, 0, 0}, {"cast at the orc", false, true, 15, 0, 3},
+        {"wand without a target", true, false, 20, 2, 0},  {"wand at the orc", true, true, 15, 1, 3},
+    };
+    for (const auto& c : cases) {
+        CShotRecorder::s_Shots.clear();
+        CLayerHolder::SetGameTime(CLayerHolder::GetGameTime() + 10.0);
+        profile->SpendMana(profile->GetManaAvailable() - 20.0f);
+        CLayerPart* target = c.target ? m_monster : nullptr;
+        bool        launched = false;
+        if (c.wand) {
+            CContainerForPlugInBehaviors item;
+            item.ResetToDefaults();
+            auto* wand = new CPlugInBehaviorWand;  // the item's
+            ASSERT_TRUE(LoadText(*wand, Object("CPlugInBehaviorWand", "Spell=Fire Bolt\nMaximum Charges=" + Constant(2))));
+            item.AddPlugIn(wand);
+            CPlugInUseContext check;
+            check.user = caster;
+            check.profile = profile;
+            ASSERT_TRUE(item.CanUseNow(check)) << c.what;
+            CLaunchRequest launch;
+            launch.user = caster;
+            launch.profile = profile;
+            launch.target = target;
+            launch.item = &item;
+            launched = item.Launch(launch);
+            EXPECT_EQ(wand->GetChargesRemaining(), c.charges) << c.what;
+        } else {
+            launched = cast.Execute(m_map, target, nullptr, caster);
+        }
+        EXPECT_EQ(launched, c.target) << c.what;
+        EXPECT_EQ(CShotRecorder::s_Shots.size(), c.target ? 1u : 0u) << c.what;
+        EXPECT_EQ(profile->GetManaAvailable(), c.mana) << c.what;
+        EXPECT_EQ(GetSpellCastTimeTracker(caster)->GetRemainingTime(bolt), c.recast) << c.what;
+    }
 }
 
 TEST_F(ProjectileLauncherTest, AWallBetweenUserAndTargetRefusesTheUseUnlessNoLineOfSightIsRequired)
