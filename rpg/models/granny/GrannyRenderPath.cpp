@@ -496,7 +496,9 @@ bool GetBoneScreenPosition(CRotationSequenceGranny& sequence, std::uint32_t fram
     renderer.SaveTransform();
     renderer.ProjectPoint(point, screen);
     if (ground != nullptr) {
-        float under[3] = {matrix[12], matrix[13], 0.0f};
+        // The ground under the point given (the bone's own point without a local offset): a
+        // direction in the bone's frame turns on the ground only through the point it reaches.
+        float under[3] = {point[0], point[1], 0.0f};
         renderer.SaveTransform();
         renderer.ProjectPoint(under, ground);
     }

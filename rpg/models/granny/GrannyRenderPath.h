@@ -48,6 +48,8 @@ CFrame* GetEmptyGrannyFrame();
 bool RenderGrannyFrame(CRotationSequenceGranny& sequence, std::uint32_t frameIndex, CGrannyPluginForCModel* model,
                        CGrannyPluginForCEntityBase* entity);
 bool ShrinkGrannyFrame(CFrame& target, float opacity);
+// The screen point of a bone at a frame (of the point `localOffset` reaches in the bone's frame
+// when given) and, when asked, the ground point under that same point.
 bool GetBoneScreenPosition(CRotationSequenceGranny& sequence, std::uint32_t frameIndex, std::uint32_t bone,
                            float screen[2], float ground[2], bool quiet, const float* localOffset);
 float GetAnimationModelScale(CRotationSequenceGranny& sequence);

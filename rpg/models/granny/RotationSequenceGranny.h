@@ -122,8 +122,9 @@ inline constexpr std::uint32_t kCurrentGrannyFrame = 999999999;
 
 // The screen position (relative to the entity, y down) of a bone of the entity's skeletal
 // character at a frame of a sequence (null: the entity's current sequence; kCurrentGrannyFrame:
-// its current frame); `ground` (optional) receives the point on the ground under the bone,
-// `localOffset` (optional) is a point in the bone's frame. False for bone 0, no entity, no
-// skeletal sequence, or a bone no slot model has; `quiet` silences the render path's reports.
+// its current frame); `localOffset` (optional) is a point in the bone's frame, answered instead
+// of the bone; `ground` (optional) receives the point on the ground under the point answered.
+// False for bone 0, no entity, no skeletal sequence, or a bone no slot model has; `quiet`
+// silences the render path's reports.
 bool GetGrannyBonePosition(CEntityBase* entity, std::uint32_t bone, float screen[2], float ground[2],
                            const CSequence* sequence, std::uint32_t frame, bool quiet, const float* localOffset);

@@ -2,13 +2,26 @@
 // around a fixed aim, the aim the first shot fixes, the launch point along the facing, the
 // launcher's extra damages, the after-launch action, the part an unaimed shot meets within its
 // reach, a player's multi-shot sparing non-enemies, the line of sight a wall blocks, and a
-// spell or wand that pays nothing for a launch without a target.
+// spell or wand that pays nothing for a launch without a target; with a skeletal user, shots
+// that leave from a bone and a line of sight taken from the bone at the launch frame.
+#include "platform/granny/GlbSamples.h"
+
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/PlugInBehaviorWand.h"
@@ -387,6 +400,165 @@ TEST_F(ProjectileLauncherTest, APlayersMultiShotIsGivenOnlyEnemiesToHit)
         for (std::uint32_t shot = 1; shot < c.shots; ++shot)
             EXPECT_EQ(CShotRecorder::s_Shots[shot].target, nullptr) << "the fan's side shots pass the body";
         m_map->DeleteLayerPart(body);
+    }
+}
+
+// The user A wears the sample skeletal hero (bones "Bip01", "Bip01 Spine", "Bip01 Head") walking
+// with "Walk01", whose one trigger, at half the walk, is the launch frame.
+class ProjectileLauncherBoneTest : public ProjectileLauncherTest {
+protected:
+    void SetUp() override
+    {
+        ProjectileLauncherTest::SetUp();
+        ResetGrannyRenderState();
+        const std::vector<std::uint8_t> hero = MakeSampleHeroModel(), walk = MakeSampleWalkAnimation();
+        for (const char* name : {"Resources/Models3D/!None.MODEL.GR2", "Resources/Models3D/Hero.MODEL.GR2"})
+            Put(name, std::string(hero.begin(), hero.end()));
+        Put("Resources/Models3D/Walk01.ANIMATION.GR2", std::string(walk.begin(), walk.end()));
+        GetGrannyModelList().SetFolder("Granny Models", "Resources|Models3D", 0);
+        GetGrannyAnimationList().SetFolder("Granny Animations", "Resources|Models3D", 0);
+        // Loading the hero names its bones in the bone list.
+        ASSERT_NE(GetGrannyModelList().GetAt(GetGrannyModelList().FindIndexByName("Models3D/Hero", 0)), nullptr);
+        m_head = GetGrannyBoneNameList().FindIndexByName("Bip01 Head", 0);
+        ASSERT_NE(m_head, 0u);
+        CGrannyAnimationFile* walkFile =
+            GetGrannyAnimationList().GetAt(GetGrannyAnimationList().FindIndexByName("Models3D/Walk01", 0));
+        ASSERT_NE(walkFile, nullptr);
+        walkFile->m_NumRotations = 1;
+        walkFile->m_ImageFramesPerSecond = 20.0f;
+        auto* triggers = static_cast<CObjectArrayProperty*>(walkFile->GetClassInfo()->FindProperty("Triggers/Triggers"));
+        triggers->Resize(walkFile, 1);
+        walkFile->GetTrigger(0)->m_fTriggerTimePercentage = 50.0f;
+        walkFile->GetTrigger(0)->SetAction(new CActionExecutePlugInBehaviorMethod);
+
+        CModel model;
+        model.ResetToDefaults();
+        model.SetCompiledName("-Walker");
+        auto* plugin = new CGrannyPluginForCModel;
+        ASSERT_TRUE(LoadText(*plugin, Object("CGrannyPluginForCModel",
+                                             "Assigned Models=Array\n{\nItem Count=1\nGranny Index=Models3D/Hero\n}\n"
+                                             "Render List=Array\n{\nItem Count=1\nModel Name=Hero\n}\n"
+                                             "Granny Animations=Array\n{\nItem Count=1\nGranny Index=Models3D/Walk01\n}\n")));
+        *static_cast<CObject**>(model.GetOrCreateDynamicValue(
+            *CModel::GetStaticClassInfo()->GetDynamicProperties().Find("Plugin/Plugin"))) = plugin;
+        CStr path;
+        ASSERT_TRUE(MakeModelFileName(path, "Models", "Walker", nullptr));
+        Put(path.GetCString(), WriteToMemory(StreamMode::File, [&](CObjectFileStream& s) { model.WriteBinary(s); }));
+        GetModelList().SetFolder("Models", "Models", 0);
+        const std::uint32_t walker = GetModelList().FindIndexByName("Walker", kNoIndex);
+        ASSERT_NE(walker, kNoIndex);
+        m_a->SetModel(walker);
+        ASSERT_TRUE(m_a->SetSequence("Walk01"));
+    }
+    void TearDown() override
+    {
+        CGrannyPluginForCModel::SetCurrent(nullptr);
+        CEntityBase::SetCurrentEntity(nullptr);
+        ProjectileLauncherTest::TearDown();
+        GetModelList().UnloadAll();
+        GetGrannyModelList().UnloadAll();
+        GetGrannyAnimationList().UnloadAll();
+    }
+    // The head's screen and ground points relative to A at a frame of a sequence (null: A's
+    // current one), of the point `local` in the head's frame when given.
+    void Head(float screen[2], float ground[2], const CSequence* sequence = nullptr,
+              std::uint32_t frame = kCurrentGrannyFrame, const float* local = nullptr)
+    {
+        ASSERT_TRUE(GetGrannyBonePosition(m_a, m_head, screen, ground, sequence, frame, true, local));
+    }
+
+    std::uint32_t m_head = 0;
+};
+
+TEST_F(ProjectileLauncherBoneTest, ShotsLeaveFromTheBoneAndItsDirectionFixesTheAim)
+{
+    Carry(m_a, m_arrow);
+    Load("Aim At Parents Target=0\nLaunch Offset=10,4\n");
+    LaunchAt(m_monster);
+    ASSERT_EQ(CShotRecorder::s_Shots.size(), 1u);
+    const CShotRecorder::SShot plain = CShotRecorder::s_Shots[0];
+
+    float screen[2] = {}, ground[2] = {};
+    Head(screen, ground);
+    ASSERT_LT(screen[1], ground[1] - 10.0f) << "the head stands well above the ground on the screen";
+    const struct {
+        const char* what;
+        std::string direction;
+        bool        aimedByBone;
+    } cases[] = {{"the head", "", false}, {"the head, pointing along its x axis", "Direction From Bone X=10\n", true}};
+    for (const auto& c : cases) {
+        CShotRecorder::s_Shots.clear();
+        Load("Aim At Parents Target=0\nLaunch Offset=10,4\nParents Bone Launch Location=Bip01 Head\n" + c.direction);
+        LaunchAt(m_monster);
+        ASSERT_EQ(CShotRecorder::s_Shots.size(), 1u) << c.what;
+        const CShotRecorder::SShot& shot = CShotRecorder::s_Shots[0];
+        EXPECT_NEAR(shot.start.first, plain.start.first + screen[0], 1e-3f) << c.what;
+        EXPECT_NEAR(shot.start.second, plain.start.second + screen[1], 1e-3f) << c.what;
+        EXPECT_NEAR(shot.height, (screen[1] - ground[1]) * 0.71276593f - 4.0f, 1e-3f) << c.what;
+        float expected = 0.0f;  // the fixed aim without a direction
+        if (c.aimedByBone) {
+            const float along[3] = {10.0f, 0.0f, 0.0f};
+            float       towards[2] = {}, towardsGround[2] = {};
+            Head(towards, towardsGround, nullptr, kCurrentGrannyFrame, along);
+            expected = std::atan2(towardsGround[1] - ground[1], towardsGround[0] - ground[0]);
+            if (expected < 0.0f) expected += 2.0f * 3.1415927f;
+            ASSERT_GT(std::fabs(towardsGround[0] - ground[0]) + std::fabs(towardsGround[1] - ground[1]), 1.0f)
+                << "the direction reaches another ground point";
+        }
+        EXPECT_NEAR(shot.facing, expected, 1e-4f) << c.what;
+        EXPECT_FALSE(shot.aimed) << c.what;
+    }
+}
+
+// The line of sight of a shooting use starts at the head as it stands at the launch frame: a wall
+// across the line from A's feet to a target level with that point blocks only the plain use.
+TEST_F(ProjectileLauncherBoneTest, AShootingUseLooksFromTheBoneAtTheLaunchFrame)
+{
+    CContainerForPlugInBehaviors item;
+    item.ResetToDefaults();
+    auto* play = new CPlugInBehaviorPlaySequence;
+    ASSERT_TRUE(LoadText(*play, Object("CPlugInBehaviorPlaySequence", "Sequence Name=Walk01\nRandom Sequence Selection=0\n")));
+    item.AddPlugIn(play);
+    const CModel* model = m_a->GetModel();
+    ASSERT_NE(model, nullptr);
+    const std::int32_t index = play->ResolveSequenceIndex(m_a);
+    ASSERT_GE(index, 0);
+    CRotationSequence* walk = model->GetSequence(static_cast<std::uint32_t>(index));
+    std::uint32_t launchFrame = 0;
+    while (launchFrame < walk->GetTriggerCount() &&
+           !(walk->GetTrigger(launchFrame) && walk->GetTrigger(launchFrame)->GetAction()))
+        ++launchFrame;
+    ASSERT_LT(launchFrame, walk->GetTriggerCount());
+    float screen[2] = {}, ground[2] = {};
+    Head(screen, ground, walk, launchFrame);
+    ASSERT_LT(screen[1], -12.0f) << "the head at the launch frame stands above A";
+
+    // A at (100, 100); the target 200 px on, level with the head; the wall stands across the
+    // line from A's feet halfway there, clear of the line from the head.
+    const float targetY = 100.0f + screen[1];
+    m_monster->SetMapPositionXY(300.0f + screen[0], targetY);
+    auto* wall = new CTestSolidPart;
+    wall->ResetToDefaults();
+    const float feetLineY = 100.0f + screen[1] / 2.0f;
+    wall->m_nWidth = 4;
+    wall->m_nHeight = static_cast<std::int32_t>(std::fabs(screen[1]) / 2.0f);
+    wall->SetPosition(198.0f + screen[0] / 2.0f, feetLineY - static_cast<float>(wall->m_nHeight) / 2.0f);
+    wall->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable);
+    m_map->AddLayerPart(wall);
+
+    Load("Parents Bone Launch Location=Bip01 Head\n");
+    const struct {
+        std::uint32_t flags;
+        bool          clear;
+    } cases[] = {{0, false}, {PlugInUseFlags::kShooting, true}};
+    for (const auto& c : cases) {
+        CPlugInUseContext context;
+        context.user = m_a;
+        context.target = m_monster;
+        context.container = &item;
+        context.flags = c.flags;
+        EXPECT_EQ(m_launcher.CanUseNow(context), c.clear) << "flags " << c.flags;
+        EXPECT_EQ(context.flags & PlugInUseFlags::kNoLineOfSight, c.clear ? 0u : PlugInUseFlags::kNoLineOfSight);
     }
 }
 
