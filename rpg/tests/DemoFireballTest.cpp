@@ -220,9 +220,13 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
     ASSERT_TRUE(Game().GetBackBuffer()->SaveTga("Fireball.tga", 0));
     ExpectDigestMatches(ReadBytes(m_root / "Data" / "Fireball.tga"), "FireballScreen.txt", "qurn-fireball.tga");
 
-    // The hit points the ring has left come back from a save in another new game object.
+    // The hit points the ring has left, and its radius, come back from a save in another new
+    // game object.
     const float nearHitPoints = HitPoints(demo::kNearGoblin);
+    const float radius = Ring()->GetCurrentRadius();
     SaveAndLoadInANewGameObject("SaveGames/Fireball Burning.sav");
+    ASSERT_NE(Ring(), nullptr);
+    EXPECT_EQ(Ring()->GetCurrentRadius(), radius) << "the ring goes on from where it was";
     EXPECT_EQ(HitPoints(demo::kNearGoblin), nearHitPoints);
     EXPECT_EQ(HitPoints(demo::kFarGoblin), goblinHitPoints);
     EXPECT_EQ(Hero().GetHitPoints(), heroHitPoints);
@@ -232,8 +236,8 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
 // session script takes the ready-made Aldric from the menu and begins; the ball bursts on the
 // near goblin, and the screen 150 passes after Begin, while the ring burns, equals the kept one
 // (its digest in tests/data/FireballProgramScreen.txt; the virtual clock makes it the same each
-// run). The quick save (F9) the session makes then, loaded by this process, holds the burst, the
-// burnt near goblin, the untouched far goblin and the unhurt hero.
+// run). The quick save (F9) the session makes then, loaded by this process, holds the burst with
+// its grown ring, the burnt near goblin, the untouched far goblin and the unhurt hero.
 TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherProcess)
 {
     const fs::path level = m_root / "Data" / "Levels" / demo::kFireballMap;
@@ -262,8 +266,9 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     ASSERT_TRUE(Game().LoadGame("SaveGames/QuickSave.sav"));
     ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(Map().GetName(), demo::kFireballMap);
-    // The ring's growth is run-time state that saves do not keep: the burst itself is.
-    EXPECT_NE(Ring(), nullptr) << "the ball of fire did not burst";
+    ASSERT_NE(Ring(), nullptr) << "the ball of fire did not burst";
+    EXPECT_GT(Ring()->GetCurrentRadius(), 10.0f) << "the ring had grown past its start radius";
+    EXPECT_LE(Ring()->GetCurrentRadius(), 100.0f);
     ASSERT_NE(Goblin(demo::kFarGoblin), nullptr);
     const float full = HitPoints(demo::kFarGoblin);
     EXPECT_LT(HitPoints(demo::kNearGoblin), full) << "the ring burns the goblin it burst on";
