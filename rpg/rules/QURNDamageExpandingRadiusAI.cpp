@@ -8,8 +8,11 @@
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/DamageCoordinator.h"
 #include "rpg/rules/QURNDamage.h"
@@ -83,6 +86,11 @@ void CQURNDamageExpandingRadiusAI::RegisterProperties(CClassInfo& info)
                       "expanding radius.");
     info.AddProperty(edge);
     info.AddProperty(new CFloatProperty("YX Ratio", MemberOffset(&C::m_fYXRatio), 4, 1, kMapYXRatio, nullptr, 0.0f, 0.0f));
+    auto* bone = new CVirtualArrayItemProperty("Track Parents Bone", MemberOffset(&C::m_nTrackedBone), 4, 1,
+                                               &GetGrannyBoneNameList(), nullptr, nullptr);
+    bone->SetZeroMeansNone(true);
+    bone->SetTolerant(true);
+    info.AddProperty(bone);
     info.AddProperty(NewActionProperty("Action", MemberOffset(&C::m_pAction)));
     info.AddProperty(new CFloatProperty("Debug/Start Radius", "Pixels", MemberOffset(&C::m_fStartRadius), 4, 1, 10.0f,
                                         nullptr, 0.0f, 0.0f));
@@ -136,6 +144,19 @@ bool CQURNDamageExpandingRadiusAI::InsideCone(const CLayerPart& source, const CL
     return degrees <= m_fMaximumConeAngle || degrees >= 360.0f - m_fMaximumConeAngle;
 }
 
+SFloatPoint CQURNDamageExpandingRadiusAI::Centre(CLayerPart& part) const
+{
+    SFloatPoint centre;
+    part.GetMapPosition(centre);
+    float screen[2] = {}, ground[2] = {};
+    if (CEntityAnimated* entity = AsAnimatedEntity(&part);
+        entity && GetGrannyBonePosition(entity, m_nTrackedBone, screen, ground, nullptr, kCurrentGrannyFrame, true, nullptr)) {
+        centre.x += ground[0];
+        centre.y += ground[1];
+    }
+    return centre;
+}
+
 void CQURNDamageExpandingRadiusAI::Update(CLayerPart* part, float timeStep)
 {
     if (!part || !m_pCan) return;
@@ -153,8 +174,7 @@ void CQURNDamageExpandingRadiusAI::Update(CLayerPart* part, float timeStep)
     if (!m_bDamagePlayers) excluded |= CLayerHolder::GetPlayerCategoryBit();
     if (!m_bDamagePlayerFriends) excluded |= CLayerHolder::GetPlayerFriendCategoryBit();
     if (!m_bDamageEnemies) excluded |= CLayerHolder::GetEnemyCategoryBit();
-    SFloatPoint centre;
-    part->GetMapPosition(centre);
+    const SFloatPoint centre = Centre(*part);
     // The damage may destroy parts or start scripts: the victims are gathered first.
     struct SWalk {
         const CQURNDamageExpandingRadiusAI*        ai;
@@ -210,8 +230,9 @@ void CQURNDamageExpandingRadiusAI::DamageCharacter(CLayerPart& source, CLayerPar
 void CQURNDamageExpandingRadiusAI::DrawDebug(CLayerPart* part, CFrameInterface* frame)
 {
     static const CColor kCurrent(255, 50, 50, 255), kStart(100, 205, 25, 255), kEnd(200, 205, 25, 255);
-    const FloatPoint centre = part->GetMapPosition();
-    const float      ratio = YXRatio();
+    const SFloatPoint at = Centre(*part);
+    const FloatPoint  centre{at.x, at.y};
+    const float       ratio = YXRatio();
     if (m_fCurrentRadius > 0.0f) DrawDebugEllipse(*frame, centre, m_fCurrentRadius, ratio, kCurrent);
     DrawDebugEllipse(*frame, centre, m_fStartRadius, ratio, kStart);
     DrawDebugEllipse(*frame, centre, m_fEndRadius, ratio, kEnd);

@@ -5,7 +5,9 @@
 // the per-second damage of "Damages per second", times the frame time, to each qualifying
 // character inside an ellipse around the part whose radius grows (or shrinks) from the start to
 // the end radius over the start-to-end time (ExpandingRadiusAt) and then stays; with a time of 0
-// the whole per-second amount lands every frame. The damage falls off linearly from the centre
+// the whole per-second amount lands every frame. The centre is the part's position, plus the
+// ground point of "Track Parents Bone" when the part's 3D model has that bone at its current
+// frame. The damage falls off linearly from the centre
 // to "Outside Edge Percent" at the end radius and may be limited to a cone in front of the
 // source. Radii, time, cone and damage amounts are evaluated once, at Begin, in the statistics
 // of "Who is doing damage" (else of the plug-in user of the moment). The source is the part, or
@@ -29,6 +31,7 @@
 class CAction;
 class CCanOfWhoopAss;
 class CExpression;
+struct SFloatPoint;
 
 class CQURNDamageExpandingRadiusAI : public CLayerPartAI {
     DECLARE_CLASS_INFO(CQURNDamageExpandingRadiusAI)
@@ -46,6 +49,8 @@ private:
     // The amounts of the frame for a character at `distance`, through the damage coordinator.
     void DamageCharacter(CLayerPart& source, CLayerPart& victim, float scale, float distance);
     bool InsideCone(const CLayerPart& source, const CLayerPart& victim) const;
+    // The part's map position, moved by the tracked bone's ground point when it has one.
+    SFloatPoint Centre(CLayerPart& part) const;
     float YXRatio() const;
 
     CStr                    m_WhoIsDoingDamage;           // "Who is doing damage"
@@ -60,6 +65,7 @@ private:
     TProfileArray<CObject*> m_DamageList;                 // "Damages per second", owned CQURNDamage
     float                   m_fOutsideEdgePercent = 100.0f;  // "Outside Edge Percent"
     float                   m_fYXRatio = 0.71276593f;     // "YX Ratio"
+    std::uint32_t           m_nTrackedBone = 0;           // "Track Parents Bone", 0 none
     CAction*                m_pAction = nullptr;          // "Action", owned
     float                   m_fStartRadius = 10.0f;       // "Debug/Start Radius"
     float                   m_fEndRadius = 100.0f;        // "Debug/End Radius"

@@ -1,11 +1,15 @@
 // The expanding ring of damage: the one radius rule, the falloff toward the edge, the cone in
-// front of the source, the creator spared, and a fireball that grows for a second over two
-// goblins of the combat scene.
+// front of the source, the creator spared, a fireball that grows for a second over two goblins
+// of the combat scene, its growth kept across a save, and a ring centred on a tracked bone.
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/rules/QURNDamageExpandingRadiusAI.h"
 #include "rpg/rules/tests/CombatScene.h"
+#include "rpg/rules/tests/SkeletalWalker.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -169,6 +173,51 @@ TEST_F(ExpandingRadiusDamageTest, ASavedElapsedTimeBelowZeroReadsAsZero)
     ai->Begin(m_blast);
     ai->Update(m_blast, 1.0f / 30.0f);
     EXPECT_NEAR(ai->GetCurrentRadius(), 13.0f, 0.01f) << "not the end radius a time before the start would give";
+}
+
+// The blast wears the skeletal walker.
+class ExpandingRadiusBoneTest : public ExpandingRadiusDamageTest {
+protected:
+    void SetUp() override
+    {
+        ExpandingRadiusDamageTest::SetUp();
+        m_walker = InstallSkeletalWalker(&Put);
+        ASSERT_NE(m_walker, kNoIndex);
+    }
+    void TearDown() override
+    {
+        ExpandingRadiusDamageTest::TearDown();
+        UnloadSkeletalWalker();
+    }
+    std::uint32_t m_walker = kNoIndex;
+};
+
+// A ring of 20 px tracking the head is centred on the ground point under it, which lies further
+// from the blast's position than the ring reaches: a goblin standing there burns only then.
+TEST_F(ExpandingRadiusBoneTest, TheRingIsCentredOnTheGroundUnderItsTrackedBone)
+{
+    const std::uint32_t head = GetGrannyBoneNameList().FindIndexByName("Bip01 Head", 0);
+    ASSERT_NE(head, 0u);
+    const struct {
+        const char* tracking;
+        bool        burns;
+    } cases[] = {{"Track Parents Bone=Bip01 Head\n", true}, {"", false}};
+    for (const auto& c : cases) {
+        CQURNDamageExpandingRadiusAI* ai = Blast(Fire(100) + Radii(20, 20, 0) + c.tracking);
+        m_blast->SetModel(m_walker);
+        ASSERT_TRUE(m_blast->SetSequence("Walk01"));
+        float screen[2] = {}, ground[2] = {};
+        ASSERT_TRUE(GetGrannyBonePosition(m_blast, head, screen, ground, nullptr, kCurrentGrannyFrame, true, nullptr));
+        ASSERT_GT(std::hypot(ground[0], ground[1] / kMapYXRatio), 25.0f) << "the head's ground point is off the blast";
+        CEntityWalking* goblin = Goblin(0, 0);
+        goblin->SetMapPositionXY(kX + ground[0], kY + ground[1]);
+        ai->Update(m_blast, 1.0f / 30.0f);
+        EXPECT_EQ(goblin->GetHitPoints() < 100.0f, c.burns) << (c.burns ? "tracking the head" : "not tracking");
+        m_map->RemoveLayerPart(goblin);
+        m_map->RemoveLayerPart(m_blast);
+        delete goblin;
+        delete m_blast;
+    }
 }
 
 }  // namespace

@@ -4,23 +4,15 @@
 // reach, a player's multi-shot sparing non-enemies, the line of sight a wall blocks, and a
 // spell or wand that pays nothing for a launch without a target; with a skeletal user, shots
 // that leave from a bone and a line of sight taken from the bone at the launch frame.
-#include "platform/granny/GlbSamples.h"
-
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/ModelList.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/rules/CharacterSlotType.h"
@@ -29,6 +21,7 @@
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/SpellCastTimeTracker.h"
 #include "rpg/rules/tests/CombatScene.h"
+#include "rpg/rules/tests/SkeletalWalker.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
@@ -403,61 +396,23 @@ TEST_F(ProjectileLauncherTest, APlayersMultiShotIsGivenOnlyEnemiesToHit)
     }
 }
 
-// The user A wears the sample skeletal hero (bones "Bip01", "Bip01 Spine", "Bip01 Head") walking
-// with "Walk01", whose one trigger, at half the walk, is the launch frame.
+// The user A wears the skeletal walker, whose walk's one trigger is the launch frame.
 class ProjectileLauncherBoneTest : public ProjectileLauncherTest {
 protected:
     void SetUp() override
     {
         ProjectileLauncherTest::SetUp();
-        ResetGrannyRenderState();
-        const std::vector<std::uint8_t> hero = MakeSampleHeroModel(), walk = MakeSampleWalkAnimation();
-        for (const char* name : {"Resources/Models3D/!None.MODEL.GR2", "Resources/Models3D/Hero.MODEL.GR2"})
-            Put(name, std::string(hero.begin(), hero.end()));
-        Put("Resources/Models3D/Walk01.ANIMATION.GR2", std::string(walk.begin(), walk.end()));
-        GetGrannyModelList().SetFolder("Granny Models", "Resources|Models3D", 0);
-        GetGrannyAnimationList().SetFolder("Granny Animations", "Resources|Models3D", 0);
-        // Loading the hero names its bones in the bone list.
-        ASSERT_NE(GetGrannyModelList().GetAt(GetGrannyModelList().FindIndexByName("Models3D/Hero", 0)), nullptr);
+        const std::uint32_t walker = InstallSkeletalWalker(&Put);
+        ASSERT_NE(walker, kNoIndex);
         m_head = GetGrannyBoneNameList().FindIndexByName("Bip01 Head", 0);
         ASSERT_NE(m_head, 0u);
-        CGrannyAnimationFile* walkFile =
-            GetGrannyAnimationList().GetAt(GetGrannyAnimationList().FindIndexByName("Models3D/Walk01", 0));
-        ASSERT_NE(walkFile, nullptr);
-        walkFile->m_NumRotations = 1;
-        walkFile->m_ImageFramesPerSecond = 20.0f;
-        auto* triggers = static_cast<CObjectArrayProperty*>(walkFile->GetClassInfo()->FindProperty("Triggers/Triggers"));
-        triggers->Resize(walkFile, 1);
-        walkFile->GetTrigger(0)->m_fTriggerTimePercentage = 50.0f;
-        walkFile->GetTrigger(0)->SetAction(new CActionExecutePlugInBehaviorMethod);
-
-        CModel model;
-        model.ResetToDefaults();
-        model.SetCompiledName("-Walker");
-        auto* plugin = new CGrannyPluginForCModel;
-        ASSERT_TRUE(LoadText(*plugin, Object("CGrannyPluginForCModel",
-                                             "Assigned Models=Array\n{\nItem Count=1\nGranny Index=Models3D/Hero\n}\n"
-                                             "Render List=Array\n{\nItem Count=1\nModel Name=Hero\n}\n"
-                                             "Granny Animations=Array\n{\nItem Count=1\nGranny Index=Models3D/Walk01\n}\n")));
-        *static_cast<CObject**>(model.GetOrCreateDynamicValue(
-            *CModel::GetStaticClassInfo()->GetDynamicProperties().Find("Plugin/Plugin"))) = plugin;
-        CStr path;
-        ASSERT_TRUE(MakeModelFileName(path, "Models", "Walker", nullptr));
-        Put(path.GetCString(), WriteToMemory(StreamMode::File, [&](CObjectFileStream& s) { model.WriteBinary(s); }));
-        GetModelList().SetFolder("Models", "Models", 0);
-        const std::uint32_t walker = GetModelList().FindIndexByName("Walker", kNoIndex);
-        ASSERT_NE(walker, kNoIndex);
         m_a->SetModel(walker);
         ASSERT_TRUE(m_a->SetSequence("Walk01"));
     }
     void TearDown() override
     {
-        CGrannyPluginForCModel::SetCurrent(nullptr);
-        CEntityBase::SetCurrentEntity(nullptr);
         ProjectileLauncherTest::TearDown();
-        GetModelList().UnloadAll();
-        GetGrannyModelList().UnloadAll();
-        GetGrannyAnimationList().UnloadAll();
+        UnloadSkeletalWalker();
     }
     // The head's screen and ground points relative to A at a frame of a sequence (null: A's
     // current one), of the point `local` in the head's frame when given.
