@@ -234,10 +234,11 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
 
 // The program itself, started headless on the test game folder with the scene's scripted cast: the
 // session script takes the ready-made Aldric from the menu and begins; the ball bursts on the
-// near goblin, and the screen 150 passes after Begin, while the ring burns, equals the kept one
-// (its digest in tests/data/FireballProgramScreen.txt; the virtual clock makes it the same each
-// run). The quick save (F9) the session makes then, loaded by this process, holds the burst with
-// its grown ring, the burnt near goblin, the untouched far goblin and the unhurt hero.
+// near goblin, and the screen 102 passes after Begin, when the ring has grown to 55 px, equals the
+// kept one (its digest in tests/data/FireballProgramScreen.txt; the virtual clock makes it the
+// same each run). The quick save (F9) the session makes then, loaded by this process, holds the
+// burst with its ring at that radius, the burnt near goblin, the untouched far goblin and the
+// unhurt hero.
 TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherProcess)
 {
     const fs::path level = m_root / "Data" / "Levels" / demo::kFireballMap;
@@ -248,7 +249,7 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     const fs::path shot = m_root / "fireball.tga";
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565);  // Start Game, Aldric, Begin
-    script.Wait(150).Screenshot(shot).Key("F9").Wait(10).Close();
+    script.Wait(102).Screenshot(shot).Key("F9").Wait(10).Close();
     std::ofstream(m_root / "session.txt") << script.Text();
 
     CStartedProgram qurn;
@@ -267,8 +268,8 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(Map().GetName(), demo::kFireballMap);
     ASSERT_NE(Ring(), nullptr) << "the ball of fire did not burst";
-    EXPECT_GT(Ring()->GetCurrentRadius(), 10.0f) << "the ring had grown past its start radius";
-    EXPECT_LE(Ring()->GetCurrentRadius(), 100.0f);
+    // The save follows the screenshot by about a pass, in which the ring grows 3 px.
+    EXPECT_NEAR(Ring()->GetCurrentRadius(), 55.0f, 3.0f) << "the ring as the screenshot showed it";
     ASSERT_NE(Goblin(demo::kFarGoblin), nullptr);
     const float full = HitPoints(demo::kFarGoblin);
     EXPECT_LT(HitPoints(demo::kNearGoblin), full) << "the ring burns the goblin it burst on";
