@@ -5,6 +5,7 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/AIInteractionSpecifierType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
@@ -427,7 +428,7 @@ TEST_F(ItemDropTest, ADroppedBowLeavesItsSlotAndLiesOnTheMapForTheNextCharacterT
     auto* specifier =
         static_cast<CAIInteractionSpecifier*>(lying->FindAI(CAIInteractionSpecifier::GetStaticClassInfo(), false));
     ASSERT_NE(specifier, nullptr);
-    EXPECT_STREQ(specifier->GetInteractionType().GetCString(), "GetCloseThenPickUp");
+    EXPECT_EQ(specifier->GetInteractionType(), GetInteractionSpecifierTypeList().FindIndexByName("GetCloseThenPickUp", 0));
     EXPECT_EQ(specifier->GetHighlightSelfTime(), 2.0f);
     ASSERT_NE(specifier->GetAction(), nullptr);
 
