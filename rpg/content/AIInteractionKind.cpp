@@ -24,6 +24,12 @@
 
 IMPLEMENT_CLASS_INFO(CAIInteractionSpecifier, CTriggerAI, 6.0f)
 
+namespace {
+
+CFloatProperty* g_pXRadius = nullptr;  // "X Radius", which older files call "Distance"
+
+}  // namespace
+
 void CAIInteractionSpecifier::RegisterProperties(CClassInfo& info)
 {
     using C = CAIInteractionSpecifier;
@@ -37,8 +43,8 @@ void CAIInteractionSpecifier::RegisterProperties(CClassInfo& info)
                                                 CAction::GetStaticClassInfo(), nullptr, nullptr));
     auto* radius = new CFloatProperty("X Radius", "Pixels", MemberOffset(&C::m_fXRadius), 4, 1, 55.0f, nullptr, 0.0f,
                                       1.0e9f);
-    radius->SetSecondaryName("Distance");
     info.AddProperty(radius);
+    g_pXRadius = radius;
     info.AddProperty(new CFloatProperty("Attacker Range Modifier", "Pixels", MemberOffset(&C::m_fAttackerRangeModifier),
                                         4, 1, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("YX Ratio", MemberOffset(&C::m_fYXRatio), 4, 1, 0.7127659f, nullptr, 0.0f, 0.0f));
@@ -56,6 +62,12 @@ void CAIInteractionSpecifier::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CBoolProperty("Debug/Is Bussy Talking", MemberOffset(&C::m_bIsBusyTalking), 1, 1, false,
                                        nullptr));
     RegisterLockProperties();
+}
+
+void CAIInteractionSpecifier::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+{
+    if (CStr(name).CompareNoCase("Distance") == 0) g_pXRadius->ReadValueText(this, value, stream);
+    else CTriggerAI::ReadCustomProperties(name, value, stream);
 }
 
 // ---- the interaction type ----

@@ -83,6 +83,8 @@ public:
     void UpdateSyncedData(CLayerPart* part) override;
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
+    // Reads "Distance", the older name of "X Radius".
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
 
     CLocalizedText m_Description;                   // "Interaction Description"
     std::uint32_t  m_nInteractionType = 0;          // "Interaction Type"
