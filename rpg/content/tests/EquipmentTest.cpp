@@ -432,17 +432,20 @@ TEST_F(ItemDropTest, ADroppedBowLeavesItsSlotAndLiesOnTheMapForTheNextCharacterT
     EXPECT_EQ(specifier->GetHighlightSelfTime(), 2.0f);
     ASSERT_NE(specifier->GetAction(), nullptr);
 
-    // Another character walks up: it gets the bow, unequipped, and the entity goes.
-    CEntityBase picker;
-    picker.ResetToDefaults();
+    // Another character on the map walks up and interacts: it gets the bow, unequipped, and the
+    // entity goes.
+    auto* picker = new CEntityBase;
+    picker->ResetToDefaults();
+    m_Map.AddLayerPart(picker);
     auto* inventory = new CAIInventory;
     inventory->ResetToDefaults();
-    picker.AddAI(inventory);
-    EXPECT_TRUE(specifier->GetAction()->Execute(&m_Map, lying, nullptr, &picker));
+    picker->AddAI(inventory);
+    EXPECT_TRUE(specifier->Interact(lying, picker));
     ASSERT_EQ(inventory->GetItemCount(), 1u);
     EXPECT_STREQ(inventory->GetItemAt(0)->GetWholeItemDisplayName().GetCString(), "Bow");
     EXPECT_FALSE(inventory->GetItemAt(0)->IsCurrentlyUsedByPlayer());
     EXPECT_NE(lying->GetFlags() & LayerPartFlags::kMarkedForDeletion, 0u);
+    m_Map.DeleteLayerPart(picker);
 }
 
 }  // namespace
