@@ -1,14 +1,26 @@
 #pragma once
-// GoToCombat (least form)
+// GoToCombat, CGoToCombatAction, CSetInteractionSpecifierTypeAction
 //
-// Puts a non-player part into combat with the players: the part becomes an "Enemy" and is sent
-// the in-process message "GoToCombat", which its AIs may answer. A part of the "Player" category
-// is left alone (false); a part that has gone to combat before (its "Debug/Received GoToCombat",
-// a saved dynamic value of every part) changes no more. A part that was speaking to players ends
-// those conversations (their default replies run). The content subsystem completes the rest of
-// the change: ending a companionship, the interaction type and the skeleton AI's targets.
+// GoToCombat puts a non-player part into combat with the players, once: a part of the "Player"
+// category is left alone (false); a part that has gone to combat before (its "Debug/Received
+// GoToCombat", a saved dynamic value of every part) changes no more. Otherwise the players'
+// conversations with the part are cancelled (their default replies run); a living part's
+// interaction specifier becomes a "GetCloseThenTriggerAndFight" without action; its skeleton AI
+// targets the players and their friends from the state "Any"; the part becomes an "Enemy" and is
+// sent the in-process message "GoToCombat", which its AIs may answer.
 //
-// Contract: main thread only; a null part answers false.
+// The two script actions: CGoToCombatAction sends each part named by "Enemy Name" to combat;
+// CSetInteractionSpecifierTypeAction gives the specifier of each part named by "Entity Name" its
+// "Interaction Type" and a copy of its "Action" (none when empty). Targets without a specifier
+// are skipped.
+//
+// Contract: main thread only; a null part answers false. A type list without
+// "GetCloseThenTriggerAndFight" is fatal (the list's not-found report).
+
+#include "rpg/script/Action.h"
+#include "rpg/core/text/Str.h"
+
+#include <cstdint>
 
 class CClassInfo;
 class CLayerPart;
@@ -17,3 +29,29 @@ class CLayerPart;
 bool GoToCombat(CLayerPart* part);
 // Registers "Debug/Received GoToCombat" on the layer part's class; the class's registration calls it.
 void RegisterGoToCombatProperty(CClassInfo& layerPartClass);
+
+class CGoToCombatAction : public CAction {
+    DECLARE_CLASS_INFO(CGoToCombatAction)
+
+public:
+    ~CGoToCombatAction() override { DestroyOwnFields(); }
+
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+    bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override;
+
+    CStr m_EnemyName;  // "Enemy Name"
+};
+
+class CSetInteractionSpecifierTypeAction : public CAction {
+    DECLARE_CLASS_INFO(CSetInteractionSpecifierTypeAction)
+
+public:
+    ~CSetInteractionSpecifierTypeAction() override { DestroyOwnFields(); }
+
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+    bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override;
+
+    CStr          m_EntityName;            // "Entity Name"
+    std::uint32_t m_nInteractionType = 0;  // "Interaction Type"
+    CAction*      m_pAction = nullptr;     // "Action", owned
+};

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInteractionSpecifierType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"
@@ -91,6 +92,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetQuestList().SetFolder("Quests", "Resources", 0);
     GetDialogTreeList().SetFolder("Dialog Trees", "Resources", 0);
     GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
+    SetUpInteractionSpecifierTypeList();
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }

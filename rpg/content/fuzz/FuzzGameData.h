@@ -3,7 +3,8 @@
 // and mounted as the data root: four equipment slot types, two attributes, four derived
 // attributes ("CarryWeight" among them), skills A (a sum of its children B and C) and D, an
 // upgrade cost table, a race with presets, an addition group with one magic addition, a shopping
-// strategy, the level table, an item of that group, the damage types and what a blow reads, and
+// strategy, the level table, an item of that group, the damage types and what a blow reads, four
+// interaction types, and
 // the "Dialog Window Font" (DejaVu Sans, installed with the build dependencies, as the default
 // font).
 
@@ -110,6 +111,12 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     Put("Resources/Damage Types/Damage Hit Or Miss/Sword.DamageHitOrMiss",
         "CDamageHitOrMiss\n{\nAttackers Hit Or Miss Value=" + Constant("10") +
             "Defenders Hit Or Miss Value=" + Constant("5") + "}\n");
+    // The interaction types that the code names, one that fights and one that lets movers through.
+    for (const auto& [name, body] : {std::pair{"GetCloseThenTrigger", ""}, {"GetCloseThenPickUp", ""},
+                                     {"GetCloseThenTriggerAndFight", "Fight When Close=1\n"},
+                                     {"Passage", "Can Path Through=1\nForget Once Triggered=1\n"}})
+        Put(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",
+            std::string("CAIInteractionSpecifierType\n{\n") + body + "}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();

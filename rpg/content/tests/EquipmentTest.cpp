@@ -5,6 +5,7 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/AIInteractionSpecifierType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
@@ -427,21 +428,24 @@ TEST_F(ItemDropTest, ADroppedBowLeavesItsSlotAndLiesOnTheMapForTheNextCharacterT
     auto* specifier =
         static_cast<CAIInteractionSpecifier*>(lying->FindAI(CAIInteractionSpecifier::GetStaticClassInfo(), false));
     ASSERT_NE(specifier, nullptr);
-    EXPECT_STREQ(specifier->GetInteractionType().GetCString(), "GetCloseThenPickUp");
+    EXPECT_EQ(specifier->GetInteractionType(), GetInteractionSpecifierTypeList().FindIndexByName("GetCloseThenPickUp", 0));
     EXPECT_EQ(specifier->GetHighlightSelfTime(), 2.0f);
     ASSERT_NE(specifier->GetAction(), nullptr);
 
-    // Another character walks up: it gets the bow, unequipped, and the entity goes.
-    CEntityBase picker;
-    picker.ResetToDefaults();
+    // Another character on the map walks up and interacts: it gets the bow, unequipped, and the
+    // entity goes.
+    auto* picker = new CEntityBase;
+    picker->ResetToDefaults();
+    m_Map.AddLayerPart(picker);
     auto* inventory = new CAIInventory;
     inventory->ResetToDefaults();
-    picker.AddAI(inventory);
-    EXPECT_TRUE(specifier->GetAction()->Execute(&m_Map, lying, nullptr, &picker));
+    picker->AddAI(inventory);
+    EXPECT_TRUE(specifier->Interact(lying, picker));
     ASSERT_EQ(inventory->GetItemCount(), 1u);
     EXPECT_STREQ(inventory->GetItemAt(0)->GetWholeItemDisplayName().GetCString(), "Bow");
     EXPECT_FALSE(inventory->GetItemAt(0)->IsCurrentlyUsedByPlayer());
     EXPECT_NE(lying->GetFlags() & LayerPartFlags::kMarkedForDeletion, 0u);
+    m_Map.DeleteLayerPart(picker);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ void RolePlayingDataTest::SetUp()
     FontTest::SetUp();
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     Put("Resources/Canned/Skill point bonus to tagged skills.can", Object("CCannedObject", "Object=" + Constant(0)));
+    // The interaction types that the code names.
+    for (const char* type : {"GetCloseThenTrigger", "GetCloseThenPickUp", "GetCloseThenTriggerAndFight"})
+        Put(std::string("Resources/Interaction Specifiers/") + type + ".InteractionSpecifierType",
+            Object("CAIInteractionSpecifierType", ""));
     Rescan();
 }
 

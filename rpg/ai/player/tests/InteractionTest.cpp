@@ -2,6 +2,7 @@
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 
@@ -25,9 +26,12 @@ CSimpleLayerPart* AddPart(CLayer& map, bool withSpecifier, CAIInteractionSpecifi
     return part;
 }
 
+// Specifiers need the interaction types of their defaults.
+class Interactions : public InteractionTypesTest {};
+
 }  // namespace
 
-TEST(Interactions, LetGoOfASlotWhenItsObjectGoesAway)
+TEST_F(Interactions, LetGoOfASlotWhenItsObjectGoesAway)
 {
     CLayer                   map;
     CAIInteractionSpecifier* door = nullptr;
@@ -68,7 +72,7 @@ TEST(Interactions, LetGoOfASlotWhenItsObjectGoesAway)
     map.DeleteLayerPart(secondary);  // no longer subscribed: nothing to notify
 }
 
-TEST(Interactions, TalkMessagesAreKnownByTheirClassNames)
+TEST_F(Interactions, TalkMessagesAreKnownByTheirClassNames)
 {
     CStopToTalkMessage stop(nullptr, nullptr);
     CDoneTalkingMessage done(nullptr, nullptr);
@@ -81,7 +85,7 @@ TEST(Interactions, TalkMessagesAreKnownByTheirClassNames)
 
 // Each object's saved subscriber list carries the interaction: read back in one saved game, the
 // references and the subscriptions come back together, once each.
-TEST(Interactions, ASavedInteractionRestoresItsReferencesSubscribedOnce)
+TEST_F(Interactions, ASavedInteractionRestoresItsReferencesSubscribedOnce)
 {
     CLayer                   map;
     CAIInteractionSpecifier* door = nullptr;
@@ -131,4 +135,51 @@ TEST(Interactions, ASavedInteractionRestoresItsReferencesSubscribedOnce)
             EXPECT_EQ(read->GetPrimarySpecifier(), nullptr);
         }
     }
+}
+
+// A saved reference names an object by id: it comes back only as an object of its slot's class,
+// and an object that was not saved with it (deleted before) leaves the slot empty.
+TEST_F(Interactions, SavedReferencesResolveOnlyToObjectsOfTheirClasses)
+{
+    CLayer            map;
+    CSimpleLayerPart* door = AddPart(map, true);
+    CInteraction      saved;
+    saved.ResetToDefaults();
+    saved.SetPrimaryObject(door);
+    std::string text = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        door->WriteText(stream, true);
+        saved.WriteText(stream, true);
+    });
+    // The specifier slot names the door part instead of its specifier.
+    const auto valueOf = [&text](const char* name) {
+        const std::size_t at = text.find(name);
+        return at == std::string::npos ? std::string() : text.substr(text.find('=', at) + 1, 10);
+    };
+    const std::string partId = valueOf("Interaction Object Primary");
+    const std::string specifierId = valueOf("Interaction Specifier Primary");
+    ASSERT_FALSE(partId.empty());
+    ASSERT_NE(partId, specifierId);
+    text.replace(text.find(specifierId, text.find("Interaction Specifier Primary")), specifierId.size(), partId);
+    saved.ResetToDefaults();
+    map.DeleteLayerPart(door);
+
+    auto* readDoor = new CSimpleLayerPart;
+    CInteraction read;
+    ASSERT_TRUE(ReadFromMemory(text, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        return readDoor->LoadFromStream(stream) && read.LoadFromStream(stream);
+    }));
+    map.AddLayerPart(readDoor);
+    EXPECT_EQ(read.GetPrimaryObject(), readDoor);
+    EXPECT_EQ(read.GetPrimarySpecifier(), nullptr);
+
+    // The interaction alone: the door it names was not saved.
+    const std::string alone = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        read.WriteText(stream, true);
+    });
+    CInteraction orphan;
+    ASSERT_TRUE(ReadFromMemory(alone, StreamMode::SavedGame,
+                               [&](CObjectFileStream& stream) { return orphan.LoadFromStream(stream); }));
+    EXPECT_EQ(orphan.GetPrimaryObject(), nullptr);
+    EXPECT_EQ(orphan.GetPrimarySpecifier(), nullptr);
+    map.DeleteLayerPart(readDoor);
 }

@@ -8,6 +8,7 @@
 #include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/map/PathPointListListCache.h"
@@ -149,8 +150,13 @@ TEST(LauncherPlugIn, DefaultsAndTheLaunchPointDrawing)
     EXPECT_NEAR(frame.m_Lines[3].y1, -20.0f, 0.01f);
 }
 
-TEST(InteractionFilterPlugIn, RefusesOnlyWhenItHasTextThatDiffersFromTheSpecifiers)
+// The filter text is the specifier's interaction type's.
+class InteractionFilterPlugIn : public InteractionTypesTest {};
+
+TEST_F(InteractionFilterPlugIn, RefusesOnlyWhenItHasTextThatDiffersFromTheSpecifiers)
 {
+    const auto typeFor = [](const std::string& filter) { return filter == "door" ? std::string("Lower door") : filter; };
+    for (const char* text : {"Door", "door", "Chest"}) PutType(typeFor(text), std::string("Interaction Filter=") + text + "\n");
     struct {
         const char* plugIn;
         bool        hasSpecifier;
@@ -168,8 +174,8 @@ TEST(InteractionFilterPlugIn, RefusesOnlyWhenItHasTextThatDiffersFromTheSpecifie
         if (c.hasSpecifier) {
             auto* specifier = new CAIInteractionSpecifier;
             specifier->ResetToDefaults();
-            ASSERT_TRUE(LoadText(*specifier, std::string("CAIInteractionSpecifier\r\n{\r\n\tInteraction Filter=") +
-                                                 c.specifier + "\r\n}\r\n"));
+            const std::string type = *c.specifier ? typeFor(c.specifier) : "GetCloseThenTrigger";
+            ASSERT_TRUE(LoadText(*specifier, "CAIInteractionSpecifier\r\n{\r\n\tInteraction Type=" + type + "\r\n}\r\n"));
             target->AddAI(specifier);
         }
         CPlugInUseContext context;

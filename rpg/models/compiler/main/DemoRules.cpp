@@ -169,6 +169,20 @@ void WriteCombatRules()
               DemoNested("Behaviors", DemoArray(DemoNested("Death Behaviors", fall))));
 }
 
+// The interaction types that the code names: an object's action when the character comes close,
+// an item lying about picked up, and an object that fights whoever comes close.
+void WriteInteractionTypes()
+{
+    const std::pair<const char*, std::string> types[] = {
+        {"GetCloseThenTrigger", ""},
+        {"GetCloseThenPickUp", DemoLine("Forget Once Triggered", "1")},
+        {"GetCloseThenTriggerAndFight", DemoLine("Fight When Close", "1")},
+    };
+    for (const auto& [name, body] : types)
+        PutObject(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",
+                  "CAIInteractionSpecifierType", body);
+}
+
 }  // namespace
 
 // A weapon: the attack plug-in and the damage plug-in of one physical damage range.
@@ -281,5 +295,6 @@ void WriteDemoRules()
     WriteDemoCreationChoices();
     WriteCombatRules();
     WriteItems();
+    WriteInteractionTypes();
     WriteFireball();
 }
