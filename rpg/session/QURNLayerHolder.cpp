@@ -6,6 +6,7 @@
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/QuestDefinition.h"
+#include "rpg/content/LevelOfDifficulty.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
@@ -91,6 +92,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetQuestList().SetFolder("Quests", "Resources", 0);
     GetDialogTreeList().SetFolder("Dialog Trees", "Resources", 0);
     GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
+    GetLevelOfDifficultyList().SetFolder("Dificulty Types", "Resources|Dificulty Types", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }
