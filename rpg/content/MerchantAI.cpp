@@ -19,9 +19,13 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kStackSize = 20;
+// More items than any shop shows from one line: a larger "Quantity" in the data makes this many.
+constexpr std::int32_t kMaxQuantity = 10000;
 constexpr float        kMinimumTimeBetweenRestock = 900.0f;
 constexpr float        kMaximumTimeBetweenRestock = 1.0e9f;
 
@@ -46,7 +50,8 @@ void CMerchantListItem::StockInto(CAIInventory& stock, CAICharacterProfile* cont
 {
     auto* generator = static_cast<CInventoryItemGenerator*>(m_pItem);
     if (!generator) return;
-    for (std::int32_t i = 0; i < m_nQuantity; ++i) {
+    const std::int32_t quantity = std::clamp(m_nQuantity, 0, kMaxQuantity);
+    for (std::int32_t i = 0; i < quantity; ++i) {
         CInventoryItem* item = m_pLevel ? generator->Generate(context, CExpression::EvaluateOrZero(m_pLevel, context))
                                         : generator->CreateBaseItem(context);
         if (!item) continue;

@@ -9,7 +9,8 @@
 // when it never restocked or more than "Time Between Restock" seconds of game time have passed
 // since the last one. "Price Multiplier" scales the prices the character sheet shows for a trade.
 //
-// Bad input: a negative "Quantity" makes no items; "Time Between Restock" reads at least 900.
+// Bad input: a negative "Quantity" makes no items and one above 10000 makes 10000; "Time Between
+// Restock" reads at least 900.
 //
 // Contract: the AI owns its lines, each line its generator and level. The AI does nothing by
 // itself each frame. Main thread only.

@@ -1,8 +1,9 @@
-// Merchants where the session runs: a trade opened by the script action restocks the merchant
-// when due, marks both sides, tells the player's machine to open the merchant window and is
-// priced on the character sheet; the window's close call ends it with the after-closed action.
-// Also the restock clock, the other merchant actions and the bad input around trades. One host
-// on 127.0.0.2 with its own player character; the merchant sells "Gem"s of value 3.
+// Merchants where the session runs: a trade opened by the merchant character's interaction (as a
+// player's arrival runs it) restocks the merchant when due, marks both sides, tells the player's
+// machine to open the merchant window and is priced on the character sheet; the window's close
+// call ends it with the after-closed action. Also the restock clock, the other merchant actions
+// and the bad input around trades. One host on 127.0.0.2 with its own player character; the
+// merchant sells "Gem"s of value 3.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
@@ -86,7 +87,14 @@ protected:
         m_pPlayer->AddAI(profile);
         m_pPlayer->AddAI(NewInventory());
         ASSERT_TRUE(HostGame(m_Game, "127.0.0.2", "Hall", m_pMap, m_pPlayer));
-        m_pTrader = AddPart("Trader", new CAIInteractionSpecifier);
+        // The merchant's character opens the trade when a player arrives at it.
+        m_pInteraction = new CAIInteractionSpecifier;
+        m_pInteraction->ResetToDefaults();
+        ASSERT_TRUE(LoadText(*m_pInteraction,
+                             Object("CAIInteractionSpecifier",
+                                    "Action=CDisplayMerchantWindowAction\n{\nLayerPart name of merchants inventory=Stock\n"
+                                    "After Closed Action=CTestClosedAction\n{\n}\n}\n")));
+        m_pTrader = AddPart("Trader", m_pInteraction);
         m_pMerchant = new CMerchantAI;
         m_pMerchant->ResetToDefaults();
         ASSERT_TRUE(LoadText(*m_pMerchant, Object("CMerchantAI", "Items=Array\n{\n" + StockLine(10) + "}\n")));
@@ -111,10 +119,7 @@ protected:
     {
         CLayerPart* part = MakeCharacter(0);
         part->SetName(name);
-        if (ai) {
-            if (ai != m_pMerchant) ai->ResetToDefaults();
-            part->AddAI(ai);
-        }
+        if (ai) part->AddAI(ai);
         m_Game.AddPartToLayer(part, m_pMap);
         return part;
     }
@@ -153,18 +158,20 @@ protected:
     CLayer*                  m_pMap = nullptr;
     CLayerPart*              m_pPlayer = nullptr;
     CLayerPart*              m_pTrader = nullptr;
+    CAIInteractionSpecifier* m_pInteraction = nullptr;  // the trader's
     CLayerPart*              m_pStock = nullptr;
     CMerchantAI*             m_pMerchant = nullptr;
     std::vector<std::string> m_Reports;
     ScriptReportListener     m_PreviousListener = nullptr;
 };
 
-TEST_F(MerchantTest, ATradeRestocksOpensTheWindowIsPricedAndEndsWithItsAction)
+TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksOpensTheWindowIsPricedAndEndsWithItsAction)
 {
     g_FirstRandom.Seed(112);
     CLayerHolder::SetGameTime(42.0);
     const std::uint32_t opened = GetMerchantWindowRecord().m_nOpenCalls;
-    ASSERT_TRUE(OpenTrade());
+    // As the player's arrival at the merchant's character runs its interaction.
+    ASSERT_TRUE(m_pInteraction->GetAction()->Execute(m_pMap, m_pTrader, m_pInteraction, m_pPlayer));
     EXPECT_EQ(StockCount(), 10u);
     EXPECT_EQ(m_pMerchant->GetTimeOfLastRestocking(), 42.0f);
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(m_pPlayer), m_pStock);
