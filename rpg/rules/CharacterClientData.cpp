@@ -5,6 +5,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/MerchantAI.h"
+#include "rpg/content/MerchantSession.h"
 #include "rpg/content/QuestStatusManager.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
@@ -346,10 +347,9 @@ void CCharacterClientData::FillInventories(CAICharacterProfile& profile, CLayerP
 {
     static std::uint32_t s_nBuyPrice = kNoIndex;
     static std::uint32_t s_nSellPrice = kNoIndex;
-    CLayerPart* merchant = GetMerchantSession(entity);
-    float multiplier = 1.0f;
-    if (CAIBase* ai = merchant ? merchant->FindAI(CMerchantAI::GetStaticClassInfo(), false) : nullptr)
-        multiplier = static_cast<CMerchantAI*>(ai)->GetPriceMultiplier();
+    CLayerPart* merchant = GetMerchantInventoryPlayerIsTalkingTo(entity);
+    const CMerchantAI* merchantAI = CMerchantAI::GetFromLayerPart(merchant);
+    const float multiplier = merchantAI ? merchantAI->GetPriceMultiplier() : 1.0f;
     float sell = CannedPrice("Sell Price", s_nSellPrice, profile);
     if (multiplier > 1.0f) sell *= multiplier;
     const float buy = CannedPrice("Buy Price", s_nBuyPrice, profile) * multiplier;

@@ -55,8 +55,11 @@ CInventoryItem* BaseItemOf(CObject* generator, CAICharacterProfile* context)
 std::uint32_t PickWeightedIndex(const std::uint32_t* first, std::size_t stride, std::uint32_t count,
                                 CR250Random& random)
 {
+    // "Weighting" is read as a signed number: a negative one, stored as a huge unsigned, counts 0.
     const auto weight = [&](std::uint32_t i) {
-        return *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(first) + i * stride);
+        const std::uint32_t stored =
+            *reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(first) + i * stride);
+        return stored > static_cast<std::uint32_t>(INT32_MAX) ? 0u : stored;
     };
     std::uint64_t sum = 0;
     for (std::uint32_t i = 0; i < count; ++i) sum += weight(i);

@@ -26,7 +26,7 @@ class CR250Random;
 
 // The entry drawn by weight: a draw r in [0, sum), then the first entry whose running sum reaches
 // r (entry 0 also for r 0 and for a sum of 0 or no entries). Weights are read from `first` on,
-// `stride` bytes apart.
+// `stride` bytes apart; a weight read from a negative number (above INT32_MAX) counts 0.
 std::uint32_t PickWeightedIndex(const std::uint32_t* first, std::size_t stride, std::uint32_t count,
                                 CR250Random& random);
 

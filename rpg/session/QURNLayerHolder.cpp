@@ -7,6 +7,7 @@
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/QuestDefinition.h"
+#include "rpg/content/LevelOfDifficulty.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
@@ -93,6 +94,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetDialogTreeList().SetFolder("Dialog Trees", "Resources", 0);
     GetQuipCategoryList().SetFolder("Quip Categories", "Resources", 0);
     SetUpInteractionSpecifierTypeList();
+    GetLevelOfDifficultyList().SetFolder("Dificulty Types", "Resources|Dificulty Types", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }

@@ -1,9 +1,11 @@
-// What the game's session adds during play: whether the party may leave for another place, the
-// local character sheet where the game runs, the quip timers, the end of a game that a script asked for, the cut-scene indicator, the player
-// list and the overlay caption.
+// What the game's session adds during play: whether the party may leave for another place (not
+// while a player talks or trades), the local character sheet where the game runs, the quip
+// timers, the end of a game that a script asked for, the cut-scene indicator, the player list
+// and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
+#include "rpg/content/MerchantSession.h"
 #include "rpg/content/QuipCategory.h"
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
@@ -43,11 +45,16 @@ bool CQURNLayerHolder::HandleMessage(CMessage& message)
 void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question)
 {
     if (!question.IsReady()) return;
-    if (HasPendingMapChange() || CDialogTreeDisplay::IsAnyPlayerInDialog()) {
+    if (HasPendingMapChange()) {
         question.Refuse();
         return;
     }
     CLayerPart* mover = question.m_pMover;
+    if (CDialogTreeDisplay::IsAnyPlayerInDialog() || IsAnyPlayerTrading()) {
+        if (mover) RunCannedAction("Party Not Ready To Make Map Transition", mover);
+        question.Refuse();
+        return;
+    }
     if (!mover) return;
     const FloatPoint at = mover->GetMapPosition();
     for (std::uint32_t i = 0; i < GetNumPlayerCharacters(); ++i) {

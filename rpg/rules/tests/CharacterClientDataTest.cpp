@@ -123,7 +123,7 @@ TEST_F(CharacterSheet, TheFillShowsStatisticsPerksAndOnlyDisplayedDerivedAttribu
     EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Hidden Power", 0)], 0);
     EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Shown Power", 0)], 12);
     ASSERT_NE(sheet->GetPlayersInventory(), nullptr);
-    EXPECT_EQ(sheet->GetMerchantsInventory()->GetPriceMultiplier(), 0.0f) << "no \"Buy Price\" in the data";
+    EXPECT_EQ(sheet->GetMerchantsInventory()->GetItemCount(), 0u) << "not trading: no stock";
 }
 
 // The sheet lists every player of the session: the name from the character's profile, the health

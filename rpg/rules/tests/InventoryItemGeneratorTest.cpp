@@ -123,6 +123,9 @@ TEST_F(ItemGenerators, WeightedDrawsGiveTheFirstEntryOneDrawMore)
     const std::uint32_t zeros[] = {0, 0, 0};
     EXPECT_EQ(PickWeightedIndex(zeros, sizeof(zeros[0]), 3, random), 0u);
     EXPECT_EQ(PickWeightedIndex(nullptr, 4, 0, random), 0u);
+    // A negative "Weighting" (-5 in the unsigned member) counts 0: the entry never wins.
+    const std::uint32_t negative[] = {10, static_cast<std::uint32_t>(-5), 10};
+    for (int i = 0; i < 200; ++i) ASSERT_NE(PickWeightedIndex(negative, sizeof(negative[0]), 3, random), 1u) << i;
 }
 
 TEST_F(ItemGenerators, LevelsReadTheTableClampedToItsEnds)
