@@ -6,6 +6,7 @@
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/TemporaryAI.h"
 #include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/script/expressions/Expression.h"
@@ -118,6 +119,28 @@ TEST(TemporaryAI, ATaskWhosePlaceLeftThePartsListAppendsTheHeldAI)
     ASSERT_EQ(part->GetAICount(), 1u);
     EXPECT_EQ(part->GetAI(0), brain) << "the held AI is back on the part, not lost with the task";
     EXPECT_TRUE(task->IsMarkedForDeletion());
+}
+
+TEST(TemporaryAI, ATaskWithoutATypeTakesTheSkeletonAIAsideAndGivesItBackBegun)
+{
+    std::vector<std::string> log;
+    auto        part = MakeTestPart();
+    part->AddAI(MakeLoggingAI(log, "before"));
+    auto* skeleton = new CSkeletonAI;
+    skeleton->ResetToDefaults();
+    part->AddAI(skeleton);
+    CLoggingAI*       job = MakeLoggingAI(log, "job");
+    CTemporaryTaskAI* task = CTemporaryTaskAI::Install(part.get(), job, false, nullptr, nullptr);
+    ASSERT_EQ(part->GetAI(1), task);
+    EXPECT_EQ(task->GetOriginalAI(), skeleton);
+    log.clear();
+    job->m_onUpdate = [](CLayerPart& p, CLoggingAI&) {
+        CAIDoneMessage done;
+        p.HandleMessage(&done);
+    };
+    part->UpdateAIs(0.1f);
+    EXPECT_EQ(part->GetAI(1), skeleton) << "back at its index";
+    EXPECT_EQ(part->GetAICount(), 2u) << "the task went at the end of that update";
 }
 
 namespace {
