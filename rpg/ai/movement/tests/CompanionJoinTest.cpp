@@ -219,3 +219,27 @@ TEST(GuardNearMovingPos, AtRestItWandersWithTheChanceOfItsAverageSeconds)
     for (int i = 0; i < 50; ++i) guard.Update(&part, 1.0f);
     EXPECT_EQ(guard.m_PatrolArea.m_fRetryNewPoint, 0.0f) << "0: never by itself";
 }
+
+TEST_F(CompanionFiles, AnUpdateKeepsTheLeaderAsCreatorAndTheCompanionAFriend)
+{
+    UseCannedFolder();
+    CEntityWalking player, companion;
+    player.ResetToDefaults();
+    companion.ResetToDefaults();
+    player.SetMapPositionXY(40.0f, 60.0f);
+    ASSERT_TRUE(SetCompanion(player, companion));
+    CCompanionManagerAI* manager = ManagerOf(companion);
+    ASSERT_NE(manager, nullptr);
+
+    manager->Update(&companion, 0.1f);
+    EXPECT_EQ(companion.GetCreatedBy(), nullptr) << "a companion the leader did not make keeps no creator";
+    companion.SetCreatedBy(&player);
+    manager->Update(&companion, 0.1f);
+    companion.SetCreatedBy(nullptr);  // something else took the link away
+    companion.RemoveFlags(CLayerHolder::GetPlayerFriendCategoryBit());
+    manager->Update(&companion, 0.1f);
+    EXPECT_EQ(companion.GetCreatedBy(), &player) << "the leader made it: the link comes back";
+    EXPECT_TRUE(companion.HasFlags(CLayerHolder::GetPlayerFriendCategoryBit()));
+    EXPECT_EQ(companion.GetHomePosition().x, 40.0f) << "home on the leader";
+    EXPECT_EQ(companion.GetHomePosition().y, 60.0f);
+}
