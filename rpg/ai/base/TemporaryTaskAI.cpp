@@ -98,12 +98,18 @@ bool CTemporaryTaskAI::HandleMessage(CLayerPart* part, CMessage* message)
 
 void CTemporaryTaskAI::End(CLayerPart* part)
 {
+    if (!part) {
+        // No part to give anything back to: the held AI goes with the task.
+        MarkForDeletion();
+        return;
+    }
     CAIBase* original = m_pOriginalAI;
     m_pOriginalAI = nullptr;
-    if (!part || !part->ReplaceAIAt(IndexOfAI(*part, this), original)) {
-        // Not in a list: nothing to give the place back in; the held AI goes with the task.
-        m_pOriginalAI = original;
+    if (!part->ReplaceAIAt(IndexOfAI(*part, this), original)) {
+        // The task is no longer in the part's list (its place is past the end): the held AI is
+        // appended instead of going with the task, attached and begun as any added AI.
         MarkForDeletion();
+        if (original) part->AddAI(original);
         return;
     }
     if (original && !m_bSuppressBeginAfterDone) original->Begin(part);

@@ -8,7 +8,8 @@
 // the held AI gets its place back and is begun again unless "Supress Begin After Done" is set; the
 // task AI goes to the end of the list, marked for deletion, and the part deletes it (with its
 // temporary AI) at its next AI update. With no AI of that type on the part the task is simply
-// added and leaves an empty entry when it ends.
+// added and leaves an empty entry when it ends; a task that is no longer in the part's list
+// when it ends appends the held AI to the list instead.
 //
 // The default interrupted type is the monster brain, "CSkeletonAI", looked up by name in the class
 // registry when a task is installed without a type; while no such class is registered a task

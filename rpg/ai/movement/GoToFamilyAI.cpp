@@ -97,7 +97,7 @@ void CGoToFamilyAI::ReportDone(CLayerPart* part)
     ExecuteActionAsTrigger(part ? part->GetMap() : nullptr, m_pDoneAction, part, part);
 }
 
-void CGoToFamilyAI::CheckTarget(CLayerPart* part)
+void CGoToFamilyAI::EnsureTarget(CLayerPart* part)
 {
     if (part && !part->GetTarget()) Start(part);
 }
@@ -114,7 +114,7 @@ void CGoToFamilyAI::Finish(CLayerPart* part)
     ReportDone(part);
 }
 
-void CGoToFamilyAI::StartTurning(CLayerPart* part)
+void CGoToFamilyAI::StartFinalTurn(CLayerPart* part)
 {
     m_bMoveFinished = 1;
     CEntityAnimated* entity = AsAnimatedEntity(part);
@@ -149,7 +149,7 @@ void CGoToFamilyAI::UpdateWalk(CLayerPart* part, float timeStep)
         return;
     }
     if (m_bFinished) return;
-    CheckTarget(part);
+    EnsureTarget(part);
     CEntityAnimated* entity = AsAnimatedEntity(part);
     if (m_bMoveFinished) {
         if (!m_FacingBehavior.Update(timeStep, entity)) {
@@ -170,7 +170,7 @@ void CGoToFamilyAI::UpdateWalk(CLayerPart* part, float timeStep)
     if (!entity) return;
     if (!m_MoveBehavior.Update(timeStep, entity)) {
         m_bFailedPath = m_MoveBehavior.HasFailedLastPath() ? 1 : 0;
-        if (!m_bFailedPath && m_bSetFacingAngle) StartTurning(part);
+        if (!m_bFailedPath && m_bSetFacingAngle) StartFinalTurn(part);
         else Finish(part);
         return;
     }

@@ -41,10 +41,10 @@ public:
     virtual void ReportDone(CLayerPart* part);
     virtual void DrawSearch(CLayerPart* part, CFrameInterface* frame) = 0;
     // Starts again when the part has lost its target.
-    virtual void CheckTarget(CLayerPart* part);
+    virtual void EnsureTarget(CLayerPart* part);
     virtual void Start(CLayerPart* part) = 0;
     virtual void Finish(CLayerPart* part);
-    virtual void StartTurning(CLayerPart* part);
+    virtual void StartFinalTurn(CLayerPart* part);
 
     bool IsFinished() const { return m_bFinished != 0; }
     bool HasFailedPath() const { return m_bFailedPath != 0; }

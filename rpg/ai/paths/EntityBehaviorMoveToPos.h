@@ -69,6 +69,7 @@ public:
     const SFloatPair& GetFinalDest() const { return m_FinalDest; }
     float GetPlayRatio() const { return m_fPlayRatio; }
     void  SetFinished() { SetFlag(MoveToPosFlags::kFinished, true); }
+    void  SetSmoothTurning(bool on) { SetFlag(MoveToPosFlags::kSmoothTurning, on); }
 
 private:
     bool HasFlag(std::uint32_t bit) const { return (m_nFlags & bit) != 0; }

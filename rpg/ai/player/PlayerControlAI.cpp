@@ -1,5 +1,11 @@
 #include "rpg/ai/player/PlayerControlAI.h"
 
-IMPLEMENT_CLASS_INFO(CPlayerControlAI, CLayerPartAI, 1.0f)
+#include "rpg/core/properties/EnumProperty.h"
 
-void CPlayerControlAI::RegisterProperties(CClassInfo&) {}
+IMPLEMENT_ABSTRACT_CLASS_INFO(CPlayerControlAI, CLayerPartAI, 5.0f)
+
+void CPlayerControlAI::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(
+        new CEnumProperty("Player Num", MemberOffset(&CPlayerControlAI::m_nPlayerNum), 4, 1, 0, nullptr, 0, 0));
+}

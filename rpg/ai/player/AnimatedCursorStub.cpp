@@ -1,0 +1,35 @@
+#include "rpg/ai/player/AnimatedCursorStub.h"
+
+#include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/RemoteCall.h"
+
+namespace {
+
+SReceivedCursor g_Received;
+
+void ReceiveNewValues(CMessageBlock& block)
+{
+    g_Received.restart = block.ReadBits(1) != 0;
+    g_Received.cursor = block.ReadListIndex(GetAnimatedCursorList());
+    ++g_Received.count;
+}
+
+CFunctionBlockReader g_ReceiveNewValues("CMouseAnimatedCursorManagerRemoteStub::Client_ReciveNewValues",
+                                        ReceiveNewValues);
+
+}  // namespace
+
+void CMouseAnimatedCursorManagerRemoteStub::SendIfChanged(std::uint32_t player)
+{
+    if (m_bRestartRequested || m_nCursor != m_nLastSent) {
+        if (CMessageBlock* block = g_ReceiveNewValues.BeginBlockToClient(player)) {
+            block->WriteBits(m_bRestartRequested, 1);
+            block->WriteListIndex(m_nCursor, GetAnimatedCursorList());
+        }
+    }
+    m_bRestartRequested = 0;
+    m_nLastSent = m_nCursor;
+}
+
+const SReceivedCursor& GetLastReceivedCursor() { return g_Received; }
