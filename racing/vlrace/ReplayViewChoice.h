@@ -6,7 +6,9 @@
 // search after a reset begins at (start + n) mod count whatever was rejected on the way.
 //
 // The table never has 0 entries: a resize to 0 keeps the table it has. The draws come from the
-// director's own generator, never from the replayed game's. Main thread only.
+// director's own generator, never from the replayed game's, and every reset shuffles the table
+// from the order it was built in, so that the same seed always deals the same deck. Main thread
+// only.
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +40,8 @@ public:
 
     int          Count() const { return static_cast<int>(m_entries.size()); }
     const Entry& At(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
-    void         SetKind(int i, int kind) { m_entries[static_cast<std::size_t>(i)].kind = kind; }
+    // Changes an entry's kind in the table and in the order it is dealt from.
+    void         SetKind(int i, int kind);
     int          Cursor() const { return m_cursor; }
     int          Start() const { return m_start; }
 
@@ -47,6 +50,7 @@ private:
 
     vlRandom&          m_random;
     std::vector<Entry> m_entries;
+    std::vector<int>   m_built;   // the kinds in the order the table was built
     std::int32_t       m_cursor = 0;
     std::int32_t       m_start = 0;
 };
