@@ -15,6 +15,8 @@
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityDetail.h"
+#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/MovieDirector.h"
 #include "racing/vlrace/PointCS.h"
 #include "racing/zel/src/camera/ViewCS.h"
@@ -284,6 +286,21 @@ TEST_F(MovieDirectorTest, PlacementsThatCannotBeMadeKeepTheLastShot)
         director->Play(1.0f / 60.0f);
         ASSERT_TRUE(CameraFinite()) << frame;
     }
+}
+
+// A road file whose road spreads wider than the router's grid can count: the router refuses
+// the grid instead of overflowing its cell count, and the car is on no road.
+TEST_F(MovieDirectorTest, ARoadTooWideForTheGridPutsTheCarOnNoRoad)
+{
+    aiRailNetwork network;
+    network.Roads().resize(1);
+    network.Roads()[0].radius = 3.0e38f;
+    aiRouter router;
+    router.Build(network);
+    director->SetRoads(&network, &router);
+    EXPECT_EQ(director->NearestRoad(), vlMovieDirector::kNoRoad);
+    vlCamEllipsoid ellipsoid;
+    EXPECT_FALSE(director->FormRoadEllipsoidCamera(0, ellipsoid));   // a road without lanes
 }
 
 // A follow camera whose place ends within 2 m of the car becomes the point of view.
