@@ -7,6 +7,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/SSTurbo.h"
+#include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/CityDetail.h"
 #include "racing/vlrace/CameraSweep.h"
 #include "racing/zel/src/camera/ViewCS.h"
@@ -52,6 +53,10 @@ void vlCameraMan::ShowCar(bool shown) const
 
 void vlCameraMan::DriveBlur(bool on) const
 {
+    // Only a replay's shots decide the blur; a live race's first shot leaves it to the turbo.
+    const vlGameState* game = vlGameState::GetInstance();
+    if (!game || game->GetState() != kStateReplay)
+        return;
     const vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
     if (vlSSTurbo* turbo = sim ? sim->GetTurbo() : nullptr)
         turbo->screenBlur = on ? 1 : 0;

@@ -140,10 +140,10 @@ void vlMovieDirector::OnRaceReset()
     m_shotsChosen = 0;
     m_shot.Reset();
     m_nearestRoad = NearestRoad();
-    if (InReplayState()) {
-        if (vlSSTurbo* turbo = m_car->GetCarSim() ? m_car->GetCarSim()->GetTurbo() : nullptr)
-            turbo->screenBlur = 0;
-    }
+    // In a replay the shots decide whether the turbo blurs the screen; in a live race the turbo
+    // does, whatever the last replay's shot left.
+    if (vlSSTurbo* turbo = m_car->GetCarSim() ? m_car->GetCarSim()->GetTurbo() : nullptr)
+        turbo->screenBlur = InReplayState() ? 0 : 1;
     m_choice.Reset();
     CreateViewer();
     m_specialActive = 0;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/SSTurbo.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
@@ -312,8 +313,9 @@ TEST_F(MovieDirectorTest, AFollowCameraThatEndsCloseBecomesThePointOfView)
     director->CameraMan().Apply(director->Shot());
     director->CameraMan().Update(1.0f / 60.0f);
     EXPECT_EQ(director->CameraMan().MotionType(), kPovCamMotionType);
-    if (car->GetCarModel())
+    if (car->GetCarModel()) {
         EXPECT_EQ(car->GetCarModel()->visibleToOwnPlayer, 0);
+    }
     EXPECT_EQ(director->CameraMan().Camera().CameraFOV, 60.0f);
 
     director->SetFollowTarget(2);   // 10 m behind: it stays a follow shot
@@ -363,6 +365,25 @@ TEST_F(MovieDirectorTest, TheFirstShotAfterAResetIsAheadOfTheCarOrADolly)
         const int type = director->Shot().motionType;
         EXPECT_TRUE(type == kRotationOnlyCamMotionType || type == kDollyCamMotionType) << seed << " " << type;
     }
+    vlPlayerManager::DestroyInstance();
+}
+
+// The first shot of a live race's reset leaves the turbo's screen blur on; in a replay only the
+// point-of-view and follow shots blur.
+TEST_F(MovieDirectorTest, OnlyAReplaysShotsDecideTheTurboBlur)
+{
+    vlSSTurbo* turbo = car->GetCarSim()->GetTurbo();
+    if (!turbo)
+        GTEST_SKIP() << "the test car has no turbo";
+    vlPlayerManager::CreateInstance();
+    vlGameState::Create();
+    turbo->screenBlur = 0;   // as a replay's last shot may leave it
+    director->OnRaceReset();
+    EXPECT_EQ(turbo->screenBlur, 1);
+    vlGameState::GetInstance()->vlGameStateBase::EnterState(kStateReplay);
+    director->OnRaceReset();
+    const int type = director->CameraMan().MotionType();
+    EXPECT_EQ(turbo->screenBlur, type == kPovCamMotionType || type == kFollowTargetMotionType ? 1 : 0);
     vlPlayerManager::DestroyInstance();
 }
 
