@@ -5,6 +5,7 @@
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/world/GridCity.h"
 #include "racing/vlrace/PlayerCamera.h"
+#include "racing/zel/src/vehicle/Feedback.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
@@ -233,8 +234,14 @@ TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
     for (int key : held)
         di8Headless().Key(key, false);
     ioUpdate();
+    const vehFeedback* feedback = vlGetPlayer(0)->GetCar()->GetFeedback();
+    ASSERT_NE(feedback, nullptr);
+    const bool feedbackOn = feedback->IsEnabled();
     RequestReplay();
     ASSERT_EQ(Machine().GetState(), kStateReplay);
+    // The replayed car does not shake the player's controller.
+    feedback = vlGetPlayer(0)->GetCar()->GetFeedback();
+    EXPECT_FALSE(feedback->IsEnabled());
     vlPlayerCamera* cameras = vlGetPlayer(0)->GetCamera();
     ASSERT_NE(cameras, nullptr);
     vlMovieDirector& director = cameras->Replay().Director();
@@ -260,6 +267,7 @@ TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
         EXPECT_LE(after, 7.0f + 1e-4f) << passes;
     }
     EXPECT_GT(changes, 2);
+    EXPECT_EQ(feedback->IsEnabled(), feedbackOn);   // given back at the end
     EXPECT_TRUE(Printed("Replay playback ended."));
     EXPECT_FALSE(Printed("Replay diverged!"));
     EXPECT_EQ(passes, 1200);
