@@ -4,6 +4,7 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Popup.h"
@@ -213,7 +214,11 @@ void vlPauseMenu::ShowPage(const char* title)
     const bool cruise = config.mRaceType == kRaceRoam;
     StartPage(*m_pause, vlPopup::kPause, title);
     if (replay) {
-        m_pause->AddRow("ContinueReplay", kContinueReplay);
+        // A replay that has played to its end cannot go on.
+        if (vlReplayManager::HasEnded())
+            m_pause->AddRow("EndReplay", kEndReplay);
+        else
+            m_pause->AddRow("ContinueReplay", kContinueReplay);
         m_pause->AddRow("RestartReplay", kRestartReplay);
     } else if (adventure) {
         if (!m_raceOverWinner) {

@@ -113,10 +113,11 @@ vlPlayerCamera::vlPlayerCamera(vlCar& car, const char* carName, int viewportInde
     for (camBaseCS* camera : m_cameras)
         camera->view = &m_view;
     m_cinematic.view = &m_view;
+    // The replay controller's first shot takes the view; the chosen camera takes it back.
+    m_replay.Init(car.playerIndex, &car, &m_view, &m_pov);
     m_view.SetCamera(ChosenCamera());
     if (viewportIndex >= 0)
         SetupViewport(splitMode, viewportIndex);
-    m_replay.Init(&m_view);
 }
 
 vlPlayerCamera::~vlPlayerCamera()
@@ -277,7 +278,7 @@ void vlPlayerCamera::Update()
     keepReady(chosen);
     keepReady(&m_reverse);
     m_view.Update();
-    m_replay.Update();
+    m_replay.Update(vlRaceStateNow().frameTime);
 }
 
 void vlPlayerCamera::SetView()

@@ -66,6 +66,7 @@ public:
     camBaseCS&          GetCamera(int i) { return *m_cameras[i]; }
     vlSituationChaseCS& Cinematic() { return m_cinematic; }
     vlWipeoutCS&        Wipeout() { return m_wipeout; }
+    vlReplayCam&        Replay() { return m_replay; }
     gfxViewport*        Viewport() const { return m_viewport; }
     int                 Chosen() const { return m_chosen; }
     bool                IsLookingBack() const { return m_lookingBack; }

@@ -3,6 +3,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlrace/MovieDirector.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"
@@ -83,6 +84,9 @@ void vlReplay::StartPlayback()
         m_used = datReplay::BytesUsed();
     datReplay::Stop();
     coreSrand(static_cast<std::uint32_t>(m_seed));
+    // The replay's directors draw from a stream of their own, so the replayed game's draws stay
+    // those of the race; seeding it here films the same replay the same way every time.
+    vlMovieDirector::Random().Seed(static_cast<std::uint32_t>(m_seed));
     corePrintf("vlReplay::StartPlayback %p %d\n", static_cast<void*>(m_buffer), static_cast<int>(m_used));
     m_divergenceCounter = 0;
     datReplay::StartPlaying(m_buffer, m_used);

@@ -3,7 +3,13 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/Renderer.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlcar/Car.h"
+#include "racing/zel/src/vehicle/Feedback.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/memory/New.h"
@@ -38,6 +44,17 @@ void Post(int request)
 }
 
 bool WorldRuns() { return !SimPaused() && vlWorldPresent().raceManager; }
+
+void PauseGameSounds(bool pause)
+{
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    if (!audio)
+        return;
+    if (pause)
+        audio->Pause();
+    else
+        audio->Resume();
+}
 
 } // namespace
 
@@ -90,9 +107,12 @@ void vlReplayManager::StartPlayback()
     m_ended = false;
     m_playingBack = true;
     m_replay.StartPlayback();
-    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots && slot < kPlayerSlots; ++slot) {
-        m_savedForceFeedback[slot] = vlWorldPresent().forceFeedbackDevice ? 1 : 0;
-        vlWorldCall("vehCar::SetForceFeedback(off)");
+    // The replayed cars must not shake the players' controllers.
+    for (int slot = 0; slot < kPlayerSlots; ++slot) {
+        vehFeedback* feedback = PlayerFeedback(slot);
+        m_savedForceFeedback[slot] = feedback && feedback->IsEnabled() ? 1 : 0;
+        if (feedback)
+            feedback->SetEnabled(false);
     }
 }
 
@@ -100,11 +120,20 @@ void vlReplayManager::EndReplay()
 {
     m_ended = true;
     m_playingBack = false;
-    vlWorldCall("vlPauseMenu::ShowPage(EndReplay)");
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->ShowPage("EndReplay");
     Post(kRequestPauseLater);
     ClearPauseModes();
-    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots && slot < kPlayerSlots; ++slot)
-        vlWorldCall(m_savedForceFeedback[slot] ? "vehCar::SetForceFeedback(on)" : "vehCar::SetForceFeedback(off)");
+    for (int slot = 0; slot < kPlayerSlots; ++slot)
+        if (vehFeedback* feedback = PlayerFeedback(slot))
+            feedback->SetEnabled(m_savedForceFeedback[slot] != 0);
+}
+
+vehFeedback* vlReplayManager::PlayerFeedback(int slot)
+{
+    const vlPlayer* player = vlGetPlayer(slot);
+    const vlCar*    car = player ? player->GetCar() : nullptr;
+    return car ? car->GetFeedback() : nullptr;
 }
 
 void vlReplayManager::PreUpdate()
@@ -163,7 +192,7 @@ void vlReplayManager::StepOneFrame()
     } else if (g_stepMode) {
         Post(kRequestResume);
     } else {
-        vlWorldCall("vlaudiomgr::PauseGameSounds");
+        PauseGameSounds(true);
         Post(kRequestPause);
         g_stepMode = 1;
     }
@@ -173,10 +202,10 @@ void vlReplayManager::TogglePause()
 {
     g_stepMode = 0;
     if (!SimPaused()) {
-        vlWorldCall("vlaudiomgr::PauseGameSounds");
+        PauseGameSounds(true);
         Post(kRequestPause);
     } else {
-        vlWorldCall("vlaudiomgr::ResumeGameSounds");
+        PauseGameSounds(false);
         Post(kRequestResume);
     }
     g_menuPause = 0;

@@ -2,7 +2,9 @@
 // vlReplayManager: connects the replay to the game. Every race is recorded; the REPLAY state
 // plays the last one back, checking each frame for divergence; the arrow keys pause (down),
 // step one frame (right) and hide the help text (up) during playback; the end of the recording
-// or a divergence ends the replay on the pause menu's "EndReplay" page. Exists while the race
+// or a divergence ends the replay on the pause menu's "EndReplay" page. The game sounds pause
+// with the replay's pause and step modes; the players' controllers give no force feedback while
+// the replay plays, and each gets back the setting it had. Exists while the race
 // layer is loaded; the static operations do nothing without it. Main thread only.
 
 #include "racing/vlgame/replay/Replay.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 
 class txtFontTex;
+class vehFeedback;
 
 class vlReplayManager : public datBase {
 public:
@@ -44,6 +47,8 @@ public:
 
 private:
     vlReplayManager();
+    // The feedback of the player in the slot's car, none without one.
+    static vehFeedback* PlayerFeedback(int slot);
     void StepOneFrame();
     void TogglePause();
 

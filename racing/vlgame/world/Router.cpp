@@ -2,6 +2,7 @@
 
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -51,8 +52,9 @@ void aiRouter::Build(const aiRailNetwork& network)
         m_min = m_max = VEC3_ZERO;
     if (m_min.y == big)
         m_min.y = 0.0f;
-    m_columns = std::max(1, static_cast<int>(std::ceil((m_max.x - m_min.x) / kCellSize)));
-    m_rows = std::max(1, static_cast<int>(std::ceil((m_max.z - m_min.z) / kCellSize)));
+    // A network spread wider than an int's worth of cells is refused below, not wrapped.
+    m_columns = std::max(1, coreSaturateToInt(std::ceil((m_max.x - m_min.x) / kCellSize)));
+    m_rows = std::max(1, coreSaturateToInt(std::ceil((m_max.z - m_min.z) / kCellSize)));
     if (static_cast<long long>(m_columns) * m_rows > kMaxCells) {
         coreErrorf("aiRouter:Build - %d x %d cells, the city is too large for the router's grid", m_columns, m_rows);
         m_columns = m_rows = 0;

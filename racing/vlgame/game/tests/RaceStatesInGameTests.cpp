@@ -12,6 +12,9 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlhud/Hud.h"
@@ -93,6 +96,74 @@ TEST_F(RaceStatesInGame, AReplayFromTheResultsStartsTheRaceAfreshAndKeepsToItsRe
     EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
     EXPECT_NE(vlGetPlayer(0)->GetInput()->deviceKind, -1);
     EXPECT_FALSE(Printed("Replay diverged!")) << console;
+}
+
+// The sprint driven through its checkpoint, then replayed twice: the director films the finish
+// from where the car crossed the line, starting 2.5 s (at the latest 2.0 s) before the recorded
+// finish, both replays get the same shots, and each ends on the pause menu's end-of-replay page.
+// With a game heap, so that the replay's buffer holds the whole race.
+class ReplayedRaceInGame : public RaceStatesInGame {
+protected:
+    ReplayedRaceInGame() { withHeap = true; }
+};
+
+TEST_F(ReplayedRaceInGame, TheReplayEndsWithTheFinishCameraAndTheEndOfReplayPage)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
+    EnterSprint({-80});   // ahead of the car: more than 3 s away
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlGetTransitionState().active = false;   // the load veil, which holds the input, is lifted
+    di8Headless().Key(vlKey::kUp, true);
+    ioUpdate();
+    FramesUntil(vlRaceStateDerived::kResults, 60 * 30);
+    di8Headless().Key(vlKey::kUp, false);
+    ioUpdate();
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << vlGetPlayer(0)->GetMatrix().d.z;
+    vlMovieDirector& director = vlGetPlayer(0)->GetCamera()->Replay().Director();
+    ASSERT_TRUE(director.FinishRecorded());
+    const float finish = director.Finish().finishTime;
+    EXPECT_GE(finish, 3.0f);
+
+    std::vector<int> shots[2];
+    for (auto& run : shots) {
+        RequestReplay();
+        vlGetTransitionState().active = false;
+        // The race-over page paused the game; the replay runs once it is left.
+        if (Machine().IsSimPaused()) {
+            Machine().PostRequest(kRequestResume);
+            Machine().ProcessRequests();
+        }
+        vlMovieDirector& filming = vlGetPlayer(0)->GetCamera()->Replay().Director();
+        bool   finishing = false;
+        int    passes = 0;
+        while (!vlReplayManager::HasEnded() && passes < 60 * 60) {
+            Frame();
+            ++passes;
+            if (passes % 20 == 0) {   // what the camera shows, every third of a second
+                run.push_back(filming.CameraMan().MotionType());
+                run.push_back(static_cast<int>(filming.CameraMan().Position().x * 100.0f));
+                run.push_back(static_cast<int>(filming.CameraMan().Position().z * 100.0f));
+            }
+            if (filming.InFinishMode() && !finishing) {
+                finishing = true;
+                const float lead = finish - vlRaceStateDerived::GetInstance()->RaceClock();
+                EXPECT_LT(lead, 2.5f);
+                EXPECT_GE(lead, 2.0f - 1.0f / 60.0f - 1e-4f);
+                const float toFinish = (filming.CameraMan().Position() - filming.Finish().finishMatrix.d).Mag();
+                EXPECT_LT(toFinish, 30.0f);
+            }
+        }
+        EXPECT_TRUE(finishing);
+        EXPECT_FALSE(Printed("Replay diverged!"));
+        const vlPopup* page = vlPauseMenu::GetInstance()->GetPausePopup();
+        EXPECT_STREQ(page->GetTitle(), "EndReplay");
+        EXPECT_STREQ(page->GetRow(0).Label(), "EndReplay");
+    }
+    EXPECT_GT(shots[0].size(), 30u);
+    EXPECT_EQ(shots[0], shots[1]);
 }
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)

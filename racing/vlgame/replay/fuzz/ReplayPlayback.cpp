@@ -1,15 +1,18 @@
 // A replay stream played back frame by frame as the race would: the divergence check reads the
 // car's recorded positions every 30 frames and player 0's car reads its recorded input and
-// drives each frame, until the stream ends or diverges. No value read may leave the car's
-// controls out of their ranges.
+// drives each frame, until the stream ends or diverges, while the replay's movie director films
+// it. No value read may leave the car's controls out of their ranges, and no camera the director
+// places may be anything but finite.
 // Inputs up to 1 MiB: a race of input records and recorded positions.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/Replay.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/MovieDirector.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
@@ -31,10 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzConsoleCapture console;
     static vlPlayerManager* players = vlPlayerManager::CreateInstance();
     static vlReplay*        replay = new vlReplay;
+    static camViewCS        view;
+    static vlMovieDirector* director = [] {
+        auto* made = new vlMovieDirector;
+        made->Init(0, players->GetPlayer(0)->GetCar(), &view);
+        return made;
+    }();
     const std::vector<std::uint8_t> bytes(data, data + size);
     CatchProcessExit([&] {
         if (!datReplay::StartPlaying(bytes.data(), static_cast<std::uint32_t>(bytes.size())))
             return;
+        vlMovieDirector::Random().Seed(static_cast<std::uint32_t>(size));
         for (int frame = 0; frame < 10000; ++frame) {
             if (!replay->CheckDivergence())
                 break;
@@ -43,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const vlCarSim& sim = *car->GetCarSim();
             if (!InRange(sim.throttle, 0.0f, 1.0f) || !InRange(sim.brake, 0.0f, 1.0f) ||
                 !InRange(sim.handbrake, 0.0f, 1.0f) || !InRange(sim.steering, -1.0f, 1.0f))
+                std::abort();
+            director->Play(1.0f / 60.0f);
+            const camBaseCS& camera = director->CameraMan().Camera();
+            if (!camera.matrix.d.IsFinite() || !camera.matrix.c.IsFinite() || !std::isfinite(camera.CameraFOV))
                 std::abort();
             if (!datReplay::EndFrame())
                 break;

@@ -3,6 +3,9 @@
 // the replay keys.
 
 #include "racing/vlgame/game/Keys.h"
+#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/zel/src/vehicle/Feedback.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
@@ -205,6 +208,69 @@ TEST_F(ReplayTest, ArrowKeysPauseStepAndHideTheHelp)
     keys.now = {vlKey::kUp};   // held, not pressed again
     manager.HandleKeys();
     EXPECT_FALSE(manager.Replay().ShowsHelp());
+}
+
+// A 20 s drive over the 3 x 3 grid city, replayed through request 13 and filmed by player 0's
+// director: every shot it takes sees the car and stands clear of geometry, none outlives its
+// maximum time, the shot timer stands while the car is slow, and the replay does not diverge.
+TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
+{
+    vlGridCity city;
+    Write("city/testphysics/testphysics.roads", city.Text());
+    // Player 0 sees the race: its camera set, and with it the director, exists.
+    VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
+    EnterGame();
+    std::set<int> held;
+    for (int frame = 0; frame < 1200; ++frame) {
+        const std::set<int> now = Script(frame % 600);
+        for (int key : held)
+            di8Headless().Key(key, false);
+        for (int key : now)
+            di8Headless().Key(key, true);
+        held = now;
+        ioUpdate();
+        Frame();
+    }
+    for (int key : held)
+        di8Headless().Key(key, false);
+    ioUpdate();
+    const vehFeedback* feedback = vlGetPlayer(0)->GetCar()->GetFeedback();
+    ASSERT_NE(feedback, nullptr);
+    const bool feedbackOn = feedback->IsEnabled();
+    RequestReplay();
+    ASSERT_EQ(Machine().GetState(), kStateReplay);
+    // The replayed car does not shake the player's controller.
+    feedback = vlGetPlayer(0)->GetCar()->GetFeedback();
+    EXPECT_FALSE(feedback->IsEnabled());
+    vlPlayerCamera* cameras = vlGetPlayer(0)->GetCamera();
+    ASSERT_NE(cameras, nullptr);
+    vlMovieDirector& director = cameras->Replay().Director();
+    int   shots = director.ShotsChosen(), changes = 0, passes = 0;
+    while (!vlReplayManager::HasEnded() && passes < 2000) {
+        const float before = director.Timing().shotTimer;
+        const float longest = director.Timing().maxShotTime;
+        Frame();
+        ++passes;
+        const float after = director.Timing().shotTimer;
+        const float speed = vlGetPlayer(0)->GetCar()->GetSim()->GetSpeed();
+        if (director.ShotsChosen() != shots) {
+            shots = director.ShotsChosen();
+            ++changes;
+            EXPECT_LE(before, longest + 1.0f / 60.0f + 1e-4f) << passes;
+            if (director.CameraMan().MotionType() != kPovCamMotionType) {
+                EXPECT_TRUE(director.CanSee(director.CameraMan().Position())) << passes;
+                EXPECT_FALSE(director.TooClose(true)) << passes;
+            }
+        } else if (speed <= vlMovieDirector::kMinSpeed && !director.SpecialActive()) {
+            EXPECT_EQ(after, before) << passes;
+        }
+        EXPECT_LE(after, 7.0f + 1e-4f) << passes;
+    }
+    EXPECT_GT(changes, 2);
+    EXPECT_EQ(feedback->IsEnabled(), feedbackOn);   // given back at the end
+    EXPECT_TRUE(Printed("Replay playback ended."));
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    EXPECT_EQ(passes, 1200);
 }
 
 TEST_F(ReplayTest, AReplayOfNothingEndsAtOnce)
