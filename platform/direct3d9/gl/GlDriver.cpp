@@ -863,17 +863,18 @@ private:
         }
     }
 
-    // Copies the vertices into the stream buffer at a multiple of the stride, so that the
-    // attribute layout stays put while the stride does; answers the first vertex's index.
+    // Copies the vertices into the stream buffer at a multiple of their stride, so that the
+    // attributes point at the buffer's start whatever the stride; answers the first vertex's
+    // index. Draws of every stride share the buffer: only a full one is replaced, since a new
+    // store costs the driver a fresh allocation (and a software driver clears all of it).
     GLint Upload(const std::uint8_t* vertices, UINT count, UINT stride)
     {
         BindArray(m_stream);
         const GLsizeiptr bytes = GLsizeiptr(count) * stride;
         GLsizeiptr offset = (m_streamUsed + stride - 1) / stride * stride;
-        if (offset + bytes > kStreamBytes || stride != m_streamStride) {
+        if (offset + bytes > kStreamBytes) {
             glBufferData(GL_ARRAY_BUFFER, std::max(kStreamBytes, bytes), nullptr, GL_STREAM_DRAW);
             offset = 0;
-            m_streamStride = stride;
         }
         glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
         m_streamUsed = offset + bytes;
@@ -980,7 +981,6 @@ private:
     std::uint64_t m_writeSerial = 0;    // counts clears and draws into render-target textures
     std::unordered_set<BufferCopy*> m_buffers;
     LayoutKey m_layout;
-    UINT   m_streamStride = 0;
     int    m_width = 0, m_height = 0;
     bool   m_bound = false;
     std::unordered_map<d3dShaderKey, Program, d3dShaderKeyHash> m_programs;

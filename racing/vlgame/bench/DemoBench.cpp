@@ -4,7 +4,8 @@
 // against the 1/60 s a frame has, with the 99th percentile of the frames, which must stay inside
 // 1/30 s; and a frame of the controller configuration screen with the pad diagram over it, its
 // labels blinking from one button layout to the next, against the same 1/60 s. Counters: seconds
-// per start or frame, and the ratios.
+// per start or frame, and the ratios; for the controller frame also its processor time, which
+// leaves out the waits for a core on a busy machine.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,6 +74,7 @@ struct Watch {
     bool                    firstFrameOnly = false;
     bool                    controllerScreen = false;   // frames of the controller configuration
     Clock::time_point       start, firstFrame, last;
+    std::clock_t            firstCpu = 0, lastCpu = 0;   // the process's processor time at the first and last mark
     bool                    raceAsked = false, screenAsked = false, quitAsked = false;
     std::vector<double>     frameSeconds;
 };
@@ -111,9 +114,13 @@ void OnControllerPass(Watch& watch, vlGameState& machine)
         diagram->SetConfiguration(int(frame / kBlinkFrames) % vlFeController::kLayouts, false);
     }
     const Clock::time_point now = Clock::now();
+    const std::clock_t      cpu = std::clock();
     if (watch.last != Clock::time_point{})
         watch.frameSeconds.push_back(std::chrono::duration<double>(now - watch.last).count());
+    else
+        watch.firstCpu = cpu;
     watch.last = now;
+    watch.lastCpu = cpu;
     if (watch.frameSeconds.size() >= std::size_t(kRaceFrames))
         Quit(watch, machine);
 }
@@ -234,7 +241,7 @@ BENCHMARK(BM_DemoRaceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 void BM_DemoControllerConfigFrame(benchmark::State& state)
 {
-    double sum = 0.0;
+    double sum = 0.0, cpuSum = 0.0;
     std::size_t count = 0;
     for (auto _ : state) {
         Watch watch;
@@ -245,6 +252,7 @@ void BM_DemoControllerConfigFrame(benchmark::State& state)
             run += seconds;
         state.SetIterationTime(watch.frameSeconds.empty() ? 0.0 : run / double(watch.frameSeconds.size()));
         sum += run;
+        cpuSum += double(watch.lastCpu - watch.firstCpu) / CLOCKS_PER_SEC;
         count += watch.frameSeconds.size();
     }
     if (count == 0) {
@@ -253,6 +261,9 @@ void BM_DemoControllerConfigFrame(benchmark::State& state)
     }
     state.counters["seconds_per_frame"] = sum / double(count);
     state.counters["share_of_frame"] = sum / double(count) / kFrameSeconds;
+    // The processor time of the frames, which a busy machine's waits for a core leave out.
+    state.counters["cpu_seconds_per_frame"] = cpuSum / double(count);
+    state.counters["cpu_share_of_frame"] = cpuSum / double(count) / kFrameSeconds;
 }
 BENCHMARK(BM_DemoControllerConfigFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
