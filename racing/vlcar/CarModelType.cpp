@@ -89,6 +89,20 @@ phArchetype* LoadArchetype(const char* car, const char* part)
                                     : nullptr;
 }
 
+// While a car loads, the model loader draws the materials named "..._dmg" (the scratches and
+// dents painted over a car) after the car's other materials, so that they lie on the paint; the
+// loader's earlier setting is put back afterwards.
+class DamageMaterialsDrawnLast {
+public:
+    DamageMaterialsDrawnLast() : m_previous(gfxModelDrawLastSuffix) { gfxModelDrawLastSuffix = "_dmg"; }
+    ~DamageMaterialsDrawnLast() { gfxModelDrawLastSuffix = m_previous; }
+    DamageMaterialsDrawnLast(const DamageMaterialsDrawnLast&) = delete;
+    DamageMaterialsDrawnLast& operator=(const DamageMaterialsDrawnLast&) = delete;
+
+private:
+    const char* m_previous;
+};
+
 } // namespace
 
 std::string vlCarModelType::Key(const char* car, bool damage, bool high)
@@ -151,6 +165,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
         return;
     m_loaded = true;
     m_name = Key(car, damage, high);
+    const DamageMaterialsDrawnLast damageLast;
     LoadBodies(folder, car, high, onePiece);
     LoadWheels(folder, car, high);
     if (high)

@@ -46,7 +46,8 @@ public:
     // Loads the parts of `car` from `folder`. Without `high` the high and medium bodies are not
     // read: the one-piece body "<car>_body_one_m" is when `onePiece` is set, else "<car>_body_m"
     // as medium; the panels are read only with `high`, their damaged models only with `damage`
-    // (without it the damaged forms are the intact ones). Loading twice keeps the first load.
+    // (without it the damaged forms are the intact ones). The materials whose names end in
+    // "_dmg" draw after the model's others. Loading twice keeps the first load.
     void Load(const char* folder, const char* car, bool damage, bool high, bool onePiece);
 
     const std::string& Name() const { return m_name; }

@@ -3,6 +3,7 @@
 
 #include "racing/vlcar/CarModelType.h"
 
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
@@ -169,6 +170,31 @@ TEST_F(CarModelTypeTest, ExplosionKnocksOffTheFrontPanelsAndRepairRestoresThem)
     EXPECT_FALSE(loaded.Exploded());
     EXPECT_EQ(loaded.PanelState(0), vlCarModelType::kIntact);
     EXPECT_EQ(loaded.GetPanelModel(0, 0), intact);
+}
+
+TEST_F(CarModelTypeTest, DamageMaterialsDrawAfterThePaintOnlyWhileTheCarLoads)
+{
+    Texture("vp_scuff");
+    Texture("vp_coat");
+    ModelText text;
+    text.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0);
+    text.Material("vp_scuff_dmg", 1, "vp_scuff").Material("vp_coat", 1, "vp_coat");
+    text.Packet(RigidPacket(3, 1, "tri 0 1 2\n")).Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    WriteModel("vp_test_body_l", text.Text());
+    WriteModel("vp_other", text.Text());
+    const char* const earlier = "_last";
+    gfxModelDrawLastSuffix = earlier;
+
+    const gfxModel& body = *Load("vp_test", true, true).Body(2);
+    ASSERT_EQ(body.packetListCount, 2);
+    EXPECT_STREQ(body.shaders[0]->texture0->name, "vp_coat");
+    EXPECT_STREQ(body.shaders[1]->texture0->name, "vp_scuff");
+    // The loader's own setting is back: a model loaded after the car keeps its file's order.
+    EXPECT_EQ(gfxModelDrawLastSuffix, earlier);
+    gfxModel* other = gfxModel::Get("vp_other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->shaders[0]->texture0->name, "vp_scuff");
+    gfxModel::Release(other);
 }
 
 TEST_F(CarModelTypeTest, PanelsOutOfRangeOrBadStatesAreRefused)
