@@ -155,9 +155,9 @@ bool crAnimation::Load(Stream& stream, const char* name)
                    channelCount);
         return false;
     }
-    if (!AllocateFrames())
-        return false;
     if (id != kCmp) {
+        if (!AllocateFrames())
+            return false;
         for (int f = 0; f < frameCount && in.ok; ++f)
             for (int c = 0; c < channelCount && in.ok; ++c) {
                 const float value = in.F32();
@@ -186,6 +186,10 @@ bool crAnimation::Load(Stream& stream, const char* name)
                 coreErrorf("crAnimation::Load(%s)- word index %d outside a frame of %d", name, descriptors[j].word, words);
                 return false;
             }
+        // Frames are made once the descriptors and the frame size have been read and checked, so a
+        // header whose counts the file cannot back costs no allocation.
+        if (!AllocateFrames())
+            return false;
         std::vector<std::uint32_t> frame(static_cast<std::size_t>(words));
         for (int f = 0; f < frameCount && in.ok; ++f) {
             for (std::uint32_t& w : frame)

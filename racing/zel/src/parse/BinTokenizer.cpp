@@ -25,6 +25,8 @@ void datBinTokenizer::GetIntsBeyondBuffer(int* out, int count)
     const int    got = m_stream ? m_stream->Read(raw, count * 4) : 0;
     if (got < 0)
         Expected("integer");
+    if (got < count * 4)
+        MarkEnd();
     const int whole = got < 0 ? 0 : got / 4;
     for (int i = 0; i < count; ++i)
         out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;

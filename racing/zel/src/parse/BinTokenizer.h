@@ -131,8 +131,22 @@ public:
     bool          PutShort(int value) override;
 
 private:
-    // Reads exactly `count` bytes; false on a short read.
-    bool ReadExactly(void* out, int count) { return m_stream && m_stream->Read(out, count) == count; }
+    // Reads exactly `count` bytes; false on a short read, which leaves the tokenizer at its end.
+    bool ReadExactly(void* out, int count)
+    {
+        if (m_stream && m_stream->Read(out, count) == count)
+            return true;
+        MarkEnd();
+        return false;
+    }
+    // A read that the data cut short ends the data: AtEnd answers true from then on, so a loader's
+    // loop over a count from the file stops at its next end check instead of reading zeros for
+    // the rest of the count.
+    void MarkEnd()
+    {
+        if (m_pushBackCount == 0)
+            m_lookAhead = -1;
+    }
 
     std::uint32_t ReadNumber(int bytes, const char* what)
     {
@@ -144,8 +158,10 @@ private:
         const int    got = m_stream ? m_stream->Read(raw, bytes) : 0;
         if (got < 0)
             Expected(what);
-        if (got < bytes)
+        if (got < bytes) {
+            MarkEnd();
             return 0;
+        }
         return coreLoadU32(raw);   // the bytes not read are zero
     }
 

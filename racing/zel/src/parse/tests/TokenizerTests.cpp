@@ -219,7 +219,9 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
     auto& b = BinaryOver(std::string("\x01\x00\x00\x00\x00\x00\x80\x3f\x07\x00", 10));
     EXPECT_EQ(b.GetInt(), 1);
     EXPECT_EQ(b.GetFloat(), 1.0f);
-    EXPECT_EQ(b.GetInt(), 0);   // cut short by the end: 0, silently
+    EXPECT_FALSE(b.AtEnd());
+    EXPECT_EQ(b.GetInt(), 0);   // cut short by the end: 0, silently, and the data has ended
+    EXPECT_TRUE(b.AtEnd()) << "a loader's count loop must see the end";
     EXPECT_EQ(b.GetShort(), 0);
     EXPECT_EQ(b.GetByte(), 0);
     EXPECT_EQ(b.GetFloat(), 0.0f);
@@ -237,6 +239,7 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
         else
             several.GetInts(numbers, 4);
         EXPECT_EQ(std::vector<int>(numbers, numbers + 4), (std::vector<int>{2, 3, 0, 0})) << throughBase;
+        EXPECT_TRUE(several.AtEnd()) << throughBase;
         EXPECT_EQ(several.GetInt(), 0);
         stream->Close();
         stream = nullptr;
