@@ -1,5 +1,6 @@
 #include "racing/vlgame/world/Banger.h"
 
+#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
 #include "racing/vlaudio/ImpactSoundFx.h"
@@ -36,8 +37,13 @@ constexpr float kHitRadius = 1.5f, kStillRadius = 0.5f, kFieldRadius = 5.0f;
 constexpr float kHitterShare = 0.6f;
 constexpr float kFieldPush = 17.0f, kFieldFalloff = 0.05f;
 constexpr float kDefaultPartMass = 10.0f;
+// The explosion of a type that explodes as it breaks: small, at the usual speed, its force
+// field pushing what is near; fireball, burst and glow.
+constexpr float         kExplosionSize = 0.2f, kExplosionSpeed = 4.0f, kExplosionForce = 24000.0f;
+constexpr std::uint32_t kExplosionLooks = vlExplosion::kFireball | vlExplosion::kBurst | vlExplosion::kGlow;
 // Sounds: an impulse past the floor plays, its pitch falling with (impulse - floor) x scale.
 constexpr float kScrapeFloor = 500.0f;
+constexpr float kScrapeStrengthScale = 0.00001f;   // of the squared impulse, for the sprays
 constexpr float kBumpFloor = 3000.0f, kBumpScale = 0.00025f;
 constexpr float kImpactFloor = 1000.0f, kImpactScale = 0.001f;
 
@@ -96,6 +102,40 @@ sndVolumeGroup* ImpactsGroup()
 {
     vlAudioManager* audio = vlAudioManager::GetInstance();
     return audio ? audio->GetGroup(vlAudioManager::kImpactsGroup) : nullptr;
+}
+
+// Sprays the particles `amount` gives at the point, oriented by the frame, with the type's
+// particle sound when it is not playing.
+void SprayAt(const vlBangerType& type, vlSpawnRule& rule, float amount, const Matrix34& frame, const Vector3& at)
+{
+    swPtxBuffer* buffer = vlBangerParticles::Get();
+    const int    count = SprayCount(amount);
+    if (!buffer || count == 0)
+        return;
+    if (vlSoundFx3D* sound = type.SparkSound(); sound && !sound->IsPlaying())
+        sound->Play(at, ImpactsGroup());
+    buffer->EmitOriented(at, count, frame, &rule);
+}
+
+// Sprays from the rule's position in the prop's frame: the prop's matrix, or upright at its
+// placement when the rule does not follow the prop.
+void SprayFromProp(const vlBangerType& type, vlSpawnRule& rule, float amount, const Matrix34& matrix,
+                   const Vector3& placement)
+{
+    Matrix34 frame = matrix;
+    if (!rule.m_inheritMatrix) {
+        frame.Identity();
+        frame.d = placement;
+    }
+    Vector3 at;
+    frame.Transform(rule.m_position, at);
+    SprayAt(type, rule, amount, frame, at);
+}
+
+// The particles an emitter gives at that strength: its emit rate, scaled when the rule says so.
+float EmitAmount(const vlSpawnRule& rule, float strength)
+{
+    return rule.m_emitRate * (rule.m_bImpactStrengthAffectsSpawnRate ? strength : 1.0f);
 }
 
 } // namespace
@@ -230,6 +270,8 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
         return true;
     }
     MarkBroken(datFrameTimer::ElapsedTime());
+    if (m_type && (m_type->GetFlags() & vlBangerType::kParticleExplosion))
+        vlExplosions::Spawn(WorldMatrix(), kExplosionSize, kExplosionSpeed, kExplosionForce, kExplosionLooks);
     if (m_type && m_type->BreakSound())
         m_type->BreakSound()->Play(GetPosition(), ImpactsGroup());
 
@@ -328,31 +370,13 @@ void vlBanger::SpawnParticles(int index, float strength)
     if (!m_type || index < 0 || index >= m_type->ParticlePartCount())
         return;
     if (vlSpawnRule* rule = m_type->GetParticlePart(index).rule)
-        Spray(*rule, rule->m_emitRate * (rule->m_bImpactStrengthAffectsSpawnRate ? strength : 1.0f));
+        SprayFromProp(*m_type, *rule, EmitAmount(*rule, strength), WorldMatrix(), GetResetMatrix().d);
 }
 
 void vlBanger::SpawnSparks(float strength)
 {
     if (vlSpawnRule* rule = m_type ? m_type->GetSparkRule() : nullptr)
-        Spray(*rule, rule->Rate * strength);
-}
-
-void vlBanger::Spray(vlSpawnRule& rule, float amount)
-{
-    swPtxBuffer* buffer = vlBangerParticles::Get();
-    const int    count = SprayCount(amount);
-    if (!buffer || count == 0)
-        return;
-    Matrix34 frame = WorldMatrix();
-    if (!rule.m_inheritMatrix) {
-        frame.Identity();
-        frame.d = GetResetMatrix().d;
-    }
-    Vector3 at;
-    frame.Transform(rule.m_position, at);
-    if (vlSoundFx3D* sound = m_type->SparkSound(); sound && !sound->IsPlaying())
-        sound->Play(at, ImpactsGroup());
-    buffer->EmitOriented(at, count, frame, &rule);
+        SprayFromProp(*m_type, *rule, rule->Rate * strength, WorldMatrix(), GetResetMatrix().d);
 }
 
 void vlBanger::SprayNear()
@@ -449,10 +473,17 @@ float vlBanger::ImpulseToPitch(float size, float floor, float scale)
     return 1.5f - 0.5f * strength;
 }
 
-void vlBanger::OnScrape(const vlBangerType& type, const Vector3& at, float impulse)
+void vlBanger::OnScrape(const vlBangerType& type, const Matrix34& matrix, const Vector3& contact, float impulse)
 {
+    const float strength = std::min(impulse * impulse * kScrapeStrengthScale, 1.0f);
+    vlSpawnRule* sparks = type.GetSparkRule();
+    if ((type.GetFlags() & vlBangerType::kSparks) && sparks && impulse > sparks->m_minForceToSpawn)
+        SprayAt(type, *sparks, sparks->Rate * strength, matrix, contact);   // the prop never moves
     if (impulse > kScrapeFloor)
-        PlayBumpSound(type, at, impulse);
+        PlayBumpSound(type, contact, impulse);
+    for (int i = 0; i < type.ParticlePartCount(); ++i)
+        if (vlSpawnRule* rule = type.GetParticlePart(i).rule; rule && rule->m_minForceToSpawn < impulse)
+            SprayFromProp(type, *rule, EmitAmount(*rule, strength), matrix, matrix.d);
 }
 
 void vlBanger::PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse)

@@ -11,7 +11,8 @@
 //   - a hinged or animated type does not break here (the level has no joint pool yet);
 //   - a glass type's pane shatters (from the hit with 0.6 of the hitter's velocity, radius 1.5;
 //     pushed away from a force field, radius 5; in place without a hit, radius 0.5);
-//   - the type's break sound plays at the prop.
+//   - the type's break sound plays at the prop; a type that explodes starts a small explosion
+//     there (its force field pushes and may break what is near).
 // The break time is kept in 32 bits of 1/30 s, so the time since the break stays right however
 // long the game runs. Update makes a broken prop vanish once its archetype's disappearance
 // time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
@@ -121,8 +122,12 @@ public:
     // Some player with a view within that squared horizontal distance.
     bool IsNearPlayer(float squaredDistance) const;
 
-    // A scrape against a prop of the type at the point: past 500 it bumps (PlayBumpSound).
-    static void OnScrape(const vlBangerType& type, const Vector3& at, float impulse);
+    // A scrape against a fixed prop of the type at that matrix, touching at the contact. Its
+    // strength is the squared impulse x 0.00001, at most 1: a spark type sprays sparks at the
+    // contact (its birth rate x the strength) once the impulse passes the spark rule's
+    // minimum; past 500 it bumps (PlayBumpSound); every emitter whose minimum the impulse passes
+    // sprays with that strength.
+    static void OnScrape(const vlBangerType& type, const Matrix34& matrix, const Vector3& contact, float impulse);
     // The type's bump sound at the point for a scrape whose impulse passes 3000, pitched down
     // with its strength.
     static void PlayBumpSound(const vlBangerType& type, const Vector3& at, float impulse);
@@ -153,7 +158,6 @@ private:
     // The frequency ratio of a sound whose impulse passes the floor: 1.5 - 0.5 x strength.
     static float ImpulseToPitch(float size, float floor, float scale);
     void  BreakIntoParts();
-    void  Spray(vlSpawnRule& rule, float amount);
     // The emitters and sparks that spray each frame while a player is near.
     void  SprayNear();
     void  ShatterPane(phImpactList& list, phInst* hitter);

@@ -89,7 +89,9 @@ bool vlBangerFixed::OnImpact(phImpactList& list, phInst*)
     Vector3 total;
     list.GetTotalImpulse(this, total);
     const float impulse = total.Mag();
+    Vector3 contact;
+    list.GetCenter(contact);
     if (m_type)
-        vlBanger::OnScrape(*m_type, OwnMatrix().d, impulse);
+        vlBanger::OnScrape(*m_type, OwnMatrix(), contact, impulse);
     return false;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // vlBangerFixed: a prop of the city that never breaks (a bollard, a heavy sign): a fixed object
-// of the physics level with the archetype of its type's name. A scrape against it plays its
-// type's bump sound when the impulse passes 500 (the sound itself asks for more). An obstacle
-// type is also an obstacle for the AI (kind 3), as wide as its bound reaches from its origin
-// plus 0.5, within 1..3. It draws its type's model from its first reset on.
+// of the physics level with the archetype of its type's name. A scrape against it sprays its
+// type's sparks at the contact and its emitters, and plays its bump sound when the impulse
+// passes 500 (the sound itself asks for more; vlBanger::OnScrape). An obstacle type is also an
+// obstacle for the AI (kind 3), as wide as its bound reaches from its origin plus 0.5, within
+// 1..3. It draws its type's model from its first reset on.
 //
 // vlBangerGfx: a prop that is only drawn (no physics): its matrix, its type and the drawable of
 // the type's model. Main thread only.

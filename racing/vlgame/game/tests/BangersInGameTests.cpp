@@ -1,11 +1,13 @@
 // The city's breakable props in the running game: the ambients layer places the prop file's
 // lamps and sign, a car driven into a lamp knocks it loose on a pool body, the sign falls apart,
 // a far break makes its prop vanish, a race reset stands them all again, and the far broken
-// props are put away 500 a frame. The city draws each prop's model while it stands or moves, and
-// each loose part's instead once its prop falls apart.
+// props are put away 500 a frame; a prop that explodes starts its explosion. The city draws
+// each prop's model while it stands or moves, and each loose part's instead once its prop falls
+// apart.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/TextModel.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -224,6 +226,36 @@ TEST_F(BangersInGame, AFifthPropKnockedLooseWhileFourMoveTakesTheSetLentFirst)
     EXPECT_EQ(pool.UseCount(), 0);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(vlPhysWorld::level->GetState(Bangers().Dynamic(i).levelIndex), phLevel::STATE_STATIC) << i;
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, AnExplodingPropStartsASmallExplosionAtItsBreak)
+{
+    Write("bound/barrel.bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+    Write("tune/phys/barrel.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
+    Write("city/testphysics/testphysics.prop",
+          "prop_count: 2 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 2\n"
+          "prop_template lamp { animation: 0 numparts: 0 }\n"
+          "prop_template barrel { animation: 0 numparts: 1 part 0 { name: barrel_particle_explosion offset: 0 0 0 } }\n" +
+              Prop("lamp", 40, -20) + Prop("barrel", 60, -20));
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 2) << console;
+    vlExplosions::Reset();
+    const auto running = [] {
+        int count = 0;
+        for (int i = 0; i < vlExplosions::kSlots; ++i)
+            count += vlExplosions::Slot(i).active;
+        return count;
+    };
+    ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&Bangers().Dynamic(0), nullptr, 1e9f));
+    EXPECT_EQ(running(), 0) << "a plain lamp does not explode";
+    ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&Bangers().Dynamic(1), nullptr, 1e9f));
+    ASSERT_EQ(running(), 1);
+    const vlExplosion& blast = vlExplosions::Slot(0);
+    EXPECT_LT((blast.matrix.d - Bangers().Dynamic(1).GetResetMatrix().d).Mag(), 0.01f);
+    EXPECT_FLOAT_EQ(blast.size, 0.2f);
+    EXPECT_EQ(blast.flags, vlExplosion::kFireball | vlExplosion::kBurst | vlExplosion::kGlow);
+    vlExplosions::Reset();
     Manager().UnloadAll();
 }
 

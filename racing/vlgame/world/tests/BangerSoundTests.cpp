@@ -87,7 +87,7 @@ TEST_F(BangerSound, AScrapeBumpsPastThreeThousand)
     };
     for (const auto& c : cases) {
         MakeLamp(c.data);
-        vlBanger::OnScrape(*type, {0, 0, 0}, c.impulse);
+        vlBanger::OnScrape(*type, prop->WorldMatrix(), {0, 0, 0}, c.impulse);
         EXPECT_FLOAT_EQ(type->BumpSound()->GetFrequency(), c.ratio) << c.data << " " << c.impulse;
         prop.reset();
     }

@@ -1,7 +1,8 @@
 // A breakable prop's emitters and sparks spray into the props' one particle buffer, held by its
 // checked id in the game's particle manager: at the break, while a player is near for those
 // always on, and after the break for its time limit; a spray of 3 or more is shared among the
-// views; without a manager, or once it is gone, nothing sprays and nothing dangles.
+// views; a scrape on a fixed prop sprays sparks at the contact and emitters by its strength;
+// without a manager, or once it is gone, nothing sprays and nothing dangles.
 
 #include "racing/vlgame/world/Banger.h"
 
@@ -130,6 +131,27 @@ TEST_F(BangerSpray, SparksAndAlwaysOnEmittersShareLargeSpraysAmongTheViews)
         vlBangerParticles::Remove();
         prop->SpawnSparks(strength);
         EXPECT_EQ(Emitted(), sprayed) << strength;
+    }
+}
+
+TEST_F(BangerSpray, AScrapeOnAFixedPropSpraysSparksAtTheContactAndEmittersPastTheirMinimum)
+{
+    MakeHydrant("m_minForceToSpawn 800\nm_emitRate 2", "Rate 100\nm_minForceToSpawn 200");
+    const Vector3 contact{5.0f, 1.0f, 7.0f};
+    const struct {
+        float impulse;
+        int   sparks, water;   // sparks: the birth rate x min(impulse^2 x 0.00001, 1)
+    } cases[] = {{150.0f, 0, 0}, {250.0f, 62, 0}, {1000.0f, 100, 2}};
+    for (const auto& c : cases) {
+        vlBangerParticles::Remove();
+        vlBanger::OnScrape(*type, prop->WorldMatrix(), contact, c.impulse);
+        const swPtxBuffer* buffer = vlBangerParticles::Find();
+        int atContact = 0;
+        for (int i = 0; buffer && i < vlBangerParticles::kCapacity; ++i)
+            atContact += buffer->Particle(i).lifeFraction == 0.0f && buffer->Particle(i).rule &&
+                         (buffer->Particle(i).position - contact).Mag() < 0.5f;
+        EXPECT_EQ(atContact, c.sparks) << c.impulse;
+        EXPECT_EQ(Emitted(), c.sparks + c.water) << c.impulse;
     }
 }
 
