@@ -41,7 +41,26 @@ CFont* DialogWindowFont()
     return index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
 }
 
+bool IsKeptLocally(std::int32_t type)
+{
+    switch (type) {
+    case kEventTypeDialog:
+    case kEventTypeDialogReply:
+    case kEventTypeChat:
+    case kEventTypeEmphasized:
+    case kEventTypeCombat:
+    case kEventTypeCombat2:
+    case kEventTypeCombat3:
+    case kEventTypeEvent:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
+
+bool IsEventTypeLogged(std::int32_t type) { return IsKeptLocally(type) || IsSentToRemotePlayers(type); }
 
 // ---- CGameEventLogItem ------------------------------------------------------------------------
 
@@ -196,7 +215,7 @@ CGameEventLog& CGameEventLog::GetInstance()
 
 void CGameEventLog::AddEvent(std::int32_t type, const char* text, CLayerPart* character, std::int32_t source)
 {
-    if (!text || !*text) return;
+    if (!text || !*text || !IsEventTypeLogged(type)) return;
     const auto addFor = [&](CLayerPart* part, std::int32_t player) {
         if (part && part == CLayerHolder::GetPlayerCharacter(0)) {
             if (CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(part))

@@ -104,6 +104,10 @@ public:
     void AddEvent(std::int32_t type, const char* text, CLayerPart* character, std::int32_t source);
 };
 
+// Whether events of this type reach any log: a list of the local log or the other players. The
+// verbose kinds reach none, so their text need not be made.
+bool IsEventTypeLogged(std::int32_t type);
+
 // The local log: on the machine that runs the session the "Event Log" of player character 0
 // (made on first use; null when that character has no profile), on a client the program-wide log.
 CGameCharacterEventLog* GetLocalEventLog();

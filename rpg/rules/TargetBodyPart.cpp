@@ -119,9 +119,11 @@ void ApplyBodyPartCriticalHits(CCriticalHitRoll& roll)
     if (list.GetCount() == 0) return;
     const CTargetBodyPart* part = list.GetAt(roll.bodyPart < list.GetCount() ? roll.bodyPart : 0);
     if (!part) return;
-    CStr text;
-    text.Format("Critical Hit Dice Roll=%u", roll.dice);
-    CGameEventLog::GetInstance().AddEvent(kEventTypeCriticalHitVerbose, text.GetCString(), nullptr, -1);
+    if (IsEventTypeLogged(kEventTypeCriticalHitVerbose)) {
+        CStr text;
+        text.Format("Critical Hit Dice Roll=%u", roll.dice);
+        CGameEventLog::GetInstance().AddEvent(kEventTypeCriticalHitVerbose, text.GetCString(), nullptr, -1);
+    }
     for (CObject* row : part->GetCriticalHits())
         if (row) static_cast<const CCriticalHitEffectChance*>(row)->Apply(roll);
 }

@@ -59,6 +59,13 @@ TEST_F(GameEventLogTest, TypesAndSourcesChooseTheirLists)
         m_log.AddEventLocal(c.type, "Hello", c.source, true);
         EXPECT_EQ(Counts(), c.counts) << "type " << c.type << " source " << c.source;
     }
+    // The facade drops the types no list keeps before making their text reach anyone.
+    for (std::int32_t type = -1; type <= 14; ++type) {
+        m_log.Clear(true);
+        m_log.AddEventLocal(type, "Hello", -1, false);
+        const std::vector<std::uint32_t> none(CGameCharacterEventLog::kListCount, 0);
+        EXPECT_EQ(IsEventTypeLogged(type), Counts() != none) << "type " << type;
+    }
 }
 
 TEST_F(GameEventLogTest, TextIsWrappedAtTheWindowWidthAndEachListKeepsItsLastSixtyLines)

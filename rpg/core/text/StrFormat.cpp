@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kEscapeOpen[] = "UNICODE-HEX<";
 constexpr int  kEscapeOpenLength = sizeof(kEscapeOpen) - 1;
+constexpr int  kShortFormat = 256;
 
 // The printf format of a number placeholder: "%d", or "%" "0" <width> "d".
 CStr NumberText(int value, int zeroPad, int width)
@@ -40,16 +41,22 @@ int HexValue(char c)
 
 void CStr::FormatV(const char* format, va_list arguments)
 {
+    // Short results, the usual case, are formatted once into the stack and copied; longer ones
+    // are measured first and formatted again into a buffer of their size.
+    char    shortText[kShortFormat];
     va_list measure;
     va_copy(measure, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    const int length = std::vsnprintf(shortText, sizeof shortText, format, measure);
     va_end(measure);
     if (length <= 0) {
         Empty();
         return;
     }
     if (IsShared() || IsWide() || GetCapacity() < length) Adopt(AllocBuffer(length, false));
-    std::vsnprintf(m_pchData, static_cast<size_t>(length) + 1, format, arguments);
+    if (length < kShortFormat)
+        std::memcpy(m_pchData, shortText, static_cast<size_t>(length) + 1);
+    else
+        std::vsnprintf(m_pchData, static_cast<size_t>(length) + 1, format, arguments);
 }
 
 void CStr::Format(const char* format, ...)

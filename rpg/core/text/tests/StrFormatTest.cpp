@@ -20,6 +20,11 @@ TEST(StrFormat, FormatSizesItsBufferExactly)
     const std::string big(5000, 'x'); // far beyond any fixed buffer
     s.Format("[%s]", big.c_str());
     EXPECT_EQ(Text(s), "[" + big + "]");
+    for (const std::size_t length : {254u, 255u, 256u, 257u}) { // either side of the short stack buffer
+        const std::string edge(length, 'y');
+        s.Format("%s!", edge.c_str());
+        EXPECT_EQ(Text(s), edge + "!") << length;
+    }
 
     const char* reused = s.GetCString();
     s.Format("%d", 7); // unshared and large enough: formatted in place
