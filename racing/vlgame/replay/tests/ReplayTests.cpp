@@ -1,6 +1,6 @@
 // Replays: the buffer budget, recording a race that the arrow keys drive and playing it back
-// through request 13 with and without a change to the car, the divergence check's stream, and
-// the replay keys.
+// through request 13 with and without a change to the car, a race that outgrows a small buffer,
+// the divergence check's stream, and the replay keys.
 
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/world/GridCity.h"
@@ -16,6 +16,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/zel/src/core/Random.h"
+#include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 
@@ -60,13 +61,13 @@ protected:
         WorldTest::TearDown();
     }
     static Vector3 Position() { return vlGetPlayer(0)->GetMatrix().d; }
-    // Records the scripted race, then asks for its replay; the position at the end.
-    Vector3 RecordRace()
+    // Records the race that the script drives; the position at the end.
+    Vector3 RecordRace(std::set<int> (*script)(int) = Script)
     {
         EnterGame();
         std::set<int> held;
         for (int frame = 0; frame < 600; ++frame) {
-            const std::set<int> now = Script(frame);
+            const std::set<int> now = script(frame);
             for (int key : held)
                 di8Headless().Key(key, false);
             for (int key : now)
@@ -88,6 +89,36 @@ protected:
         return passes;
     }
 };
+
+// Without a game heap the buffer gets the 1 KiB minimum, which the scripted race outgrows.
+class SmallBufferReplayTest : public ReplayTest {
+protected:
+    SmallBufferReplayTest() { withHeap = false; }
+};
+
+// Right tapped in every other frame of the first 32 adds just enough to the recording that the
+// first frame that does not fit is one that carries the car's position for the divergence
+// check; the smaller frames after it would still fit.
+std::set<int> TapsThenUp(int frame)
+{
+    if (frame < 32 && frame % 2)
+        return {vlKey::kUp, vlKey::kRight};
+    return {vlKey::kUp};
+}
+
+TEST_F(SmallBufferReplayTest, ARaceThatOutgrowsTheBufferReplaysWhatItHoldsThenEnds)
+{
+    RecordRace(TapsThenUp);
+    EXPECT_EQ(vlReplayManager::GetInstance()->Replay().BufferSize(), 1024u);
+    const int recorded = static_cast<int>(datReplay::FramesRecorded());
+    EXPECT_LT(recorded, 600);
+    EXPECT_EQ(recorded % vlReplay::kCheckFrames, vlReplay::kCheckFrames - 1);   // the next was a check's
+    RequestReplay();
+    const int passes = PlayUntilTheEnd();
+    EXPECT_TRUE(Printed("Replay playback ended."));
+    EXPECT_FALSE(Printed("Replay diverged!")) << console;
+    EXPECT_EQ(passes, recorded);
+}
 
 TEST_F(ReplayTest, BudgetKeeps128KiBFreeWithinItsBounds)
 {

@@ -102,6 +102,10 @@ void datReplay::BeginFrame()
 bool datReplay::EndFrame()
 {
     if (g.mode == kRecording) {
+        // Once a frame has not fitted, no later frame is stored either: a smaller one would fit,
+        // but played back it would stand in the place of the frame that was lost.
+        if (g.full)
+            return true;
         unsigned mask = 0;
         for (int i = 0; i < kSlots; ++i)
             if (g.current[i] == g.previous[i])

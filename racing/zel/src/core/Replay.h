@@ -4,8 +4,9 @@
 // The data begins with "RPY0". Each frame carries 16 byte slots; a frame is stored as a 16-bit
 // mask (high byte first; bit i set when slot i equals the previous frame's) followed by the
 // changed slots, then any bytes put beyond the 16 slots. 16-bit and 32-bit values are stored
-// high byte first. Recording stops counting frames when the buffer is full; playback ends after
-// the recorded number of frames or at the end of the data. The stream does not own its buffer.
+// high byte first. Recording stops at the first frame that does not fit, so the data holds the
+// frames before it without a gap; playback ends after the recorded number of frames or at the
+// end of the data. The stream does not own its buffer.
 // One stream per process; main thread only.
 
 #include <cstdint>

@@ -77,7 +77,13 @@ TEST(Replay, AFullBufferStopsCountingFrames)
             datReplay::PutByte(static_cast<std::uint8_t>(frame * 16 + i));
         datReplay::EndFrame();
     }
+    // An unchanged frame would take two bytes, which are free, but it would follow a lost one.
+    datReplay::BeginFrame();
+    for (int i = 0; i < 16; ++i)
+        datReplay::PutByte(static_cast<std::uint8_t>(i));
+    datReplay::EndFrame();
     EXPECT_EQ(datReplay::FramesRecorded(), 1u);
+    EXPECT_EQ(datReplay::BytesUsed(), 4u + 2 + 15);   // the first frame's slot 0 matched the zeros before it
     datReplay::Stop();
 }
 
