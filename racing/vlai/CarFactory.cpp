@@ -6,6 +6,7 @@
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/GameGyro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/memory/New.h"
@@ -89,7 +90,7 @@ void aiCarFactory::MakeExtras(vlCar& car)
     for (int i = 0; i < wheels; ++i)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     car.SetTracks(wheels, std::move(tracks));
-    car.SetGyro(std::make_unique<vehGyro>());
+    car.SetGyro(vlMakeGameGyro(*car.GetCarSim(), m_name, car.GetControls(), false));
     car.SetDriver(std::make_unique<vehDriver>());
     car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

@@ -11,6 +11,7 @@
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/GameGyro.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlcar/GameStuck.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -136,7 +137,10 @@ void vlPlayerFactory::MakeStuck()
     GetCar()->SetStuck(std::move(stuck));
 }
 
-void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
+void vlPlayerFactory::MakeGyro()
+{
+    GetCar()->SetGyro(vlMakeGameGyro(*GetCar()->GetCarSim(), m_name, GetCar()->GetControls(), true));
+}
 
 void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(std::make_unique<vehDriver>()); }
 

@@ -57,6 +57,9 @@ public:
     void ApplyForceAt(const Vector3& force, const Vector3& point, bool withTorque);
     void GetForce(float scale, Vector3& out) const;
     void GetTorque(float scale, Vector3& out) const;
+    // This frame's force (torque) with the pending impulses spread over the frame time.
+    Vector3 GetTotalForce() const;
+    Vector3 GetTotalTorque() const;
     void GetMomentumChange(float dt, Vector3& out) const;
     // A velocity-dependent contact force: `velocityMatrix` maps the contact point's velocity
     // change to the change of the force; `arm` defaults to point - position.
