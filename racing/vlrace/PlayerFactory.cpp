@@ -8,6 +8,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarDriverMotion.h"
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
@@ -142,7 +143,7 @@ void vlPlayerFactory::MakeGyro()
     GetCar()->SetGyro(vlMakeGameGyro(*GetCar()->GetCarSim(), m_name, GetCar()->GetControls(), true));
 }
 
-void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(std::make_unique<vehDriver>()); }
+void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), m_name)); }
 
 void vlPlayerFactory::MakeFeedback()
 {

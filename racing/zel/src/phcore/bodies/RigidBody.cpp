@@ -322,6 +322,14 @@ void phRigidBody::GetPointVelocityWithPush(const Vector3& point, Vector3& out) c
     out.AddScaled(m_lastPush, 1.0f / datFrameTimer::Seconds());
 }
 
+void phRigidBody::GetCorrectedVelocityAtPoint(const Vector3& point, Vector3& out) const
+{
+    GetLocalVelocity(point, out);
+    const float dt = datFrameTimer::Seconds();
+    if (dt > 0.0f)
+        out.AddScaled(m_push, 1.0f / dt);
+}
+
 void phRigidBody::GetPointVelocityWithLimitedPush(const Vector3& point, Vector3& out) const
 {
     GetLocalVelocity(point, out);

@@ -70,6 +70,9 @@ public:
     void SetAngularVelocity(const Vector3& angularVelocity);
     float GetStoppingImpulse(const Vector3& direction, float speed, const Vector3& point) const;
     void GetPointVelocityWithPush(const Vector3& point, Vector3& out) const;
+    // The velocity at a world point with the pending position correction spread over this
+    // frame (none for a frame time of 0).
+    void GetCorrectedVelocityAtPoint(const Vector3& point, Vector3& out) const;
     void GetPointVelocityWithLimitedPush(const Vector3& point, Vector3& out) const;
     void GetPointDisplacement(const Vector3& point, Vector3& out) const;
     void GetVelocityWithPush(Vector3& out) const;
