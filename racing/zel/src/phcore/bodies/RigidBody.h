@@ -54,6 +54,7 @@ public:
     // A torque of `amount` about the body's own first (side) axis.
     void AddSideAxisTorque(float amount) { AddTorque(m_matrix.a * amount); }
     void AddAngularImpulse(const Vector3& angularImpulse) { m_angularImpulse.Add(angularImpulse); }
+    void AddImpulse(const Vector3& impulse) { m_impulse.Add(impulse); }
     void ApplyForceAt(const Vector3& force, const Vector3& point, bool withTorque);
     void GetForce(float scale, Vector3& out) const;
     void GetTorque(float scale, Vector3& out) const;
