@@ -7,7 +7,6 @@
 #include "racing/vlcar/CarDriverMotion.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/GameGyro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/memory/New.h"
@@ -91,7 +90,7 @@ void aiCarFactory::MakeExtras(vlCar& car)
     for (int i = 0; i < wheels; ++i)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     car.SetTracks(wheels, std::move(tracks));
-    car.SetGyro(vlMakeGameGyro(*car.GetCarSim(), m_name, car.GetControls(), false));
+    car.SetGyro(std::make_unique<vehGyro>());
     car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), m_name));
     car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

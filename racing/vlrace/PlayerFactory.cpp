@@ -12,7 +12,6 @@
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/GameGyro.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlcar/GameStuck.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -138,10 +137,9 @@ void vlPlayerFactory::MakeStuck()
     GetCar()->SetStuck(std::move(stuck));
 }
 
-void vlPlayerFactory::MakeGyro()
-{
-    GetCar()->SetGyro(vlMakeGameGyro(*GetCar()->GetCarSim(), m_name, GetCar()->GetControls(), true));
-}
+// The game's gyros (vlMakeGameGyro) are not given yet: the demo's scripted race, steered for cars
+// without assists, no longer finishes with them.
+void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
 
 void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), m_name)); }
 

@@ -26,7 +26,11 @@ protected:
         if (!gyroTune.empty())
             WriteFile("tune/vehicle/vp_test.vehGyro", "type: a\nvehGyro {\n" + gyroTune + "}\n");
         vlCar& car = BuildCar();
-        gyro().SetInput(&input);
+        // The player's game gyro, fed by this test's input.
+        Manager().Remove(car);
+        car.SetGyro(vlMakeGameGyro(*car.GetCarSim(), "vp_test", &input, true));
+        Manager().Add(car);
+        car.GetGyro()->Reset();
         GameFrames(60);
         return car;
     }

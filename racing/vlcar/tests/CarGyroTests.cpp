@@ -23,8 +23,12 @@ protected:
         if (!gyroTune.empty())
             WriteFile("tune/vehicle/vp_test.vehGyro", "type: a\nvehGyro {\n" + gyroTune + "}\n");
         vlCar& car = BuildCar();
+        // The player's game gyro, fed by this test's input.
+        Manager().Remove(car);
+        car.SetGyro(vlMakeGameGyro(*car.GetCarSim(), "vp_test", &input, true));
+        Manager().Add(car);
+        car.GetGyro()->Reset();
         GameFrames(60);
-        gyro().SetInput(&input);
         return car;
     }
     vlCarGyro& gyro() { return static_cast<vlCarGyro&>(*gameCars.back()->GetGyro()); }

@@ -5,6 +5,7 @@
 
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -95,6 +96,10 @@ void vehDriver::ReadScales(const char* model)
         phArchetypeMgr::Create(kArchetypeCapacity);
     char name[phArchetypeMgr::kNameSize];
     std::snprintf(name, sizeof name, "%s_%s", model, "driver");
+    // Most models have no driver bound: that is no missing file, and the factors stay 1.
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    if (!assets || (!assets->Exists("bound", name, "bbnd") && !assets->Exists("bound", name, "bnd")))
+        return;
     const phArchetype* archetype = phArchetypeMgr::Instance ? phArchetypeMgr::Instance->GetArchetype(name) : nullptr;
     const phBound*     bound = archetype ? archetype->GetBound() : nullptr;
     if (!bound)
