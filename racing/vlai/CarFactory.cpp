@@ -4,6 +4,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarDriverMotion.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -90,6 +91,6 @@ void aiCarFactory::MakeExtras(vlCar& car)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     car.SetTracks(wheels, std::move(tracks));
     car.SetGyro(std::make_unique<vehGyro>());
-    car.SetDriver(std::make_unique<vehDriver>());
+    car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), m_name));
     car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

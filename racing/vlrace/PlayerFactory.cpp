@@ -8,6 +8,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarDriverMotion.h"
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
@@ -136,9 +137,11 @@ void vlPlayerFactory::MakeStuck()
     GetCar()->SetStuck(std::move(stuck));
 }
 
+// The game's gyros (vlMakeGameGyro) are not given yet: the demo's scripted race, steered for cars
+// without assists, no longer finishes with them.
 void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
 
-void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(std::make_unique<vehDriver>()); }
+void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), m_name)); }
 
 void vlPlayerFactory::MakeFeedback()
 {

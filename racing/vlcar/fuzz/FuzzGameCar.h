@@ -52,9 +52,11 @@ inline bool FuzzFinite(const Vector3& v) { return std::isfinite(v.x) && std::isf
 // enough for some twenty inputs a second under the sanitizers.
 constexpr int kFuzzGameCarFrames = 30;
 
-// Builds the car, hands it to `body` on the flat test level, and takes it all down again.
+// Builds the car (with the test car's wheels asked for), hands it to `body` on the flat test
+// level, and takes it all down again.
 template <typename Body>
-void WithFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, Body body)
+void WithFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, Body body,
+                     const std::vector<int>& wheels = {0, 1, 2, 3})
 {
     FuzzConsoleCapture console;
     static datAssetManagerTree assets;
@@ -64,7 +66,7 @@ void WithFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, Bod
     std::vector<std::pair<std::string, std::string>> files;
     for (auto& file : extra)   // first, so that they stand in for the test car's own
         files.push_back(std::move(file));
-    for (auto& file : TestCarFiles("fuzz", {0, 1, 2, 3}))
+    for (auto& file : TestCarFiles("fuzz", wheels))
         files.push_back(std::move(file));
     FuzzServeCarFiles(std::move(files));
     vlConfig::Reset();
@@ -85,7 +87,8 @@ void WithFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, Bod
 }
 
 template <typename Each>
-void DriveFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, int frames, Each each)
+void DriveFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, int frames, Each each,
+                      const std::vector<int>& wheels = {0, 1, 2, 3})
 {
     WithFuzzGameCar(std::move(extra), [&](vlCar& car, TestCarScene& scene) {
         vlCarSim& sim = *car.GetCarSim();
@@ -101,19 +104,19 @@ void DriveFuzzGameCar(std::vector<std::pair<std::string, std::string>> extra, in
             if (!FuzzFinite(body.GetPosition()) || !FuzzFinite(body.GetVelocity()))
                 std::abort();
         }
-    });
+    }, wheels);
 }
 
 // The tune layout of one part of the car the test car's own files build; `part` registers that
 // part's fields on the parser it is given (named after the tune type).
 template <typename Part>
-FuzzTuneLayout FuzzGameCarLayout(const char* tuneType, Part part)
+FuzzTuneLayout FuzzGameCarLayout(const char* tuneType, Part part, const std::vector<int>& wheels = {0, 1, 2, 3})
 {
     FuzzTuneLayout layout;
     WithFuzzGameCar({}, [&](vlCar& car, TestCarScene&) {
         datParser parser(tuneType);
         part(car, parser);
         layout = FuzzTuneLayoutOf(parser);
-    });
+    }, wheels);
     return layout;
 }

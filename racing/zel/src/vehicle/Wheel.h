@@ -117,10 +117,14 @@ public:
     float               GetLatForce() const { return m_latForce; }
     float               GetLongForce() const { return m_longForce; }
     float               GetTorque() const { return m_torque; }
+    // Scales the tyre torque (its longitudinal force times its radius) of this step.
+    void                ScaleTorque(float k) { m_torque *= k; }
     float               GetCamberAngle() const { return m_camber; }
     float               GetRollAngle() const { return m_roll; }
     float               GetLongSlipRatio() const { return m_longSlip; }
     const phSurface*    GetSurface() const { return m_surface; }
+    // The surface friction under the wheel (1 off any surface).
+    float               GetFriction() const { return m_friction; }
     Matrix34&           GetMatrix() { return m_matrix; }
     const Matrix34&     GetMatrix() const { return m_matrix; }
     const Matrix34&     GetContactFrame() const { return m_contactFrame; }

@@ -243,6 +243,22 @@ void phRigidBody::GetTorque(float scale, Vector3& out) const
     out = scale > 0.0f ? m_torque + m_angularImpulse * scale : m_torque;
 }
 
+Vector3 phRigidBody::GetTotalForce() const
+{
+    const float dt = datFrameTimer::Seconds();
+    Vector3     out;
+    GetForce(dt > 0.0f ? 1.0f / dt : 0.0f, out);
+    return out;
+}
+
+Vector3 phRigidBody::GetTotalTorque() const
+{
+    const float dt = datFrameTimer::Seconds();
+    Vector3     out;
+    GetTorque(dt > 0.0f ? 1.0f / dt : 0.0f, out);
+    return out;
+}
+
 void phRigidBody::GetMomentumChange(float dt, Vector3& out) const
 {
     out = (m_force + m_contactForce) * dt + m_impulse;
@@ -304,6 +320,14 @@ void phRigidBody::GetPointVelocityWithPush(const Vector3& point, Vector3& out) c
 {
     GetLocalVelocity(point, out);
     out.AddScaled(m_lastPush, 1.0f / datFrameTimer::Seconds());
+}
+
+void phRigidBody::GetCorrectedVelocityAtPoint(const Vector3& point, Vector3& out) const
+{
+    GetLocalVelocity(point, out);
+    const float dt = datFrameTimer::Seconds();
+    if (dt > 0.0f)
+        out.AddScaled(m_push, 1.0f / dt);
 }
 
 void phRigidBody::GetPointVelocityWithLimitedPush(const Vector3& point, Vector3& out) const

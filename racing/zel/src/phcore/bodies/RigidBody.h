@@ -54,9 +54,13 @@ public:
     // A torque of `amount` about the body's own first (side) axis.
     void AddSideAxisTorque(float amount) { AddTorque(m_matrix.a * amount); }
     void AddAngularImpulse(const Vector3& angularImpulse) { m_angularImpulse.Add(angularImpulse); }
+    void AddImpulse(const Vector3& impulse) { m_impulse.Add(impulse); }
     void ApplyForceAt(const Vector3& force, const Vector3& point, bool withTorque);
     void GetForce(float scale, Vector3& out) const;
     void GetTorque(float scale, Vector3& out) const;
+    // This frame's force (torque) with the pending impulses spread over the frame time.
+    Vector3 GetTotalForce() const;
+    Vector3 GetTotalTorque() const;
     void GetMomentumChange(float dt, Vector3& out) const;
     // A velocity-dependent contact force: `velocityMatrix` maps the contact point's velocity
     // change to the change of the force; `arm` defaults to point - position.
@@ -67,6 +71,9 @@ public:
     void SetAngularVelocity(const Vector3& angularVelocity);
     float GetStoppingImpulse(const Vector3& direction, float speed, const Vector3& point) const;
     void GetPointVelocityWithPush(const Vector3& point, Vector3& out) const;
+    // The velocity at a world point with the pending position correction spread over this
+    // frame (none for a frame time of 0).
+    void GetCorrectedVelocityAtPoint(const Vector3& point, Vector3& out) const;
     void GetPointVelocityWithLimitedPush(const Vector3& point, Vector3& out) const;
     void GetPointDisplacement(const Vector3& point, Vector3& out) const;
     void GetVelocityWithPush(Vector3& out) const;
