@@ -47,13 +47,42 @@ std::string TextPicture(vlDemoRaster& raster, int width, int height, std::uint32
     return out;
 }
 
-// The front end's frame pieces: a lighter rim in the demo's blue round a clear middle, so that the
-// smoke drifting behind the menus shows through the frame.
-constexpr const char* kFramePieces[] = {
-    "ui_pc_bkg_toplft", "ui_pc_bkg_topright", "ui_pc_bkg_toplft_ext", "ui_pc_bkg_bottomlft", "ui_pc_bkg_bottomright",
-    "ui_pc_topbarleft", "ui_pc_topbarright", "ui_pc_lowerbar_left", "ui_pc_lowerbar_right", "ui_bkg_neonglow_top",
-    "ui_bkg_neonglow_bottom",
+// The front end's frame pieces in the demo's blue, each shaped as the perimeter draws it: the frame
+// sizes a piece to its display width at the texture's aspect, so a wide, low texture gives a thin
+// strip and only the strip's pixels are drawn. The background tiles are clear bands with a lighter
+// edge where the frame's top part ends and its bottom part begins, so that the smoke drifting behind
+// the menus shows through; the bars are solid strips and the glows soft lines.
+struct FramePiece {
+    const char* name;
+    int         width, height;
+    enum Kind { TopTile, BottomTile, Bar, Glow } kind;
 };
+constexpr FramePiece kFramePieces[] = {
+    {"ui_pc_bkg_toplft", 128, 32, FramePiece::TopTile},       {"ui_pc_bkg_topright", 128, 32, FramePiece::TopTile},
+    {"ui_pc_bkg_toplft_ext", 128, 32, FramePiece::TopTile},   {"ui_pc_bkg_bottomlft", 128, 32, FramePiece::BottomTile},
+    {"ui_pc_bkg_bottomright", 128, 32, FramePiece::BottomTile}, {"ui_pc_topbarleft", 128, 4, FramePiece::Bar},
+    {"ui_pc_topbarright", 128, 4, FramePiece::Bar},           {"ui_pc_lowerbar_left", 128, 4, FramePiece::Bar},
+    {"ui_pc_lowerbar_right", 128, 4, FramePiece::Bar},        {"ui_bkg_neonglow_top", 128, 8, FramePiece::Glow},
+    {"ui_bkg_neonglow_bottom", 128, 8, FramePiece::Glow},
+};
+
+std::uint32_t FramePiecePixel(const FramePiece& piece, int y)
+{
+    constexpr std::uint32_t rim = 0xFF5070A0u, clear = 0x00203050u;
+    switch (piece.kind) {
+    case FramePiece::TopTile:
+        return y == piece.height - 1 ? rim : clear;
+    case FramePiece::BottomTile:
+        return y == 0 ? rim : clear;
+    case FramePiece::Bar:
+        return rim;
+    case FramePiece::Glow:
+        break;
+    }
+    const float centre = (piece.height - 1) * 0.5f;
+    const auto  alpha = static_cast<std::uint32_t>(255.0f * (1.0f - std::fabs(y - centre) / (centre + 1.0f)));
+    return alpha << 24 | 0x8090C0u;
+}
 
 // The front end's backdrop and title bar, in the same blues.
 constexpr const char* kBackdropPieces[] = {"ui_pc_bkgimage", "ui_pc_titlebar", "ui_pc_titlebaroutline", "ui_pc_titlebar_logo"};
@@ -88,10 +117,9 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
         TextPicture(small, 240, 180, 0x203020, {"Demo Sprint", "", "two laps round the block", "against two opponents"}, 70);
     files["texture_x/ui_vl2load_logo.tga"] = TextPicture(large, 256, 64, 0x203060, {"vl2 demo"}, 42);
     files["texture_x/ui_vl2load_nowloading.tga"] = TextPicture(large, 256, 64, 0x602030, {"now loading"}, 42);
-    for (const char* piece : kFramePieces)
-        files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
-            return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF5070A0u : 0x00203050u;
-        });
+    for (const FramePiece& piece : kFramePieces)
+        files["texture_x/" + std::string(piece.name) + ".tga"] =
+            vlDemoTarga(piece.width, piece.height, [&piece](int, int y) { return FramePiecePixel(piece, y); });
     for (const char* piece : kBackdropPieces)
         files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
             return 0xFF102040u + static_cast<std::uint32_t>((x + y) / 8);

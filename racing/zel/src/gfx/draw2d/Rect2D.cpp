@@ -38,6 +38,9 @@ void Quad(ScreenVertex* q, float x0, float y0, float x1, float y1, float u0, flo
     q[3] = {x1, y1, z, 1.0f, colour, 0xFFFFFFFFu, u1, v1};
 }
 
+// Draws quads given as strips of four corners. One quad is one strip; more are drawn in one call
+// as a list of the same two triangles each, in the order a strip gives them (top-left, bottom-left,
+// top-right, then top-right, bottom-left, bottom-right), so that a run of glyphs costs one draw.
 void DrawQuads(const ScreenVertex* vertices, std::size_t count)
 {
     gfxSetClipping(false);
@@ -45,8 +48,17 @@ void DrawQuads(const ScreenVertex* vertices, std::size_t count)
     IDirect3DDevice9* device = PIPE.Device();
     device->SetVertexDeclaration(nullptr);
     device->SetFVF(kScreenFormat);
-    for (std::size_t i = 0; i < count; i += 4)
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &vertices[i], sizeof(ScreenVertex));
+    if (count == 4) {
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(ScreenVertex));
+    } else if (count > 4) {
+        const std::size_t quads = count / 4;
+        std::vector<ScreenVertex> triangles;
+        triangles.reserve(quads * 6);
+        for (std::size_t q = 0; q < quads; ++q)
+            for (int corner : {0, 1, 2, 2, 1, 3})
+                triangles.push_back(vertices[4 * q + std::size_t(corner)]);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(quads * 2), triangles.data(), sizeof(ScreenVertex));
+    }
     gfxSetClipping(true);
 }
 

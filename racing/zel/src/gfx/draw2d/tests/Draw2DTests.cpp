@@ -263,7 +263,8 @@ TEST_F(Draw2DGlTest, WithTheEffectTargetsABitmapReachesTheScreenThroughTheEndOfF
 }
 
 // A font page as loaded (rows kept bottom-up): from its top, 16 red rows, then a glyph whose
-// upper half is green and lower half blue. The glyph's texel rectangle counts from the top.
+// upper half is green and lower half blue. The glyph's texel rectangle counts from the top. Three
+// glyphs of one page are one draw, and each lands upright in its place.
 TEST_F(Draw2DGlTest, TextQuadsDrawTheirGlyphUprightFromALoadedPage)
 {
     if (!DrawsPixels())
@@ -287,11 +288,23 @@ TEST_F(Draw2DGlTest, TextQuadsDrawTheirGlyphUprightFromALoadedPage)
     gfxSetZFunc(D3DCMP_ALWAYS);
     gfxSetTexture(page);
     const float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const std::int16_t quad[4] = {10 * 16, 20 * 16, 8 * 16, 16 * 16};
-    const gfxTexelRect glyph{0, 16, 8, 16};
-    gfxDrawTextureRectsScaled(origin, quad, &glyph, 1, 0xFFFFFFFFu, true);
-    EXPECT_TRUE(Near(Pixel(13, 22), 0xFF00FF00u)) << std::hex << Pixel(13, 22);
-    EXPECT_TRUE(Near(Pixel(13, 33), 0xFF0000FFu)) << std::hex << Pixel(13, 33);
+    const int left[3] = {10, 30, 50};
+    std::int16_t quads[3][4];
+    const gfxTexelRect glyphs[3] = {{0, 16, 8, 16}, {0, 16, 8, 16}, {0, 16, 8, 16}};
+    for (int i = 0; i < 3; ++i) {
+        quads[i][0] = std::int16_t(left[i] * 16);
+        quads[i][1] = 20 * 16;
+        quads[i][2] = 8 * 16;
+        quads[i][3] = 16 * 16;
+    }
+    d3dGetRecorder().Start();
+    gfxDrawTextureRectsScaled(origin, quads[0], glyphs, 3, 0xFFFFFFFFu, true);
+    EXPECT_EQ(Primitives("DrawPrimitiveUP", 1), std::vector<std::uint64_t>{6});
+    for (const int x : left) {
+        EXPECT_TRUE(Near(Pixel(x + 3, 22), 0xFF00FF00u)) << x << ": " << std::hex << Pixel(x + 3, 22);
+        EXPECT_TRUE(Near(Pixel(x + 3, 33), 0xFF0000FFu)) << x << ": " << std::hex << Pixel(x + 3, 33);
+        EXPECT_TRUE(Near(Pixel(x + 12, 28), 0xFF000000u)) << x << ": " << std::hex << Pixel(x + 12, 28);
+    }
     gfxSetTexture(nullptr);
     PIPE.EndFrame();
     gfxReleaseTexture(page);
