@@ -69,17 +69,6 @@ bool AcceptsFilter(CContainerForPlugInBehaviors* item, const CAIInteractionSpeci
 
 }  // namespace
 
-CContainerForPlugInBehaviors* PrimaryInteractionItem(CLayerPart* character)
-{
-    return CAICharacterProfile::GetEquippedWeapon(character);
-}
-
-CContainerForPlugInBehaviors* SelectedSpell(CLayerPart* character)
-{
-    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
-    return profile && profile->GetSelectedSkill() ? CAICharacterProfile::GetSelectedSkillDescription(character) : nullptr;
-}
-
 bool CPointClickAI::UpdateHover(CInteraction& interaction)
 {
     CLayerPart* character = Character();

@@ -176,6 +176,23 @@ TEST_F(PointClickScene, AMonsterClickWalksIntoRangeAndAttacks)
     EXPECT_LE(DistanceTo(200, 150), 40.0f * 1.45f);
 }
 
+// Clicks that start nothing: a secondary click on the monster while no spell is selected, a
+// ground click with the hold-position input held.
+TEST_F(PointClickScene, ClicksThatStartNothing)
+{
+    AddObject(200, 150, "GetCloseThenFight", enemyBit);
+    const struct {
+        float         x, y;
+        std::uint32_t input;
+    } cases[] = {{201, 150, Input::kSecondaryButton}, {260, 240, Input::kPrimaryButton | Input::kHoldPosition}};
+    for (const auto& c : cases) {
+        Click(c.x, c.y, c.input);
+        Hover(c.x, c.y, 30);
+        EXPECT_EQ(controller->GetInteraction(), nullptr) << c.x << ", " << c.y;
+        EXPECT_LE(DistanceTo(200, 240), 1.0f) << c.x << ", " << c.y;
+    }
+}
+
 // A click on an object that is not a fight walks to it and runs its specifier's action once.
 TEST_F(PointClickScene, AnObjectClickWalksThereAndRunsItsActionOnce)
 {

@@ -83,11 +83,18 @@ void WriteStartup()
     PutObject("Resources/QURN Character Creation Skin.JWindowSkin", "CJWindowClassicTheme", "");
     PutObject("Resources/QURN HUD Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
 
-    // Every player character pushes the fog of war back around itself.
+    // Every player character pushes the fog of war back around itself, and the player's mouse
+    // moves it: a click on open ground walks to the clicked point (to within 4 pixels).
+    const std::string walkHere = DemoObject(
+        "CEntityBase", DemoNested("Activity", DemoArray(DemoNested(
+                                                  "Activity", DemoObject("CAIInteractionSpecifier",
+                                                                         DemoLine("Interaction Type", "WalkHere"))))));
     PutObject("Resources/AI List To Add To Player.txt", "CAIListToAddToPlayer",
               DemoNested("AI's To Add To Player",
                          DemoArray(DemoNested("AI To Add To Player",
-                                              DemoObject("CAIPushFogOfWar", DemoNested("Push Radius", DemoConstant(260)))))));
+                                              DemoObject("CAIPushFogOfWar", DemoNested("Push Radius", DemoConstant(260)))) +
+                                   DemoNested("AI To Add To Player",
+                                              DemoObject("CPointClickAI", DemoNested("Dummy Target", walkHere))))));
 }
 
 void WriteAttributes()
