@@ -90,10 +90,10 @@ BENCH_OUT_OF_LINE CLayerPart* BruteForcePick(const std::vector<CBenchBoxPart*>& 
         if (!part->HasFlags(kVisible | kActive) || (part->GetFlags() & kMarkedForDeletion) ||
             !part->GetScreenRect(box, RectKind::kDrawn, nullptr))
             continue;
-        if (box.left <= at.x + 1 && box.right >= at.x - 1 && box.top <= at.y + 1 && box.bottom >= at.y - 1)
+        if (box.left <= at.x + 1 && box.right > at.x - 1 && box.top <= at.y + 1 && box.bottom > at.y - 1)
             near.push_back(part);
     }
-    std::sort(near.begin(), near.end(), [](const CBenchBoxPart* a, const CBenchBoxPart* b) {
+    std::stable_sort(near.begin(), near.end(), [](const CBenchBoxPart* a, const CBenchBoxPart* b) {
         return a->GetYInt() != b->GetYInt() ? a->GetYInt() < b->GetYInt() : a->GetXInt() < b->GetXInt();
     });
     for (auto it = near.rbegin(); it != near.rend(); ++it)
