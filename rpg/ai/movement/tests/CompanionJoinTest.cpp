@@ -12,8 +12,8 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/CompanionFollowMessage.h"
+#include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
@@ -28,10 +28,11 @@ namespace {
 
 std::string Can(const char* object) { return std::string("CCannedObject\r\n{\r\n\tObject=") + object + "\r\n}\r\n"; }
 
-struct CompanionFiles : DataFolderTest {
+// The data folder holds the interaction types, since every monster carries a specifier.
+struct CompanionFiles : InteractionTypesTest {
     void SetUp() override
     {
-        DataFolderTest::SetUp();
+        InteractionTypesTest::SetUp();
         for (const char* category : {"Player", "Player Friend", "Enemy"})
             Put(std::string("Data/Categories/Entity Categories/") + category + ".TXT", "CCategoryDefinition\r\n{\r\n}\r\n");
         CLayerHolder::LookUpCategoryBits();
@@ -44,7 +45,7 @@ struct CompanionFiles : DataFolderTest {
         GetCategoryDefinitionList().SetFolder("Entity Categories", "Categories/None", 0);
         GetCategoryDefinitions().UnloadAll();
         CLayerHolder::LookUpCategoryBits();
-        DataFolderTest::TearDown();
+        InteractionTypesTest::TearDown();
     }
     void UseCannedFolder() { GetCannedObjectList().SetFolder("Canned Objects", "Canned", 0); }
 
