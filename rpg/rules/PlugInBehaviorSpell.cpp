@@ -97,7 +97,7 @@ bool CPlugInBehaviorSpell::CanUseNow(CPlugInUseContext& context)
         if (range * range < dx * dx + dy * dy) {
             if (player)
                 if (auto* clicks = static_cast<CPointClickAI*>(caster->FindAI(CPointClickAI::GetStaticClassInfo(), false)))
-                    clicks->RefreshCursor();
+                    clicks->ShowOutOfRangeCursor();
             return Refuse(caster, player, "Spell Cast Location Too Far Away",
                           "Spell Cast Failed: Target location outside maximum range");
         }

@@ -7,6 +7,7 @@
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/GameNetwork.h"
+#include "rpg/session/LocalPointClickInput.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
@@ -33,6 +34,7 @@ void CQURNLayerHolder::UpdateSession(float seconds)
         local->mouseX = mouse.x;
         local->mouseY = mouse.y;
         m_pScrollScreen->SampleScrollDirection(mouse.x, mouse.y);
+        FeedLocalMouseToPointClick(*this);
     }
     AdvanceItemDescriptionStamp(seconds);  // item damage texts follow the characters' statistics
     // 3D characters: an idle game frame renders one frame ahead; old rendered frames go.

@@ -19,6 +19,14 @@ public:
             .Event("buttonup left")
             .Pause();
     }
+    // The pointer moved to the point, in screen pixels, no button pressed.
+    SessionScript& Hover(int x, int y) { return Event("mousemove " + std::to_string(x) + " " + std::to_string(y)).Pause(); }
+    // The left button pressed at one point, the pointer moved to another while it is held, and
+    // released there.
+    SessionScript& Drag(int fromX, int fromY, int toX, int toY)
+    {
+        return Hover(fromX, fromY).Event("buttondown left").Pause().Hover(toX, toY).Wait(10).Event("buttonup left").Pause();
+    }
     SessionScript& Key(const std::string& name) { return Event("keydown " + name).Event("keyup " + name).Pause(); }
     // Each character of the word typed, capitals with Shift held.
     SessionScript& Type(const std::string& word)

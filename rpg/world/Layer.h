@@ -123,6 +123,13 @@ public:
     // make no search (zero, negative or not finite).
     bool FindPlaceForPart(CLayerPart& part, CLineCollisionQuery& query, SFloatPoint& point, float maxDistance,
                           float verticalScale, bool fine);
+    // Where the mover could stand at or near the point, within `radius` on the ground as seen
+    // on screen (no vertical scaling), probed finer with `fine`: FindPlaceForPart.
+    bool FindOpenPositionNear(CLayerPart& mover, CLineCollisionQuery& query, SFloatPoint& point, float radius,
+                              bool fine)
+    {
+        return FindPlaceForPart(mover, query, point, radius, 1.0f, fine);
+    }
     // The surface of the ground part at the point (its model's "Sound/Surface Type"), else of the
     // terrain's ground texture there; null when neither names one.
     CSurfaceType* GetSurfaceTypeAt(const SFloatPoint& point);

@@ -56,7 +56,8 @@ void CChasePursueAI::Begin(CLayerPart* part)
 void CChasePursueAI::Update(CLayerPart* part, float timeStep)
 {
     Reaim(part, timeStep);
-    if (!m_Walk.Update(timeStep, AsAnimatedEntity(part)) && m_Walk.HasFailedLastPath() && part) {
+    m_bWalkOver = !m_Walk.Update(timeStep, AsAnimatedEntity(part));
+    if (m_bWalkOver && m_Walk.HasFailedLastPath() && part) {
         m_fNextTryToMove = 0.0f;
         CFailedTargetMessage failed(part->GetTarget());
         part->HandleMessage(&failed);

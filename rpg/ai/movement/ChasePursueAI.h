@@ -24,6 +24,14 @@ public:
 
     void SetGetWithinRadius(float radius) { m_fGetWithinRadius = radius; }
     float GetGetWithinRadius() const { return m_fGetWithinRadius; }
+    void  SetGetWithinAspect(float aspect) { m_fGetWithinAspect = aspect; }
+    // The next update aims the walk again.
+    void  RestartAiming() { m_fNextTryToMove = 0.0f; }
+
+protected:
+    // The last update's walk ended (arrived or given up), or the part cannot walk.
+    bool IsWalkOver() const { return m_bWalkOver; }
+    void StopWalk() { m_Walk.Stop(); }
 
 private:
     void Reaim(CLayerPart* part, float timeStep);
@@ -33,4 +41,5 @@ private:
     float                    m_fNextTryToMove = 0.0f;             // "Next Try To Move"
     float                    m_fGetWithinRadius = 0.0f;           // "Max Radius From Final Pos To Get Within"
     float                    m_fGetWithinAspect = 0.71276593f;    // "Max Radius Aspect Ratio From Final Pos To Get Within"
+    bool                     m_bWalkOver = false;
 };

@@ -28,7 +28,7 @@ namespace {
 
 std::string Can(const char* object) { return std::string("CCannedObject\r\n{\r\n\tObject=") + object + "\r\n}\r\n"; }
 
-// The folder holds the interaction types, which the companions' specifiers name.
+// The data folder holds the interaction types, since every monster carries a specifier.
 struct CompanionFiles : InteractionTypesTest {
     void SetUp() override
     {

@@ -73,6 +73,7 @@ TEST(MouseData, OnlyASenderWithACharacterAndAControllerReachesIt)
     auto* controller = new CPointClickAI;
     controller->ResetToDefaults();
     controlled.AddAI(controller);
+    controller->m_bDoNothingUntilReleased = 0;  // a controller that begins waits for the buttons: start free
     CLayerHolder::SetPlayers(3, {&controlled, &plain, nullptr});
 
     for (const std::int32_t sender : {1, 2, 7, -1}) {

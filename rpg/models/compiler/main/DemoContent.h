@@ -40,6 +40,14 @@ inline constexpr const char* kFireballWand   = "Fireball Wand";
 inline constexpr const char* kNearGoblin     = "Near Goblin";
 inline constexpr const char* kFarGoblin      = "Far Goblin";
 
+// The mouse's scene: the hero at its start (240, 300), an L-shaped wall east of him (a column
+// from (360, 160) down to (376, 400) and a foot east to 520), the sword on the ground at
+// (180, 380), a standing goblin at (240, 170).
+inline constexpr const char* kClicksMap      = "Demo/Clicks";
+inline constexpr const char* kClicksStart    = "Clicks Start";
+inline constexpr const char* kClicksSword    = "Sword";
+inline constexpr const char* kClicksGoblin   = "Clicks Goblin";
+
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
 inline constexpr const char* kQuestStartState = "FindSword";

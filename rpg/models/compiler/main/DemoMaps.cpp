@@ -12,6 +12,8 @@
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
 // - "Demo/Fireball": a small green where the hero, arriving at "Fireball Start", faces two
 //   standing goblins 50 and 170 pixels east of him: the scene of the fireball.
+// - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground and a standing
+//   goblin: the scene of the mouse.
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
 // evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
 // is neutral).
@@ -251,6 +253,32 @@ std::string StandingGoblin(const char* name, int x, int y)
                                       DemoLine("Position Y", std::to_string(y)) + Activity({profile}));
 }
 
+// The scene of the mouse: an L-shaped wall east of the hero's start, a sword lying south-west of
+// him and a goblin that only stands, north of him, both of which a click uses.
+void WriteClicksScene()
+{
+    const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
+                                          DemoLine("Who to give to", "$instigator") + DemoLine("Delete Trigger", "1") +
+                                              DemoLine("Inventory Item To Give", "Items/Short Sword"));
+    const std::string sword = Part(
+        "CEntityAnimated",
+        DemoLine("Name", demo::kClicksSword) + DemoLine("Model", "Loot/Rusty Dagger") + DemoLine("Position X", "180") +
+            DemoLine("Position Y", "380") +
+            Activity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
+                                                                DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
+    const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
+    const std::string goblin = Part(
+        "CEntityWalking",
+        DemoLine("Name", demo::kClicksGoblin) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+            DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
+            DemoLine("Position X", "240") + DemoLine("Position Y", "170") +
+            Activity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
+                                                                  DemoLine("X Radius", "0"))}));
+    const std::string parts = Region(demo::kClicksStart, 240, 300, 8) + Wall(360, 160, 376, 400) + Wall(376, 384, 520, 400) +
+                              sword + goblin;
+    PutDemoFile(std::string("Levels/") + demo::kClicksMap + ".kiv", Green(640, 480, parts));
+}
+
 void WriteFireballScene()
 {
     const std::string parts = Region(demo::kFireballStart, 240, 240, 8) + StandingGoblin(demo::kNearGoblin, 290, 240) +
@@ -266,4 +294,5 @@ void WriteDemoMaps()
     WriteCrypt();
     WriteSwapMaps();
     WriteFireballScene();
+    WriteClicksScene();
 }

@@ -172,8 +172,8 @@ void WriteMainMenuScene()
     });
 }
 
-// The cursor that the player's point-and-click controller shows over ground it can walk to: a
-// ring on the ground that pulses, centred on the pointer.
+// The cursors that the player's point-and-click controller shows over ground it can walk to (a
+// ring on the ground that pulses, centred on the pointer) and over ground it cannot reach.
 void WriteWalkHereCursor()
 {
     PutMenuScenePart("Resources", "Walk Here Icon", 4, -9, -6, 2, 18, 12, [](CDemoCanvas& c, int f) {
@@ -183,6 +183,13 @@ void WriteWalkHereCursor()
     });
     PutDemoFile("Resources/Interaction Specifiers/Walk Here.Cursor.txt",
                 DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Walk Here Icon")));
+    // Over ground it cannot reach: a red cross in the ring's place.
+    PutMenuScenePart("Resources", "Cant Walk Here Icon", 1, -9, -6, 1, 18, 12, [](CDemoCanvas& c, int) {
+        c.FillLine({3, 1}, {15, 11}, 2.5f, DemoRgb(200, 40, 30));
+        c.FillLine({15, 1}, {3, 11}, 2.5f, DemoRgb(200, 40, 30));
+    });
+    PutDemoFile("Resources/Interaction Specifiers/Cant Walk Here.Cursor.txt",
+                DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Cant Walk Here Icon")));
 }
 
 void WriteMenuBackground()

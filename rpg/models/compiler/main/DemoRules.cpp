@@ -83,11 +83,19 @@ void WriteStartup()
     PutObject("Resources/QURN Character Creation Skin.JWindowSkin", "CJWindowClassicTheme", "");
     PutObject("Resources/QURN HUD Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
 
-    // Every player character pushes the fog of war back around itself.
+    // Every player character pushes the fog of war back around itself, and the player's mouse
+    // moves it: a click on open ground walks to the clicked point (to within 4 pixels).
+    const std::string walkHere = DemoObject(
+        "CEntityBase", DemoNested("Activity", DemoArray(DemoNested(
+                                                  "Activity", DemoObject("CAIInteractionSpecifier",
+                                                                         DemoLine("Interaction Type", "WalkHere") +
+                                                                             DemoLine("X Radius", "4"))))));
     PutObject("Resources/AI List To Add To Player.txt", "CAIListToAddToPlayer",
               DemoNested("AI's To Add To Player",
                          DemoArray(DemoNested("AI To Add To Player",
-                                              DemoObject("CAIPushFogOfWar", DemoNested("Push Radius", DemoConstant(260)))))));
+                                              DemoObject("CAIPushFogOfWar", DemoNested("Push Radius", DemoConstant(260)))) +
+                                   DemoNested("AI To Add To Player",
+                                              DemoObject("CPointClickAI", DemoNested("Dummy Target", walkHere))))));
 }
 
 void WriteAttributes()
@@ -169,14 +177,18 @@ void WriteCombatRules()
               DemoNested("Behaviors", DemoArray(DemoNested("Death Behaviors", fall))));
 }
 
-// The interaction types that the code names: an object's action when the character comes close,
-// an item lying about picked up, and an object that fights whoever comes close.
+// The interaction types that the code names: an object's action when the character comes close
+// and an item lying about picked up (both started only by a new press of the button), an object
+// that fights whoever comes close (and is fought on a forced attack), and the clicked point of
+// open ground that the player's controller walks to.
 void WriteInteractionTypes()
 {
+    const std::string clicked = DemoLine("Player Interaction/Need Explicit Downclick", "1");
     const std::pair<const char*, std::string> types[] = {
-        {"GetCloseThenTrigger", ""},
-        {"GetCloseThenPickUp", DemoLine("Forget Once Triggered", "1")},
-        {"GetCloseThenTriggerAndFight", DemoLine("Fight When Close", "1")},
+        {"GetCloseThenTrigger", clicked},
+        {"GetCloseThenPickUp", clicked + DemoLine("Player Interaction/Forget Once Triggered", "1")},
+        {"GetCloseThenTriggerAndFight", DemoLine("Fight When Close", "1") + DemoLine("Fight When Attack Is Forced", "1")},
+        {"WalkHere", DemoLine("Player Interaction/Never Try Secondary Interact", "1")},
     };
     for (const auto& [name, body] : types)
         PutObject(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",

@@ -1,0 +1,16 @@
+#include "rpg/ai/player/PointClickItems.h"
+
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/rules/SkillDescription.h"
+
+CContainerForPlugInBehaviors* PrimaryInteractionItem(CLayerPart* character)
+{
+    return CAICharacterProfile::GetEquippedWeapon(character);
+}
+
+CContainerForPlugInBehaviors* SelectedSpell(CLayerPart* character)
+{
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
+    return profile && profile->GetSelectedSkill() ? CAICharacterProfile::GetSelectedSkillDescription(character) : nullptr;
+}

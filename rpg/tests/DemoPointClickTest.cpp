@@ -1,0 +1,159 @@
+// The mouse driving the hero in the program itself: QURN, headless, on a game folder whose first
+// map is the mouse's scene ("Demo/Clicks": an L-shaped wall east of the hero, a sword on the
+// ground, a standing goblin). The session script takes the ready-made Aldric from the menu and
+// begins, then presses over the HUD's button bar, and clicks the sword, behind the wall and the
+// goblin. Screenshots pin where the hero stands; the quick save (F9) taken at the end, loaded by
+// this process, shows what he carries and what he did to the goblin.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/SessionScript.h"
+
+#include "rpg/ai/player/PointClickAI.h"
+#include "rpg/content/AIInventory.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoPointClick : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        const fs::path rules = m_root / "Data" / "Rules.txt";
+        std::ifstream  in(rules);
+        std::string    text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        Replace(text, std::string("First Map Name=") + demo::kTownMap, std::string("First Map Name=") + demo::kClicksMap);
+        Replace(text, std::string("First Map Spawn Point=") + demo::kTownStart,
+                std::string("First Map Spawn Point=") + demo::kClicksStart);
+        std::ofstream(rules) << text;
+        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    // Runs QURN through the script to its end, which must close it with 0.
+    void Run(const SessionScript& script)
+    {
+        std::ofstream(m_root / "session.txt") << script.Text();
+        CStartedProgram qurn;
+        {
+            CScopedVariable backend("PLATFORM_BACKEND", "headless");
+            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
+            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
+            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
+            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
+        }
+        EXPECT_EQ(qurn.Finish(300000), 0u);
+    }
+    // The quick save loaded into a new game object of this process.
+    void LoadQuickSave()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        Game().SetActive(true);
+        ASSERT_TRUE(Game().LoadGame(CQURNLayerHolder::kQuickSavePath));
+        ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+        ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    }
+    CQURNLayerHolder& Game() { return *static_cast<CQURNLayerHolder*>(GetGame()); }
+    CLayerPart&       Hero() { return *Game().GetFirstPlayerCharacter(); }
+    CLayerPart*       Find(const char* name)
+    {
+        CObjectList found;
+        Game().GetCurrentActiveLayer()->GetSortList().NameQuery(found, name, 0, 0, 0);
+        CLayerPart* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    }
+    float DistanceFromHero(float x, float y)
+    {
+        SFloatPoint at;
+        Hero().GetMapPosition(at);
+        return std::hypot(at.x - x, at.y - y);
+    }
+    CPointClickAI* Controller()
+    {
+        return static_cast<CPointClickAI*>(Hero().FindAI(CPointClickAI::GetStaticClassInfo(), false));
+    }
+};
+
+// The map lies at the screen's top left: screen and map points are the same.
+constexpr int kBehindWallX = 440, kBehindWallY = 300;  // east of the column, north of its foot
+constexpr int kSwordX = 180, kSwordY = 379;
+constexpr int kGoblinX = 240, kGoblinY = 180;
+constexpr int kButtonBarX = 100, kButtonBarY = 540;     // the HUD's window at the bottom left
+constexpr int kRestWhileThePathIsTested = 12;           // passes
+
+// A press that begins over the HUD and is released on the goblin does nothing; a click on the
+// sword walks there and picks it up; a click behind the L-shaped wall walks round it to the
+// point, where the screen equals the kept one; a click on the goblin walks into the sword's reach
+// and attacks it (the standing goblin, which does not fight back, is struck until it falls). The
+// quick save taken at the end holds the outcome.
+TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
+{
+    const fs::path shot = m_root / "behind-wall.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
+    script.Drag(kButtonBarX, kButtonBarY, kGoblinX, kGoblinY).Wait(60);
+    script.Screenshot(m_root / "after-drag.tga");
+    script.Hover(kSwordX, kSwordY).Wait(kRestWhileThePathIsTested).Click(kSwordX, kSwordY).Wait(120);
+    script.Hover(kBehindWallX, kBehindWallY).Wait(kRestWhileThePathIsTested).Click(kBehindWallX, kBehindWallY).Wait(300);
+    script.Screenshot(shot);
+    script.Hover(kGoblinX, kGoblinY).Wait(kRestWhileThePathIsTested).Click(kGoblinX, kGoblinY).Wait(300);
+    script.Key("F9").Wait(10).Close();
+    Run(script);
+    ExpectScreenshotMatches(m_root / "after-drag.tga", "PointClickStartScreen.tga");  // the hero has not moved
+    ExpectScreenshotMatches(shot, "PointClickBehindWallScreen.tga");
+
+    LoadQuickSave();
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kClicksMap);
+    EXPECT_EQ(Find(demo::kClicksSword), nullptr) << "the sword was picked up";
+    const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
+    ASSERT_NE(inventory, nullptr);
+    bool carriesSword = false;
+    for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i)
+        carriesSword |= inventory->GetItemAt(i) &&
+                        std::string(inventory->GetItemAt(i)->GetDisplayName().GetCString()) == "Short Sword";
+    EXPECT_TRUE(carriesSword);
+    ASSERT_NE(Controller(), nullptr);
+    EXPECT_LE(DistanceFromHero(240, 170), 40.0f * 1.45f) << "within the sword's reach";
+    auto* goblin = static_cast<CEntityWalking*>(Find(demo::kClicksGoblin));
+    ASSERT_NE(goblin, nullptr);
+    EXPECT_LT(goblin->GetHitPoints(), goblin->GetMaxHitPoints()) << "the hero attacked the goblin";
+}
+
+}  // namespace
