@@ -13,14 +13,11 @@
 #include "rpg/content/MerchantSession.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/rules/CharacterClientData.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/PeerMessage.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/rules/fuzz/SheetChangeInput.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -30,13 +27,6 @@ namespace {
 
 std::unique_ptr<CCharacterClientData> g_pBaseline;
 std::vector<std::uint8_t>             g_Change;  // the baseline's change after a sale
-
-const CFunctionBlockReader& SheetCall()
-{
-    const CFunctionBlockReader* call = CFunctionBlockReader::Find("CNetPlayerInfoQURN::Client_ReciveCharacterData");
-    if (!call) std::abort();
-    return *call;
-}
 
 void CheckCopy(const CInventoryClientData* copy)
 {
@@ -93,28 +83,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     carried->SetMoney(120.0f);
     CCharacterClientData sold;
     sold.FillFromCharacter(*profile, hero);
-    CMessageBlock block;
-    block.BuildReaderList(CFunctionBlockReader::kClientCallKind);
-    sold.WriteToMessage(block, g_pBaseline.get());
-    g_Change.assign(block.GetData(), block.GetData() + block.GetSize());
+    g_Change = SheetChange(sold, *g_pBaseline);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1 || size > (1u << 16)) return 0;
-    CCharacterClientData& local = GetLocalCharacterClientData();
-    local.CopyPropertiesFrom(*g_pBaseline);
-    CMessageBlock toClient;
-    toClient.BuildReaderList(CFunctionBlockReader::kClientCallKind);
-    if (!toClient.BeginBlock(SheetCall(), SheetCall().GetDeliveryMode())) std::abort();
-    if (data[0] & 1)
-        toClient.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
-    else
-        toClient.WriteBytes(g_Change.data(), static_cast<std::uint32_t>(std::min(size - 1, g_Change.size())));
-    CMessageBlock atClient;
-    atClient.BuildReaderList(CFunctionBlockReader::kClientCallKind);
-    ReadPeerMessage(atClient, toClient.GetData(), toClient.GetSize());
+    if (!ReadSheetInput(data, size, *g_pBaseline, g_Change)) return 0;
     CheckCopy(GetLocalInventoryClientData());
     CheckCopy(GetLocalMerchantInventoryClientData());
     return 0;
