@@ -4,7 +4,7 @@
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/LockPicking.h"
 #include "rpg/core/properties/BoolProperty.h"

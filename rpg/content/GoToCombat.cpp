@@ -2,7 +2,7 @@
 
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/core/properties/BoolProperty.h"

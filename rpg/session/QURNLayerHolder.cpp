@@ -2,7 +2,7 @@
 
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/PreexistingCharacter.h"

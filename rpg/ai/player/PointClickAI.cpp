@@ -6,7 +6,7 @@
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/player/NormalAttackAIForPointClickAI.h"
-#include "rpg/ai/player/PointClickSpecifierRules.h"
+#include "rpg/ai/player/PointClickInteractionRules.h"
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"

@@ -8,7 +8,7 @@
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/PointClickHitTest.h"
 #include "rpg/ai/player/PointClickItems.h"
-#include "rpg/ai/player/PointClickSpecifierRules.h"
+#include "rpg/ai/player/PointClickInteractionRules.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/content/AICharacterProfile.h"

@@ -5,7 +5,7 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"

@@ -12,7 +12,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/screens/common/AnimatedCursor.h"

@@ -6,7 +6,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/GoToCombat.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

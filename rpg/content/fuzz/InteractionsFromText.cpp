@@ -8,7 +8,7 @@
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 #include "rpg/content/GoToCombat.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/core/files/FileBuf.h"

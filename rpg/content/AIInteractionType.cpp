@@ -1,4 +1,4 @@
-#include "rpg/content/AIInteractionSpecifierType.h"
+#include "rpg/content/AIInteractionType.h"
 
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,4 +1,4 @@
-#include "rpg/ai/player/PointClickSpecifierRules.h"
+#include "rpg/ai/player/PointClickInteractionRules.h"
 
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/core/objects/NamedResourceList.h"
