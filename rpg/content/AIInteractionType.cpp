@@ -40,13 +40,13 @@ void CAIInteractionSpecifierType::RegisterProperties(CClassInfo& info)
 
 CNamedResourceList<CAIInteractionSpecifierType>& GetInteractionSpecifierTypeList()
 {
-    static CNamedResourceList<CAIInteractionSpecifierType> list("InteractionSpecifierType", nullptr);
+    static CNamedResourceList<CAIInteractionSpecifierType> list("InteractionType", nullptr);
     return list;
 }
 
 void SetUpInteractionSpecifierTypeList()
 {
-    GetInteractionSpecifierTypeList().SetFolder("Interaction Specifier Types", "Resources|Interaction Specifiers", 0);
+    GetInteractionSpecifierTypeList().SetFolder("Interaction Specifier Types", "Resources|Interaction Types", 0);
 }
 
 const CAIInteractionSpecifierType& GetInteractionSpecifierType(std::uint32_t index)
@@ -55,7 +55,7 @@ const CAIInteractionSpecifierType& GetInteractionSpecifierType(std::uint32_t ind
     const std::uint32_t count = list.GetCount();
     if (count == 0) {
         CStr folder(list.GetFolder());
-        folder.Append("/Interaction Specifiers");
+        folder.Append("/Interaction Types");
         ReportRefusedFile(folder.GetCString(), "it holds no interaction specifier type; objects use the defaults");
     }
     const CAIInteractionSpecifierType* type = count == 0 ? nullptr : list.GetAt(index < count ? index : 0);

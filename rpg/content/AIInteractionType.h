@@ -5,7 +5,7 @@
 // cursors shown over the object and the switches that the player's point-and-click control reads
 // (fight when close, cancel sneaking or the search for traps, how the mouse buttons start and
 // keep the interaction). Types are named resources: text object files ending in
-// ".InteractionSpecifierType" below "Resources/Interaction Specifiers", loaded on first use by the
+// ".InteractionType" below "Resources/Interaction Types", loaded on first use by the
 // one program-wide list. What a type does is decided by its switches, not by its name.
 //
 // Bad input: a list without any type is reported once (as a refused folder) and every specifier
@@ -43,9 +43,9 @@ public:
     std::uint8_t   m_bNeverTrySecondaryInteract = 0;  // "Player Interaction/Never Try Secondary Interact"
 };
 
-// The program-wide list of interaction types (files "*.InteractionSpecifierType").
+// The program-wide list of interaction types (files "*.InteractionType").
 CNamedResourceList<CAIInteractionSpecifierType>& GetInteractionSpecifierTypeList();
-// Points the list at "Resources|Interaction Specifiers"; it rescans on its next use.
+// Points the list at "Resources|Interaction Types"; it rescans on its next use.
 void SetUpInteractionSpecifierTypeList();
 // The type of entry `index` (an index past the end reads entry 0); a fresh type's defaults when
 // the list holds none or the entry cannot be read.

@@ -200,7 +200,7 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
         {"Resources/Game Types/QuestMode.KGT", "QuestMode"},
         {"Resources/Fonts/Loading Font.FONT.TXT", "Loading Font"},
         {"Resources/AutoMap Options.txt", "AutoMap Options"},
-        {"Resources/Interaction Specifiers/Walk Here.Cursor.txt", "Walk Here"},
+        {"Resources/Interaction Types/Walk Here.Cursor.txt", "Walk Here"},
         {"Cache/Resources/Eye.seq16", "Eye"},
         {"Sounds/Main Menu fly loop.wav", "Main Menu fly loop.wav"},
         // Without the head the plain menu opens, and the demo has none of its numbered backgrounds.

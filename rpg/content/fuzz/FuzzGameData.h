@@ -115,7 +115,7 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     for (const auto& [name, body] : {std::pair{"GetCloseThenTrigger", ""}, {"GetCloseThenPickUp", ""},
                                      {"GetCloseThenTriggerAndFight", "Fight When Close=1\n"},
                                      {"Passage", "Can Path Through=1\nForget Once Triggered=1\n"}})
-        Put(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",
+        Put(std::string("Resources/Interaction Types/") + name + ".InteractionType",
             std::string("CAIInteractionSpecifierType\n{\n") + body + "}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         RolePlayingDataTest::SetUp();
-        Put("Resources/Interaction Specifiers/Passage.InteractionSpecifierType",
+        Put("Resources/Interaction Types/Passage.InteractionType",
             Object("CAIInteractionSpecifierType", "Can Path Through=1\nCancels Sneaking=0\n"));
         for (const char* category : {"Player", "Player Friend", "Enemy"})
             Put(std::string("Categories/Entity Categories/") + category + ".txt", Object("CCategoryDefinition", ""));
@@ -177,14 +177,14 @@ TEST_F(InteractionSpecifierTest, MessagesUnlockAndMarkTalkingAndObjectsNeverBloc
 // Every specifier then reads the switches of a fresh type; the folder is named on standard error.
 TEST_F(InteractionSpecifierTest, AnEmptyTypeListIsReportedAndReadsAsAFreshType)
 {
-    GetInteractionSpecifierTypeList().SetFolder("Interaction Specifier Types", "No Types|Interaction Specifiers", 0);
+    GetInteractionSpecifierTypeList().SetFolder("Interaction Specifier Types", "No Types|Interaction Types", 0);
     CAIInteractionSpecifier specifier;  // constructed, not reset: no type name to look up
     testing::internal::CaptureStderr();
     EXPECT_TRUE(specifier.GetCancelsSneaking());
     EXPECT_FALSE(specifier.GetFightWhenClose());
     EXPECT_TRUE(specifier.GetInteractionFilter().IsEmpty());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("No Types/Interaction Specifiers"), std::string::npos) << said;
+    EXPECT_NE(said.find("No Types/Interaction Types"), std::string::npos) << said;
     EXPECT_EQ(said.find("No Types", said.find("No Types") + 1), std::string::npos) << "reported once";
     SetUpInteractionSpecifierTypeList();
 }

@@ -30,7 +30,7 @@ protected:
     static void PutType(const std::string& name, const std::string& body)
     {
         const std::filesystem::path file =
-            std::filesystem::path("Data/Resources/Interaction Specifiers") / (name + ".InteractionSpecifierType");
+            std::filesystem::path("Data/Resources/Interaction Types") / (name + ".InteractionType");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << "CAIInteractionSpecifierType\n{\n" << body << "}\n";
         SetUpInteractionSpecifierTypeList();

@@ -20,7 +20,7 @@ void RolePlayingDataTest::SetUp()
     Put("Resources/Canned/Skill point bonus to tagged skills.can", Object("CCannedObject", "Object=" + Constant(0)));
     // The interaction types that the code names.
     for (const char* type : {"GetCloseThenTrigger", "GetCloseThenPickUp", "GetCloseThenTriggerAndFight"})
-        Put(std::string("Resources/Interaction Specifiers/") + type + ".InteractionSpecifierType",
+        Put(std::string("Resources/Interaction Types/") + type + ".InteractionType",
             Object("CAIInteractionSpecifierType", ""));
     Rescan();
 }

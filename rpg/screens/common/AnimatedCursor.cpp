@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kDefaultSequence = "Walk Here Icon";
-constexpr const char* kFolder = "Resources/Interaction Specifiers";
+constexpr const char* kFolder = "Resources/Interaction Types";
 
 CVirtualArrayItemProperty* SequenceReference(const char* name, std::uint32_t offset)
 {

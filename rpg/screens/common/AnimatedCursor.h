@@ -7,7 +7,7 @@
 // played once when the cursor first shows, one looped while it stays, one played once when it
 // gives way, with whether each may be cut short. A plain cursor (CMouseOverAnimatedCursor) has
 // only the looped one. The list holds every text object file "<name>.Cursor.txt" of
-// "Resources/Interaction Specifiers", sorted by name; properties and the network refer to its
+// "Resources/Interaction Types", sorted by name; properties and the network refer to its
 // entries by index.
 //
 // Contract: the sequences are looked up as the sequence list answers (an index past its end gives
@@ -75,5 +75,5 @@ private:
     std::uint8_t  m_bCanInterruptLeave = 0;   // "Can Interrupt Leave Cursor"
 };
 
-// The animated-cursor list ("Animated Cursor", folder "Resources/Interaction Specifiers").
+// The animated-cursor list ("Animated Cursor", folder "Resources/Interaction Types").
 CNamedResourceList<CMouseAnimatedCursor>& GetAnimatedCursorList();

@@ -104,7 +104,7 @@ protected:
             {"Forced Fight", "Fight When Attack Is Forced=1\nForget Once Triggered=1\n"},
         };
         for (const auto& [name, body] : types)
-            Put(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",
+            Put(std::string("Resources/Interaction Types/") + name + ".InteractionType",
                 Object("CAIInteractionSpecifierType", body));
     }
 

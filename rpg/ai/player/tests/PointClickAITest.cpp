@@ -40,7 +40,7 @@ protected:
         MonsterScene::SetUp();
         // Entry 0 of the cursor list stands for "no cursor" in an interaction type: "!None" sorts first.
         for (const char* cursor : {"!None", "Walk Here", "Cant Walk Here", "Attack", "Pick Up"})
-            Put(std::string("Data/Resources/Interaction Specifiers/") + cursor + ".Cursor.txt",
+            Put(std::string("Data/Resources/Interaction Types/") + cursor + ".Cursor.txt",
                 "CMouseOverAnimatedCursor\n{\n}\n");
         GetAnimatedCursorList().Refresh();
         const std::pair<const char*, const char*> types[] = {
@@ -52,7 +52,7 @@ protected:
                                             "Force Attack Cursor=Attack\n"},
         };
         for (const auto& [type, body] : types)
-            Put(std::string("Data/Resources/Interaction Specifiers/") + type + ".InteractionSpecifierType",
+            Put(std::string("Data/Resources/Interaction Types/") + type + ".InteractionType",
                 std::string("CAIInteractionSpecifierType\n{\n") + body + "}\n");
         SetUpInteractionSpecifierTypeList();
         // A closed room east of the wall: open ground inside that no path reaches.

@@ -181,14 +181,14 @@ void WriteWalkHereCursor()
         c.FillEllipse(9, 6, 8.0f + grow, 5.0f + grow * 0.6f, DemoRgb(236, 212, 150));
         c.FillEllipse(9, 6, 5.0f + grow, 3.0f + grow * 0.6f, 0);
     });
-    PutDemoFile("Resources/Interaction Specifiers/Walk Here.Cursor.txt",
+    PutDemoFile("Resources/Interaction Types/Walk Here.Cursor.txt",
                 DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Walk Here Icon")));
     // Over ground it cannot reach: a red cross in the ring's place.
     PutMenuScenePart("Resources", "Cant Walk Here Icon", 1, -9, -6, 1, 18, 12, [](CDemoCanvas& c, int) {
         c.FillLine({3, 1}, {15, 11}, 2.5f, DemoRgb(200, 40, 30));
         c.FillLine({15, 1}, {3, 11}, 2.5f, DemoRgb(200, 40, 30));
     });
-    PutDemoFile("Resources/Interaction Specifiers/Cant Walk Here.Cursor.txt",
+    PutDemoFile("Resources/Interaction Types/Cant Walk Here.Cursor.txt",
                 DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Cant Walk Here Icon")));
 }
 

@@ -191,7 +191,7 @@ void WriteInteractionTypes()
         {"WalkHere", DemoLine("Player Interaction/Never Try Secondary Interact", "1")},
     };
     for (const auto& [name, body] : types)
-        PutObject(std::string("Resources/Interaction Specifiers/") + name + ".InteractionSpecifierType",
+        PutObject(std::string("Resources/Interaction Types/") + name + ".InteractionType",
                   "CAIInteractionSpecifierType", body);
 }
 
