@@ -83,7 +83,7 @@ void UseKey(CLayerPart& object, CAIInteractionSpecifier& specifier, CLayerPart& 
     static const CLocalizedCaption unlocked("Unlocked",
                                             "Shown when the player uses a key to unlock a door or chest that is locked.");
     CAIInventory*   inventory = CAIInventory::GetFromLayerPart(&character);
-    CInventoryItem* key = inventory ? inventory->FindItemByOriginalIndex(specifier.m_nKeyItem) : nullptr;
+    CInventoryItem* key = FindKeyFor(specifier, character);
     if (!key) {
         StayLocked(object, locked);
         return;
@@ -95,6 +95,12 @@ void UseKey(CLayerPart& object, CAIInteractionSpecifier& specifier, CLayerPart& 
 }
 
 }  // namespace
+
+CInventoryItem* FindKeyFor(const CAIInteractionSpecifier& specifier, CLayerPart& character)
+{
+    const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&character);
+    return inventory ? inventory->FindItemByOriginalIndex(specifier.m_nKeyItem) : nullptr;
+}
 
 ELockAttempt TryLock(CLayerPart& object, CAIInteractionSpecifier& specifier, CLayerPart& character)
 {

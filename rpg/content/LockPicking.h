@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class CAIInteractionSpecifier;
+class CInventoryItem;
 class CLayerPart;
 
 enum class ELockAttempt {
@@ -28,6 +29,9 @@ enum class ELockAttempt {
 
 // The rule above for an object whose specifier "Is Locked".
 ELockAttempt TryLock(CLayerPart& object, CAIInteractionSpecifier& specifier, CLayerPart& character);
+
+// The carried item that is the specifier's key ("Inventory item to use as key"), or null.
+CInventoryItem* FindKeyFor(const CAIInteractionSpecifier& specifier, CLayerPart& character);
 
 // The lock's memory on the object: the refused value and the failures since it was raised.
 std::int32_t GetLowestSkillThatKnowsLockIsTooComplex(const CLayerPart& object);

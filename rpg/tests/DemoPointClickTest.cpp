@@ -1,15 +1,18 @@
 // The mouse driving the hero in the program itself: QURN, headless, on a game folder whose first
 // map is the mouse's scene ("Demo/Clicks": an L-shaped wall east of the hero, a sword on the
-// ground, a standing goblin). The session script takes the ready-made Aldric from the menu and
-// begins, then presses over the HUD's button bar, and clicks the sword, behind the wall and the
-// goblin. Screenshots pin where the hero stands; the quick save (F9) taken at the end, loaded by
-// this process, shows what he carries and what he did to the goblin.
+// ground, a standing goblin, a locked chest and its key on the ground). The session script takes
+// the ready-made Aldric from the menu and begins, then presses over the HUD's button bar, clicks
+// the chest, its key and the chest twice more, then the sword, behind the wall and the goblin.
+// Screenshots pin where the hero stands and what floats over the chest ("Locked", "Unlocked",
+// kept as digests); the quick save (F9) taken at the end, loaded by this process, shows what he
+// carries and what he did to the chest and the goblin.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
 #include "rpg/ai/player/PointClickAI.h"
+#include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -117,9 +120,13 @@ constexpr int kSwordX = 180, kSwordY = 379;
 constexpr int kGoblinX = 240, kGoblinY = 180;
 constexpr int kButtonBarX = 100, kButtonBarY = 540;     // the HUD's window at the bottom left
 constexpr int kRestWhileThePathIsTested = 12;           // passes
+constexpr int kChestX = demo::kClicksChestX, kChestY = demo::kClicksChestY - 2;
+constexpr int kKeyX = demo::kClicksKeyX, kKeyY = demo::kClicksKeyY - 1;
 
 // A press that begins over the HUD and is released on the goblin does nothing; a click on the
-// sword walks there and picks it up; a click behind the L-shaped wall walks round it to the
+// locked chest without its key floats "Locked"; a click on the key picks it up; the next click on
+// the chest uses the key up and floats "Unlocked", the one after opens it (a healing draught); a
+// click on the sword walks there and picks it up; a click behind the L-shaped wall walks round it to the
 // point, where the screen equals the kept one; a click on the goblin walks into the sword's reach
 // and attacks it (the standing goblin, which does not fight back, is struck until it falls). The
 // quick save taken at the end holds the outcome.
@@ -130,6 +137,15 @@ TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
     script.Drag(kButtonBarX, kButtonBarY, kGoblinX, kGoblinY).Wait(60);
     script.Screenshot(m_root / "after-drag.tga");
+    const auto click = [&script](int x, int y, unsigned long passes) {
+        script.Hover(x, y).Wait(kRestWhileThePathIsTested).Click(x, y).Wait(passes);
+    };
+    click(kChestX, kChestY, 90);
+    script.Screenshot(m_root / "chest-locked.tga");
+    click(kKeyX, kKeyY, 200);
+    click(kChestX, kChestY, 140);
+    script.Screenshot(m_root / "chest-unlocked.tga");
+    click(kChestX, kChestY, 60);
     script.Hover(kSwordX, kSwordY).Wait(kRestWhileThePathIsTested).Click(kSwordX, kSwordY).Wait(120);
     script.Hover(kBehindWallX, kBehindWallY).Wait(kRestWhileThePathIsTested).Click(kBehindWallX, kBehindWallY).Wait(300);
     script.Screenshot(shot);
@@ -138,17 +154,29 @@ TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
     Run(script);
     ExpectScreenshotMatches(m_root / "after-drag.tga", "PointClickStartScreen.tga");  // the hero has not moved
     ExpectScreenshotMatches(shot, "PointClickBehindWallScreen.tga");
+    ExpectDigestMatches(ReadBytes(m_root / "chest-locked.tga"), "PointClickChestLocked.txt", "qurn-chest-locked.tga");
+    ExpectDigestMatches(ReadBytes(m_root / "chest-unlocked.tga"), "PointClickChestUnlocked.txt", "qurn-chest-unlocked.tga");
 
     LoadQuickSave();
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kClicksMap);
     EXPECT_EQ(Find(demo::kClicksSword), nullptr) << "the sword was picked up";
     const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);
-    bool carriesSword = false;
-    for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i)
-        carriesSword |= inventory->GetItemAt(i) &&
-                        std::string(inventory->GetItemAt(i)->GetDisplayName().GetCString()) == "Short Sword";
-    EXPECT_TRUE(carriesSword);
+    const auto carries = [inventory](const char* name) {
+        for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i)
+            if (inventory->GetItemAt(i) && std::string(inventory->GetItemAt(i)->GetDisplayName().GetCString()) == name)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(carries("Short Sword"));
+    EXPECT_FALSE(carries("Chest Key")) << "the key was used up";
+    EXPECT_EQ(Find(demo::kClicksKey), nullptr) << "the key was picked up";
+    EXPECT_TRUE(carries("Healing Draught")) << "the unlocked chest was opened";
+    CLayerPart* chest = Find(demo::kClicksChest);
+    ASSERT_NE(chest, nullptr);
+    const CAIInteractionSpecifier* lock = FindInteractionSpecifier(chest);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->IsLocked());
     ASSERT_NE(Controller(), nullptr);
     EXPECT_LE(DistanceFromHero(240, 170), 40.0f * 1.45f) << "within the sword's reach";
     auto* goblin = static_cast<CEntityWalking*>(Find(demo::kClicksGoblin));

@@ -24,6 +24,7 @@ public:
     void SendIfChanged(std::uint32_t player);
 
     std::uint32_t GetCursor() const { return m_nCursor; }
+    bool          IsRestartRequested() const { return m_bRestartRequested != 0; }
 
 private:
     std::uint32_t m_nCursor = 0;

@@ -141,7 +141,7 @@ void CPointClickAI::Begin(CLayerPart* part)
     m_Character.Set(part);
     m_nMouseX = m_nMouseY = 0;
     m_nInput = m_nPreviousInput = 0;
-    m_bForceCursorResend = true;
+    m_CursorStub.RequestRestart();
     m_bDoNothingUntilReleased = 1;
     // An interaction brought back by a saved game goes on where it stopped.
     CInteraction* restored = m_pInteraction;
@@ -184,6 +184,14 @@ void CPointClickAI::Update(CLayerPart* part, float timeStep)
     }
     CAICharacterProfile* profile = GetCharacterProfile();
     if (profile && profile->IsShooting() && !IsAttackShotInProgress()) profile->EndShooting();
+    if (part) SendWantedCursor(*part);
+}
+
+void CPointClickAI::SendWantedCursor(const CLayerPart& part)
+{
+    m_CursorStub.SetCursor(m_nWantedCursor == kNoCursor ? 0 : m_nWantedCursor);
+    const std::int32_t player = part.GetOwningPlayer();
+    if (player >= 0) m_CursorStub.SendIfChanged(static_cast<std::uint32_t>(player));
 }
 
 void CPointClickAI::ProcessInput()
@@ -235,7 +243,7 @@ void CPointClickAI::StoreMouseData(std::int32_t x, std::int32_t y, std::uint32_t
     m_nInput = input & (kPrimaryButton | kSecondaryButton | kHoldPosition);
     m_bSmartCursorActive = overMap ? 1 : 0;
     if (!overMap) {
-        m_bForceCursorResend = true;
+        m_CursorStub.RequestRestart();
         m_bDoNothingUntilReleased = 1;
     }
 }
@@ -434,7 +442,7 @@ bool CPointClickAI::HandleMessage(CLayerPart* part, CMessage* message)
             m_pInteraction->SetSecondaryObject(nullptr);
         }
     } else if (type == CPutDownMessage::TypeId()) {
-        m_bForceCursorResend = true;
+        m_CursorStub.RequestRestart();
     } else {
         HandleWeaponMessage(*message);
     }
@@ -444,7 +452,7 @@ bool CPointClickAI::HandleMessage(CLayerPart* part, CMessage* message)
 void CPointClickAI::OnMapChanged(CLayerPart* part, CLayer* map)
 {
     CQURNSkeletonAI::OnMapChanged(part, map);
-    m_bForceCursorResend = true;
+    m_CursorStub.RequestRestart();
     m_bDoNothingUntilReleased = 1;
 }
 

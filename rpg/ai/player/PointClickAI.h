@@ -19,6 +19,7 @@
 //
 // Contract: main thread only; mouse data of a frame is stored before the next Update.
 
+#include "rpg/ai/player/AnimatedCursorStub.h"
 #include "rpg/ai/player/InteractionArrival.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/objects/CheckedId.h"
@@ -109,10 +110,10 @@ public:
 
     // ---- what tests and the session read ----
     // The animated cursor (index in the animated-cursor list) the player should see; kNoCursor
-    // for none. Sending it to the player's machine is the cursor stub's job.
+    // for none. The end of each update sends it to the player who owns the character through the
+    // cursor stub (as entry 0, "none", when it is kNoCursor).
     std::uint32_t GetWantedCursor() const { return m_nWantedCursor; }
-    bool          IsCursorResendForced() const { return m_bForceCursorResend; }
-    void          TakeCursorResend() { m_bForceCursorResend = false; }
+    bool          IsCursorResendForced() const { return m_CursorStub.IsRestartRequested(); }
     CEntityBase*  GetDummyTarget() const { return m_pDummyTarget; }
     SFloatPoint   GetSmartCursorLocation() const { return {m_Location.first, m_Location.second}; }
     void          SetLocation(const SFloatPoint& point) { m_Location = {point.x, point.y}; }
@@ -140,6 +141,8 @@ public:
 
 private:
     void ProcessInput();
+    // Hands the wanted cursor to the stub and sends it to the character's player.
+    void SendWantedCursor(const CLayerPart& part);
     // The hover and the clicks of one frame (while clicks are not held back).
     void ReadMouse(bool anyHeld);
     void ApplyMapToDummyTarget();
@@ -163,7 +166,7 @@ private:
     bool          m_bHoveredWasExcluded = false;
     float         m_fHoveredXRadius = 0.0f, m_fHoveredYXRatio = 0.0f;
     std::uint32_t m_nWantedCursor = kNoCursor;
-    bool          m_bForceCursorResend = true;
+    CMouseAnimatedCursorManagerRemoteStub m_CursorStub;
 
     friend class CPointClickAITest;
 };

@@ -15,6 +15,7 @@
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/LockPicking.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/rules/SkillDescription.h"
@@ -199,9 +200,18 @@ void CPointClickAI::ChooseHoverCursor(const CInteraction& interaction)
     const SInteractionRules rules = GetInteractionRules(specifier);
     const char*             cursor = rules.cursor;
     CLayerPart*             character = Character();
-    if (rules.forceAttackCursor && character && character->IsKindOf(CEntityCharacter::GetStaticClassInfo()) &&
-        IsForceAttack(*static_cast<CEntityCharacter*>(character)))
+    const CEntityCharacter* player = character && character->IsKindOf(CEntityCharacter::GetStaticClassInfo())
+                                         ? static_cast<CEntityCharacter*>(character)
+                                         : nullptr;
+    if (rules.forceAttackCursor && player && IsForceAttack(*player)) {
         cursor = rules.forceAttackCursor;
+    } else if (specifier->IsLocked()) {
+        // A locked object shows how the character would open it: by picking, or with its key.
+        if (rules.lockPickCursor && player && IsTryingToPickLock(*player))
+            cursor = rules.lockPickCursor;
+        else if (rules.unlockCursor && character && FindKeyFor(*specifier, *character))
+            cursor = rules.unlockCursor;
+    }
     if (!cursor) return;
     const std::uint32_t index = CursorNamed(cursor);
     if (index == kNoCursor) return;
@@ -275,6 +285,6 @@ void CPointClickAI::RestoreTemporaryExclusion(const CInteraction& interaction)
 void CPointClickAI::ShowOutOfRangeCursor()
 {
     if (m_nOutOfSecondaryFireRange == kNoCursor) return;
-    m_bForceCursorResend = true;
+    m_CursorStub.RequestRestart();
     m_nWantedCursor = m_nOutOfSecondaryFireRange;
 }

@@ -29,6 +29,8 @@ SInteractionRules GetInteractionRules(const CAIInteractionSpecifier* specifier)
     rules.allowInteractIfHasTarget = specifier->m_bAllowInteractIfHasTarget != 0;
     rules.cursor = CursorName(specifier->GetCursor());
     rules.forceAttackCursor = CursorName(specifier->GetForceAttackCursor());
+    rules.lockPickCursor = CursorName(specifier->GetLockPickCursor());
+    rules.unlockCursor = CursorName(specifier->GetUnlockCursor());
     rules.xRadius = specifier->m_fXRadius;
     rules.yxRatio = specifier->m_fYXRatio;
     rules.attackerRangeModifier = specifier->m_fAttackerRangeModifier;

@@ -18,6 +18,8 @@ struct SInteractionRules {
     bool        allowInteractIfHasTarget = true;  // the specifier's "Allow Interact If Has Target"
     const char* cursor = nullptr;                 // the type's "Cursor" (an animated-cursor name), or null
     const char* forceAttackCursor = nullptr;      // "Force Attack Cursor"
+    const char* lockPickCursor = nullptr;         // "Lock Pick Cursor"
+    const char* unlockCursor = nullptr;           // "Unlock Cursor"
     float       xRadius = 0.0f;                   // the specifier's "X Radius", pixels
     float       yxRatio = 0.0f;                   // the specifier's "YX Ratio"
     float       attackerRangeModifier = 0.0f;     // the specifier's "Attacker Range Modifier"

@@ -4,16 +4,19 @@
 // gives it (its dummy target carries a "WalkHere" specifier). Mouse reports go in through
 // StoreMouseData, as the session delivers them; the map runs as the game's frame runs it.
 
+#include "rpg/ai/player/AnimatedCursorStub.h"
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/ai/player/PointClickHitTest.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
+#include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInteractionType.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/InventoryItem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -39,13 +42,14 @@ protected:
     {
         MonsterScene::SetUp();
         // Entry 0 of the cursor list stands for "no cursor" in an interaction type: "!None" sorts first.
-        for (const char* cursor : {"!None", "Walk Here", "Cant Walk Here", "Attack", "Pick Up"})
+        for (const char* cursor : {"!None", "Walk Here", "Cant Walk Here", "Attack", "Pick Up", "Use", "Unlock", "Lock Pick"})
             Put(std::string("Data/Resources/Interaction Types/") + cursor + ".Cursor.txt",
                 "CMouseOverAnimatedCursor\n{\n}\n");
         GetAnimatedCursorList().Refresh();
         const std::pair<const char*, const char*> types[] = {
             {"WalkHere", "Player Interaction/Never Try Secondary Interact=1\n"},
-            {"GetCloseThenTrigger", "Player Interaction/Need Explicit Downclick=1\n"},
+            {"GetCloseThenTrigger", "Cursor=Use\nUnlock Cursor=Unlock\nLock Pick Cursor=Lock Pick\n"
+                                    "Player Interaction/Need Explicit Downclick=1\n"},
             {"GetCloseThenPickUp", "Cursor=Pick Up\nPlayer Interaction/Need Explicit Downclick=1\n"
                                    "Player Interaction/Forget Once Triggered=1\n"},
             {"GetCloseThenTriggerAndFight", "Fight When Close=1\nFight When Attack Is Forced=1\nCursor=Attack\n"
@@ -260,6 +264,59 @@ TEST_F(PointClickScene, ARepeatedClickKeepsTheForcedAttack)
     controller->SetInteraction(make(monster, false, true));
     EXPECT_EQ(controller->GetState(), kInvestigate);
     EXPECT_EQ(hero->GetTarget(), monster);
+}
+
+// Over a locked object the cursor says how the hero would open it: "Use" without its key,
+// "Unlock" while he carries the key, "Lock Pick" while he picks locks (key or not); unlocked, the
+// type's own cursor again.
+TEST_F(PointClickScene, ALockedObjectShowsTheUnlockOrLockPickCursor)
+{
+    CEntityWalking* chest = AddObject(200, 150, "GetCloseThenTrigger", 30.0f, 0);
+    auto* lock = static_cast<CAIInteractionSpecifier*>(chest->FindAI(CAIInteractionSpecifier::GetStaticClassInfo(), false));
+    lock->SetLocked(true);
+    lock->m_nKeyItem = 7;
+    const auto cursorOverChest = [this] {
+        Hover(201, 150, 2);
+        return controller->GetWantedCursor();
+    };
+    EXPECT_EQ(cursorOverChest(), Cursor("Use")) << "no key";
+    auto* key = new CInventoryItem;
+    key->ResetToDefaults();
+    key->SetOriginalItem(7);
+    CAIInventory::GetFromLayerPart(hero)->AddItem(key, hero);
+    EXPECT_EQ(cursorOverChest(), Cursor("Unlock")) << "the key carried";
+    SetTryingToPickLock(*hero, true);
+    EXPECT_EQ(cursorOverChest(), Cursor("Lock Pick")) << "picking locks";
+    lock->Unlock();
+    EXPECT_EQ(cursorOverChest(), Cursor("Use")) << "unlocked";
+}
+
+// Each update hands the wanted cursor to the hero's player through the cursor stub: a changed
+// cursor is sent once, an unchanged one not again until a restart is asked for (the mouse off
+// the map view asks for one).
+TEST_F(PointClickScene, TheWantedCursorIsSentToThePlayerWhenItChanges)
+{
+    hero->SetOwningPlayer(0);
+    CLoopbackCalls calls;
+    calls.players = 1;
+    SetRemoteCallSession(&calls);
+    const auto received = [&calls] {
+        const std::uint32_t before = GetLastReceivedCursor().count;
+        calls.Deliver();
+        return GetLastReceivedCursor().count - before;
+    };
+    Hover(420, 240, 12);
+    EXPECT_GE(received(), 1u);
+    EXPECT_EQ(GetLastReceivedCursor().cursor, Cursor("Walk Here"));
+    Hover(540, 250, 12);
+    EXPECT_GE(received(), 1u);
+    EXPECT_EQ(GetLastReceivedCursor().cursor, Cursor("Cant Walk Here"));
+    Hover(540, 250, 5);
+    EXPECT_EQ(received(), 0u) << "an unchanged cursor is not sent again";
+    Release(540, 250, false);
+    EXPECT_EQ(received(), 1u) << "off the map view the cursor is sent again";
+    EXPECT_TRUE(GetLastReceivedCursor().restart);
+    SetRemoteCallSession(nullptr);
 }
 
 TEST(PointClickCursors, ScrollDirectionsPickTheirCursor)

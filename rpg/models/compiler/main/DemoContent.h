@@ -7,6 +7,8 @@
 // Every writer is deterministic: the same bytes on every run and machine (the generator's own
 // random numbers, fixed seeds). Writers report failures through DemoFiles.h. Main thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,11 +44,15 @@ inline constexpr const char* kFarGoblin      = "Far Goblin";
 
 // The mouse's scene: the hero at its start (240, 300), an L-shaped wall east of him (a column
 // from (360, 160) down to (376, 400) and a foot east to 520), the sword on the ground at
-// (180, 380), a standing goblin at (240, 170).
+// (180, 380), a standing goblin at (240, 170), a locked chest and, on the ground, its key.
 inline constexpr const char* kClicksMap      = "Demo/Clicks";
 inline constexpr const char* kClicksStart    = "Clicks Start";
 inline constexpr const char* kClicksSword    = "Sword";
 inline constexpr const char* kClicksGoblin   = "Clicks Goblin";
+inline constexpr const char* kClicksChest    = "Locked Chest";
+inline constexpr const char* kClicksKey      = "Chest Key";
+inline constexpr int         kClicksChestX = 140, kClicksChestY = 250;
+inline constexpr int         kClicksKeyX = 300, kClicksKeyY = 430;
 
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
@@ -93,6 +99,12 @@ void WriteDemoQuests();
 std::string DemoQuestStartAction();
 // The canvas converted to the screen depth (dithered or not) and, when asked, run-length packed.
 std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack);
+// A compiled sequence of the list: `count` frames painted on canvases of one size, each drawn
+// with its top left at (x, y) from the hot spot.
+void PutDemoSequence(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count, int width,
+                     int height, const std::function<void(CDemoCanvas&, int)>& paint);
+// The cursors the interaction types show over their objects, and the list's placeholder entry 0.
+void WriteDemoInteractionCursors();
 // The tree "Smith", whose second reply starts the quest, and the action the town runs on its first
 // load: the crypt door's balloon, then the smith's question; the dialogue display options and the
 // log window's tab pictures.

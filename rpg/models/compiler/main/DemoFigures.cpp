@@ -295,6 +295,23 @@ void RemoveAuthored(const char* path)
     if (error) NoteDemoFailure(std::string("cannot remove ") + path);
 }
 
+// The locked chest of the mouse's scene and its key lying on the ground, compiled like the rest.
+void WriteLockedChestFigures()
+{
+    AuthorLoot("Chest Key", [](CDemoCanvas& c) {
+        c.FillEllipse(5, 7, 4, 4, DemoRgb(236, 196, 80));
+        c.FillEllipse(5, 7, 1.5f, 1.5f, DemoRgb(40, 34, 24));
+        c.FillLine({8, 7}, {18, 7}, 2, DemoRgb(236, 196, 80));
+        c.FillLine({15, 7}, {15, 11}, 2, DemoRgb(236, 196, 80));
+    });
+    AuthorLoot("Chest", [](CDemoCanvas& c) {
+        c.FillRect(1, 2, 19, 13, DemoRgb(120, 78, 40));
+        c.FillRect(1, 5, 19, 6, DemoRgb(70, 70, 76));
+        c.FillRect(9, 4, 12, 8, DemoRgb(236, 196, 80));
+    });
+    for (const char* model : {"Loot/Chest Key", "Loot/Chest"}) Compile("Models", model, true);
+}
+
 }  // namespace
 
 void WriteDemoFigures()
@@ -340,6 +357,7 @@ void WriteDemoFigures()
                               "Loot/Healing Draught"})
         Compile("Models", model, true);
     Compile("Resources", "Pointer", false);
+    WriteLockedChestFigures();
     RemoveAuthored("Models");
     RemoveAuthored("Resources/-Pointer");
 }

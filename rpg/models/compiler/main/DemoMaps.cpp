@@ -12,8 +12,8 @@
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
 // - "Demo/Fireball": a small green where the hero, arriving at "Fireball Start", faces two
 //   standing goblins 50 and 170 pixels east of him: the scene of the fireball.
-// - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground and a standing
-//   goblin: the scene of the mouse.
+// - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground, a standing goblin,
+//   a locked chest and its key: the scene of the mouse.
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
 // evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
 // is neutral).
@@ -253,8 +253,39 @@ std::string StandingGoblin(const char* name, int x, int y)
                                       DemoLine("Position Y", std::to_string(y)) + Activity({profile}));
 }
 
+// A chest west of the mouse scene's start, locked, that a click opens with its key (used up)
+// and a second click empties (a healing draught for the hero); the key lies south-east of the
+// start.
+std::string LockedChestAndKey()
+{
+    const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
+                                          DemoLine("Who to give to", "$instigator") + DemoLine("Delete Trigger", "1") +
+                                              DemoLine("Inventory Item To Give", "Items/Chest Key"));
+    const std::string key = Part(
+        "CEntityAnimated",
+        DemoLine("Name", demo::kClicksKey) + DemoLine("Model", "Loot/Chest Key") +
+            DemoLine("Position X", std::to_string(demo::kClicksKeyX)) +
+            DemoLine("Position Y", std::to_string(demo::kClicksKeyY)) +
+            Activity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
+                                                                DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
+    const std::string open = DemoObject("CActionGiveStandardInventoryItem",
+                                        DemoLine("Who to give to", "$instigator") +
+                                            DemoLine("Inventory Item To Give", "Items/Healing Draught"));
+    const std::string chest = Part(
+        "CEntityAnimated",
+        DemoLine("Name", demo::kClicksChest) + DemoLine("Model", "Loot/Chest") +
+            DemoLine("Position X", std::to_string(demo::kClicksChestX)) +
+            DemoLine("Position Y", std::to_string(demo::kClicksChestY)) +
+            Activity({DemoObject("CAIInteractionSpecifier",
+                                 DemoLine("Interaction Type", "GetCloseThenTrigger") + DemoLine("X Radius", "30") +
+                                     DemoLine("Is Locked", "1") + DemoLine("Inventory item to use as key", "Items/Chest Key") +
+                                     DemoNested("Action", open))}));
+    return chest + key;
+}
+
 // The scene of the mouse: an L-shaped wall east of the hero's start, a sword lying south-west of
-// him and a goblin that only stands, north of him, both of which a click uses.
+// him and a goblin that only stands, north of him, both of which a click uses; a locked chest and
+// its key.
 void WriteClicksScene()
 {
     const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
@@ -275,7 +306,7 @@ void WriteClicksScene()
             Activity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
                                                                   DemoLine("X Radius", "0"))}));
     const std::string parts = Region(demo::kClicksStart, 240, 300, 8) + Wall(360, 160, 376, 400) + Wall(376, 384, 520, 400) +
-                              sword + goblin;
+                              sword + goblin + LockedChestAndKey();
     PutDemoFile(std::string("Levels/") + demo::kClicksMap + ".kiv", Green(640, 480, parts));
 }
 

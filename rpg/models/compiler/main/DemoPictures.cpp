@@ -340,6 +340,12 @@ std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dithe
     return Compile(canvas, dither, pack);
 }
 
+void PutDemoSequence(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count, int width,
+                     int height, const std::function<void(CDemoCanvas&, int)>& paint)
+{
+    PutMenuScenePart(list, name, fps, x, y, count, width, height, paint);
+}
+
 void WriteDemoPictures()
 {
     WriteIntro();

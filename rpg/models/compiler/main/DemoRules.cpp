@@ -180,14 +180,20 @@ void WriteCombatRules()
 // The interaction types that the code names: an object's action when the character comes close
 // and an item lying about picked up (both started only by a new press of the button), an object
 // that fights whoever comes close (and is fought on a forced attack), and the clicked point of
-// open ground that the player's controller walks to.
+// open ground that the player's controller walks to. Each shows its cursor over its objects (the
+// cursors of DemoCursors.cpp); a locked object shows the unlock cursor while the character
+// carries its key, the lock-pick cursor while the character picks locks.
 void WriteInteractionTypes()
 {
     const std::string clicked = DemoLine("Player Interaction/Need Explicit Downclick", "1");
+    const std::string use = DemoLine("Cursor", "Use") + DemoLine("Unlock Cursor", "Unlock") +
+                            DemoLine("Lock Pick Cursor", "Lock Pick");
     const std::pair<const char*, std::string> types[] = {
-        {"GetCloseThenTrigger", clicked},
-        {"GetCloseThenPickUp", clicked + DemoLine("Player Interaction/Forget Once Triggered", "1")},
-        {"GetCloseThenTriggerAndFight", DemoLine("Fight When Close", "1") + DemoLine("Fight When Attack Is Forced", "1")},
+        {"GetCloseThenTrigger", clicked + use},
+        {"GetCloseThenPickUp",
+         clicked + DemoLine("Cursor", "Pick Up") + DemoLine("Player Interaction/Forget Once Triggered", "1")},
+        {"GetCloseThenTriggerAndFight", DemoLine("Fight When Close", "1") + DemoLine("Fight When Attack Is Forced", "1") +
+                                            DemoLine("Cursor", "Attack") + DemoLine("Force Attack Cursor", "Attack")},
         {"WalkHere", DemoLine("Player Interaction/Never Try Secondary Interact", "1")},
     };
     for (const auto& [name, body] : types)
@@ -223,7 +229,7 @@ void WriteItems()
     const struct {
         const char* name;
         int         value;
-    } loot[] = {{"Gold Coins", 10}, {"Rusty Dagger", 4}, {"Healing Draught", 15}};
+    } loot[] = {{"Gold Coins", 10}, {"Rusty Dagger", 4}, {"Healing Draught", 15}, {"Chest Key", 1}};
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
