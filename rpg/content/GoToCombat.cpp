@@ -1,5 +1,6 @@
 #include "rpg/content/GoToCombat.h"
 
+#include "rpg/ai/movement/CompanionManagerAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInteractionType.h"
@@ -36,7 +37,12 @@ void RegisterGoToCombatProperty(CClassInfo& layerPartClass)
 
 bool GoToCombat(CLayerPart* part)
 {
-    if (!part || (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) return false;
+    if (!part) return false;
+    // A companion that turns on the players stops being one first.
+    if (auto* companion =
+            static_cast<CCompanionManagerAI*>(part->FindAI(CCompanionManagerAI::GetStaticClassInfo(), false)))
+        companion->Release();
+    if ((part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) return false;
     CLayerPart::GetStaticClassInfo();  // registers the property
     if (g_pReceivedProperty->GetValue(part)) return true;
     *static_cast<std::uint8_t*>(part->GetOrCreateDynamicValue(*g_pReceivedProperty)) = 1;

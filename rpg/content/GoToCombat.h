@@ -1,7 +1,8 @@
 #pragma once
 // GoToCombat, CGoToCombatAction, CSetInteractionSpecifierTypeAction
 //
-// GoToCombat puts a non-player part into combat with the players, once: a part of the "Player"
+// GoToCombat puts a non-player part into combat with the players, once. A companion is released
+// first (it gets back what it had before it joined). A part of the "Player"
 // category is left alone (false); a part that has gone to combat before (its "Debug/Received
 // GoToCombat", a saved dynamic value of every part) changes no more. Otherwise the players'
 // conversations with the part are cancelled (their default replies run); a living part's

@@ -176,6 +176,8 @@ void CCompanionManagerAI::InstallInteractionSpecifier(CLayerPart& companion)
         RequiredCannedObject(kSpecifierName, CAIInteractionSpecifier::GetStaticClassInfo(), "CAIInteractionSpecifier");
     auto* copy = static_cast<CAIInteractionSpecifier*>(canned->Clone(0, 0));
     if (!copy) return;
+    // A companion busy with a target is not to be talked to or used meanwhile.
+    copy->SetAllowInteractIfHasTarget(false);
     const std::uint32_t index = FirstSpecifierIndex(companion);
     if (index == companion.GetAICount()) {
         companion.AddAI(copy);

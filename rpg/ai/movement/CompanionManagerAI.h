@@ -4,8 +4,8 @@
 // Makes a creature the companion of a leader (the player's character) and undoes it again.
 // Joining (StartFollowing) rewires the companion: its skeleton AI gets a copy of the canned
 // "Companion Patrol AI" as patrol AI, targets enemies and keeps its home leash at the guard
-// range; the canned "Companion AI Interaction Specifier" stands in for its own interaction
-// specifier; it stops being an enemy and becomes a friend of the player; the canned action
+// range; a copy of the canned "Companion AI Interaction Specifier", which allows no interaction
+// while the companion has a target, stands in for its own interaction specifier; it stops being an enemy and becomes a friend of the player; the canned action
 // "Companion Joined" runs when there is one. While following, the companion's home is its
 // leader's position each update; the leader's CCompanionFollowMessage switches following on and
 // off (switched off, the companion stays where it stands). Release, or the leader's deletion or

@@ -12,6 +12,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/CompanionFollowMessage.h"
+#include "rpg/content/GoToCombat.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/world/entities/EntityWalking.h"
@@ -120,7 +121,9 @@ TEST_F(CompanionFiles, JoiningRewiresTheCompanionAndReleasePutsEverythingBack)
     EXPECT_TRUE(companion.HasFlags(friendBit));
     ASSERT_NE(companion.GetAI(0), nullptr);
     EXPECT_NE(companion.GetAI(0), monster.specifier) << "the companion specifier stands in its place";
-    EXPECT_TRUE(companion.GetAI(0)->IsKindOf(CAIInteractionSpecifier::GetStaticClassInfo()));
+    ASSERT_TRUE(companion.GetAI(0)->IsKindOf(CAIInteractionSpecifier::GetStaticClassInfo()));
+    EXPECT_FALSE(static_cast<CAIInteractionSpecifier*>(companion.GetAI(0))->m_bAllowInteractIfHasTarget)
+        << "no interaction while the companion has a target";
 
     EXPECT_FALSE(SetCompanion(player, companion)) << "a companion already";
     EXPECT_EQ(monster.skeleton->m_pPatrolAI, guard) << "and nothing changed";
@@ -148,6 +151,29 @@ TEST_F(CompanionFiles, JoiningRewiresTheCompanionAndReleasePutsEverythingBack)
     companion.UpdateAIs(0.1f);
     for (std::uint32_t i = 0; i < companion.GetAICount(); ++i)
         EXPECT_FALSE(companion.GetAI(i) && companion.GetAI(i)->IsKindOf(CCompanionManagerAI::GetStaticClassInfo()));
+}
+
+// A companion sent to combat stops being one first: its own patrol AI and specifier come back,
+// and it turns on the players and their friends.
+TEST_F(CompanionFiles, GoingToCombatReleasesACompanionFirst)
+{
+    Put("Data/Canned/Companion Patrol AI.can", Can("CPatrolAreaAI\r\n\t{\r\n\t}"));
+    UseCannedFolder();
+    CEntityWalking player;
+    player.ResetToDefaults();
+    SMonster monster = MakeMonster();
+    ASSERT_TRUE(SetCompanion(player, *monster.part));
+    CCompanionManagerAI* manager = ManagerOf(*monster.part);
+    ASSERT_NE(manager, nullptr);
+
+    ASSERT_TRUE(GoToCombat(monster.part.get()));
+    EXPECT_TRUE(manager->IsMarkedForDeletion());
+    EXPECT_EQ(monster.skeleton->m_pPatrolAI, monster.patrol);
+    EXPECT_EQ(monster.part->GetAI(0), monster.specifier);
+    EXPECT_EQ(monster.skeleton->GetValidTargets(),
+              CLayerHolder::GetPlayerCategoryBit() | CLayerHolder::GetPlayerFriendCategoryBit());
+    EXPECT_TRUE(monster.part->HasFlags(CLayerHolder::GetEnemyCategoryBit()));
+    EXPECT_FALSE(monster.part->HasFlags(CLayerHolder::GetPlayerFriendCategoryBit()));
 }
 
 TEST_F(CompanionFiles, TheLeadersDeletionReleasesTheCompanion)
