@@ -1,5 +1,6 @@
 #include "rpg/session/LocalPointClickInput.h"
 
+#include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
@@ -7,28 +8,43 @@
 
 namespace {
 
+// The local player's record holds the view on every machine.
 constexpr std::uint32_t kLocalPlayer = 0;
 constexpr std::uint32_t kLeftButton = 1, kRightButton = 2;  // the pointer's button bits
+
+// The pointer as the local player's controller reads it.
+SMouseData ReadLocalMouse(CLayerHolder& session)
+{
+    const CMousePointer& pointer = CMousePointer::GetInstance();
+    const POINT          screen = pointer.GetPosition();
+    CScreenWindow*       root = session.GetScreenWindow();
+    SMouseData           data;
+    data.overMap = !root || !root->ChildAtPoint(screen);
+    POINT map = screen;
+    session.ScreenToMap(root, screen, map, kLocalPlayer);
+    data.x = map.x;
+    data.y = map.y;
+    if (data.overMap) {
+        if (pointer.GetButtons() & kLeftButton) data.input |= CPointClickAI::kPrimaryButton;
+        if (pointer.GetButtons() & kRightButton) data.input |= CPointClickAI::kSecondaryButton;
+    }
+    return data;
+}
 
 }  // namespace
 
 void FeedLocalMouseToPointClick(CLayerHolder& session)
 {
-    if (CLayerHolder::IsNetworkClient() || !session.GetCurrentActiveLayer()) return;
+    if (!session.GetCurrentActiveLayer()) return;
+    if (CLayerHolder::IsNetworkClient()) {
+        // The host's controller of this player's character reads it from the block.
+        SendMouseDataToServer(ReadLocalMouse(session));
+        return;
+    }
     CLayerPart* character = CLayerHolder::GetPlayerCharacter(kLocalPlayer);
     auto*       controller =
         character ? static_cast<CPointClickAI*>(character->FindAI(CPointClickAI::GetStaticClassInfo(), false)) : nullptr;
     if (!controller) return;
-    const CMousePointer& pointer = CMousePointer::GetInstance();
-    const POINT          screen = pointer.GetPosition();
-    CScreenWindow*       root = session.GetScreenWindow();
-    const bool           overMap = !root || !root->ChildAtPoint(screen);
-    POINT                map = screen;
-    session.ScreenToMap(root, screen, map, kLocalPlayer);
-    std::uint32_t input = 0;
-    if (overMap) {
-        if (pointer.GetButtons() & kLeftButton) input |= CPointClickAI::kPrimaryButton;
-        if (pointer.GetButtons() & kRightButton) input |= CPointClickAI::kSecondaryButton;
-    }
-    controller->StoreMouseData(map.x, map.y, input, overMap);
+    const SMouseData data = ReadLocalMouse(session);
+    controller->StoreMouseData(data.x, data.y, data.input, data.overMap);
 }
