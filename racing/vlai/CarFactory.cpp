@@ -91,6 +91,7 @@ void aiCarFactory::MakeExtras(vlCar& car)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     car.SetTracks(wheels, std::move(tracks));
     car.SetGyro(std::make_unique<vehGyro>());
-    car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), m_name));
+    const auto* model = static_cast<const vlCarModel*>(car.GetModel());
+    car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), car.GetControls(), m_name, false, model ? model->paintVariant : 0));
     car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

@@ -141,7 +141,12 @@ void vlPlayerFactory::MakeStuck()
 // without assists, no longer finishes with them.
 void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
 
-void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), m_name)); }
+void vlPlayerFactory::MakeDriver()
+{
+    const auto* model = static_cast<const vlCarModel*>(GetCar()->GetModel());
+    GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), GetCar()->GetControls(), m_name, true,
+                                         model ? model->paintVariant : 0));
+}
 
 void vlPlayerFactory::MakeFeedback()
 {
