@@ -44,14 +44,14 @@ protected:
     vlCharacter& Ride(int variants = 2, bool stand = true, bool reset = false)
     {
         rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
-                             "vp_bike", variants, stand, reset);
-        WriteCar("vp_bike", {0, 2}, false);
-        WriteFile("geometry/vp_bike_whl0.mtx", PivotBytes({0.0f, kTestWheelY, -kTestWheelZ}));
-        WriteFile("geometry/vp_bike_whl2.mtx", PivotBytes({0.0f, kTestWheelY, kTestWheelZ}));
-        vlCar& car = BuildCar("vp_bike");
+                             "vp_ridden", variants, stand, reset);
+        WriteCar("vp_ridden", {0, 2}, false);
+        WriteFile("geometry/vp_ridden_whl0.mtx", PivotBytes({0.0f, kTestWheelY, -kTestWheelZ}));
+        WriteFile("geometry/vp_ridden_whl2.mtx", PivotBytes({0.0f, kTestWheelY, kTestWheelZ}));
+        vlCar& car = BuildCar("vp_ridden");
         GameFrames(30);
         rider = std::make_unique<vlCharacter>();
-        rider->Init(*car.GetCarSim(), &input, "vp_bike", "rider", true);
+        rider->Init(*car.GetCarSim(), &input, "vp_ridden", "rider", true);
         // In neutral, so that no gear change starts the shift one-shot while the test runs; the
         // one-shot of this change is let play out.
         sim().GetTransmission()->SelectNeutral();
@@ -91,18 +91,18 @@ protected:
 TEST_F(CharacterTest, TheFactoryGivesABikeARiderWhoseVariantsWrap)
 {
     rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
-                         "vp_bike", 2);
-    WriteCar("vp_bike", {0, 2}, false);
-    WriteFile("geometry/vp_bike_whl0.mtx", PivotBytes({0.0f, kTestWheelY, -kTestWheelZ}));
-    WriteFile("geometry/vp_bike_whl2.mtx", PivotBytes({0.0f, kTestWheelY, kTestWheelZ}));
-    vlCar& car = BuildCar("vp_bike");
+                         "vp_ridden", 2);
+    WriteCar("vp_ridden", {0, 2}, false);
+    WriteFile("geometry/vp_ridden_whl0.mtx", PivotBytes({0.0f, kTestWheelY, -kTestWheelZ}));
+    WriteFile("geometry/vp_ridden_whl2.mtx", PivotBytes({0.0f, kTestWheelY, kTestWheelZ}));
+    vlCar& car = BuildCar("vp_ridden");
     auto* made = dynamic_cast<vlCharacter*>(car.GetDriver());
     ASSERT_NE(made, nullptr) << "a two-wheeler gets the rider";
     EXPECT_EQ(made->GetVariantCount(), 2);
     EXPECT_EQ(made->GetRiderMatrix(), &made->GetWorldMatrix());
     struct Case { int index; const char* shown; };
     // A paint variant past the rider's variants wraps round: never a texture that is not there.
-    for (const Case& c : {Case{1, "vp_bike_player-b"}, Case{0, "vp_bike_player-a"}, Case{5, "vp_bike_player-b"}}) {
+    for (const Case& c : {Case{1, "vp_ridden_player-b"}, Case{0, "vp_ridden_player-a"}, Case{5, "vp_ridden_player-b"}}) {
         made->SetVariant(c.index);
         ASSERT_NE(made->GetCurrentSkin(), nullptr);
         EXPECT_STREQ(made->GetCurrentSkin()->name, c.shown) << c.index;
