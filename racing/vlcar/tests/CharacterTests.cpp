@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<vlCharacter> rider;
 };
 
-TEST_F(CharacterTest, TheFactoryGivesABikeARiderWhoseVariantsWrap)
+TEST_F(CharacterTest, TheFactoryGivesABikeARiderWhoseVariantsWrapAndAWipeoutThrowsIt)
 {
     rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
                          "vp_ridden", 2);
@@ -107,6 +107,15 @@ TEST_F(CharacterTest, TheFactoryGivesABikeARiderWhoseVariantsWrap)
         ASSERT_NE(made->GetCurrentSkin(), nullptr);
         EXPECT_STREQ(made->GetCurrentSkin()->name, c.shown) << c.index;
     }
+    // A bike lying on its side wipes out and throws its rider: an ejection one-shot starts.
+    GameFrames(5);
+    Matrix34& m = car.GetCarSim()->GetBody()->GetMatrix();
+    m.a.Set(0.0f, 1.0f, 0.0f);
+    m.b.Set(-1.0f, 0.0f, 0.0f);
+    GameFrame();
+    EXPECT_EQ(car.GetCarSim()->GetState(), vlCarSim::kWipedOut);
+    EXPECT_GE(made->GetOneShot(), 12);
+    EXPECT_LE(made->GetOneShot(), 16);
 }
 
 TEST_F(CharacterTest, SkinNamesAreCutAtTheCaretAndTheFirstMissingVariantEndsTheList)
