@@ -6,6 +6,7 @@
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarDriverMotion.h"
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/GameGyro.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -90,7 +91,8 @@ void aiCarFactory::MakeExtras(vlCar& car)
     for (int i = 0; i < wheels; ++i)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     car.SetTracks(wheels, std::move(tracks));
-    car.SetGyro(std::make_unique<vehGyro>());
-    car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), m_name));
+    car.SetGyro(vlMakeGameGyro(*car.GetCarSim(), m_name, car.GetControls(), false));
+    const auto* model = static_cast<const vlCarModel*>(car.GetModel());
+    car.SetDriver(vlMakeGameDriver(*car.GetCarSim(), car.GetControls(), m_name, false, model ? model->paintVariant : 0));
     car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

@@ -1,12 +1,18 @@
 #include "racing/vlcar/CarDriverMotion.h"
 
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/Character.h"
 
-std::unique_ptr<vehDriver> vlMakeGameDriver(vlCarSim& sim, const char* model)
+std::unique_ptr<vehDriver> vlMakeGameDriver(vlCarSim& sim, const vehControls* controls, const char* model, bool player,
+                                            int paintVariant)
 {
-    // Motorcycles get the engine's driver motion until their rider draws itself.
-    std::unique_ptr<vehDriver> driver = sim.GetNumWheels() == 2 ? std::make_unique<vehDriver>()
-                                                                : std::make_unique<vlCarDriverMotion>();
+    if (sim.GetNumWheels() == 2) {
+        auto rider = std::make_unique<vlCharacter>();
+        rider->Init(sim, controls, model, "rider", player);
+        rider->SetVariant(paintVariant);
+        return rider;
+    }
+    auto driver = std::make_unique<vlCarDriverMotion>();
     driver->Init(sim, model);
     return driver;
 }

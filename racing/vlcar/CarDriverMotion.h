@@ -6,6 +6,7 @@
 
 #include "racing/zel/src/vehicle/Driver.h"
 
+class vehControls;
 class vlCarSim;
 
 class vlCarDriverMotion : public vehDriver {
@@ -13,5 +14,8 @@ public:
     vlCarDriverMotion() { Filter = 0.0f; }
 };
 
-// The driver that both factories give a game vehicle, initialised over its simulation and model.
-std::unique_ptr<vehDriver> vlMakeGameDriver(vlCarSim& sim, const char* model);
+// The driver that both factories give a game vehicle, initialised over its simulation and model:
+// a motorcycle's rider ("rider", a player's or an opponent's skin, dressed in the paint variant)
+// reading the vehicle's controls, else the car's driver motion.
+std::unique_ptr<vehDriver> vlMakeGameDriver(vlCarSim& sim, const vehControls* controls, const char* model, bool player,
+                                            int paintVariant);

@@ -21,6 +21,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/vehicle/Driver.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
@@ -422,6 +423,11 @@ void vlCarModel::DrawSolid()
         DrawWheels();
         if (!onePiece)
             DrawPanels();
+        // A rider draws itself, skinned over its own skeleton, at the two nearest levels.
+        const vlCar* car = m_sim->GetGameCar();
+        vehDriver*   driver = car ? car->GetDriver() : nullptr;
+        if (driver && m_lod <= 1 && !(driver->GetFlags() & vehDriver::kDrawnByCar))
+            driver->Draw();
     }
     FollowInputs();
     if (!stealth)

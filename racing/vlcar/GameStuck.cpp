@@ -47,7 +47,10 @@ void vlGameStuck::Update()
     switch (state) {
     case kWatching:
         timer += dt;
-        if (d2 <= posThresh2 && timer >= TimeThresh && IsTryingToMove() && m_chassis->NumWheelsOnGround() > 0)
+        // Only a car on its wheels is turned: one lying on its side or roof with a wheel still
+        // touching would be turned in place for as long as the throttle is held, never righted.
+        if (d2 <= posThresh2 && timer >= TimeThresh && IsTryingToMove() && m_chassis->NumWheelsOnGround() > 0 &&
+            m_body->GetMatrix().b.y >= 0.5f)
             state = kTurning;
         else if (d2 <= posThresh2 && timer >= TimeFlipThresh && m_body->GetMatrix().b.y < 0.5f &&
                  (Translation != 0.0f || Rotation != 0.0f) && flipCooldown <= 0.0f)
@@ -69,10 +72,15 @@ void vlGameStuck::Update()
         break;
     }
     case kTurning:
-        if (d2 <= moveThresh2 && IsTryingToMove())
-            TurnInPlace(m_input ? m_input->steering : 0.0f, dt);
-        else
+        if (m_body->GetMatrix().b.y < 0.5f) {
+            // It fell over while turning: watched again from here, so that it is set upright.
             Reset();
+            CaptureStart();
+        } else if (d2 <= moveThresh2 && IsTryingToMove()) {
+            TurnInPlace(m_input ? m_input->steering : 0.0f, dt);
+        } else {
+            Reset();
+        }
         break;
     default:
         break;

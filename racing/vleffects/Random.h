@@ -21,6 +21,8 @@ public:
     }
     // lo + (hi - lo) x draw / 32768: uniform in [lo, hi).
     float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next()) / 32768.0f; }
+    // lo + (hi - lo + 1) x draw / 32768: uniform over lo..hi, both included.
+    int RangeInt(int lo, int hi) { return lo + static_cast<int>((static_cast<long long>(hi - lo + 1) * Next()) >> 15); }
     // A spread of v: uniform in [-v, v).
     float Spread(float v) { return Range(-v, v); }
 

@@ -13,6 +13,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/Spotlight.h"
+#include "racing/vlcar/GameGyro.h"
 #include "racing/vlcar/GameStuck.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
@@ -137,11 +138,17 @@ void vlPlayerFactory::MakeStuck()
     GetCar()->SetStuck(std::move(stuck));
 }
 
-// The game's gyros (vlMakeGameGyro) are not given yet: the demo's scripted race, steered for cars
-// without assists, no longer finishes with them.
-void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
+void vlPlayerFactory::MakeGyro()
+{
+    GetCar()->SetGyro(vlMakeGameGyro(*GetCar()->GetCarSim(), m_name, GetCar()->GetControls(), true));
+}
 
-void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), m_name)); }
+void vlPlayerFactory::MakeDriver()
+{
+    const auto* model = static_cast<const vlCarModel*>(GetCar()->GetModel());
+    GetCar()->SetDriver(vlMakeGameDriver(*GetCar()->GetCarSim(), GetCar()->GetControls(), m_name, true,
+                                         model ? model->paintVariant : 0));
+}
 
 void vlPlayerFactory::MakeFeedback()
 {

@@ -1,5 +1,5 @@
 // The driver that the player factory gives a game car: unfiltered without a tune file, filtered
-// when the car's driver file says so; a motorcycle keeps the engine's driver motion.
+// when the car's driver file says so; a motorcycle gets its rider, with the engine's default filter.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 

@@ -122,6 +122,33 @@ TEST_F(GameStuckTest, AnUprightCarTryingToMoveTurnsTowardItsSteeringButNotInNeut
     EXPECT_EQ(stuck->state, vehStuck::kIdle);
 }
 
+TEST_F(GameStuckTest, ACarOnItsSideWithAWheelDownIsSetUprightNotTurnedWhileTheThrottleIsHeld)
+{
+    vlCarSim&   sim = *car->GetCarSim();
+    vehControls input(0);
+    stuck->Init(&sim, &input, "vp_test");
+    sim.throttle = 1.0f;
+    input.steering = 1.0f;
+    ASSERT_GT(sim.NumWheelsOnGround(), 0);
+    Matrix34& m = Body().GetMatrix();
+    m.a.Set(0.0f, 1.0f, 0.0f);
+    m.b.Set(-1.0f, 0.0f, 0.0f);   // lying on its side, its wheels' last contacts still down
+    stuck->CaptureStart();
+    Frames(19);
+    EXPECT_NE(stuck->state, vehStuck::kTurning);
+    EXPECT_NEAR(Body().GetMatrix().b.y, 1.0f, 1e-5f) << "set upright";
+
+    // Turning in place when it falls over: watched again, then set upright.
+    stuck->flipCooldown = 0.0f;
+    stuck->CaptureStart();
+    Frames(19);
+    ASSERT_EQ(stuck->state, vehStuck::kTurning);
+    m.a.Set(0.0f, 1.0f, 0.0f);
+    m.b.Set(-1.0f, 0.0f, 0.0f);
+    Frames(20);
+    EXPECT_NEAR(Body().GetMatrix().b.y, 1.0f, 1e-5f) << "set upright after falling over";
+}
+
 TEST_F(GameStuckTest, MovingBeyondMoveThreshEndsTheWatch)
 {
     OnRoof();

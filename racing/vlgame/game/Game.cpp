@@ -158,7 +158,6 @@ void vlGame::Init()
     vlRaceEditor::InitRaceSlots();
     vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
-    vlWorldCall("vlRagdollManager::Create");
     crRagdollMgr::Create();
     gfxSetTextureMovieFolder("tune/texmovie");
     // The movies' random modes draw from the game's shared generator.

@@ -24,6 +24,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/dat/Args.h"
 
 namespace {
@@ -177,7 +178,8 @@ void vlGame::ResetRace(bool replay)
     // The world's objects are back in place: the level files them anew.
     if (vlPhysWorld::level)
         vlPhysWorld::level->Update();
-    vlWorldCall("vlRagdollManager::Reset");
+    if (crRagdollMgr* ragdolls = crRagdollMgr::GetInstance())
+        ragdolls->Reset();
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     vlRaceStateNow().networkRace = net && net->InNetworkGame();
     vlWorldCall("vlRaceState::ClearRaceFlag");

@@ -144,7 +144,9 @@ bool crAnimation::Load(Stream& stream, const char* name)
         stream.Read(&looping, 1);
         flags = looping ? kLooping : 0;
     }
-    if (!in.ok || frameCount == 0 || channelCount == 0 || channelCount % 3 != 0) {
+    // Counts beyond the clip's 16-bit frame and 8-bit channel fields would be cut to other counts.
+    if (!in.ok || frameCount == 0 || channelCount == 0 || channelCount % 3 != 0 || frames32 > 0xFFFFu ||
+        channels32 > 0xFFu) {
         coreErrorf("crAnimation::Load(%s)- bad header", name);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/level/Level.h"
 
 #include <cstring>
 
@@ -114,6 +115,25 @@ void crRagdollMgr::ShutdownRagdolls()
 }
 
 crRagdoll& crRagdollMgr::Ragdoll(int i) { return m_ragdolls[i]; }
+
+crRagdollType& crRagdollMgr::Type(int i) { return m_types[i]; }
+
+void crRagdollMgr::Reset()
+{
+    phLevel* level = phLevel::GetCurrent();
+    for (int i = 0; i < m_ragdollCount; ++i) {
+        crRagdoll& ragdoll = m_ragdolls[i];
+        if (!ragdoll.active)
+            continue;
+        phInst* instance = ragdoll.instance;
+        if (level && instance && instance->levelIndex != phInst::kNoIndex) {
+            const int state = level->GetState(instance->levelIndex);
+            if (state == 0 || state == 1)
+                level->DeleteObject(instance->levelIndex);
+        }
+        ragdoll.active = 0;
+    }
+}
 
 crRagdollType* crRagdollMgr::GetType(const char* name, crSkeletonData* data)
 {

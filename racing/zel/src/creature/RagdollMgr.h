@@ -32,6 +32,9 @@ public:
     int TypeCount() const { return m_typeCount; }
     int RagdollCount() const { return m_ragdollCount; }
     crRagdoll& Ragdoll(int i);
+    crRagdollType& Type(int i);
+    // The race starts again: every ragdoll still thrown leaves the level and the pool.
+    void Reset();
 
 private:
     crRagdollMgr() = default;

@@ -80,6 +80,7 @@ void vehDriver::Init(vehChassis& chassis, const char* model)
     m_body = chassis.GetBody();
     phInst* instance = chassis.GetInstance();
     m_instanceMatrix = instance ? instance->GetMatrix() : nullptr;
+    m_followed = m_instanceMatrix;
     SetName(model);
     Load();
     if (!GetPivot(m_local, model, "driver"))
@@ -117,9 +118,9 @@ void vehDriver::Reset()
 
 void vehDriver::Update()
 {
-    if (!m_body || !m_instanceMatrix)
+    if (!m_body || !m_followed)
         return;
-    const Matrix34& instance = *m_instanceMatrix;
+    const Matrix34& instance = *m_followed;
     Vector3         p;
     instance.Transform(m_local.d, p);
     m_world.d = p;

@@ -72,12 +72,17 @@ public:
 protected:
     phRigidBody*    Body() const { return m_body; }
     const Matrix34* InstanceMatrix() const { return m_instanceMatrix; }
+    void            SetFlags(std::uint32_t flags) { m_flags = flags; }
+    // The matrix the body rides on: the vehicle instance's unless another is given (a thrown
+    // rider's ragdoll); null gives the vehicle's back.
+    void            Follow(const Matrix34* matrix) { m_followed = matrix ? matrix : m_instanceMatrix; }
 
 private:
     void ReadScales(const char* model);
 
     phRigidBody*    m_body = nullptr;             // borrowed: the chassis's
     const Matrix34* m_instanceMatrix = nullptr;   // borrowed: the chassis instance's
+    const Matrix34* m_followed = nullptr;         // borrowed: the instance's or a ragdoll's
     Matrix34        m_local;
     Matrix34        m_world;
     std::uint32_t   m_flags = 0;

@@ -53,6 +53,7 @@ public:
     float GetHighDownshift(int gear) const { return m_downshiftHigh[gear]; }
     int   GetNumGears() const { return m_automatic ? AutoNumGears : ManualNumGears; }
     void  SetTimeSinceShift(float seconds) { m_sinceShift = seconds; }
+    float GetTimeSinceShift() const { return m_sinceShift; }
     bool  IsHeld() const { return m_hold != 0; }
     void  SetHold(bool on) { m_hold = on ? 1 : 0; }
 

@@ -107,12 +107,18 @@ TEST(Animation, RefusesDamagedFiles)
     ClipBytes nan = header(1, 3);
     nan.F32(0).F32(std::nanf("")).F32(0);
     ClipBytes empty = header(0, 3);
+    // 65,537 frames and 259 channels would pass as 1 and 3 in the clip's 16- and 8-bit counts.
+    ClipBytes tooManyFrames = header(65537, 3);
+    tooManyFrames.F32(0).F32(0).F32(0);
+    ClipBytes tooManyChannels = header(1, 259);
+    for (int i = 0; i < 259; ++i)
+        tooManyChannels.F32(0);
     ClipBytes unknown;
     unknown.U32(0x12345678);
     ClipBytes badWord;
     badWord.U32(0x00706D63).U32(1).U32(3).F32(0).Byte(1);
     badWord.F32(1).F32(0).S16(2).S16(0).F32(1).F32(0).S16(0).S16(0).F32(1).F32(0).S16(0).S16(0).S16(1).U32(0);
-    for (const ClipBytes* bytes : {&shortBody, &notTriples, &nan, &empty, &unknown, &badWord}) {
+    for (const ClipBytes* bytes : {&shortBody, &notTriples, &nan, &empty, &tooManyFrames, &tooManyChannels, &unknown, &badWord}) {
         crAnimation clip;
         EXPECT_FALSE(LoadBytes(clip, bytes->bytes));
     }
