@@ -35,4 +35,13 @@ void CloseMerchantWindow()
     g_SessionEnded.BeginBlockToServer();
 }
 
+bool MerchantWindowHotKey(std::uint32_t code)
+{
+    constexpr std::uint32_t kEscape = 27, kLoadWindowKey = 2, kSaveWindowKey = 20, kQuickLoadKey = 26;
+    if (!g_Record.m_bOpen) return false;
+    if (code != kEscape && code != kLoadWindowKey && code != kSaveWindowKey && code != kQuickLoadKey) return false;
+    CloseMerchantWindow();
+    return code == kEscape;
+}
+
 const SMerchantWindowRecord& GetMerchantWindowRecord() { return g_Record; }

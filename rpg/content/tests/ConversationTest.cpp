@@ -1,8 +1,10 @@
 // Conversations where the session runs: which replies a node offers, how a player's reply is
 // checked against what was offered to that player, ending a node through its default reply or the
-// tree's cancel action, the bounded cancel loop, the speaker's flag, what else ends a conversation
+// tree's cancel action, the bounded cancel loop, a click on the map cancelling only after the
+// guard time, the speaker's flag, what else ends a conversation
 // (the speaker going away, destroyed or to combat, the player's death), and the party's relocation
 // refused while a player talks. One host on 127.0.0.2 with its own player character.
+#include "rpg/ai/player/PointClickAI.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -204,6 +206,30 @@ TEST_F(ConversationTest, ThePartyMayNotRelocateWhileAPlayerTalks)
     CArePlayersReadyToRelocateMessage done(m_pPlayer);
     m_Game.HandleMessage(done);
     EXPECT_TRUE(done.IsReady());
+}
+
+// The player's point-and-click controller during a conversation: a click on the map cancels it
+// once the conversation is older than its guard time, so a click meant for the last window does
+// not end the next node at once.
+TEST_F(ConversationTest, AClickOnTheMapCancelsTheConversationOnlyAfterItsGuardTime)
+{
+    auto* controller = new CPointClickAI;
+    controller->ResetToDefaults();
+    m_pPlayer->AddAI(controller);
+    const auto clickAt = [&](double seconds) {
+        CLayerHolder::SetGameTime(seconds);
+        controller->StoreMouseData(100, 100, CPointClickAI::kPrimaryButton, true);
+        controller->Update(m_pPlayer, 0.05f);
+        controller->StoreMouseData(100, 100, 0, true);
+        controller->Update(m_pPlayer, 0.05f);
+    };
+    CLayerHolder::SetGameTime(10.0);
+    ASSERT_TRUE(Start("Next"));
+    clickAt(11.0);
+    EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(m_pPlayer)) << "1.0 s after the start the click does nothing";
+    clickAt(11.2);
+    EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer)) << "1.2 s after the start the click cancels";
+    EXPECT_FALSE(IsNpcInDialog(m_pSpeaker));
 }
 
 }  // namespace

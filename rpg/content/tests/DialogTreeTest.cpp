@@ -1,8 +1,13 @@
 // Dialogue trees: the file form, the checks made when a tree loads, look-ups by node ID, the
 // player name in texts, when a reply may be offered, the descriptions editors show, the node
-// reference of node actions, and where a node's recording is found.
+// reference of node actions, where a node's recording is found, and the legacy converters between
+// the balloon and dialogue-tree actions.
 #include "rpg/content/DialogTree.h"
 #include "rpg/content/DialogTreeNodeAction.h"
+#include "rpg/content/DisplayDialogBalloonAction.h"
+#include "rpg/content/DisplayDialogTreeAction.h"
+#include "rpg/core/objects/LegacyConverter.h"
+#include "rpg/core/properties/Property.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 
@@ -163,6 +168,55 @@ TEST_F(DialogTreeTest, ANodesRecordingLiesInTheFolderNamedAfterTheTree)
     const std::uint32_t index = GetDialogTreeList().FindIndexByName("Smith", 0);
     EXPECT_STREQ(GetDialogNodeVoiceOverPath(index, *tree->GetNodeAt(0)).GetCString(),
                  "Resources/Town/Smith VOs/Greeting.WAV");
+}
+
+// The converter of the program-wide list that applies to the object, with the class it makes.
+CLegacyPropertyConverter* ConverterFor(CObject& object, CClassInfo*& target, std::string& offeredAs)
+{
+    for (CLegacyPropertyConverter* converter = GetLegacyConverters(); converter; converter = converter->GetNext())
+        if (const char* name = converter->GetConversion(&object, &target)) {
+            offeredAs = name;
+            return converter;
+        }
+    return nullptr;
+}
+
+std::string PropertyText(const CObject& object, const char* name)
+{
+    CStr text;
+    if (const CProperty* property = object.GetClassInfo()->FindProperty(name)) property->GetValueText(&object, text);
+    return text.GetCString();
+}
+
+TEST_F(DialogTreeTest, BalloonAndTreeActionsConvertIntoEachOtherKeepingTheNodeAndThePlace)
+{
+    Load("Smith", Tree(Node("Greeting") + Node("Bye")));
+    CDisplayDialogBalloonAction balloon;
+    balloon.ResetToDefaults();
+    ASSERT_TRUE(LoadText(balloon, Object("CDisplayDialogBalloonAction",
+                                         "Dialog Tree File=Smith\nNode ID=Bye\nName of Position=Crypt Door\n")));
+    CClassInfo* target = nullptr;
+    std::string offeredAs;
+    CLegacyPropertyConverter* toTree = ConverterFor(balloon, target, offeredAs);
+    ASSERT_NE(toTree, nullptr);
+    EXPECT_EQ(target, CDisplayDialogTreeAction::GetStaticClassInfo());
+    EXPECT_EQ(offeredAs, "DisplayDialogTreeAction");
+    CObject* tree = toTree->Convert(&balloon);
+    ASSERT_NE(tree, &balloon);
+    ASSERT_TRUE(tree->IsKindOf(CDisplayDialogTreeAction::GetStaticClassInfo()));
+    EXPECT_EQ(PropertyText(*tree, "Speaker"), "Crypt Door");
+    EXPECT_EQ(static_cast<CDialogTreeNodeAction*>(tree)->GetNode(), 1u) << "the node is carried over";
+    EXPECT_EQ(toTree->Convert(tree), tree) << "an object of the target class stays as it is";
+
+    CLegacyPropertyConverter* toBalloon = ConverterFor(*tree, target, offeredAs);
+    ASSERT_NE(toBalloon, nullptr);
+    EXPECT_EQ(offeredAs, "DisplayDialogBalloonAction");
+    CObject* back = toBalloon->Convert(tree);
+    ASSERT_TRUE(back->IsKindOf(CDisplayDialogBalloonAction::GetStaticClassInfo()));
+    EXPECT_EQ(PropertyText(*back, "Name of Position"), "Crypt Door");
+    EXPECT_EQ(static_cast<CDialogTreeNodeAction*>(back)->GetNode(), 1u);
+    delete back;
+    delete tree;
 }
 
 }  // namespace

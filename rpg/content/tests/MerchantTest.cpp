@@ -193,8 +193,13 @@ TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksOpensTheWindowIsPricedAndEndsW
     }
     EXPECT_STREQ(stock->GetDisplayName().GetCString(), "Merchant");
 
-    WindowClosedByPlayer();
-    EXPECT_EQ(CTestClosedAction::s_nRuns, 1);
+    // The window's keys: a letter leaves it open; F4 closes it but is left to the game.
+    EXPECT_FALSE(MerchantWindowHotKey('a'));
+    EXPECT_TRUE(GetMerchantWindowRecord().m_bOpen);
+    EXPECT_FALSE(MerchantWindowHotKey(20));
+    EXPECT_FALSE(GetMerchantWindowRecord().m_bOpen);
+    EXPECT_FALSE(MerchantWindowHotKey(27)) << "Escape is the game's again once the window is closed";
+    ASSERT_TRUE(RunFrames(m_Game, [&] { return CTestClosedAction::s_nRuns == 1; })) << "the close reached the server";
     EXPECT_FALSE(IsNpcInDialog(m_pTrader));
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(m_pPlayer), nullptr);
     EXPECT_TRUE(MayRelocate());

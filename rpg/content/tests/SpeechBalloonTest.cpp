@@ -1,8 +1,9 @@
 // Speech balloons: how long one stays, how its text is wrapped, the time as the call carries it,
 // what the server shows, logs and sends, what a client makes of the call (and refuses), and the
-// balloon going when its time is up.
+// balloon going when its time is up; and who is told to play a conversation's voice-over.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
+#include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/DisplayDialogBalloonAction.h"
 #include "rpg/content/DrawDialogBaloonAI.h"
 #include "rpg/content/GameEventLog.h"
@@ -258,6 +259,30 @@ TEST_F(SpeechBalloonTest, AClientShowsNothingForANodePastTheTreeAndTheBalloonGoe
         if (std::string(b->m_Text.GetCString()) == "NaN") nan = b;
     ASSERT_NE(nan, nullptr);
     EXPECT_EQ(nan->m_fSecondsLeft, 0.0f) << "a NaN time counts 0";
+}
+
+// A conversation with player 2 of three: player 2's machine opens the dialogue window (and plays
+// the node's voice-over there); players 0 and 1 are told to play the voice-over at the node's place.
+TEST_F(SpeechBalloonTest, TheOtherPlayersOfAConversationAreToldToPlayItsVoiceOver)
+{
+    CRecordingSession session(3);
+    SetRemoteCallSession(&session);
+    CLayerPart* others[2] = {m_pHero, MakeCharacter(0)};
+    CLayerPart* talker = MakeCharacter(0);
+    talker->AddAI(new CAICharacterProfile);
+    for (CLayerPart* part : {others[1], talker}) {
+        m_Game.AddPartToLayer(part, m_pMap);
+        m_Game.GetPlayerCharacters().Add(part);
+    }
+    CLayerHolder::SetPlayers(3, {others[0], others[1], talker});
+    const std::uint32_t tree = GetDialogTreeList().FindIndexByName("Talk", 0);
+    ASSERT_TRUE(CDialogTreeDisplay::StartDialog(tree, "Hello", m_pSpeaker, talker));
+    const std::vector<std::string> open{"CDialogTreeDisplay::OpenClientSideDialog"};
+    const std::vector<std::string> hear{"CDialogTreeDisplay::PlayClientSideVO"};
+    EXPECT_EQ(session.m_Calls[2], open);
+    EXPECT_EQ(session.m_Calls[0], hear);
+    EXPECT_EQ(session.m_Calls[1], hear);
+    CDialogTreeDisplay::CancelDialogOf(talker);
 }
 
 }  // namespace

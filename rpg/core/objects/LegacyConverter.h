@@ -24,7 +24,10 @@ public:
     // Null when the converter does not apply to the object; otherwise a name of the converted
     // form, with the class the object converts to stored through `newClass` when it is given.
     virtual const char* GetConversion(CObject* object, CClassInfo** newClass) = 0;
-    virtual void        Convert(CObject* object) = 0;
+    // The converted object: the object itself when it was converted in place, else a new object of
+    // the class GetConversion named, which the caller owns (the object handed in stays the
+    // caller's too).
+    virtual CObject*    Convert(CObject* object) = 0;
 
     CLegacyPropertyConverter* GetNext() const { return m_pNext; }
 

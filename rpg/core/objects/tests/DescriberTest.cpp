@@ -87,7 +87,7 @@ public:
         GetLegacyConverterScratch().Format("OtherMap %s action", m_pszName);
         return GetLegacyConverterScratch().GetCString();
     }
-    void Convert(CObject*) override {}
+    CObject* Convert(CObject* object) override { return object; }
 
 private:
     const char* m_pszName;

@@ -61,6 +61,17 @@ inline constexpr const char* kSmithTree       = "Smith";
 inline constexpr const char* kSmithNode       = "Sword";
 inline constexpr const char* kGreetingNode    = "Greeting";  // the crypt door's balloon
 
+// The trade on the town's square: the trader, the part that keeps his stock (five healing
+// draughts and five rusty daggers each restock), his farewell and a pile of gold coins on the
+// grass south-west of the hero's start.
+inline constexpr const char* kTrader              = "Trader";
+inline constexpr const char* kTraderStock         = "Trader Stock";
+inline constexpr const char* kTraderTree          = "Trader";
+inline constexpr const char* kTraderFarewellNode  = "Farewell";
+inline constexpr const char* kGoldPile            = "Gold Pile";
+inline constexpr int kTraderX = 760, kTraderY = 520;
+inline constexpr int kGoldPileX = 480, kGoldPileY = 620;
+
 // The main menu: the centre of its eye and the column of its buttons, in menu pixels.
 inline constexpr int kMenuEyeX = 200, kMenuEyeY = 250;
 inline constexpr int kMenuButtonsX = 600, kMenuButtonsY = 200;
@@ -110,6 +121,11 @@ void WriteDemoInteractionCursors();
 // log window's tab pictures.
 void WriteDemoDialogs();
 std::string DemoSmithTalkAction();
+// The gold coins (money when picked up), the merchants' "Buy Price" and "Sell Price" and the
+// trader's dialogue tree.
+void WriteDemoTrade();
+// The town's trade parts: the trader, his stock and the gold pile.
+std::string DemoTradeParts();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
 // "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".

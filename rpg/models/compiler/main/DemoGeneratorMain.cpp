@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     WriteDemoRules();
     WriteDemoQuests();
     WriteDemoDialogs();
+    WriteDemoTrade();
     WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
     WriteDemoInteractionCursors();

@@ -4,7 +4,7 @@
 //   north-east, lit warm around the square and the door. New games start at "Start Here"; the
 //   map's first load gives the hero ("Player1") a short sword, plays the welcome voice-over and
 //   starts the quest "Lost Sword". Coming near the door opens it; stepping into the open doorway
-//   takes the party down to the crypt.
+//   takes the party down to the crypt. The trader stands on the square (DemoTrade.cpp).
 // - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
 //   three goblins patrol; the party arrives at "Crypt Stairs" in the west.
 // - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
@@ -164,7 +164,7 @@ void WriteTown()
                                     Activity({DemoObject("CDoorAI", "")})) +
         Region("Door Approach", 1000, 380, 8,
                {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kCryptDoor)))}) +
-        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)});
+        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)}) + DemoTradeParts();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           DemoNested("First Load Action", firstLoad) + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +

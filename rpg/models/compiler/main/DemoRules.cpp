@@ -229,7 +229,7 @@ void WriteItems()
     const struct {
         const char* name;
         int         value;
-    } loot[] = {{"Gold Coins", 10}, {"Rusty Dagger", 4}, {"Healing Draught", 15}, {"Chest Key", 1}};
+    } loot[] = {{"Rusty Dagger", 4}, {"Healing Draught", 15}, {"Chest Key", 1}};
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
