@@ -76,6 +76,9 @@ public:
     static constexpr float kMapSize = 358.0f;
     static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
     static constexpr float kUnreached = 100000.0f;
+    // The test race's files in the user-data folder.
+    static constexpr const char* kRaceFile = "myRaceFile.rac";
+    static constexpr const char* kRaceInfoFile = "myRaceFile.rinf";
 
     // The one editor: created, then Init by its layer.
     static vlRaceEditor* Create();

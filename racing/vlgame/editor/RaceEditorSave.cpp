@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr const char* kRaceFile = "myRaceFile.rac";
-constexpr const char* kRaceInfoFile = "myRaceFile.rinf";
-
 void Append(std::string& out, const char* format, ...)
 {
     char    text[256];
@@ -127,8 +124,11 @@ std::string vlRaceEditor::RaceFileText()
         Append(out, "%.5f\t0.0000\t%.5f\n", static_cast<double>(dx), static_cast<double>(dz));
         out += "\tDisabledAtStart 0\n\tRemoveAtEnd 0\n\tRespawnCop 0\n\tCopBehaveRam 1\n\tCopBehaveNudge 1\n"
                "\tCopBehaveBlock 1\n\tCopBehaveAlongside 1\n\tAttackPlayersOnly 0\n";
+        // The race-file reader asks for the personality count and the route's counts even when
+        // they are 0, so they are always written.
+        Append(out, "\tnumPersonality %d \n", (sst ? 1 : 0) + (burnout ? 1 : 0));
         if (sst || burnout) {
-            Append(out, "\tnumPersonality %d \n\tPersonality\n\t{\n", (sst ? 1 : 0) + (burnout ? 1 : 0));
+            out += "\tPersonality\n\t{\n";
             if (sst)
                 out += "\t\tUseSST -5\n";
             if (burnout)
@@ -136,14 +136,12 @@ std::string vlRaceEditor::RaceFileText()
             out += "\t}\n";
         }
         Append(out, "\tRoute\n\t{\n\t\tRedoStartCutOnLap 0\n\t\tNumOfLaps %d \n", record.laps);
-        if (!route.empty()) {
-            Append(out, "\t\tnumWaypoints %d \n", static_cast<int>(route.size()));
-            for (const vlRaceEditorWaypoint& w : route)
-                Append(out, "\t\tWaypoint %d %d %f %f \n", w.road, w.checkpoint, -1.0, -1.0);
-            Append(out, "\n\t\tnumEdges %d \n", static_cast<int>(route.size()) - 1);
-            for (std::size_t j = 0; j + 1 < route.size(); ++j)
-                Append(out, "\t\tedge %d %d %f %d \n", static_cast<int>(j), route[j].next, 1.0, route[j].shortcut);
-        }
+        Append(out, "\t\tnumWaypoints %d \n", static_cast<int>(route.size()));
+        for (const vlRaceEditorWaypoint& w : route)
+            Append(out, "\t\tWaypoint %d %d %f %f \n", w.road, w.checkpoint, -1.0, -1.0);
+        Append(out, "\n\t\tnumEdges %d \n", route.empty() ? 0 : static_cast<int>(route.size()) - 1);
+        for (std::size_t j = 0; j + 1 < route.size(); ++j)
+            Append(out, "\t\tedge %d %d %f %d \n", static_cast<int>(j), route[j].next, 1.0, route[j].shortcut);
         out += "\t}\n}\n";
     }
     out += "NumTriggers 0\n";

@@ -1,7 +1,9 @@
 // The race editor's race file, its screen layout and the zoom keys.
 
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Keys.h"
+#include "racing/vlrace/RaceManager.h"
 
 #include <set>
 
@@ -45,6 +47,24 @@ TEST_F(RaceEditorSave, OpponentsLineUpBesideTheStartAcrossTheFirstStep)
     EXPECT_NE(race.find("\tPosDir 0.00000\t0.0000\t20.00000\t10.00000\t0.0000\t0.00000\n"), std::string::npos);
     EXPECT_NE(race.find("\t\tnumWaypoints 3 \n"), std::string::npos);
     EXPECT_NE(race.find("\t\tedge 1 2 1.000000 -1 \n"), std::string::npos);
+}
+
+TEST_F(RaceEditorSave, TheTestRaceReadsTheSavedRaceFile)
+{
+    vlRaceEditor& e = Build(3, 2);
+    Place({0, 1, 4, 3});
+    e.SetOpponents(2, 1, 2);
+    e.RaceSettings().laps = 2;
+    e.SaveRace();
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mCity = kCityLosAngeles;
+    config.mRaceType = kRaceCpOrdered;
+    config.SetRaceName("");
+    config.mCustomRace = 1;
+    vlRaceManager* manager = vlRaceManager::Create();
+    ASSERT_TRUE(manager->Load()) << console;
+    EXPECT_EQ(manager->GetRace()->GetCheckpointCount(), 4);
+    vlRaceManager::Destroy();
 }
 
 TEST_F(RaceEditorSave, ARaceOfOneCheckpointWritesNoRaceFile)
