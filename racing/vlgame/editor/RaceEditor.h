@@ -143,6 +143,9 @@ public:
     // A name the race may take: 1..12 printable characters, no other slot of the city's.
     bool RenameRace(const char* name);
     void SetOpponents(int count, int carA, int carB);
+    // The editor's race into `record` (its name untouched): what SaveRace keeps; answers the
+    // checkpoint count.
+    int  ToRecord(vlRaceRecord& record) const;
 
     // Saving (13.143).
     void        SaveRace();
@@ -200,7 +203,6 @@ private:
     float CrossingCost(int road) const;
     bool  HasPlayerOnlyCheckpoint() const;
     bool  Skipped(const vlRaceEditorNode& node) const;
-    int   ToRecord(vlRaceRecord& record) const;
     void  OpenMessage(int kind, const char* text);
     void  Enter(int mode);
     void  UpdateMap(const vlKeys& keys);
