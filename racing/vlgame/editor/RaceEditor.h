@@ -134,6 +134,11 @@ public:
     int  FindNodeOfCheckpoint(int order) const;
     int  FindNodeAt(float x, float z) const;
     bool FillCheckpointRecord(vlRaceEditorCheckpoint& record, int order) const;
+    // The road graph the legs are searched over: one vertex per road, what crossing it costs
+    // and the vertices it links to.
+    int              VertexCount() const { return static_cast<int>(m_graph.size()); }
+    float            VertexCost(int vertex) const { return m_graph[static_cast<std::size_t>(vertex)].cost; }
+    std::vector<int> VertexLinks(int vertex) const;
     // The shortest leg from vertex `from` to the first of `targets` reached; empty when none is.
     std::vector<int> SearchLeg(int from, const std::vector<int>& targets) const;
 

@@ -7,6 +7,14 @@
 
 #include <algorithm>
 
+std::vector<int> vlRaceEditor::VertexLinks(int vertex) const
+{
+    std::vector<int> targets;
+    for (const Link& link : m_graph[static_cast<std::size_t>(vertex)].links)
+        targets.push_back(link.target);
+    return targets;
+}
+
 std::vector<int> vlRaceEditor::SearchLeg(int from, const std::vector<int>& targets) const
 {
     const int vertices = static_cast<int>(m_graph.size());
