@@ -9,7 +9,11 @@ constexpr int kNameAt = 0, kCityAt = 13, kTimeOfDayAt = 14, kWeatherAt = 15, kRa
               kCarsAt = 18, kTrafficAt = 24, kPedestriansAt = 25, kCheckpointsAt = 26, kSpare27At = 27, kNodesAt = 28,
               kTimesAt = 156, kLapsAt = 220, kSpare221At = 221;
 
-void DefaultName(int index, char* out, std::size_t size) { std::snprintf(out, size, "LA %d", index + 1); }
+// Places are 0..44, so the number has at most three digits.
+void DefaultName(int index, char* out, std::size_t size)
+{
+    std::snprintf(out, size, "LA %u", static_cast<unsigned>(index + 1) % 1000u);
+}
 
 } // namespace
 

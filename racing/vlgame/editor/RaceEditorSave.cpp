@@ -219,7 +219,7 @@ void vlRaceEditor::StartTestRace()
     race.mTrafficLevel = record.traffic;
     race.mPedLevel = record.pedestrians;
     race.mStartedFromMenu = 1;
-    race.mRaceType = record.CheckpointCount() >= 2 ? record.raceType : kRaceRoam;
+    race.mRaceType = record.CheckpointCount() >= 2 ? static_cast<std::int32_t>(record.raceType) : std::int32_t{kRaceRoam};
     VLCONFIG.mGameMode = kModeArcade;
     race.mNumPlayers = 1;
     race.mNumViews = 1;

@@ -114,3 +114,19 @@ TEST_F(RaceEditorSave, HoldingTheZoomKeysStepsWithinItsRange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RaceEditorSave, TheEditorOpensOnlyWithTheCitysMapBounds)
+{
+    VLCONFIG.mRaceConfig.mCity = kCityLosAngeles;
+    Write("city/losangeles/losangeles.roads", vlGridCity().Text());
+    EXPECT_FALSE(vlRaceEditor().Init());
+    EXPECT_TRUE(Printed("'losangeles_dim' gives no usable map of losangeles"));
+    Write("tune/raceed/losangeles_dim.dim", "cityMinX: -50 cityMinZ: -50 cityMaxX: 250 cityMaxZ: 250\n");
+    vlRaceEditor editor;
+    EXPECT_TRUE(editor.Init());
+    EXPECT_EQ(editor.Nodes().size(), 9u);
+}
+
+} // namespace
