@@ -2,8 +2,8 @@
 // save game "ABC", the main menu's race-editor choice of the first city's slot 0 launched through
 // the hub; on the map Space on three intersections along the first street, the race options
 // with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed in the command menu and the test race started. The
-// race file the editor wrote must equal the kept one byte for byte, and the race it starts must
-// get under way on it.
+// race file the editor wrote must equal the kept one byte for byte, the map with its three
+// checkpoints must look as kept, and the race it starts must get under way on it.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
@@ -11,9 +11,11 @@
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,6 +33,8 @@ struct EditorRun {
     bool               quitAsked = false;
     bool               editorSeen = false;
     int                checkpointsBeforeRace = -1;
+    unsigned           pictureFrom = 0;
+    Picture            map;   // the map with its three checkpoints
     int                raceCheckpoints = -1;
 };
 EditorRun* gEditorRun = nullptr;
@@ -72,8 +76,15 @@ void PlayEditor()
         if (machine->GetState() != kStateRaceEditor || !editor)
             break;
         run->editorSeen = true;
-        if (run->next == 5)
+        if (run->next == 5 && run->map.pixels.empty()) {
             run->checkpointsBeforeRace = vlRaceEditor::GetNumCheckpoints();
+            // A few frames for the last checkpoint to be drawn, then the map's picture.
+            if (run->pictureFrom == 0)
+                run->pictureFrom = PIPE.FrameCount();
+            if (PIPE.FrameCount() - run->pictureFrom < 4)
+                break;
+            run->map = BackBufferPicture();
+        }
         run->keys.Press(kEditorKeys[run->next++]);
         if (run->next == kEditorKeys.size())
             run->stage = Stage::Race;
@@ -91,7 +102,14 @@ void PlayEditor()
     QuitOnceDoneOrStuck(run->stage == Stage::Done, run->keys, run->quitAsked);
 }
 
-class DemoRaceEditor : public DemoFrontEndFolder {};
+class DemoRaceEditor : public DemoFrontEndFolder {
+protected:
+    void SetUp() override
+    {
+        DemoFrontEndFolder::SetUp();
+        d3dSelectDriver("gl");
+    }
+};
 
 TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace)
 {
@@ -115,6 +133,11 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     const std::string slot = ReadWhole(userData + "/ABCLA0.red");
     ASSERT_EQ(slot.size(), 222u);
     EXPECT_EQ(slot.substr(0, 7), std::string("MYRACE\0", 7));
+    if (std::strcmp(d3dDriverName(), "gl") != 0)
+        GTEST_SKIP() << "no OpenGL context: nothing is drawn";
+    ASSERT_FALSE(run.map.pixels.empty());
+    const std::string taken = (folder / "demo_raceeditor.tga").string();
+    EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
 }
 
 } // namespace
