@@ -35,7 +35,7 @@ struct City {
         roads.Read(reader);
         stream->Close();
         editor.BuildNodes(roads, 0);
-        graph = Graph(static_cast<std::size_t>(editor.VertexCount()));
+        // Edges made in place (a vecS graph grows its vertices to the largest index named).
         for (int v = 0; v < editor.VertexCount(); ++v)
             for (const int target : editor.VertexLinks(v))
                 boost::add_edge(static_cast<std::size_t>(v), static_cast<std::size_t>(target), editor.VertexCost(v), graph);
