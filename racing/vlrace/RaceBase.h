@@ -203,6 +203,9 @@ public:
     // Opens "tune/race/<city>/<race>.rac" and parses it; false when it cannot be opened. With a
     // target race, the start position and the countdown lengths go to the target.
     bool Load(const char* city, const char* race, vlRaceBase* target);
+    // The race editor's test race: the race file it wrote into the user-data folder; false when
+    // there is none or it is longer than a race file can be.
+    bool LoadFromEditor();
     // Parses one race file; race types may read more.
     virtual bool Load(datAsciiTokenizer& t, vlRaceBase* target);
     // "tune/race/<city>/<file>.srac"; false when it cannot be opened.

@@ -16,6 +16,7 @@
 #include "racing/zel/src/input/Input.h"
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
@@ -77,12 +78,12 @@ bool vlRaceManager::Load()
         m_loaded = true;
         return true;
     }
-    if (config.mCustomRace || !config.mRaceName[0]) {
-        coreWarningf("vlRaceManager::Load - the race editor's course cannot be loaded");
+    if (!config.mCustomRace && !config.mRaceName[0]) {
+        coreWarningf("vlRaceManager::Load - no race is named");
         return false;
     }
     const char* city = vlNameOf(vlCityNames, config.mCity);
-    if (!m_race->Load(city, config.mRaceName, nullptr))
+    if (config.mCustomRace ? !m_race->LoadFromEditor() : !m_race->Load(city, config.mRaceName, nullptr))
         return false;
     m_race->LoadPathFindingShortcuts(city, city);
     m_race->CreateFogs();

@@ -3,7 +3,7 @@
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/career/ProgressManager.h"
-#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"

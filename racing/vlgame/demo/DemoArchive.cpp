@@ -85,6 +85,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     if (!vlAddEffectsContent(files, scratch + "/effects"))
         return false;
     vlAddDemoCity(files);
+    vlAddDemoRaceEditor(files);
     vlAddDemoProps(files);
     vlAddDemoCar(files);
     vlAddDemoTurntableCar(files);

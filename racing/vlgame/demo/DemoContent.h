@@ -31,6 +31,8 @@ constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {10
 
 // The city's bound and world, road network, race file, locale and unlocking rules.
 void vlAddDemoCity(vlDemoFiles& files);
+// The race editor's city bounds and map picture of the demo city.
+void vlAddDemoRaceEditor(vlDemoFiles& files);
 // The city's prop file with its prop types' bounds and archetypes.
 void vlAddDemoProps(vlDemoFiles& files);
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.

@@ -138,7 +138,7 @@ void vlFeMainMenu::CreateMenus(vlUiFlowControl* flow)
     Add(r.first.Get(), "CM_Arcade", "ui_icon_arcade", kFeArcade, r.city.Get(), 0);
     if (!argIsSet("nonet"))
         Add(r.first.Get(), "CM_Networking", "ui_icon_network", kFeNetwork, r.networkType.Get(), 2);
-    Add(r.first.Get(), "CM_Race_Editor", "ui_icon_raceditor", kFeRaceEditor, r.city.Get(), 3).item->SetDisabled(true);
+    Add(r.first.Get(), "CM_Race_Editor", "ui_icon_raceditor", kFeRaceEditor, r.city.Get(), 3);
     Add(r.first.Get(), "CM_Options", "ui_icon_options", 4, r.options.Get(), 4);
     const char* firstImages[] = {"ui_img_arcade", "ui_img_career", "ui_img_networking", "ui_img_raceeditor", "ui_img_options",
                                  "ui_img_options"};

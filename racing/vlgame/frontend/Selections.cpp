@@ -12,6 +12,7 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/ConfigState.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -367,6 +368,7 @@ void vlFeHUB::LaunchRaceEditor()
     ResetRaceConfig();
     race.mCustomRaceSlot = static_cast<std::uint8_t>(record);
     race.mCustomRace = 1;
+    vlRaceEditor::SelectRaceSlot(record);
     VLCONFIG.mGameMode = kModeRaceEditor;
     SavedNetworkSelections().raceCustomized = false;
     Post(kRaceEditorRequest);

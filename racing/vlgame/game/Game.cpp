@@ -13,7 +13,7 @@
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/services/ResourceLoader.h"
-#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/Chunks.h"

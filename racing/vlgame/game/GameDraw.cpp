@@ -20,7 +20,6 @@
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
-#include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"

@@ -16,7 +16,7 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/career/MemCard.h"
-#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/zel/src/core/Output.h"

@@ -7,7 +7,6 @@
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/career/ProgressManager.h"
-#include "racing/vlgame/services/ShellServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 

@@ -4,7 +4,7 @@
 #include "racing/vlgame/frontend/CarViewer.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
-#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/text/StringTable.h"
 
@@ -23,8 +23,10 @@ void vlLayerRaceEditor::Load()
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
     vlWorldCall("vlaudiomgr::LoadRaceEditorSounds");
     vlWorldCall("sndBankMgr::LoadBank(ui)");
-    vlRaceEditor::Create();
-    vlRaceEditor::GetInstance()->Init();
+    // Without its map the editor cannot work: the player is sent back to the front end.
+    vlRaceEditor* editor = vlRaceEditor::Create();
+    if (!editor->Init())
+        editor->ExitToFrontEnd();
     vlLayer::Load();
 }
 

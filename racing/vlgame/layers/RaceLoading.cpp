@@ -12,7 +12,6 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/layers/RaceReload.h"
 #include "racing/vlgame/replay/ReplayManager.h"
-#include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"

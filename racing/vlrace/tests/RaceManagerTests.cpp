@@ -1,6 +1,6 @@
 // The race manager: the race of the configured type loads its file, reset positions and
 // shortcuts and names the running race; race types outside the known ones, an empty race name
-// and the editor's course do not load; placing the participants restarts every record.
+// and the editor's course without its race file do not load; placing the participants restarts every record.
 
 #include "racing/vlrace/RaceManager.h"
 

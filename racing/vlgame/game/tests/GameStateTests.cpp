@@ -10,6 +10,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/vlgame/world/GridCity.h"
 
 #include "platform/bink/MovieWriter.h"
 
@@ -32,6 +33,10 @@ protected:
         for (const char* movie : {"palisade.bik", "Palisade.bik", "bmlogo.bik", "vl2intro.bik", "halcyx.imf"})
             Write(std::string("video/") + movie, binkMovieBytes({}));
         VLCONFIG.mRaceConfig.SetMovie("palisade.pss");
+        // The race editor's map of the configured city, so that the editor opens and stays.
+        const std::string city = vlNameOf(vlCityNames, VLCONFIG.mRaceConfig.mCity);
+        Write("city/" + city + "/" + city + ".roads", vlGridCity().Text());
+        Write("tune/raceed/" + city + "_dim.dim", "cityMinX: -50 cityMinZ: -50 cityMaxX: 250 cityMaxZ: 250\n");
     }
     // Puts the machine in a state without that state's entry work.
     void Put(int state) { Machine().vlGameStateBase::EnterState(state); }

@@ -8,7 +8,7 @@
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/LayerManager.h"
-#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/Resource.h"

@@ -1,0 +1,256 @@
+#pragma once
+// vlRaceEditor: the race editor. Players put up to 64 checkpoints on the nodes of the first
+// city's map (its intersections and the player-only shortcut points), order and time them, set
+// the race's options, name it, keep it in one of the city's 15 race slots and drive it at once
+// (the test race) with opponents that follow the shortest road paths between checkpoints.
+//
+// One editor exists while its layer is loaded (Create / Destroy); the race gameplay builds a
+// second one without Init to read the current record's checkpoints and route. Everything read
+// from files (the map's "_dim" bounds, the shortcut file, slot records) is checked where read:
+// a record naming a node the map does not have is refused whole, and without the city bounds
+// the editor does not open (Init answers false). Main thread only.
+
+#include "racing/vlgame/career/RaceSlots.h"
+#include "racing/zel/src/math/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class aiRailNetwork;
+class datAsciiTokenizer;
+class vlKeys;
+class gfxTexture;
+
+// One point a checkpoint can stand on.
+struct vlRaceEditorNode {
+    std::uint8_t  type = 0;       // 0 "Normal", 1 "Different" (shortcut file only)
+    std::uint8_t  shortcut = 0;   // 1 for the player-only shortcut points
+    float         mapX = 0.0f, mapY = 0.0f;   // 640 x 480 layout units
+    Vector3       world{0.0f, 0.0f, 0.0f};
+    bool          highlighted = false;
+    std::int16_t  order = -1;     // place in the checkpoint list, -1 for none
+    std::int32_t  time = 0;       // 0..60
+    std::uint32_t identifier = 0; // road index, or road count + node index for shortcut points
+    float         highlightTimer = 0.7f;
+    float         valueA = 0.0f, valueB = 12.0f, valueC = 15.0f, arrow = 5.0f;
+};
+
+// One waypoint of an opponent's route: the intersection (road index), whether a checkpoint
+// stands there, and the edge to the next waypoint (-1: none) with its shortcut (-1: none).
+struct vlRaceEditorWaypoint {
+    int road = 0;
+    int checkpoint = 0;
+    int next = -1;
+    int shortcut = -1;
+};
+
+// What a checkpoint of the test race needs (race gameplay terms).
+struct vlRaceEditorCheckpoint {
+    Vector3      position{0.0f, 0.0f, 0.0f};
+    float        firstRadius = 0.0f, secondRadius = 0.0f, third = 300.0f, arrow = 5.0f;
+    std::uint8_t type = 0;
+    float        time = 0.0f;
+};
+
+// The city's map on screen: bounds of the world read from "<city>_dim.dim".
+struct vlRaceEditorCityBounds {
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    // False unless each bound is finite and max exceeds min on both axes.
+    bool IsUsable() const;
+};
+
+class vlRaceEditor {
+public:
+    enum Mode : int {
+        kModeMap = 1, kModeSaveError = 3, kModeOptions = 8, kModeCardWait = 9, kModeMessage = 16, kModeCommand = 18,
+        kModeHelp = 19,
+    };
+    enum MessageKind : int { kMessageError = 17, kMessageLeave = 6, kMessageDefaultName = 23 };
+    enum CommandStep : int { kStepMenu = 1, kStepRandom = 2, kStepClear = 3, kStepTestRace = 4, kStepSlot = 6, kStepName = 7 };
+    enum Direction : int { kLeft = 1, kRight = 2, kUp = 3, kDown = 4 };
+
+    static constexpr int   kMaxCheckpoints = vlRaceRecord::kMaxCheckpoints;
+    static constexpr int   kMaxLinks = 32;
+    static constexpr int   kMaxShortcutNodes = 256;
+    static constexpr float kMapSize = 358.0f;
+    static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
+    static constexpr float kUnreached = 100000.0f;
+    // The test race's files in the user-data folder.
+    static constexpr const char* kRaceFile = "myRaceFile.rac";
+    static constexpr const char* kRaceInfoFile = "myRaceFile.rinf";
+
+    // The one editor: created, then Init by its layer.
+    static vlRaceEditor* Create();
+    static void          Destroy();
+    static vlRaceEditor* GetInstance();
+
+    vlRaceEditor() = default;
+    ~vlRaceEditor();
+    vlRaceEditor(const vlRaceEditor&) = delete;
+    vlRaceEditor& operator=(const vlRaceEditor&) = delete;
+
+    // Builds the map from the current race configuration's city and loads the current record;
+    // false (and an error report) when the city has no road network or no usable "_dim" file.
+    bool Init();
+    // One update of the instance from the current keyboard, and its drawing.
+    static void Update();
+    static void Draw();
+    void        Update(const vlKeys& keys);
+    void        DrawEditor();
+
+    // Race slots (no editor needed).
+    static bool InitRaceSlots();
+    static void SelectRaceSlot(int index);
+    static bool IsRaceSlotPlayable();
+    static bool HasDefaultName();
+    // Reads each record of the first city from its slot file "<save>LA<slot>.red" in the user-data
+    // folder; a missing or unsound file leaves the record "not set".
+    static void LoadSlotFiles();
+
+    // Checkpoint counter shared with the race gameplay.
+    static int  GetNumCheckpoints();
+    static void SetNumCheckpoints(int count);
+    static void AddNumCheckpoints(int delta);
+
+    // The map (13.141).
+    void BuildNodes(const aiRailNetwork& roads, int city);
+    // The player-only shortcut points ("numCheckpoints n", then n "checkpoint" entries), added
+    // after the road nodes; at most kMaxShortcutNodes are taken.
+    void ReadShortcutFile(datAsciiTokenizer& t);
+    // "cityMinX: cityMinZ: cityMaxX: cityMaxZ:" each with a float; false when not usable.
+    bool ReadCityBounds(datAsciiTokenizer& t);
+    void PlaceNodesOnMap(const Vector2& mapOffset);
+    void ToggleCheckpoint();
+    void MoveCheckpoint(int delta);
+    void ChangeTime(int delta);
+    void SelectNearest(float x, float y);
+    void SelectInDirection(int direction);
+    void Select(int node);
+    void ClearRace();
+    void GenerateRandomRace(std::uint32_t seed);
+    void RebuildPaths();
+    std::vector<vlRaceEditorWaypoint> BuildOpponentRoute();
+    int  FindNodeOfCheckpoint(int order) const;
+    int  FindNodeAt(float x, float z) const;
+    bool FillCheckpointRecord(vlRaceEditorCheckpoint& record, int order) const;
+    // The road graph the legs are searched over: one vertex per road, what crossing it costs
+    // and the vertices it links to.
+    int              VertexCount() const { return static_cast<int>(m_graph.size()); }
+    float            VertexCost(int vertex) const { return m_graph[static_cast<std::size_t>(vertex)].cost; }
+    std::vector<int> VertexLinks(int vertex) const;
+    // The shortest leg from vertex `from` to the first of `targets` reached; empty when none is.
+    std::vector<int> SearchLeg(int from, const std::vector<int>& targets) const;
+
+    // Settings, records and names (13.142).
+    bool LoadRace(const vlRaceRecord& record);
+    void ShowSettings() const;
+    // A name the race may take: 1..12 printable characters, no other slot of the city's.
+    bool RenameRace(const char* name);
+    void SetOpponents(int count, int carA, int carB);
+    // The editor's race into `record` (its name untouched): what SaveRace keeps; answers the
+    // checkpoint count.
+    int  ToRecord(vlRaceRecord& record) const;
+
+    // Saving (13.143).
+    void        SaveRace();
+    std::string RaceFileText();
+    std::string RaceInfoText() const;
+    bool        WriteRaceFile();
+    bool        WriteSlotFile(const vlRaceRecord& record) const;
+    void        StartTestRace();
+    void        ExitToFrontEnd();
+
+    // Layout and drawing (13.144).
+    struct Layout {
+        int x = 0, y = 0, width = kVirtualWidth, height = kVirtualHeight;
+    };
+    static Layout ComputeLayout(int screenWidth, int screenHeight);
+    bool          CreateRenderTargets();
+
+    // What the tests and the drawing read.
+    struct Settings {
+        int timeOfDay = 1, weather = 0, timer = 0, raceType = 7, opponents = 0, laps = 1;
+        int carA = 0, carB = 0, pedestrians = 0, traffic = 0;
+    };
+    const std::vector<vlRaceEditorNode>& Nodes() const { return m_nodes; }
+    std::vector<vlRaceEditorNode>&       Nodes() { return m_nodes; }
+    int                                  RoadNodeCount() const { return m_roadCount; }
+    int                                  SelectedNode() const { return m_selected; }
+    int                                  CheckpointAt(int order) const { return m_order[order]; }
+    const std::vector<std::vector<int>>& Paths() const { return m_paths; }
+    Settings&                            RaceSettings() { return m_settings; }
+    const Settings&                      RaceSettings() const { return m_settings; }
+    int                                  CurrentMode() const { return m_mode; }
+    int                                  MessageFollowUp() const { return m_followUp; }
+    int                                  Step() const { return m_step; }
+    const char*                          MessageText() const { return m_message; }
+    float                                Zoom() const { return m_zoom; }
+    const std::string&                   EnteredName() const { return m_nameBuffer; }
+    int                                  City() const { return m_city; }
+
+private:
+    struct Link {
+        std::uint8_t kind = 0;   // 0 plain, 1 shortcut entry
+        int          target = 0;
+    };
+    struct Vertex {
+        std::vector<Link> links;
+        float             cost = 0.0f;
+    };
+    struct CityShortcut {
+        int                source = 0, destination = 0;
+        float              length = 0.0f;
+        std::vector<float> values;   // three per node
+    };
+
+    void AddLink(int from, int to, std::uint8_t kind);
+    float CrossingCost(int road) const;
+    bool  HasPlayerOnlyCheckpoint() const;
+    bool  Skipped(const vlRaceEditorNode& node) const;
+    void  OpenMessage(int kind, const char* text);
+    void  Enter(int mode);
+    void  UpdateMap(const vlKeys& keys);
+    void  UpdateCommand(const vlKeys& keys);
+    void  UpdateMessage(const vlKeys& keys);
+    void  UpdateName(const vlKeys& keys);
+    void  UpdateOptions(const vlKeys& keys);
+    void  UpdateCardWait();
+    void  Leave();
+    void  LoadImages();
+    void  DrawMap();
+    void  DrawPanels();
+
+    int                               m_city = 0;
+    const aiRailNetwork*              m_roads = nullptr;    // borrowed from the city level or m_ownRoads
+    aiRailNetwork*                    m_ownRoads = nullptr; // owned when the editor loaded the network
+    std::vector<vlRaceEditorNode>     m_nodes;
+    int                               m_roadCount = 0;      // roads of the network (identifier base)
+    int                               m_roadNodes = 0;      // nodes that are intersections
+    std::vector<Vertex>               m_graph;
+    std::vector<CityShortcut>         m_shortcuts;
+    vlRaceEditorCityBounds            m_bounds;
+    Vector2                           m_mapOffset{0.0f, 20.0f};
+    float                             m_mapMinX = 0, m_mapMaxX = 0, m_mapMinY = 0, m_mapMaxY = 0;
+    int                               m_selected = 0;
+    float                             m_cursorX = 0, m_cursorY = 0;
+    int                               m_order[kMaxCheckpoints];
+    std::vector<std::vector<int>>     m_paths;
+    Settings                          m_settings;
+    int                               m_mode = kModeMap, m_previousMode = kModeMap, m_followUp = 0;
+    int                               m_step = kStepMenu;
+    int                               m_menuIndex = 0;
+    int                               m_choice = 2;
+    int                               m_nameRequest = 0;
+    int                               m_optionRow = 0;
+    const char*                       m_message = nullptr;
+    bool                              m_info = false;
+    float                             m_zoom = 3.0f;
+    std::string                       m_nameBuffer;
+    int                               m_testCar = 0;
+    bool                              m_exitPosted = false;
+    Layout                            m_layout;
+    gfxTexture*                       m_target = nullptr;   // owned
+    gfxTexture*                       m_depth = nullptr;    // owned, only when the target outgrows the screen
+    std::vector<gfxTexture*>          m_images;              // owned
+};

@@ -1,0 +1,143 @@
+// The race editor run through the program on the demo, as a player at the keyboard would: a new
+// save game "ABC", the main menu's race-editor choice of the first city's slot 0 launched through
+// the hub; on the map Space on three intersections along the first street, the race options
+// with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed in the command menu and the test race started. The
+// race file the editor wrote must equal the kept one byte for byte, the map with its three
+// checkpoints must look as kept, and the race it starts must get under way on it.
+
+#include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSpace = 57, kRight = 205, kUp = 200, kDown = 208, kE = 18, kR = 19, kB = 48;
+constexpr int kBackspace = 14, kM = 50, kY = 21, kA = 30, kC = 46;
+
+enum class Stage { Save, Launch, Edit, Race, Done };
+
+struct EditorRun {
+    Stage              stage = Stage::Save;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    std::size_t        next = 0;
+    bool               quitAsked = false;
+    bool               editorSeen = false;
+    int                checkpointsBeforeRace = -1;
+    unsigned           pictureFrom = 0;
+    Picture            map;   // the map with its three checkpoints
+    int                raceCheckpoints = -1;
+};
+EditorRun* gEditorRun = nullptr;
+
+// Three checkpoints along the first street, no opponents, the name and the test race.
+const std::vector<int> kEditorKeys = {kSpace, kRight, kSpace, kRight, kSpace,         // three checkpoints
+                                      kR,     kUp,    kUp,    kUp,    kRight, kB,     // opponents 4 -> 0
+                                      kE,     kDown,  kDown,  kDown,  kKeyEnter,    // "change the name"
+                                      kBackspace, kBackspace, kBackspace, kBackspace,  // "LA 1" off
+                                      kM,     kY,     kR,     kA,     kC,     kE,     kKeyEnter,
+                                      kDown,  kKeyEnter, kKeyEnter};              // the test race
+
+void PlayEditor()
+{
+    EditorRun*   run = gEditorRun;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    run->keys.Step();
+    if (run->keys.Busy())
+        return;
+    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    switch (run->stage) {
+    case Stage::Save:
+        if (run->save.Step(hub, run->keys))
+            run->stage = Stage::Launch;
+        break;
+    case Stage::Launch:
+        if (ScreenReady(hub, eMainMenu)) {
+            hub->SetSelection(kMainSelectionVar, kFeRaceEditor);
+            hub->SetSelection(kCityVar, kCityLosAngeles);
+            hub->SetSelection(kRaceEditorRaceVar, 0);
+            hub->RequestScreen(eLaunchGame);
+            run->stage = Stage::Edit;
+        }
+        break;
+    case Stage::Edit: {
+        const vlRaceEditor* editor = vlRaceEditor::GetInstance();
+        if (machine->GetState() != kStateRaceEditor || !editor)
+            break;
+        run->editorSeen = true;
+        if (run->next == 5 && run->map.pixels.empty()) {
+            run->checkpointsBeforeRace = vlRaceEditor::GetNumCheckpoints();
+            // A few frames for the last checkpoint to be drawn, then the map's picture.
+            if (run->pictureFrom == 0)
+                run->pictureFrom = PIPE.FrameCount();
+            if (PIPE.FrameCount() - run->pictureFrom < 4)
+                break;
+            run->map = BackBufferPicture();
+        }
+        run->keys.Press(kEditorKeys[run->next++]);
+        if (run->next == kEditorKeys.size())
+            run->stage = Stage::Race;
+        break;
+    }
+    case Stage::Race:
+        if (machine->GetState() == kStateGame && vlRaceStateNow().state == vlRaceStateDerived::kRacing) {
+            if (const vlRaceManager* manager = vlRaceManager::GetInstance())
+                run->raceCheckpoints = manager->GetRace() ? manager->GetRace()->GetCheckpointCount() : -1;
+            run->stage = Stage::Done;
+        }
+        break;
+    case Stage::Done: break;
+    }
+    QuitOnceDoneOrStuck(run->stage == Stage::Done, run->keys, run->quitAsked);
+}
+
+class DemoRaceEditor : public DemoFrontEndFolder {
+protected:
+    void SetUp() override
+    {
+        DemoFrontEndFolder::SetUp();
+        d3dSelectDriver("gl");
+    }
+};
+
+TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace)
+{
+    EditorRun run;
+    gEditorRun = &run;
+    AddHeadlessClockListener(PlayEditor);
+    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gEditorRun = nullptr;
+
+    ASSERT_TRUE(run.editorSeen) << console;
+    ASSERT_EQ(run.stage, Stage::Done) << "stopped at stage " << static_cast<int>(run.stage) << " after key "
+                                      << run.next << "\n" << console;
+    EXPECT_EQ(run.checkpointsBeforeRace, 3);
+    EXPECT_EQ(run.raceCheckpoints, 3);
+    const std::string userData = vlUserDataFolder(false);
+    const std::string kept = ReadWhole(std::filesystem::path(SUBSYSTEM_SOURCE_DIR) / "editor" / "tests" / "MyRaceFile.rac");
+    EXPECT_EQ(ReadWhole(userData + "/myRaceFile.rac"), kept);
+    EXPECT_EQ(ReadWhole(userData + "/myRaceFile.rinf"),
+              "City losangeles\nTime midnight\nWeather clear\nRaceType cp_ordered\n");
+    const std::string slot = ReadWhole(userData + "/ABCLA0.red");
+    ASSERT_EQ(slot.size(), 222u);
+    EXPECT_EQ(slot.substr(0, 7), std::string("MYRACE\0", 7));
+    if (std::strcmp(d3dDriverName(), "gl") != 0)
+        GTEST_SKIP() << "no OpenGL context: nothing is drawn";
+    ASSERT_FALSE(run.map.pixels.empty());
+    const std::string taken = (folder / "demo_raceeditor.tga").string();
+    EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
+}
+
+} // namespace

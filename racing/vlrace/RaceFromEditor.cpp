@@ -1,0 +1,36 @@
+// The race editor's test race: the race file the editor keeps in the user-data folder, read as
+// any race file is.
+
+#include "racing/vlrace/RaceBase.h"
+
+#include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+
+#include <vector>
+
+namespace {
+
+// 64 checkpoints and 6 opponents with their routes stay well below this.
+constexpr std::size_t kMaxRaceFile = 1 << 20;
+
+} // namespace
+
+bool vlRaceBase::LoadFromEditor()
+{
+    std::vector<std::uint8_t> bytes;
+    if (!vlReadUserFile(vlRaceEditor::kRaceFile, bytes, kMaxRaceFile + 1) || bytes.empty() ||
+        bytes.size() > kMaxRaceFile) {
+        coreWarningf("vlRaceBase::LoadFromEditor - the race editor's race file cannot be read");
+        return false;
+    }
+    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    if (!stream)
+        return false;
+    datAsciiTokenizer tokenizer(vlRaceEditor::kRaceFile, stream);
+    const bool        loaded = Load(tokenizer, nullptr);
+    stream->Close();
+    return loaded;
+}
