@@ -211,8 +211,12 @@ void vlFeNetworkWaitForPlayersScreen::OnEnter()
     if (IsHost())
         m_raceConfigValid = true;
     else if (!m_raceConfigValid)
-        if (vlFeHUB* hub = vlFeHUB::Get(); hub && !hub->IsNetworkHost())
+        if (vlFeHUB* hub = vlFeHUB::Get(); hub && !hub->IsNetworkHost()) {
+            // A joining machine forgets the last race it saw until the host's arrives; the race
+            // to come is still a network race.
             hub->ResetRaceConfig();
+            VLCONFIG.mRaceConfig.mNetworkRace = 1;
+        }
     UpdateRaceInfo();
     coreDisplayf("Connected State: %d", OwnIndex() >= 0 ? 1 : 0);
     m_timeStamp = datClock::GetElapsed();
@@ -271,7 +275,9 @@ void vlFeNetworkWaitForPlayersScreen::OnLeave()
 
 bool vlFeNetworkWaitForPlayersScreen::IsTransitioning()
 {
-    return m_descriptionFade.IsAnimating() || m_waitingFade.IsAnimating() || (m_playerList && m_playerList->IsSliding());
+    // The player list's slide is left out: a list ends its slide only when it is drawn, and the
+    // room must not wait on it where it is not.
+    return m_descriptionFade.IsAnimating() || m_waitingFade.IsAnimating();
 }
 
 bool vlFeNetworkWaitForPlayersScreen::CanTakeInput()
@@ -310,6 +316,8 @@ void vlFeNetworkWaitForPlayersScreen::HandleHostInfo(const netPacket&, const soc
 void vlFeNetworkWaitForPlayersScreen::Update()
 {
     vlNetManagerDerived* net = Net();
+    if (IsEnabled())
+        ApplyTextFades();
     if (IsEnabled() && net) {
         if (m_state == kHostLostAfterConfirm)
             ShowError(netReasonQuit);
@@ -329,7 +337,6 @@ void vlFeNetworkWaitForPlayersScreen::Update()
             SetInputOn();
             m_state = kInRoom;
         }
-        ApplyTextFades();
         UpdateCountdown();
         RebuildPlayerList();
         if (net->GetMyIndex() < 0 && net->GetCurrentPhase() == PHASE_STAGING && m_state == kJoining &&
