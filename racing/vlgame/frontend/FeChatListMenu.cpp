@@ -13,7 +13,7 @@ constexpr float kStartX = 0.499f;
 }  // namespace
 
 vlFeChatListMenu::vlFeChatListMenu(const char* name, int priority)
-    : vlFeListMenu(name, 1, kLines, priority, true, "navigator_largest", false)
+    : vlFeListMenu(name, 1, kLines, priority, false, "navigator_largest", false)
 {
     SetTextColumn(0, kLineChars + 1);
     AllocateTextColumns();

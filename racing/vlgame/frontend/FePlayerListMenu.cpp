@@ -38,7 +38,7 @@ vlPlayerConfig* OwnRecord()
 }  // namespace
 
 vlFePlayerListMenu::vlFePlayerListMenu(const char* name, int priority)
-    : vlFeListMenu(name, 5, kRows, priority, true, "navigator_largest", false)
+    : vlFeListMenu(name, 5, kRows, priority, false, "navigator_largest", false)
 {
     SetImageColumn(0);
     SetTextColumn(1, kNameChars);
