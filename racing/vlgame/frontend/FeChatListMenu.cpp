@@ -131,7 +131,7 @@ void vlFeChatListMenu::AddItem(int colour, const std::uint16_t* name, const char
         x += w;
         ++i;
     }
-    if (start < n)
+    while (start < n)
         endLine(n - start, n);
     coreDisplayf("# of lines: %d", m_lineCount);
 }

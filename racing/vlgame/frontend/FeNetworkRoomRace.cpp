@@ -74,8 +74,11 @@ void vlFeNetworkWaitForPlayersScreen::SetRow(int row, const char* key)
 {
     if (row < 0 || row >= kDescriptionRows || !m_descriptionRows[row])
         return;
-    const std::u16string text = key ? vlFeLookup(key) : std::u16string();
-    m_descriptionRows[row]->SetText(reinterpret_cast<const std::uint16_t*>(text.c_str()));
+    static const std::uint16_t kEmpty[] = {0};
+    if (key)
+        m_descriptionRows[row]->SetTextFromTable(key);
+    else
+        m_descriptionRows[row]->SetText(kEmpty);
 }
 
 const std::uint16_t* vlFeNetworkWaitForPlayersScreen::GetDescriptionRow(int row) const

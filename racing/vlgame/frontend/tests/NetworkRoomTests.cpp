@@ -222,4 +222,74 @@ TEST_F(NetworkRoom, TheJoinersRoomFindsTheHostSendsOneCarChoiceAndSearchesAgainW
     EXPECT_LT(net->GetMyIndex(), 0);
 }
 
+TEST_F(NetworkRoom, TheRaceDescriptionNamesCityPlayersKindRaceTeamsAndCarSet)
+{
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleHost);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    const std::string city = std::string("!!CM_") + vlNameOf(vlCityNames, kCityLosAngeles) + "!!";
+    struct Case {
+        int         type, teamMode, network, restriction;
+        const char* name;
+        std::vector<std::string> rows;
+        int         allowedCars;
+    };
+    const Case cases[] = {
+        {kRaceRoam, kTeamMelee, eNetworkTypeLAN, 0, "race1", {city, "!!CM_2_Players!!", "!!JOIN_Cruise!!", "", "", ""}, 32},
+        {kRaceCpOrdered, kTeamMelee, eNetworkTypeLAN, 7, "la_sprint",
+         {city, "!!CM_2_Players!!", "!!JOIN_Circuit_Race!!", "!!CM_la_sprint!!", "", ""}, 3},
+        {kRaceCaptureTheFlag, kTeamOpposingBalanced, eNetworkTypeInternet, 8, "race2",
+         {city, "!!CM_2_Players!!", "!!CM_Battle_Mode_Capture_The_Flag!!", "!!CM_race2!!", "!!CM_TeamsBalanced!!",
+          "!!CM_Net_Cars_Police!!"},
+         3},
+        // A race type the room has no words for, and a restriction of -1: described without its
+        // kind, and no car to choose, instead of ending the program.
+        {kRaceDestroy, kTeamMelee, eNetworkTypeLAN, -1, "race2", {city, "!!CM_2_Players!!", "!!CM_race2!!", "", "", ""}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlRaceConfig& race = VLCONFIG.mRaceConfig;
+        race.mCity = kCityLosAngeles;
+        race.mNumPlayers = 2;
+        race.mRaceType = c.type;
+        race.mTeamMode = c.teamMode;
+        race.mRaceOptionValue2 = c.restriction;
+        race.mCustomRace = 0;
+        race.SetRaceName(c.name);
+        hub->SetSelection(kNetworkTypeVar, c.network);
+        Room()->UpdateRaceInfo();
+        for (int row = 0; row < vlFeNetworkWaitForPlayersScreen::kDescriptionRows; ++row)
+            EXPECT_EQ(Line(Room()->GetDescriptionRow(row)), c.rows[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(Room()->GetPlayerList()->GetAllowedCount(), c.allowedCars);
+    }
+    // Without a peer index the rows are empty.
+    vlNetManagerDerived::GetInstance()->Quit(netReasonQuit);
+    Room()->UpdateRaceInfo();
+    for (int row = 0; row < vlFeNetworkWaitForPlayersScreen::kDescriptionRows; ++row)
+        EXPECT_EQ(Line(Room()->GetDescriptionRow(row)), "") << row;
+}
+
+TEST_F(NetworkRoom, TheChatBoxKeepsEightLinesOfAtMostFiftyColouredBySender)
+{
+    vlFeChatListMenu chat("NetLobbyChatBox", 20);
+    const std::vector<std::uint16_t> name = Wide("Ann");
+    chat.AddItem(9, name.data(), nullptr);
+    ASSERT_EQ(chat.GetLineCount(), 1);
+    EXPECT_EQ(Line(chat.GetLine(0)), "Ann: ");
+    EXPECT_EQ(chat.GetLineColour(0), 1);   // peer 9 takes LineColor1
+    // Line feeds from a peer end lines; of a message of more lines than the box holds the last
+    // eight stay, and a line of more than 50 characters goes on in the next one.
+    chat.AddItem(2, name.data(), "1\n2\n3\n4\n5\n6\n7\n8\n9");
+    ASSERT_EQ(chat.GetLineCount(), vlFeChatListMenu::kLines);
+    EXPECT_EQ(Line(chat.GetLine(0)), "2\n");
+    EXPECT_EQ(Line(chat.GetLine(7)), "9");
+    EXPECT_EQ(chat.GetLineColour(7), 2);
+    chat.AddItem(3, name.data(), std::string(60, 'w').c_str());
+    EXPECT_EQ(Line(chat.GetLine(6)), "Ann: " + std::string(45, 'w'));
+    EXPECT_EQ(Line(chat.GetLine(7)), std::string(15, 'w'));
+    chat.ClearLines();
+    EXPECT_EQ(chat.GetLineCount(), 0);
+}
+
 } // namespace
