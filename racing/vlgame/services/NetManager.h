@@ -113,10 +113,6 @@ public:
     const char* GetLastMessage() const { return m_LastMessage; }
     int         GetLastMessageSender() const { return m_LastMessageSender; }
 
-    // The race's network services: the last announced race state is kept until the race
-    // messages travel.
-    void AnnounceRaceState(int state) { m_announced = state; }
-    int  GetAnnouncedRaceState() const { return m_announced; }
     // Only for the machine's own racer; others are dropped. The last one sent and a count are kept.
     void SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse);
     // False when the message fails its checks or names no player's car.
@@ -148,7 +144,6 @@ private:
     char           m_LastMessage[kMessageChars] = {};
     int            m_LastMessageSender = -1;
     char           m_NameText[kMaxPeers][netNameUnits] = {};
-    int            m_announced = 0;
     int            m_sentDamage = 0;
     std::uint8_t   m_damagePacket[vlPlayerDamageBytes] = {};
     int            m_checkpoints[kMaxPeers] = {-1, -1, -1, -1, -1, -1, -1, -1};

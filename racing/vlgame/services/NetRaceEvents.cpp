@@ -260,7 +260,6 @@ void vlNetManagerDerived::HandleRaceState(netPacket& packet, int sender)
     } else if (!FromHost(sender)) {
         return;
     }
-    m_announced = state;
     if (vlRaceStateDerived* race = vlRaceStateDerived::GetInstance())
         race->Request(state);
 }
