@@ -11,6 +11,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/net/PacketCrypt.h"
 
+#include <algorithm>
 #include <cstring>
 
 static_assert(netEncryptedLength(32 + vlNetManager::kAmbientEventBytes * vlNetManager::kAmbientEventsPerMessage) <=
@@ -70,7 +71,8 @@ void vlNetManager::SendRaceConfig(int kind, std::uint32_t mask)
         p[118 + i] = player.mPalette;
     }
     coreStoreU16(p + 44, teams);
-    std::strncpy(reinterpret_cast<char*>(p + 46), race.mRaceName, 63);
+    // The name's field holds 63 characters and its end (the packet was zeroed).
+    std::memcpy(p + 46, race.mRaceName, std::min<std::size_t>(std::strlen(race.mRaceName), 63));
     SendRel(packet, mask & ~1u);
 }
 

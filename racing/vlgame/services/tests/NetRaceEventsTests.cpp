@@ -20,6 +20,12 @@ class RoomNet : public vlNetManagerDerived {
 public:
     explicit RoomNet(int port) : vlNetManagerDerived(static_cast<std::uint16_t>(port), 100) {}
     sockaddr_in Address() { return GetIO().GetOwnAddress(); }
+    void        HandlePlayerAndInput(netPacket& packet, int sender) override
+    {
+        ++playerUpdates[sender & 7];
+        vlNetManagerDerived::HandlePlayerAndInput(packet, sender);
+    }
+    int playerUpdates[kMaxPeers] = {};
     // A message as a (possibly misbehaving) side would send it, reliably to `mask`.
     void SendRaw(int command, int length, std::uint32_t mask, const std::function<void(netPacket&)>& fill)
     {
@@ -314,6 +320,26 @@ TEST_F(NetRaceEvents, AmbientEventsApplyInOrderAndUnknownKindsAreReported)
     net[2]->SendRaw(VLNET_RACE_CONFIG, 128, 1u << 1, [](netPacket&) {});
     ASSERT_TRUE(Reported("RACE_CONFIG from 2 is not the host's"));
     EXPECT_EQ(net[1]->GetAppliedAmbientCount(), 2 + 24);
+}
+
+TEST_F(NetRaceEvents, PlayerStatesLeaveAtTheSendIntervalToEveryOtherMember)
+{
+    // Four members on a LAN: every 66 ms of frame time; frames here take 10 ms.
+    ASSERT_EQ(net[1]->GetSendInterval(), 66);
+    const std::uint8_t state[44] = {}, input[11] = {};
+    constexpr int      kFrames = 140;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (auto& member : net)
+            member->Update();
+        net[1]->SendPlayerAndInput(state, input);
+        Sleep(10);
+    }
+    ASSERT_TRUE(Until([&] { return net[3]->playerUpdates[1] >= 19; }));
+    for (int i : {0, 2, 3}) {
+        EXPECT_GE(net[i]->playerUpdates[1], 19) << i;
+        EXPECT_LE(net[i]->playerUpdates[1], 21) << i;
+    }
+    EXPECT_EQ(net[1]->playerUpdates[1], 0);
 }
 
 } // namespace
