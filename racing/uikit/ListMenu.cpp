@@ -144,6 +144,11 @@ const std::uint16_t* vlUiListMenu::GetCellText(int row, int column) const
     return CellText(m_shown, row, column);
 }
 
+int vlUiListMenu::GetColumnWidth(int column) const
+{
+    return column >= 0 && column < m_columnCount ? m_columns[static_cast<std::size_t>(column)].Width : 0;
+}
+
 void vlUiListMenu::ClearRows(bool keepOthers)
 {
     auto clear = [](Buffer& buffer) {

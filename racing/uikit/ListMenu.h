@@ -80,6 +80,12 @@ public:
     int   GetBufferedLines() const { return m_bufferedLines; }
     int   GetHoveredRow() const { return m_hovered; }
     const std::uint16_t* GetCellText(int row, int column) const;
+    // The font the rows are drawn in (borrowed; may be null), its zoom and a column's width in
+    // pixels, for lists that lay their text out themselves.
+    txtFontTex* GetFont() const { return m_font; }
+    uiInput*    GetListInput() const { return m_input.Get(); }
+    float       GetTextZoom() const { return TextZoom; }
+    int         GetColumnWidth(int column) const;
 
 private:
     struct Column {

@@ -11,7 +11,6 @@
 #include "racing/vlcar/PowerUp.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -270,7 +269,7 @@ void vlPowerUp::HitTarget(vlCar& shooter, vlCar& target, std::int32_t type)
     if (local >= 0) {
         if (shot->GetRacerIndex() == local) {
             shot->Deactivate();
-            vlWorldCall("vlNetManager::SendShootPlayer");
+            vlNetManagerDerived::GetInstance()->SendShootPlayer(local, hit->GetRacerIndex(), type, 0);
         }
         return;
     }
@@ -341,7 +340,7 @@ void vlPowerUpState::PassHeld(int otherIndex, std::int32_t type)
     const int local = LocalNetworkRacer();
     if (local >= 0) {
         if (GetRacerIndex() == local && local < otherIndex)
-            vlWorldCall("vlNetManager::SendSwapAndTrigger");
+            vlNetManagerDerived::GetInstance()->SendSwapAndTrigger(local, otherIndex, type, 0);
         return;
     }
     const vlCar*    other = CarOfRacerIndex(otherIndex);

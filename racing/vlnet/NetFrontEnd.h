@@ -20,4 +20,14 @@ public:
     // An 8-bit line for the chat display from member `peerIndex`; `peerName` is "???" when the
     // sender gave none.
     virtual void ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName) = 0;
+    // The race configuration, the car choices or the teams changed (a RACE_CONFIG arrived, or
+    // the host changed them itself).
+    virtual void ReceivedNewRaceConfig() = 0;
+    // A CUSTOM_RACE arrived: the race is one of the race editor's.
+    virtual void ReceivedNewCustomRace() = 0;
+    // The host started or stopped the room's countdown.
+    virtual void StartCountdown() = 0;
+    virtual void StopCountdown() = 0;
+    // Every member is loading the race: the front end leaves for it after `delayMs`.
+    virtual void GoToRace(int delayMs) = 0;
 };

@@ -212,8 +212,6 @@ void vlNetManager::QueryHostsNow()
 
 void vlNetManager::DisplayMessage(const std::uint16_t*, int, const std::uint16_t*) {}
 
-void vlNetManager::SendRaceConfig(int, std::uint32_t) {}
-
 int vlNetManager::GetConnectionState(int index) const
 {
     if (!IsMember(index))

@@ -62,6 +62,13 @@ public:
     static constexpr std::uint32_t kSilenceLimitMs = 13000;
     static constexpr int           kHeartbeatBytes = 40;
     static constexpr int           kComplaintBytes = 40;
+    static constexpr int           kChatChars = 40;          // text bytes a CHAT carries
+    static constexpr int           kAmbientEventBytes = 20;
+    static constexpr int           kMaxAmbientEvents = 24;   // the most an AMBIENTS may carry
+    // The most this side sends in one AMBIENTS: 24 events make a 512-byte message, which sealed
+    // no longer fits a datagram, so a full queue goes out at 23.
+    static constexpr int           kAmbientEventsPerMessage = 23;
+    static constexpr int           kCustomRaceBytes = 222;
     // The host's NAT negotiation states.
     static constexpr int kNatIdle = 1;
 
@@ -93,6 +100,38 @@ public:
     virtual void          SendRaceConfig(int kind, std::uint32_t mask);
     virtual void          SendComplaint(int peer);
     virtual void          SendHeartbeat(int index);
+
+    // The game's messages (NetManagerSenders.cpp). Host-routed ones run the host's own handler
+    // on the host and otherwise go reliably to the host, whose handler passes them on. Senders
+    // that speak for a player do nothing for another side's player.
+    virtual void SendCheckpoint(int player, int checkpoint, std::uint32_t value);
+    virtual void SendResetFlag(std::uint32_t value);
+    virtual void SendPickupFlag(int player, std::uint32_t value);
+    virtual void SendReturnFlag(int player, bool flag, std::uint32_t first, std::uint32_t second);
+    virtual void SendDropFlag(const float position[3], int player, std::uint32_t value);
+    virtual void SendSwapFlag(int player, int other, std::uint32_t first, std::uint32_t second);
+    virtual void SendShootPlayer(int shooter, int target, int weapon, std::uint32_t value);
+    virtual void SendSwapAndTrigger(int player, int other, int pickup, std::uint32_t value);
+    virtual void SendPickup(int player, int pickup, std::uint32_t value);
+    // False when the text does not fit the message (more than kChatChars bytes).
+    virtual bool SendChat(int length, int extra, const char* text);
+    virtual void SendCustomRace();
+    virtual void SendStartCountdown();
+    virtual void SendStopCountdown();
+    virtual void SendPauseSimulation();
+    virtual void SendResumeSimulation();
+    virtual void SendGameState(int request);
+    virtual void SendRaceState(int state);
+    virtual void SendTeamRequest();
+    virtual void SendPlayerConfig(int vehicle, int colour, int what);
+    // Ambient traffic events (host only), flushed as one AMBIENTS message per frame or when 24
+    // are waiting.
+    void QueueAmbientActivate(int vehicle, int type, int rail, int variant, float position);
+    void QueueAmbientPosition(int vehicle, const float position[3]);
+    void QueueAmbientNextRail(int vehicle);
+    void QueueAmbientLaneChange(int vehicle, int fromRail, int toRail, float target);
+    void QueueAmbientDeactivate(int vehicle);
+    void FlushAmbients(bool forced);
 
     // Handlers of the game's commands (the packet is at least its command's size).
     virtual void HandleInput(netPacket&, int) {}
@@ -156,6 +195,11 @@ protected:
     // Every slot's heartbeat clocks start again from now.
     void RestartHeartbeats();
     void ResetNat();
+    // A host-routed message: the host's own handler on the host, else reliably to the host.
+    void SendToHost(netPacket& packet);
+    // A game message carrying the game clock at `clockAt`.
+    void BuildTimed(netPacket& packet, int command, int length, int clockAt);
+    std::uint8_t* QueueAmbient(int kind);
 
     std::uint16_t  m_FrameCounter = 0;
     netPlayerSlot  m_Slots[kMaxPeers];
@@ -166,6 +210,7 @@ protected:
     float          m_LastHostQuery = -1000.0f;
     std::uint8_t   m_AmbientBuffer[netMaxPacket];
     int            m_AmbientCount = 0;
+    std::uint32_t  m_TeamRequestNumber = 0;   // this member's latest TEAM_REQUEST
     bool           m_LobbyReady = false;
     bool           m_AnswerLanQueries = true;
     bool           m_HeartbeatsEnabled = true;

@@ -9,6 +9,7 @@
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -218,6 +219,24 @@ void vlPlayer::ApplyNetState(const vlNetSmoothing& smoothing)
         body->SetVelocity(v);
 }
 
+void vlPlayer::SendNetState()
+{
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    const vlCarSim*      sim = GetCar() ? GetCar()->GetCarSim() : nullptr;
+    const phRigidBody*   body = sim ? sim->GetBody() : nullptr;
+    const vehInput*      input = GetInput();
+    if (!net || !body || !input)
+        return;
+    NetState state;
+    state.pose.FromMatrix34(body->GetMatrix());
+    state.velocity = body->GetVelocity();
+    std::uint8_t stateBytes[kNetStateSize];
+    state.Encode(stateBytes);
+    std::uint8_t record[vehInput::kNetRecordSize];
+    input->EncodeNetRecord(record);
+    net->SendPlayerAndInput(stateBytes, record);
+}
+
 void vlPlayer::RefreshDebugPosition()
 {
     const Matrix34& m = GetMatrix();
@@ -243,6 +262,8 @@ void vlPlayer::Update()
         CheckTalkKey();
     if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot)
         ApplyNetState(vlNetSmoothing{});
+    else if (VLCONFIG.mLoadedRaceConfig.mNetworkRace)
+        SendNetState();
     RefreshDebugPosition();
     if (m_camera) {
         m_camera->UpdateWipeout();

@@ -55,6 +55,9 @@ public:
     bool SetNetState(const std::uint8_t (&bytes)[kNetStateSize]);
     // Pulls the car toward the received state.
     void ApplyNetState(const vlNetSmoothing& smoothing);
+    // The local player of a network race: its car state and input go to the other members at
+    // the manager's send interval.
+    void SendNetState();
 
     int          GetIndex() const { return m_index; }
     bool         IsInputLocked() const { return m_inputLocked != 0; }

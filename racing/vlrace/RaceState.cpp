@@ -322,7 +322,7 @@ void vlRaceStateDerived::UpdateBeforeCountdown(float dt)
             Request(kCountdown);
         } else if (IsHost()) {
             m_countdownRequested = 1;
-            Net()->AnnounceRaceState(kCountdown);
+            Net()->SendRaceState(kCountdown);
         }
     }
 }
@@ -346,7 +346,7 @@ void vlRaceStateDerived::UpdateCountdown(float dt)
         if (Offline())
             Request(kRacing);
         else if (IsHost())
-            Net()->AnnounceRaceState(kRacing);
+            Net()->SendRaceState(kRacing);
     }
 }
 

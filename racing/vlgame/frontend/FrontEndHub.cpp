@@ -20,6 +20,7 @@
 #include "racing/vlgame/frontend/FeLanguageSelect.h"
 #include "racing/vlgame/frontend/FeLogoScroll.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FeTitleScreen.h"
@@ -37,6 +38,8 @@
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Variable.h"
+
+#include "platform/win32/system/Clock.h"
 
 namespace {
 constexpr const char* kStrings = "vlstrings";
@@ -87,6 +90,7 @@ vlUiGroup* NewScreen(const ScreenEntry& entry)
     case eGameCredits: return new vlFeGameCredits(entry.name, entry.priority);
     case eHelpPopup: return new vlFeHelpPopup(entry.name, entry.priority);
     case eLanguageSelect: return new vlFeLanguageSelect(entry.name, entry.priority);
+    case eWaitingForPlayersToJoin: return new vlFeNetworkWaitForPlayersScreen(entry.name, entry.priority);
     default: return new vlUiGroup(entry.name, entry.priority);
     }
 }
@@ -320,6 +324,10 @@ void vlFeHUB::Update()
 {
     if (!m_root)
         return;
+    if (m_raceLaunchPending && static_cast<std::int32_t>(GetTickCount() - m_raceLaunchAt) >= 0) {
+        m_raceLaunchPending = false;
+        RequestScreen(eLaunchGame);
+    }
     ProcessRequests();
     if (m_data->loader)
         m_data->loader->Update();
@@ -609,7 +617,7 @@ bool IsNetworkActive()
     return net && net->IsUdpOpen();
 }
 
-void vlFeHUB::HandleHostInfo(const netPacket&, const sockaddr_in&)
+void vlFeHUB::HandleHostInfo(const netPacket& packet, const sockaddr_in& from)
 {
     if (GetCurrentScreen() != eWaitingForPlayersToJoin) {
         coreWarningf("Got HOST_INFO but we're not in eWaitingForPlayersToJoin state");
@@ -623,16 +631,57 @@ void vlFeHUB::HandleHostInfo(const netPacket&, const sockaddr_in&)
         coreWarningf("Got HOST_INFO but we haven't selected eLANRoleJoin");
         return;
     }
-    // The wait-for-players screen that joins the host is a placeholder until it is built.
+    if (vlFeNetworkWaitForPlayersScreen* room = Room())
+        room->HandleHostInfo(packet, from);
 }
 
-void vlFeHUB::NetworkingPostQuit(int index, int, bool)
+void vlFeHUB::NetworkingPostQuit(int index, int reason, bool wasHost)
 {
     coreDisplayf("vlFeHUB::NetworkingPostQuit: index: %d  reason: %s", index, "");
     const std::int32_t current = GetCurrentScreen();
-    if (current == eWaitingForPlayersToJoin || current == eHostSelect)
-        return;   // handled by those screens once they are built; their placeholders keep their state
+    if (current == eWaitingForPlayersToJoin) {
+        if (vlFeNetworkWaitForPlayersScreen* room = Room())
+            room->NetworkingPostQuit(index, reason, wasHost);
+        return;
+    }
+    if (current == eHostSelect)
+        return;   // the host-select screen keeps its state until it is built
     coreErrorf("vlFeHUB::NetworkingPostQuit() - Got PostQuit in state %d", current);
+}
+
+vlFeNetworkWaitForPlayersScreen* vlFeHUB::Room() const
+{
+    return dynamic_cast<vlFeNetworkWaitForPlayersScreen*>(GetScreen(eWaitingForPlayersToJoin));
+}
+
+void vlFeHUB::ReceivedNewRaceConfig()
+{
+    if (vlFeNetworkWaitForPlayersScreen* room = Room())
+        room->ReceivedNewRaceConfig();
+}
+
+void vlFeHUB::ReceivedNewCustomRace()
+{
+    if (vlFeNetworkWaitForPlayersScreen* room = Room())
+        room->ReceivedNewCustomRace();
+}
+
+void vlFeHUB::StartCountdown()
+{
+    if (vlFeNetworkWaitForPlayersScreen* room = Room())
+        room->StartCountdown();
+}
+
+void vlFeHUB::StopCountdown()
+{
+    if (vlFeNetworkWaitForPlayersScreen* room = Room())
+        room->StopCountdown();
+}
+
+void vlFeHUB::GoToRace(int delayMs)
+{
+    m_raceLaunchAt = GetTickCount() + static_cast<std::uint32_t>(delayMs > 0 ? delayMs : 0);
+    m_raceLaunchPending = true;
 }
 
 void vlFeHUB::ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName)

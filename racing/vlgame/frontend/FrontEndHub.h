@@ -30,6 +30,7 @@ class uiBase;
 class uiVariable;
 class vlFeColors;
 class vlFeFlare;
+class vlFeNetworkWaitForPlayersScreen;
 class vlFePerimeter;
 class vlFeSmoke;
 class vlUiAsyncIo;
@@ -158,6 +159,12 @@ public:
     void HandleHostInfo(const netPacket& packet, const sockaddr_in& from) override;
     void NetworkingPostQuit(int index, int reason, bool wasHost) override;
     void ForwardChatMessage(const char* text, int peerIndex, const std::uint16_t* peerName) override;
+    void ReceivedNewRaceConfig() override;
+    void ReceivedNewCustomRace() override;
+    void StartCountdown() override;
+    void StopCountdown() override;
+    // Leaves for the race `delayMs` after now (the platform's millisecond clock).
+    void GoToRace(int delayMs) override;
 
     uiBase*        GetRoot() const { return m_root.Get(); }
     vlFePerimeter* GetPerimeter() const;
@@ -185,6 +192,7 @@ private:
     void LaunchRaceEditor();
     // Opens the session this machine hosts under `name`; false without a network manager.
     bool OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress);
+    vlFeNetworkWaitForPlayersScreen* Room() const;
 
     std::unique_ptr<vlFeHUBData> m_data;
     uiRef<uiBase>                m_root;
@@ -196,5 +204,7 @@ private:
     bool                         m_transitionRunning = false;
     bool                         m_transitionForward = false;
     gfxTexture*                  m_cursor = nullptr;   // one reference while held
+    bool                         m_raceLaunchPending = false;
+    std::uint32_t                m_raceLaunchAt = 0;
     vlFeUiLayout                 m_layout;
 };

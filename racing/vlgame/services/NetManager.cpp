@@ -2,12 +2,15 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
+
+#include <cstring>
 
 namespace {
 vlNetManagerDerived* g_netManager = nullptr;
@@ -76,6 +79,10 @@ void vlNetManagerDerived::SendPlayerDamage(int racer, const vlDamageEvent& event
         return;
     vlEncodePlayerDamage(m_damagePacket, static_cast<std::uint8_t>(racer), event, impulse);
     ++m_sentDamage;
+    netPacket packet;
+    BuildPacket(packet, VLNET_PLAYER_DAMAGE, vlPlayerDamageBytes);
+    std::memcpy(packet.At(28), m_damagePacket + 28, vlPlayerDamageBytes - 28);
+    SendToHost(packet);
 }
 
 bool vlNetManagerDerived::HandlePlayerDamage(const std::uint8_t* packet, int length)
@@ -97,7 +104,27 @@ bool vlNetManagerDerived::HandlePlayerDamage(const std::uint8_t* packet, int len
     return true;
 }
 
-void vlNetManagerDerived::HandlePlayerDamage(netPacket& packet, int)
+void vlNetManagerDerived::HandlePlayerDamage(netPacket& packet, int sender)
 {
+    // The host sends its copy back to the damaged player's side first, then to the others:
+    // reliably where the player carries the bomb, since losing it would change the race.
+    const int racer = *packet.At(28);
+    if (m_MyIndex == 0) {
+        if (racer != sender || !IsValidPlayer(racer)) {
+            coreErrorf("vlNetManagerDerived::HandlePlayerDamage - invalid player %d", racer);
+            return;
+        }
+        if (sender != 0)
+            SendRel(packet, 1u << sender);
+        const std::uint32_t others = m_ValidMask & ~1u & ~(1u << sender);
+        const vlPlayer*     player = vlGetPlayer(racer);
+        const vlPowerUpState* carrier = player && player->GetCar() ? player->GetCar()->GetPowerUpState() : nullptr;
+        if (VLCONFIG.mLoadedRaceConfig.mRaceType == kRaceBombTag && carrier && carrier->IsFlagCarrier())
+            SendRel(packet, others);
+        else
+            Send(packet, others);
+    } else if (!(sender == 0 && m_MyIndex > 0)) {
+        return;
+    }
     HandlePlayerDamage(packet.Bytes(), packet.header.m_Length);
 }

@@ -10,9 +10,10 @@
 // the phases of loading and playing a race; messages to show; the datagrams of the online lobby
 // service that share the socket, taken aside before any peer packet check; and the rate of
 // player updates (33 ms with up to 3 members on a LAN, 66 ms up to 5, 99 ms above, 133 ms on
-// the internet). The race-event handlers are the next step's. A PLAYER_DAMAGE sent is kept (the
-// last one and a count) for the peers that will read it, and a received one is checked (its
-// decoder's checks, then the racer must be a player with a car) before that car applies it.
+// the internet). Race events and shared settings are handled in NetRaceEvents.cpp. A
+// PLAYER_DAMAGE goes to the host, which sends it back to its player's side and on to the others;
+// a received one is checked (its decoder's checks, then the racer must be a player with a car)
+// before that car applies it.
 // Texts are string-table keys, shown with the name they concern. A starting phase this game
 // does not lead members through is reported and left alone.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
@@ -30,6 +31,7 @@ public:
     static constexpr int kChoicesPerByte = 32;   // vehicles and colours a join may name
     static constexpr float kReloadDelaySeconds = 3.0f;
     static constexpr int kMessageChars = 256;
+    static constexpr int kGoToRaceDelayMs = 1000;
 
     static constexpr std::uint16_t kDefaultPort = 9741;
 
@@ -61,6 +63,43 @@ public:
     void          HandlePlayerDamage(netPacket& packet, int sender) override;
     virtual void  AdjustSendRate();
 
+    // Race events and shared settings (NetRaceEvents.cpp). Every message is checked where it is
+    // read: settings and countdowns count only from the host, a player a member speaks for must
+    // be that member, and bytes that name players, cars, colours, teams or text lengths stay in
+    // their ranges. Bad data from the host makes a member quit with reason 13; bad data from
+    // anyone else is reported and dropped.
+    void HandleInput(netPacket& packet, int sender) override;
+    void HandlePlayer(netPacket& packet, int sender) override;
+    void HandlePlayerAndInput(netPacket& packet, int sender) override;
+    void HandleRaceConfig(netPacket& packet, int sender) override;
+    void HandlePauseSimulation(netPacket& packet, int sender) override;
+    void HandleResumeSimulation(netPacket& packet, int sender) override;
+    void HandleComplaint(netPacket& packet, int sender) override;
+    void HandleGameState(netPacket& packet, int sender) override;
+    void HandleRaceState(netPacket& packet, int sender) override;
+    void HandlePlayerConfig(netPacket& packet, int sender) override;
+    void HandleCheckpoint(netPacket& packet, int sender) override;
+    void HandleShootPlayer(netPacket& packet, int sender) override;
+    void HandleSwapAndTriggerPickup(netPacket& packet, int sender) override;
+    void HandleAmbients(netPacket& packet, int sender) override;
+    void HandlePickup(netPacket& packet, int sender) override;
+    void HandleChat(netPacket& packet, int sender) override;
+    void HandleCustomRace(netPacket& packet, int sender) override;
+    void HandleStartCountdown(netPacket& packet, int sender) override;
+    void HandleStopCountdown(netPacket& packet, int sender) override;
+    void HandleTeamRequest(netPacket& packet, int sender) override;
+
+    // The local player's car state and input, unreliably to every other member each time the
+    // frame times add up to the send interval.
+    void SendPlayerAndInput(const std::uint8_t (&state)[44], const std::uint8_t (&input)[11]);
+    // A player slot of the race: one the player manager holds, or any of 0..7 before it exists.
+    bool IsValidPlayer(int index) const;
+    // The checkpoints the host has confirmed to this side, in the host's order.
+    int  GetConfirmedCheckpoint(int player) const { return player >= 0 && player < kMaxPeers ? m_checkpoints[player] : -1; }
+    // The last event of AMBIENTS this side applied: its kind and vehicle (the traffic records
+    // them until ambient traffic exists).
+    int  GetAppliedAmbientCount() const { return m_ambientsApplied; }
+
     int  GetPlayerIndex() const { return m_MyIndex; }
     int  GetPhase() const { return m_CurrentPhase; }
     bool InNetworkGame() const { return m_MyIndex >= 0; }
@@ -74,11 +113,7 @@ public:
     const char* GetLastMessage() const { return m_LastMessage; }
     int         GetLastMessageSender() const { return m_LastMessageSender; }
 
-    // The race's network services: the last announced race state is kept until the race
-    // messages travel.
-    void AnnounceRaceState(int state) { m_announced = state; }
-    int  GetAnnouncedRaceState() const { return m_announced; }
-    // Only for the machine's own racer; others are dropped.
+    // Only for the machine's own racer; others are dropped. The last one sent and a count are kept.
     void SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse);
     // False when the message fails its checks or names no player's car.
     bool                HandlePlayerDamage(const std::uint8_t* packet, int length);
@@ -86,6 +121,15 @@ public:
     const std::uint8_t* GetLastDamagePacket() const { return m_damagePacket; }
 
 private:
+    // A message that fails its checks: reported; a member quits when the host sent it.
+    void Refuse(int sender, const char* what, int value);
+    // The host's copy of a host-routed message to every member, then applied here.
+    void PassOn(netPacket& packet);
+    bool FromHost(int sender) const { return sender == 0 && m_MyIndex > 0; }
+    // Whether the host takes this message from `sender` as speaking for `player`.
+    bool SpeaksFor(int sender, int player) const { return sender == player && IsValidPlayer(player); }
+    void ApplyPlayerRecords(netPacket& packet, int sender, bool state, bool input);
+    void ApplyRaceConfig(const std::uint8_t* p);
     // Shows a string-table key with the name it concerns.
     void ShowKey(const char* key, int sender, const std::uint16_t* name);
     bool InState(int state) const;
@@ -100,9 +144,10 @@ private:
     char           m_LastMessage[kMessageChars] = {};
     int            m_LastMessageSender = -1;
     char           m_NameText[kMaxPeers][netNameUnits] = {};
-    int            m_announced = 0;
     int            m_sentDamage = 0;
     std::uint8_t   m_damagePacket[vlPlayerDamageBytes] = {};
+    int            m_checkpoints[kMaxPeers] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int            m_ambientsApplied = 0;
 };
 
 // The online front end's per-frame update (nothing until internet play exists).

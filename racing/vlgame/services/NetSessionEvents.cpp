@@ -189,6 +189,8 @@ void vlNetManagerDerived::PeerJoined(int index)
 {
     vlNetManager::PeerJoined(index);
     if (m_MyIndex == 0 && index > 0 && index < vlRaceConfig::kMaxPlayers) {
+        if (InState(kStateFrontEnd) && m_FrontEnd)
+            m_FrontEnd->ReceivedNewRaceConfig();
         VLCONFIG.mRaceConfig.mPlayers[index].mTeam = 0;
         SendRaceConfig(0, m_ValidMask);
     }
@@ -227,7 +229,10 @@ void vlNetManagerDerived::OnPhaseStarting(int phase)
 void vlNetManagerDerived::OnPhaseGo(int phase)
 {
     vlNetManager::OnPhaseGo(phase);
-    if (phase == PHASE_LOADING_GAME && !InState(kStateFrontEnd)) {
+    if (phase == PHASE_LOADING_GAME && InState(kStateFrontEnd)) {
+        if (m_FrontEnd)
+            m_FrontEnd->GoToRace(kGoToRaceDelayMs);
+    } else if (phase == PHASE_LOADING_GAME) {
         m_RaceLoadTime = datClock::GetElapsed();
         m_PendingReload = true;
     } else if (phase == PHASE_PLAYING) {

@@ -28,6 +28,12 @@ struct RecordingHub : vlNetFrontEnd {
     {
         chat.push_back(Narrow(name) + ": " + text);
     }
+    void ReceivedNewRaceConfig() override { ++raceConfigs; }
+    void ReceivedNewCustomRace() override {}
+    void StartCountdown() override { ++countdowns; }
+    void StopCountdown() override { --countdowns; }
+    void GoToRace(int delayMs) override { goToRace = delayMs; }
+    int  raceConfigs = 0, countdowns = 0, goToRace = -1;
     int                              hostInfos = 0;
     std::vector<std::pair<int, int>> quits;
     std::vector<std::string>         chat;
