@@ -4,12 +4,15 @@
 // then the form walked by the arrow keys down to "Demo Sprint" and the demo car, and Enter starts
 // the race; once it is under way the pause key, the pause menu's "exit to the front end" and its
 // "yes" bring the player back to the main menu over the title. A second start finds the save
-// listed first. The test reads the screens to know when to act next; it sets nothing in the game.
+// listed first; the file is then cut short, as a disk failing between listing and loading would,
+// and its Enter brings the load error. The test reads the screens to know when to act next; it
+// sets nothing in the game.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
@@ -22,18 +25,22 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Text.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/headless/Headless.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPause = 25, kUp = 200, kLeft = 203, kRight = 205;
+constexpr int kPause = 25;
 
 // The player's way through the program, one stage after another.
 enum class Stage { Save, Click, Menu, Race, Pause, Confirm, Back, Done };
@@ -44,8 +51,13 @@ struct MenuRun {
     SaveCreatingPlayer save;
     int                demoRace = -1;
     bool       quitAsked = false;
-    // A later start only reads the save-game list's first row.
+    // A later start reads the save-game list's first row, cuts that save short and reads the box
+    // its Enter brings: its text, the text the string table holds for the load error, whether a
+    // save was active and the file's bytes then.
     std::string firstSaveRow;
+    std::string cutSave;
+    std::string boxText, loadErrorText, fileAtBox;
+    bool        saveActiveAtBox = true;
     // The click on the icon right of the icon row's centre: its place in the window, the phase
     // (mouse moved, button down, button up) and the main selection before and after it.
     int  clickX = -1, clickY = -1, clickPhase = 0;
@@ -61,31 +73,6 @@ struct MenuRun {
 MenuRun* gMenuRun = nullptr;
 
 vlFeMainMenu* MainMenu(vlFeHUB& hub) { return dynamic_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu)); }
-
-// The next key on the main menu's form towards Arcade, city 0, the city's races, "Demo Sprint",
-// the default settings and the demo car; Enter once the car row shows it.
-int NextMenuKey(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int demoRace)
-{
-    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
-    auto toward = [](std::int32_t now, std::int32_t wanted) {
-        return now == wanted ? kKeyDown : now < wanted ? kRight : kLeft;
-    };
-    if (row == rows.first.Get())
-        return toward(hub.Selection(kMainSelectionVar), kFeArcade);
-    if (row == rows.city.Get())
-        return toward(hub.Selection(kCityVar), kCityLosAngeles);
-    if (row == rows.raceType[kCityLosAngeles].Get())
-        return toward(hub.Selection(kArcadeRaceTypeVar), kFeCityRace);
-    if (row == rows.arcadeRaces[kCityLosAngeles].Get())
-        return toward(hub.Selection(kRaceVar), demoRace);
-    if (row == rows.raceSettings.Get())
-        return toward(hub.Selection(kIsRaceCustomizedVar), 0);
-    if (row == rows.arcadeVehicles.Get()) {
-        const int key = toward(hub.Selection(kVehiclePlayer1Var), vlFindName(vlCarNames, kDemoCar));
-        return key == kKeyDown ? kKeyEnter : key;
-    }
-    return kUp;
-}
 
 // Moves the pointer over the icon right of the icon row's centre, clicks it with the left
 // button and waits for the main menu to settle on the main selection the click chose.
@@ -136,6 +123,33 @@ void ClickNextIcon(MenuRun& run, vlFeHUB* hub)
     }
 }
 
+std::string Narrow(const std::uint16_t* text)
+{
+    std::string narrow;
+    for (; text && *text; ++text)
+        narrow += static_cast<char>(*text);
+    return narrow;
+}
+
+std::string SavePath(const char* name) { return vlUserDataFolder(false) + "/" + name + ".sav"; }
+
+// Once the memory-card popup shows its message box after the cut save's Enter: reads it, the
+// active save and the file, and answers true.
+bool ReadLoadError(MenuRun& run, vlFeHUB* hub)
+{
+    auto*       popup = hub ? dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup)) : nullptr;
+    vlFeMsgBox* box = popup ? popup->GetSaveSelectBox() : nullptr;
+    if (!box || !box->IsEnabled() || box->GetState() != vlFeMsgBox::kShown || box->IsTransitioning())
+        return false;
+    const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>("SaveSelect_memcard_msgbox-Description", "uiDynamicText");
+    run.boxText = Narrow(text ? text->GetText() : nullptr);
+    const txtStringEntry* loadError = STRINGTABLE.Get("IO_GenericLoadError");
+    run.loadErrorText = Narrow(loadError ? loadError->text : nullptr);
+    run.saveActiveAtBox = vlMemCard::GetInstance()->IsSaveActive();
+    run.fileAtBox = ReadWhole(SavePath("ABC"));
+    return true;
+}
+
 void PlayByKeys()
 {
     MenuRun*     run = gMenuRun;
@@ -150,6 +164,8 @@ void PlayByKeys()
     case Stage::Save:
         if (run->save.Step(hub, run->keys))
             run->stage = Stage::Click;
+        else if (!run->cutSave.empty() && ReadLoadError(*run, hub))
+            run->stage = Stage::Done;
         break;
     case Stage::Click:
         ClickNextIcon(*run, hub);
@@ -158,7 +174,8 @@ void PlayByKeys()
         if (ScreenReady(hub, eMainMenu)) {
             if (run->demoRace < 0 && vlCityData::GetInstance())
                 vlCityData::GetInstance()->LookupRace(kCityLosAngeles, kDemoRace, &run->demoRace);
-            const int key = NextMenuKey(*hub, *MainMenu(*hub)->GetRows(), run->demoRace);
+            const int key = NextKeyTowardArcadeRace(*hub, *MainMenu(*hub)->GetRows(), run->demoRace,
+                                                    vlFindName(vlCarNames, kDemoCar));
             run->keys.Press(key);
             if (key == kKeyEnter)
                 run->stage = Stage::Race;
@@ -246,15 +263,17 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     const std::size_t leak = console.find("PostUnLoad");
     EXPECT_EQ(leak, std::string::npos) << console.substr(std::min(leak, console.size()), 400);
 
-    // The next start of the program lists the new save first, with its completion.
+    // The next start of the program lists the new save first, with its completion; the save cut
+    // short before its Enter gives the load error, leaves no save active and the file as it was.
     ResetForRun();
     vlFeHUB::FirstBuild() = true;
     MenuRun again;
     again.save.atSaveList = [&again](vlFeSavegameSelect& select) {
         for (const std::uint16_t* text = select.GetList()->GetCellText(0, 0); text && *text; ++text)
             again.firstSaveRow += static_cast<char>(*text);
-        again.stage = Stage::Done;
-        return false;
+        again.cutSave = ReadWhole(SavePath("ABC")).substr(0, 100);
+        std::ofstream(SavePath("ABC"), std::ios::binary | std::ios::trunc) << again.cutSave;
+        return true;
     };
     gMenuRun = &again;
     EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
@@ -262,6 +281,11 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     gMenuRun = nullptr;
     ASSERT_EQ(again.stage, Stage::Done) << console;
     EXPECT_EQ(again.firstSaveRow.rfind("ABC - 0.0% - ", 0), 0u) << again.firstSaveRow;
+    EXPECT_FALSE(again.loadErrorText.empty());
+    EXPECT_EQ(again.boxText, again.loadErrorText);
+    EXPECT_FALSE(again.saveActiveAtBox);
+    EXPECT_EQ(again.fileAtBox, again.cutSave);
+    EXPECT_EQ(ReadWhole(SavePath("ABC")), again.cutSave);
 }
 
 } // namespace
