@@ -1,6 +1,7 @@
 // The demo in data/ run through the program's entry and played as a player at the keyboard
 // would: Enter on the title, Enter on the first row of the empty save-game list, "ABC" typed on
-// the name keyboard; on the main menu a mouse click on the icon right of the icon row's centre,
+// the name keyboard, where a folder in the save's place makes the first write fail and Enter on
+// the highlighted answer writes again once the folder is gone; on the main menu a mouse click on the icon right of the icon row's centre,
 // then the form walked by the arrow keys down to "Demo Sprint" and the demo car, and Enter starts
 // the race; once it is under way the pause key, the pause menu's "exit to the front end" and its
 // "yes" bring the player back to the main menu over the title. A second start finds the save
@@ -27,6 +28,7 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Text.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -58,6 +60,13 @@ struct MenuRun {
     std::string cutSave;
     std::string boxText, loadErrorText, fileAtBox;
     bool        saveActiveAtBox = true;
+    // The first start finds a folder where the save goes: the box's text, the string table's
+    // text of the save error and the highlighted answer. The memory-card popup's warning: the
+    // front-end times when it first showed and when the popup left, and its least showing time.
+    bool          blockCreate = false, retried = false;
+    std::string   saveErrorBox, saveErrorText;
+    std::uint32_t highlightedAnswer = 0;
+    float         warningFrom = -1.0f, warningUntil = -1.0f, warningLeast = 0.0f;
     // The click on the icon right of the icon row's centre: its place in the window, the phase
     // (mouse moved, button down, button up) and the main selection before and after it.
     int  clickX = -1, clickY = -1, clickPhase = 0;
@@ -131,23 +140,67 @@ std::string Narrow(const std::uint16_t* text)
     return narrow;
 }
 
-std::string SavePath(const char* name) { return vlUserDataFolder(false) + "/" + name + ".sav"; }
+std::string SavePath(const char* name) { return vlUserDataFolder(true) + "/" + name + ".sav"; }
 
-// Once the memory-card popup shows its message box after the cut save's Enter: reads it, the
-// active save and the file, and answers true.
+std::string TableText(const char* key)
+{
+    const txtStringEntry* entry = STRINGTABLE.Get(key);
+    return Narrow(entry ? entry->text : nullptr);
+}
+
+vlFeMemCard* Popup(vlFeHUB* hub) { return hub ? dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup)) : nullptr; }
+
+// The memory-card popup's message box once it is shown and still, and its text; null otherwise.
+vlFeMsgBox* ShownSaveBox(vlFeHUB* hub, std::string* text)
+{
+    vlFeMemCard* popup = Popup(hub);
+    vlFeMsgBox*  box = popup ? popup->GetSaveSelectBox() : nullptr;
+    if (!box || !box->IsEnabled() || box->GetState() != vlFeMsgBox::kShown || box->IsTransitioning())
+        return nullptr;
+    const auto* shown = hub->GetRoot()->FindChildAs<uiDynamicText>("SaveSelect_memcard_msgbox-Description", "uiDynamicText");
+    *text = Narrow(shown ? shown->GetText() : nullptr);
+    return box;
+}
+
+// When the create of the blocked save shows its box: reads it, clears the way and presses Enter
+// on the highlighted answer.
+void RetryBlockedCreate(MenuRun& run, vlFeHUB* hub)
+{
+    vlFeMsgBox* box = ShownSaveBox(hub, &run.saveErrorBox);
+    if (!box)
+        return;
+    run.saveErrorText = TableText("IO_GenericSaveError");
+    std::uint32_t value2 = 0;
+    box->GetList()->GetRowIds(box->GetList()->GetCursorRow(), &run.highlightedAnswer, &value2);
+    std::filesystem::remove(SavePath("ABC"));
+    run.keys.Press(kKeyEnter);
+    run.retried = true;
+}
+
+// When the cut save's Enter has brought the box: reads it, the active save and the file, and
+// answers true.
 bool ReadLoadError(MenuRun& run, vlFeHUB* hub)
 {
-    auto*       popup = hub ? dynamic_cast<vlFeMemCard*>(hub->GetScreen(eMemcardPopup)) : nullptr;
-    vlFeMsgBox* box = popup ? popup->GetSaveSelectBox() : nullptr;
-    if (!box || !box->IsEnabled() || box->GetState() != vlFeMsgBox::kShown || box->IsTransitioning())
+    if (!ShownSaveBox(hub, &run.boxText))
         return false;
-    const auto* text = hub->GetRoot()->FindChildAs<uiDynamicText>("SaveSelect_memcard_msgbox-Description", "uiDynamicText");
-    run.boxText = Narrow(text ? text->GetText() : nullptr);
-    const txtStringEntry* loadError = STRINGTABLE.Get("IO_GenericLoadError");
-    run.loadErrorText = Narrow(loadError ? loadError->text : nullptr);
+    run.loadErrorText = TableText("IO_GenericLoadError");
     run.saveActiveAtBox = vlMemCard::GetInstance()->IsSaveActive();
     run.fileAtBox = ReadWhole(SavePath("ABC"));
     return true;
+}
+
+// How long the memory-card popup's warning keeps the popup up.
+void TimeWarning(MenuRun& run, vlFeHUB* hub)
+{
+    vlFeMemCard* popup = Popup(hub);
+    if (!popup)
+        return;
+    if (run.warningFrom < 0.0f && popup->IsWarningShowing()) {
+        run.warningFrom = uiNow();
+        run.warningLeast = popup->MsgFadeDuration + popup->AccessWarningMinDuration;
+    } else if (run.warningFrom >= 0.0f && run.warningUntil < 0.0f && !hub->IsScreenCurrent(eMemcardPopup)) {
+        run.warningUntil = uiNow();
+    }
 }
 
 void PlayByKeys()
@@ -157,13 +210,16 @@ void PlayByKeys()
     if (!run || !machine)
         return;
     run->keys.Step();
+    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    TimeWarning(*run, hub);
     if (run->keys.Busy())
         return;
-    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
     switch (run->stage) {
     case Stage::Save:
         if (run->save.Step(hub, run->keys))
             run->stage = Stage::Click;
+        else if (run->blockCreate && !run->retried)
+            RetryBlockedCreate(*run, hub);
         else if (!run->cutSave.empty() && ReadLoadError(*run, hub))
             run->stage = Stage::Done;
         break;
@@ -226,13 +282,16 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     MenuRun run;
     // The empty user-data folder's list: what each row offers, read before its Enter.
     std::vector<std::int32_t> saveRows;
-    run.save.atSaveList = [&saveRows](vlFeSavegameSelect& select) {
+    run.save.atSaveList = [&saveRows, &run](vlFeSavegameSelect& select) {
         saveRows.clear();
         for (int row = 0; row < select.GetList()->GetShownRowCount(); ++row) {
             std::uint32_t value = 0, value2 = 0;
             select.GetList()->GetRowIds(row, &value, &value2);
             saveRows.push_back(static_cast<std::int32_t>(value));
         }
+        // A folder where the save is to be written: the storage cannot replace it.
+        std::filesystem::create_directories(SavePath("ABC"));
+        run.blockCreate = true;
         return true;
     };
     gMenuRun = &run;
@@ -244,9 +303,16 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
 
     ASSERT_EQ(run.stage, Stage::Done) << "stopped at stage " << static_cast<int>(run.stage) << "\n" << console;
     EXPECT_EQ(saveRows, std::vector<std::int32_t>(12, vlFeMemCard::kRowCreate));
-    // The typed name became the save and the active profile.
-    const std::string userData = vlUserDataFolder(false);
-    EXPECT_TRUE(std::filesystem::exists(userData + "/ABC.sav")) << userData;
+    // The popup's warning stayed its least time.
+    EXPECT_GE(run.warningFrom, 0.0f);
+    EXPECT_GE(run.warningUntil - run.warningFrom, run.warningLeast);
+    // The blocked write showed the save error with Retry highlighted; Retry wrote the typed name
+    // as the save.
+    EXPECT_TRUE(run.retried);
+    EXPECT_FALSE(run.saveErrorText.empty());
+    EXPECT_EQ(run.saveErrorBox, run.saveErrorText);
+    EXPECT_EQ(run.highlightedAnswer, static_cast<std::uint32_t>(vlFeMemCard::kRetry));
+    EXPECT_TRUE(std::filesystem::is_regular_file(SavePath("ABC"))) << SavePath("ABC");
     // A click on the icon right of Arcade chose the item there.
     EXPECT_EQ(run.selectionBeforeClick, kFeArcade);
     EXPECT_EQ(run.selectionAfterClick, kFeNetwork);
