@@ -5,8 +5,9 @@
 // then the form walked by the arrow keys down to "Demo Sprint" and the demo car, and Enter starts
 // the race; once it is under way the pause key, the pause menu's "exit to the front end" and its
 // "yes" bring the player back to the main menu over the title. A second start finds the save
-// listed first; the file is then cut short, as a disk failing between listing and loading would,
-// and its Enter brings the load error. The test reads the screens to know when to act next; it
+// listed first; creating "ABC" again on the next row brings the existing-name box, and Enter on
+// it the name keyboard again, which Backspace closes; the save is then cut short, as a disk
+// failing between listing and loading would, and its Enter brings the load error. The test reads the screens to know when to act next; it
 // sets nothing in the game.
 
 #include "racing/vlgame/career/UserData.h"
@@ -42,10 +43,10 @@
 
 namespace {
 
-constexpr int kPause = 25;
+constexpr int kPause = 25, kBackspace = 14;
 
 // The player's way through the program, one stage after another.
-enum class Stage { Save, Click, Menu, Race, Pause, Confirm, Back, Done };
+enum class Stage { Save, Click, Menu, Race, Pause, Confirm, Back, Done, NameAgain, ToCutSave, LoadError };
 
 struct MenuRun {
     Stage              stage = Stage::Save;
@@ -53,10 +54,15 @@ struct MenuRun {
     SaveCreatingPlayer save;
     int                demoRace = -1;
     bool       quitAsked = false;
-    // A later start reads the save-game list's first row, cuts that save short and reads the box
-    // its Enter brings: its text, the text the string table holds for the load error, whether a
-    // save was active and the file's bytes then.
+    // A later start reads the save-game list's first row; the existing-name box's text, the
+    // string table's text for it, the save screen's state while the box is up and the name
+    // keyboard's text once its Enter has brought the keyboard back; then it cuts the first save short and reads the box its Enter brings: its text, the
+    // string table's text for the load error, whether a save was active and the file's bytes then.
     std::string firstSaveRow;
+    bool        createExisting = false;
+    std::string existsBox, existsText;
+    int         stateAtExistsBox = -1;
+    std::string nameAfterExistsBox;
     std::string cutSave;
     std::string boxText, loadErrorText, fileAtBox;
     bool        saveActiveAtBox = true;
@@ -177,6 +183,51 @@ void RetryBlockedCreate(MenuRun& run, vlFeHUB* hub)
     run.retried = true;
 }
 
+vlFeSavegameSelect* SaveScreen(vlFeHUB* hub)
+{
+    return hub ? dynamic_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect)) : nullptr;
+}
+
+// When the second "ABC" has brought the existing-name box: reads it and the save screen's state,
+// presses Enter and answers true.
+bool AcknowledgeExistingName(MenuRun& run, vlFeHUB* hub)
+{
+    vlFeSavegameSelect* select = SaveScreen(hub);
+    if (!select || !ShownSaveBox(hub, &run.existsBox))
+        return false;
+    run.existsText = TableText("IO_GameAlreadyExistsError");
+    run.stateAtExistsBox = select->GetState();
+    run.keys.Press(kKeyEnter);
+    return true;
+}
+
+// Once the name keyboard is back, reads its text and closes it with Backspace.
+bool LeaveNameAgain(MenuRun& run, vlFeHUB* hub)
+{
+    vlFeSavegameSelect* select = SaveScreen(hub);
+    if (!select || select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
+        return false;
+    run.nameAfterExistsBox = select->GetKeyboard()->GetText();
+    run.keys.Press(kBackspace);
+    return true;
+}
+
+// Back on the list: Up to the first row, then cuts its save short and presses Enter on it.
+bool CutAndLoadFirstSave(MenuRun& run, vlFeHUB* hub)
+{
+    vlFeSavegameSelect* select = SaveScreen(hub);
+    if (!ScreenReady(hub, eSavegameSelect) || select->GetState() != eSaveSelReady)
+        return false;
+    if (select->GetList()->GetCursorRow() != 0) {
+        run.keys.Press(kKeyUp);
+        return false;
+    }
+    run.cutSave = ReadWhole(SavePath("ABC")).substr(0, 100);
+    std::ofstream(SavePath("ABC"), std::ios::binary | std::ios::trunc) << run.cutSave;
+    run.keys.Press(kKeyEnter);
+    return true;
+}
+
 // When the cut save's Enter has brought the box: reads it, the active save and the file, and
 // answers true.
 bool ReadLoadError(MenuRun& run, vlFeHUB* hub)
@@ -216,11 +267,23 @@ void PlayByKeys()
         return;
     switch (run->stage) {
     case Stage::Save:
-        if (run->save.Step(hub, run->keys))
+        if (run->createExisting && AcknowledgeExistingName(*run, hub))
+            run->stage = Stage::NameAgain;
+        else if (run->save.Step(hub, run->keys))
             run->stage = Stage::Click;
         else if (run->blockCreate && !run->retried)
             RetryBlockedCreate(*run, hub);
-        else if (!run->cutSave.empty() && ReadLoadError(*run, hub))
+        break;
+    case Stage::NameAgain:
+        if (LeaveNameAgain(*run, hub))
+            run->stage = Stage::ToCutSave;
+        break;
+    case Stage::ToCutSave:
+        if (CutAndLoadFirstSave(*run, hub))
+            run->stage = Stage::LoadError;
+        break;
+    case Stage::LoadError:
+        if (ReadLoadError(*run, hub))
             run->stage = Stage::Done;
         break;
     case Stage::Click:
@@ -329,16 +392,22 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     const std::size_t leak = console.find("PostUnLoad");
     EXPECT_EQ(leak, std::string::npos) << console.substr(std::min(leak, console.size()), 400);
 
-    // The next start of the program lists the new save first, with its completion; the save cut
-    // short before its Enter gives the load error, leaves no save active and the file as it was.
+    // The next start of the program lists the new save first, with its completion. Its name
+    // typed again on the create row below is heard as taken only once the box is acknowledged;
+    // the save cut short before its Enter gives the load error, leaves no save active and the
+    // file as it was.
     ResetForRun();
     vlFeHUB::FirstBuild() = true;
     MenuRun again;
     again.save.atSaveList = [&again](vlFeSavegameSelect& select) {
-        for (const std::uint16_t* text = select.GetList()->GetCellText(0, 0); text && *text; ++text)
-            again.firstSaveRow += static_cast<char>(*text);
-        again.cutSave = ReadWhole(SavePath("ABC")).substr(0, 100);
-        std::ofstream(SavePath("ABC"), std::ios::binary | std::ios::trunc) << again.cutSave;
+        if (again.firstSaveRow.empty())
+            for (const std::uint16_t* text = select.GetList()->GetCellText(0, 0); text && *text; ++text)
+                again.firstSaveRow += static_cast<char>(*text);
+        if (select.GetList()->GetCursorRow() != 1) {
+            again.keys.Press(kKeyDown);
+            return false;
+        }
+        again.createExisting = true;
         return true;
     };
     gMenuRun = &again;
@@ -347,6 +416,10 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     gMenuRun = nullptr;
     ASSERT_EQ(again.stage, Stage::Done) << console;
     EXPECT_EQ(again.firstSaveRow.rfind("ABC - 0.0% - ", 0), 0u) << again.firstSaveRow;
+    EXPECT_FALSE(again.existsText.empty());
+    EXPECT_EQ(again.existsBox, again.existsText);
+    EXPECT_EQ(again.stateAtExistsBox, eSaveSelCreating);
+    EXPECT_EQ(again.nameAfterExistsBox, "ABC");
     EXPECT_FALSE(again.loadErrorText.empty());
     EXPECT_EQ(again.boxText, again.loadErrorText);
     EXPECT_FALSE(again.saveActiveAtBox);
