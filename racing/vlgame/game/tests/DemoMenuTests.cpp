@@ -54,11 +54,12 @@ struct MenuRun {
     SaveCreatingPlayer save;
     int                demoRace = -1;
     bool       quitAsked = false;
-    // A later start reads the save-game list's first row; the existing-name box's text, the
+    // A later start reads the save-game list's first row and the string table's name of the demo
+    // city; the existing-name box's text, the
     // string table's text for it, the save screen's state while the box is up and the name
     // keyboard's text once its Enter has brought the keyboard back; then it cuts the first save short and reads the box its Enter brings: its text, the
     // string table's text for the load error, whether a save was active and the file's bytes then.
-    std::string firstSaveRow;
+    std::string firstSaveRow, cityText;
     bool        createExisting = false;
     std::string existsBox, existsText;
     int         stateAtExistsBox = -1;
@@ -400,9 +401,10 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     vlFeHUB::FirstBuild() = true;
     MenuRun again;
     again.save.atSaveList = [&again](vlFeSavegameSelect& select) {
-        if (again.firstSaveRow.empty())
-            for (const std::uint16_t* text = select.GetList()->GetCellText(0, 0); text && *text; ++text)
-                again.firstSaveRow += static_cast<char>(*text);
+        if (again.firstSaveRow.empty()) {
+            again.firstSaveRow = Narrow(select.GetList()->GetCellText(0, 0));
+            again.cityText = TableText(("CM_" + std::string(kDemoCity)).c_str());
+        }
         if (select.GetList()->GetCursorRow() != 1) {
             again.keys.Press(kKeyDown);
             return false;
@@ -415,7 +417,8 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     EXPECT_EQ(Main(), 0);
     gMenuRun = nullptr;
     ASSERT_EQ(again.stage, Stage::Done) << console;
-    EXPECT_EQ(again.firstSaveRow.rfind("ABC - 0.0% - ", 0), 0u) << again.firstSaveRow;
+    EXPECT_FALSE(again.cityText.empty());
+    EXPECT_EQ(again.firstSaveRow, "ABC - 0.0% - " + again.cityText);
     EXPECT_FALSE(again.existsText.empty());
     EXPECT_EQ(again.existsBox, again.existsText);
     EXPECT_EQ(again.stateAtExistsBox, eSaveSelCreating);
