@@ -77,9 +77,9 @@ TEST_F(FeVehicle3dTest, PageKeysTurnAtFourFifthsOfTheSpeedAndPageUpWins)
     const float dt = datClock::GetFrameTime();
     float       yaw = 0.0f;
     for (int frame = 0; frame < static_cast<int>(1.0f / dt + 0.5f); ++frame)
-        yaw = view->AdjustSpin(yaw);
+        yaw = view->StepYaw(yaw);
     EXPECT_NEAR(yaw, 0.8f * kPi, 1e-3f);
-    EXPECT_NEAR(view->AdjustSpin(3.2f), 3.2f - 2 * kPi + 0.8f * kPi * dt, 1e-4f);
+    EXPECT_NEAR(view->StepYaw(3.2f), 3.2f - 2 * kPi + 0.8f * kPi * dt, 1e-4f);
 }
 
 TEST_F(FeVehicle3dTest, PadsTurnOutsideTheDeadZoneAndOppositePadsCancel)
