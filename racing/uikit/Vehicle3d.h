@@ -83,7 +83,7 @@ public:
     void BeginExit() override;
     virtual bool  IsShowing() const { return IsEnabled() || m_visible; }
     // The angle before the spin: a view the player turns adds the turn here.
-    virtual float AdjustSpin(float angle) { return angle; }
+    virtual float StepYaw(float angle) { return angle; }
 
     float DefaultSpin = -0.01f;
     const char* smokeName = nullptr;   // borrowed: the screen's text

@@ -83,7 +83,7 @@ void vlUiVehicle3d::RenderIcon(int index, float opacity, bool current)
 
     const Matrix44 camera = IconCamera(icon, *type);
     float&         angle = current ? m_currentAngle : m_previousAngle;
-    angle = AdjustSpin(angle) + datClock::GetFrameTime() * DefaultSpin;
+    angle = StepYaw(angle) + datClock::GetFrameTime() * DefaultSpin;
     SetLights(*type);
 
     vlUiAsyncIo*         loader = vlUiAsyncIo::GetInstance();

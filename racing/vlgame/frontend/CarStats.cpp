@@ -55,10 +55,10 @@ vlFeCarStats::vlFeCarStats(const char* name, int priority) : uiVisual(name, 0, 0
 {
     AttachToParent(priority);
     EnableTune(true);
-    m_barTexture = gfxGetTexture("ui_statsbar", false, true);
-    m_font = txtGetFontTex("navigator_largest", false);
-    if (m_font)
-        m_font->SetBilinear(true);
+    statsBarTexture = gfxGetTexture("ui_statsbar", false, true);
+    font = txtGetFontTex("navigator_largest", false);
+    if (font)
+        font->SetBilinear(true);
     AddEquipment("none");
     for (int i = 0; i < 4; ++i)
         m_labels[i] = Text(kLabelKeys[i]);
@@ -68,13 +68,13 @@ vlFeCarStats::vlFeCarStats(const char* name, int priority) : uiVisual(name, 0, 0
 
 vlFeCarStats::~vlFeCarStats()
 {
-    if (m_barTexture)
-        gfxReleaseTexture(m_barTexture);
+    if (statsBarTexture)
+        gfxReleaseTexture(statsBarTexture);
     for (int i = 0; i < m_equipmentCount; ++i)
         if (m_equipment[i].logo)
             gfxReleaseTexture(m_equipment[i].logo);
-    if (m_font)
-        txtFreeFontTex(m_font);
+    if (font)
+        txtFreeFontTex(font);
 }
 
 bool vlFeCarStats::IsA(const char* name) const
@@ -168,7 +168,7 @@ const vlFeCarStats::Car* vlFeCarStats::CarRecord(int car) const
 
 gfxTexture* vlFeCarStats::GetLogoTexture() const
 {
-    const Car* record = m_hidden || m_shownCar == -1 ? nullptr : CarRecord(m_shownCar);
+    const Car* record = hidden || shownCar == -1 ? nullptr : CarRecord(shownCar);
     const int  index = record ? record->equipmentIndex : 0;
     return index > 0 && index < m_equipmentCount ? m_equipment[index].logo : nullptr;
 }
@@ -194,88 +194,88 @@ void vlFeCarStats::Update()
     const float now = uiNow();
     const bool  on = IsOn();
     const int   car = CurrentCar();
-    StepPanel(now, on, on && !m_hidden);
+    StepPanel(now, on, on && !hidden);
     StepBars(now, car);
-    if ((on && m_panelState == kIn) || m_blurbState == kBlurbOut)
+    if ((on && panelState == kIn) || blurbState == kBlurbOut)
         StepBlurb(now, car);
-    m_shownCar = car;
+    shownCar = car;
 }
 
 void vlFeCarStats::StepPanel(float now, bool on, bool shown)
 {
-    switch (m_panelState) {
+    switch (panelState) {
     case kOut:
         if (on) {
-            m_panelState = kDelay;
-            m_panelStart = now;
+            panelState = kDelay;
+            panelStart = now;
         }
         break;
     case kDelay:
-        if ((now - m_panelStart) / fadeDelay > 1.0f) {
-            m_panelState = kFadingIn;
-            m_barStart = now;
-            m_panelAlpha = 0.0f;
+        if ((now - panelStart) / fadeDelay > 1.0f) {
+            panelState = kFadingIn;
+            barStart = now;
+            panelAlpha = 0.0f;
             std::fill(std::begin(m_barFrom), std::end(m_barFrom), 0.0f);
             std::fill(std::begin(m_bars), std::end(m_bars), 0.0f);
-            m_blurbAlpha = 0.0f;
-            m_panelStart = now;
+            blurbAlpha = 0.0f;
+            panelStart = now;
         }
         break;
     case kFadingIn:
     case kSlowIn: {
-        const float t = (now - m_panelStart) / fadeLength * (m_panelState == kSlowIn ? 0.5f : 1.0f);
+        const float t = (now - panelStart) / fadeLength * (panelState == kSlowIn ? 0.5f : 1.0f);
         if (!shown) {
-            m_panelState = kFadingOut;
-            m_panelStart = now - (1.0f - t) * fadeLength;
+            panelState = kFadingOut;
+            panelStart = now - (1.0f - t) * fadeLength;
         } else if (t > 1.0f) {
-            m_panelState = kIn;
-            m_panelAlpha = 1.0f;
+            panelState = kIn;
+            panelAlpha = 1.0f;
         } else {
-            m_panelAlpha = std::max(t, 0.0f);
+            panelAlpha = std::max(t, 0.0f);
         }
         break;
     }
     case kIn:
         if (!shown) {
-            m_barStart = now;
+            barStart = now;
             std::copy(std::begin(m_bars), std::end(m_bars), std::begin(m_barFrom));
-            m_panelStart = now;
-            m_panelState = kFadingOut;
-            if (m_blurbState == kBlurbIn) {
-                m_blurbState = kBlurbOut;
-                m_blurbStart = now - (1.0f - (now - m_blurbStart) / equipBlurbFade) * equipBlurbFade;
+            panelStart = now;
+            panelState = kFadingOut;
+            if (blurbState == kBlurbIn) {
+                blurbState = kBlurbOut;
+                blurbStart = now - (1.0f - (now - blurbStart) / equipBlurbFade) * equipBlurbFade;
             }
         }
         break;
     case kFadingOut: {
-        const float t = 1.0f - (now - m_panelStart) / fadeLength;
+        const float t = 1.0f - (now - panelStart) / fadeLength;
         if (t >= 0.0f) {
-            m_panelAlpha = std::min(t, 1.0f);
+            panelAlpha = std::min(t, 1.0f);
         } else if (shown) {
-            m_panelState = kSlowOut;
-            m_blurbState = kBlurbHidden;
-            m_panelStart = now - (1.0f - t) * fadeLength * 0.5f;
+            panelState = kSlowOut;
+            blurbState = kBlurbHidden;
+            panelStart = now - (1.0f - t) * fadeLength * 0.5f;
         } else {
-            m_panelState = kOut;
-            m_blurbState = kBlurbHidden;
-            m_panelStart = now;
-            m_panelAlpha = 0.0f;
+            panelState = kOut;
+            blurbState = kBlurbHidden;
+            panelStart = now;
+            panelAlpha = 0.0f;
             std::fill(std::begin(m_bars), std::end(m_bars), 0.0f);
-            m_blurbAlpha = 0.0f;
+            blurbAlpha = 0.0f;
         }
         break;
     }
     case kSlowOut: {
-        const float t = 1.0f - (now - m_panelStart) / fadeLength * 0.5f;
+        const float t = 1.0f - (now - panelStart) / fadeLength * 0.5f;
         if (shown) {
-            m_panelState = kSlowIn;
-            m_panelStart = now - (1.0f - t) * fadeLength;
+            panelState = kSlowIn;
+            panelStart = now - (1.0f - t) * fadeLength;
         } else if (t >= 0.0f) {
-            m_panelAlpha = std::min(t, 1.0f);
+            panelAlpha = std::min(t, 1.0f);
         } else {
-            m_panelState = kSlowIn;
-            m_panelAlpha = 0.0f;
-            m_panelStart = now;
+            panelState = kSlowIn;
+            panelAlpha = 0.0f;
+            panelStart = now;
         }
         break;
     }
@@ -285,75 +285,75 @@ void vlFeCarStats::StepPanel(float now, bool on, bool shown)
 
 void vlFeCarStats::StepBars(float now, int car)
 {
-    if (car == m_shownCar) {
-        const float u = std::clamp((now - m_barStart) / barGrowTime, 0.0f, 1.0f);
+    if (car == shownCar) {
+        const float u = std::clamp((now - barStart) / barGrowTime, 0.0f, 1.0f);
         const float e = SinEase(u);
         const Car*  record = car == -1 ? nullptr : CarRecord(car);
         const float targets[kBars] = {record ? record->carSpeed : 0.0f, record ? record->carHandling : 0.0f,
                                       record ? record->carAcceleration : 0.0f};
         for (int i = 0; i < kBars; ++i)
             m_bars[i] = m_barFrom[i] + (targets[i] - m_barFrom[i]) * e;
-        m_nitroAlpha = m_nitroFrom != m_nitroTarget ? 1.0f - Pulse(u) : 1.0f;
-        m_nitroShown = u >= 0.5f ? m_nitroTarget : m_nitroFrom;
+        nitroAlpha = nitroFrom != nitroTarget ? 1.0f - Pulse(u) : 1.0f;
+        nitroShown = u >= 0.5f ? nitroTarget : nitroFrom;
         return;
     }
-    m_barStart = now;
+    barStart = now;
     std::copy(std::begin(m_bars), std::end(m_bars), std::begin(m_barFrom));
-    m_nitroFrom = m_nitroTarget;
+    nitroFrom = nitroTarget;
     if (car != -1) {
         const Car* record = CarRecord(car);
-        m_nitroTarget = record && AbilitiesUnlocked() ? record->carNitros : 0;
+        nitroTarget = record && AbilitiesUnlocked() ? record->carNitros : 0;
     }
-    if (m_shownCar == -1)
-        m_nitroFrom = m_nitroTarget;
+    if (shownCar == -1)
+        nitroFrom = nitroTarget;
 }
 
 void vlFeCarStats::StepBlurb(float now, int car)
 {
-    const float t = (now - m_blurbStart) / equipBlurbFade;
+    const float t = (now - blurbStart) / equipBlurbFade;
     const auto  restart = [&] {
-        m_blurbState = kBlurbIn;
-        m_blurbCar = car;
-        m_blurbAlpha = 0.0f;
-        m_blurbStart = now;
+        blurbState = kBlurbIn;
+        blurbCar = car;
+        blurbAlpha = 0.0f;
+        blurbStart = now;
     };
-    if (car != m_shownCar) {
-        switch (m_blurbState) {
+    if (car != shownCar) {
+        switch (blurbState) {
         case kBlurbIn:
-            m_blurbState = kBlurbOut;
-            m_blurbStart = now - (1.0f - t) * equipBlurbFade;
+            blurbState = kBlurbOut;
+            blurbStart = now - (1.0f - t) * equipBlurbFade;
             break;
         case kBlurbHidden:
-            if (m_shownCar != -1)
+            if (shownCar != -1)
                 restart();
             break;
         case kBlurbShown:
-            m_blurbState = kBlurbOut;
-            m_blurbStart = now;
+            blurbState = kBlurbOut;
+            blurbStart = now;
             break;
         default: break;
         }
         return;
     }
-    switch (m_blurbState) {
+    switch (blurbState) {
     case kBlurbIn:
         if (t > 1.0f) {
-            m_blurbState = kBlurbShown;
-            m_blurbAlpha = 1.0f;
+            blurbState = kBlurbShown;
+            blurbAlpha = 1.0f;
         } else {
-            m_blurbAlpha = std::max(t, 0.0f);
+            blurbAlpha = std::max(t, 0.0f);
         }
         break;
     case kBlurbOut:
         if (1.0f - t < 0.0f) {
-            m_blurbState = kBlurbHidden;
-            m_blurbAlpha = 0.0f;
+            blurbState = kBlurbHidden;
+            blurbAlpha = 0.0f;
         } else {
-            m_blurbAlpha = std::min(1.0f - t, 1.0f);
+            blurbAlpha = std::min(1.0f - t, 1.0f);
         }
         break;
     case kBlurbHidden:
-        if (m_shownCar != -1)
+        if (shownCar != -1)
             restart();
         break;
     default: break;
@@ -362,7 +362,7 @@ void vlFeCarStats::StepBlurb(float now, int car)
 
 void vlFeCarStats::DoRendering()
 {
-    if (!IsVisible() || m_panelState == kOut || m_panelState == kDelay || !m_font)
+    if (!IsVisible() || panelState == kOut || panelState == kDelay || !font)
         return;
     const vlFeColors* colors = vlFeFindColors();
     std::int32_t      widths[4] = {}, heights[4] = {};
@@ -371,7 +371,7 @@ void vlFeCarStats::DoRendering()
     const std::uint16_t* labels[4];
     for (int i = 0; i < 4; ++i) {
         labels[i] = m_labels[i] ? m_labels[i] : kEmpty;
-        m_font->GetTextSize(&widths[i], &heights[i], labels[i], textScaleX, textScaleY, nullptr);
+        font->GetTextSize(&widths[i], &heights[i], labels[i], textScaleX, textScaleY, nullptr);
         column = std::max(column, widths[i]);
     }
     // Lines top to bottom: speed, acceleration, handling, nitros.
@@ -390,51 +390,51 @@ void vlFeCarStats::DoRendering()
 
     std::uint16_t nitro[16];
     char          digits[16];
-    const int     length = std::snprintf(digits, sizeof digits, "%d", m_nitroShown);
+    const int     length = std::snprintf(digits, sizeof digits, "%d", nitroShown);
     for (int i = 0; i <= length; ++i)
         nitro[i] = static_cast<std::uint8_t>(digits[i]);
-    const Car* blurbRecord = CarRecord(m_blurbCar);
+    const Car* blurbRecord = CarRecord(blurbCar);
     int        equipment = blurbRecord ? blurbRecord->equipmentIndex : 0;
     if (equipment < 0 || equipment >= m_equipmentCount)
         equipment = 0;
-    const std::uint16_t* blurb = equipment >= 1 && m_blurbState != kBlurbHidden ? m_equipment[equipment].text : nullptr;
+    const std::uint16_t* blurb = equipment >= 1 && blurbState != kBlurbHidden ? m_equipment[equipment].text : nullptr;
 
-    const float nitroAlpha = std::min(m_panelAlpha, m_nitroAlpha) * textOpacity;
-    const float blurbAlpha = std::min(m_panelAlpha, m_blurbAlpha) * textOpacity;
+    const float nitroTextAlpha = std::min(panelAlpha, nitroAlpha) * textOpacity;
+    const float blurbTextAlpha = std::min(panelAlpha, blurbAlpha) * textOpacity;
     const auto  draw = [&](const std::uint16_t* text, int x, int yy, std::uint32_t colour) {
         txtDrawParams params;
         params.scaleX = textScaleX;
         params.scaleY = textScaleY;
         params.colour = colour;
-        m_font->Draw(static_cast<float>(x), static_cast<float>(yy), text, textScaleX, textScaleY, &params, false, nullptr);
+        font->Draw(static_cast<float>(x), static_cast<float>(yy), text, textScaleX, textScaleY, &params, false, nullptr);
     };
     const auto drawTexts = [&](int dx, int dy, int colourIndex, float alphaScale) {
         for (int i = 0; i < 4; ++i)
-            draw(labels[i], labelX(i) + dx, lineY[i] + dy, Colour(colors, colourIndex, textOpacity * m_panelAlpha * alphaScale));
-        draw(nitro, barX + dx, lineY[kNitros] + dy, Colour(colors, colourIndex, nitroAlpha * alphaScale));
+            draw(labels[i], labelX(i) + dx, lineY[i] + dy, Colour(colors, colourIndex, textOpacity * panelAlpha * alphaScale));
+        draw(nitro, barX + dx, lineY[kNitros] + dy, Colour(colors, colourIndex, nitroTextAlpha * alphaScale));
         if (blurb)
-            draw(blurb, m_x + equipOffsetX + dx, m_y + equipOffsetY + dy, Colour(colors, colourIndex, blurbAlpha * alphaScale));
+            draw(blurb, m_x + equipOffsetX + dx, m_y + equipOffsetY + dy, Colour(colors, colourIndex, blurbTextAlpha * alphaScale));
     };
     if (textShadow)
         drawTexts(shadowOffsetX, shadowOffsetY, shadowColor, 1.0f);
     drawTexts(0, 0, kTextColor, 1.0f);
 
-    if (!m_barTexture)
+    if (!statsBarTexture)
         return;
-    gfxSetTexture(m_barTexture);
+    gfxSetTexture(statsBarTexture);
     const int  barLabels[kBars] = {kSpeed, kHandling, kAcceleration};
     const auto drawBars = [&](int dx, int dy, std::uint32_t colour) {
         for (int i = 0; i < kBars; ++i) {
             const int label = barLabels[i];
             const int top = lineY[label] + barOffset - (maxBarHeight - heights[label]) / 2 + dy;
             const int length = static_cast<int>(static_cast<float>(maxBarWidth) * m_bars[i]);
-            const int texels = static_cast<int>(static_cast<float>(m_barTexture->width) * m_bars[i]);
+            const int texels = static_cast<int>(static_cast<float>(statsBarTexture->width) * m_bars[i]);
             gfxDrawRect2D(static_cast<float>(barX + dx), static_cast<float>(top), static_cast<float>(barX + dx + length),
                           static_cast<float>(top + maxBarHeight), 0.0f, 0.0f, static_cast<float>(texels),
-                          static_cast<float>(m_barTexture->height), colour, 0.0f);
+                          static_cast<float>(statsBarTexture->height), colour, 0.0f);
         }
     };
     if (barShadow)
-        drawBars(shadowOffsetX, shadowOffsetY, Colour(colors, shadowColor, barOpacity * m_panelAlpha));
-    drawBars(0, 0, Colour(colors, barColor, barOpacity * m_panelAlpha));
+        drawBars(shadowOffsetX, shadowOffsetY, Colour(colors, shadowColor, barOpacity * panelAlpha));
+    drawBars(0, 0, Colour(colors, barColor, barOpacity * panelAlpha));
 }

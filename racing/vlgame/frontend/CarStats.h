@@ -50,17 +50,17 @@ public:
     bool AddEquipment(const char* key);
     void SetFlow(vlUiFlowControl* flow);
     void SetVehicleDisplay(vlUiVehicle3d* display);
-    void Show() { m_hidden = false; }
-    void Hide() { m_hidden = true; }
-    float       GetAlpha() const { return m_hidden ? 0.0f : m_panelAlpha; }
+    void Show() { hidden = false; }
+    void Hide() { hidden = true; }
+    float       GetAlpha() const { return hidden ? 0.0f : panelAlpha; }
     gfxTexture* GetLogoTexture() const;
 
-    int   GetPanelState() const { return m_panelState; }
-    int   GetBlurbState() const { return m_blurbState; }
+    int   GetPanelState() const { return panelState; }
+    int   GetBlurbState() const { return blurbState; }
     float GetBarValue(int bar) const { return m_bars[bar]; }   // 0 speed, 1 handling, 2 acceleration
-    int   GetShownNitros() const { return m_nitroShown; }
-    float GetNitroAlpha() const { return m_nitroAlpha; }
-    float GetBlurbAlpha() const { return m_blurbAlpha; }
+    int   GetShownNitros() const { return nitroShown; }
+    float GetNitroAlpha() const { return nitroAlpha; }
+    float GetBlurbAlpha() const { return blurbAlpha; }
     Car&  GetCar(int i) { return m_cars[i]; }
 
     float        textOpacity = 1.0f;
@@ -101,20 +101,20 @@ private:
     bool IsOn() const;
     const Car* CarRecord(int car) const;
 
-    int                  m_panelState = kOut;
-    int                  m_blurbState = kBlurbHidden;
-    bool                 m_hidden = true;
-    int                  m_shownCar = -1;
-    int                  m_blurbCar = 0;
-    float                m_blurbAlpha = 0.0f, m_blurbStart = 0.0f;
-    float                m_panelAlpha = 0.0f, m_panelStart = 0.0f;
-    float                m_barStart = 0.0f;
+    int                  panelState = kOut;
+    int                  blurbState = kBlurbHidden;
+    bool                 hidden = true;
+    int                  shownCar = -1;
+    int                  blurbCar = 0;
+    float                blurbAlpha = 0.0f, blurbStart = 0.0f;
+    float                panelAlpha = 0.0f, panelStart = 0.0f;
+    float                barStart = 0.0f;
     float                m_barFrom[kBars] = {}, m_bars[kBars] = {};
-    int                  m_nitroTarget = 0, m_nitroFrom = 0, m_nitroShown = 0;
-    float                m_nitroAlpha = 1.0f;
-    gfxTexture*          m_barTexture = nullptr;   // one reference
-    txtFontTex*          m_font = nullptr;         // one reference
-    const std::uint16_t* m_labels[4] = {};         // speed, handling, acceleration, nitros
+    int                  nitroTarget = 0, nitroFrom = 0, nitroShown = 0;
+    float                nitroAlpha = 1.0f;
+    gfxTexture*          statsBarTexture = nullptr;   // one reference
+    txtFontTex*          font = nullptr;              // one reference
+    const std::uint16_t* m_labels[4] = {};            // speed, handling, acceleration, nitros
     Car                  m_cars[kMaxCars];
     int                  m_carCount = 0;
     Equipment            m_equipment[kMaxEquipment];

@@ -53,7 +53,7 @@ void vlFeVehicle3d::Update()
     vlUiVehicle3d::Update();
 }
 
-float vlFeVehicle3d::AdjustSpin(float yaw) { return Wrap(yaw + TurnInput(), -kPi, kPi); }
+float vlFeVehicle3d::StepYaw(float yaw) { return Wrap(yaw + TurnInput(), -kPi, kPi); }
 
 float vlFeVehicle3d::TurnInput()
 {

@@ -18,7 +18,7 @@ public:
     vlFeVehicle3d(const char* name, int priority, uiMaster* parent = nullptr);
 
     void  Update() override;
-    float AdjustSpin(float yaw) override;
+    float StepYaw(float yaw) override;
 
     // The turn of this frame from the keys or the pads, radians.
     float TurnInput();

@@ -2,7 +2,8 @@
 // For the tests that run the demo in data/: a scratch game folder holding a copy of the demo
 // (the archive and the files read beside it) that is the program's working folder, the hook
 // that chooses "Demo Sprint" in the front end's selections and launches it through the hub, a
-// driver of the player's car by the arrow keys, and the missing-file reports of a log.
+// driver of the player's car by the arrow keys, the members of an archive, and the missing-file
+// reports of a log.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
@@ -12,6 +13,8 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LoadTimings.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -24,6 +27,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The files of the demo the game reads, below data/.
 inline const char* const kDemoGameFiles[] = {
@@ -44,6 +49,27 @@ inline std::string ReadWhole(const std::filesystem::path& path)
 inline std::filesystem::path DemoDataFolder()
 {
     return std::filesystem::path(SUBSYSTEM_SOURCE_DIR) / ".." / ".." / "data";
+}
+
+// An archive's members (name, bytes) in its order, read through the engine's own archive reader;
+// none when it does not mount.
+inline std::vector<std::pair<std::string, std::string>> DemoArchiveMembers(const std::string& archive)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    zipFile zip;
+    if (!zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())))
+        return members;
+    for (int i = 0; i < zip.MemberCount(); ++i) {
+        const char* name = zip.MemberName(i);
+        Stream*     stream = name ? Stream::OpenOn(name, &zipFile::GetDevice(), true) : nullptr;
+        if (!stream)
+            continue;
+        std::string bytes(std::size_t(stream->Size()), '\0');
+        stream->Read(bytes.data(), int(bytes.size()));
+        stream->Close();
+        members.emplace_back(name, std::move(bytes));
+    }
+    return members;
 }
 
 class DemoGameFolder : public ShellTest {

@@ -1,10 +1,12 @@
 #pragma once
 // The front end played at the headless keyboard: keys pressed one at a time, the user's
-// configuration folder moved into a test's scratch folder, and the way from the title to the main
-// menu through a new save game typed as "ABC".
+// configuration folder moved into a test's scratch folder, the way from the title to the main
+// menu through a new save game typed as "ABC", and the main menu's form walked to an arcade race.
 
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -17,7 +19,8 @@
 #include <optional>
 #include <string>
 
-constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0;
+constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0, kKeyUp = 0xC8,
+              kKeyLeft = 0xCB, kKeyRight = 0xCD;
 
 // The user's configuration folder, and so the user-data folder, under `folder` for the object's
 // life; the caller's setting comes back afterwards.
@@ -154,6 +157,31 @@ private:
     Stage m_stage = Stage::Title;
     int   m_typed = 0;
 };
+
+// The next key on the main menu's form towards Arcade, city 0, the city's races, `race`, the
+// default settings and `car`; Enter once the car row shows that car.
+inline int NextKeyTowardArcadeRace(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int race, int car)
+{
+    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
+    auto toward = [](std::int32_t now, std::int32_t wanted) {
+        return now == wanted ? kKeyDown : now < wanted ? kKeyRight : kKeyLeft;
+    };
+    if (row == rows.first.Get())
+        return toward(hub.Selection(kMainSelectionVar), kFeArcade);
+    if (row == rows.city.Get())
+        return toward(hub.Selection(kCityVar), kCityLosAngeles);
+    if (row == rows.raceType[kCityLosAngeles].Get())
+        return toward(hub.Selection(kArcadeRaceTypeVar), kFeCityRace);
+    if (row == rows.arcadeRaces[kCityLosAngeles].Get())
+        return toward(hub.Selection(kRaceVar), race);
+    if (row == rows.raceSettings.Get())
+        return toward(hub.Selection(kIsRaceCustomizedVar), 0);
+    if (row == rows.arcadeVehicles.Get()) {
+        const int key = toward(hub.Selection(kVehiclePlayer1Var), car);
+        return key == kKeyDown ? kKeyEnter : key;
+    }
+    return kKeyUp;
+}
 
 // The demo's game folder with the user's configuration folder inside it, for tests that run the
 // program on the demo and make save games.

@@ -1,5 +1,5 @@
 // The turntable: the yaw folded into -pi..pi, Page Up / Page Down turning at 0.8 of the turn
-// speed, pad axes with their dead zone and opposite pads cancelling, the colour table's
+// speed (and the drawn car by that plus the view's spin), pad axes with their dead zone and opposite pads cancelling, the colour table's
 // vehicle lights, and the base's class name.
 
 #include "racing/vlgame/frontend/FeVehicle3d.h"
@@ -77,9 +77,17 @@ TEST_F(FeVehicle3dTest, PageKeysTurnAtFourFifthsOfTheSpeedAndPageUpWins)
     const float dt = datClock::GetFrameTime();
     float       yaw = 0.0f;
     for (int frame = 0; frame < static_cast<int>(1.0f / dt + 0.5f); ++frame)
-        yaw = view->AdjustSpin(yaw);
+        yaw = view->StepYaw(yaw);
     EXPECT_NEAR(yaw, 0.8f * kPi, 1e-3f);
-    EXPECT_NEAR(view->AdjustSpin(3.2f), 3.2f - 2 * kPi + 0.8f * kPi * dt, 1e-4f);
+    EXPECT_NEAR(view->StepYaw(3.2f), 3.2f - 2 * kPi + 0.8f * kPi * dt, 1e-4f);
+
+    // Drawn for a second with Page Up held, the car turns by 0.8 pi plus the view's own spin.
+    ASSERT_EQ(view->AddIcon(1, "car", 0, 0), 1);   // on the view's own display type
+    const float from = view->GetAngle();
+    const int   frames = static_cast<int>(1.0f / dt + 0.5f);
+    for (int frame = 0; frame < frames; ++frame)
+        view->RenderIcon(0, 1.0f, true);
+    EXPECT_NEAR(view->GetAngle() - from, (0.8f * kPi + view->DefaultSpin) * static_cast<float>(frames) * dt, 1e-3f);
 }
 
 TEST_F(FeVehicle3dTest, PadsTurnOutsideTheDeadZoneAndOppositePadsCancel)

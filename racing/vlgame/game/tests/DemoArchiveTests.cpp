@@ -23,26 +23,6 @@ namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-// The archive's members by name, read through the engine's own archive reader.
-Members ArchiveMembers(const std::string& archive)
-{
-    Members members;
-    zipFile zip;
-    if (!zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())))
-        return members;
-    for (int i = 0; i < zip.MemberCount(); ++i) {
-        const char* name = zip.MemberName(i);
-        Stream*     stream = name ? Stream::OpenOn(name, &zipFile::GetDevice(), true) : nullptr;
-        if (!stream)
-            continue;
-        std::string bytes(std::size_t(stream->Size()), '\0');
-        stream->Read(bytes.data(), int(bytes.size()));
-        stream->Close();
-        members.emplace_back(name, std::move(bytes));
-    }
-    return members;
-}
-
 // How far one run went: the race asked for, then a second of it once it runs.
 struct ShortRun {
     bool raceAsked = false, quitAsked = false;
@@ -75,7 +55,7 @@ class DemoArchive : public DemoGameFolder {};
 TEST_F(DemoArchive, EachRequiredMemberMissingIsNamedInOneLineAndTheRunEndsCleanly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const Members all = ArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat"));
+    const Members all = DemoArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat"));
     ASSERT_FALSE(all.empty());
     const struct {
         const char* member;

@@ -32,7 +32,6 @@ constexpr int kCarRowFrames = 240;
 // Frames each of the other screens is shown, once it takes input, before its picture.
 constexpr int kSettleFrames = 30;
 constexpr int kMenuSteps = 48;   // key presses allowed on the main menu
-constexpr int kKeyUp = 0xC8, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 
 // What the player has done and seen.
 struct MenuPlayer {

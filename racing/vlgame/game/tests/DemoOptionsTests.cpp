@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kLeft = 203, kRight = 205, kUp = 200, kBackKey = 14, kF2 = 0x3C;
+constexpr int kBackKey = 14, kF2 = 0x3C;
 constexpr int kOptions = 4;   // the first row's options item
 constexpr int kControllerSetup = 0, kCreditsItem = 4, kCheatCodesItem = 5, kLanguageItem = 6;
 constexpr int kGermanRow = 1;   // the language list: English, Deutsch, ...
@@ -81,7 +81,7 @@ vlFeControllerConfig* ControllerScreen(vlFeHUB& hub)
     return static_cast<vlFeControllerConfig*>(hub.GetScreen(eControllerConfig));
 }
 
-int Toward(std::int32_t now, std::int32_t wanted) { return now == wanted ? kKeyDown : now < wanted ? kRight : kLeft; }
+int Toward(std::int32_t now, std::int32_t wanted) { return now == wanted ? kKeyDown : now < wanted ? kKeyRight : kKeyLeft; }
 
 // The next key on the main menu towards the options item whose second value is `item`, and
 // the key that goes on from it (down to its row, or Enter to open its screen).
@@ -92,9 +92,9 @@ int TowardOption(vlFeHUB& hub, int item, int onIt)
     if (row == rows.first.Get())
         return Toward(hub.Selection(kMainSelectionVar), kOptions);
     if (row != rows.options.Get())
-        return kUp;
+        return kKeyUp;
     const int second = rows.options->GetSelectedEntry()->item->GetSecondValue();
-    return second == item ? onIt : second < item ? kRight : kLeft;
+    return second == item ? onIt : second < item ? kKeyRight : kKeyLeft;
 }
 
 void PlayOptions()
@@ -216,7 +216,7 @@ void PlayOptions()
                    ControllerScreen(*hub)->GetBox()->CanTakeInput()) {
             // The question opens on "Cancel"; the first answer leaves anyway.
             run->unmappedAsked = true;
-            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kUp);
+            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kKeyUp);
         }
         break;
     case Stage::ToLanguage:
@@ -368,7 +368,7 @@ void TakeOptionPictures()
             run->stage = PictureStage::ToCredits;
         } else if (hub && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kConfirmUnmapped &&
                    ControllerScreen(*hub)->GetBox()->CanTakeInput()) {
-            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kUp);
+            run->keys.Press(ControllerScreen(*hub)->GetBox()->GetList()->GetCursorRow() == 0 ? kKeyEnter : kKeyUp);
         }
         break;
     case PictureStage::Credits:
