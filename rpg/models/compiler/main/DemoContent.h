@@ -7,6 +7,8 @@
 // Every writer is deterministic: the same bytes on every run and machine (the generator's own
 // random numbers, fixed seeds). Writers report failures through DemoFiles.h. Main thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +95,13 @@ void WriteDemoQuests();
 std::string DemoQuestStartAction();
 // The canvas converted to the screen depth (dithered or not) and, when asked, run-length packed.
 std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack);
+// A sequence of the list (its cache folder) whose `count` frames are painted on canvases of one
+// size, each placed at (x, y).
+void PutMenuScenePart(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count,
+                      int width, int height, const std::function<void(CDemoCanvas&, int)>& paint);
+// The HUD's pictures: the lower HUD's background, the stat bar's buttons, gauges and crest, and
+// the minimal HUD's symbols.
+void WriteDemoHud();
 // The tree "Smith", whose second reply starts the quest, and the action the town runs on its first
 // load: the crypt door's balloon, then the smith's question; the dialogue display options and the
 // log window's tab pictures.

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     WriteDemoDialogs();
     WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
+    WriteDemoHud();
     WriteDemoSounds();
     WriteDemoFigures();
     WriteDemoMaps();

@@ -98,6 +98,8 @@ void PaintFlagstones(CDemoCanvas& canvas, std::uint32_t colour, std::int32_t row
     }
 }
 
+}  // namespace
+
 // A sequence written as the game reads it from its cache, its frames packed and standing at
 // their own offsets.
 void PutMenuSequence(const char* list, const char* name, float fps, std::vector<std::unique_ptr<CFrame>> frames)
@@ -132,6 +134,8 @@ void PutMenuScenePart(const char* list, const char* name, float fps, std::int16_
     }
     PutMenuSequence(list, name, fps, std::move(frames));
 }
+
+namespace {
 
 // The main menu's scene over its background: a stone head whose eye follows the pointer (30
 // directions of 11 distances) and whose mouth opens, flies, a lantern swinging on its chain, and
