@@ -114,11 +114,11 @@ void WriteButtons()
 void WriteGauges()
 {
     for (const SGauge& gauge : kGauges) {
-        // The fill ripples: two frames with their bands swapped.
-        PutMenuScenePart("Resources", gauge.effect, 4, static_cast<std::int16_t>(gauge.x), kGaugeY, 2, kGaugeW, kGaugeH,
-                         [&gauge](CDemoCanvas& c, int f) {
+        // The fill in bands; one frame, so that screenshots do not depend on the clock.
+        PutMenuScenePart("Resources", gauge.effect, 1, static_cast<std::int16_t>(gauge.x), kGaugeY, 1, kGaugeW, kGaugeH,
+                         [&gauge](CDemoCanvas& c, int) {
                              for (std::int32_t y = 0; y < kGaugeH; y += 8)
-                                 c.FillRect(0, y, kGaugeW, y + 8, DemoShade(gauge.fill, (y / 8 + f) % 2 ? 1.0f : 0.8f));
+                                 c.FillRect(0, y, kGaugeW, y + 8, DemoShade(gauge.fill, (y / 8) % 2 ? 1.0f : 0.8f));
                          });
         // The glass over the gauge: a rim and a highlight, clear elsewhere.
         PutMenuScenePart("Resources", gauge.empty, 1, static_cast<std::int16_t>(gauge.x), kGaugeY, 1, kGaugeW, kGaugeH,

@@ -119,7 +119,9 @@ TEST_F(QurnStatBarTest, ShowsTheVitalsOfTheLocalSheet)
         EXPECT_EQ(Caption(m_bar->GetHitPointNumber()), c.hitPointsShown);
         EXPECT_NEAR(m_bar->GetManaGauge()->GetFraction(), c.manaFraction, 1e-5f);
         EXPECT_EQ(m_bar->GetManaNumber()->GetWidth(), 30);
-        if (c.hitPointCapacity == 0) EXPECT_EQ(m_bar->GetHitPointGauge()->GetFraction(), 0.0f);
+        if (c.hitPointCapacity == 0) {
+            EXPECT_EQ(m_bar->GetHitPointGauge()->GetFraction(), 0.0f);
+        }
     }
 }
 
