@@ -61,10 +61,7 @@ bool CActionGiveInventoryItem::GiveOne(CInventoryItem* item, CLayerPart* charact
 {
     if (!item) return false;
     ++m_nGiven;
-    if (m_bNotifyPlayer) {
-        if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->FlashInventoryButton(-1.0f);
-        ExecuteCannedAction("Inventory Item Recived", CLayerHolder::GetPlayerCharacter(0));
-    }
+    if (m_bNotifyPlayer) CQurnStatBar::OnInventoryItemReceived();
     static const CLocalizedCaption added("%s[ItemName] added to inventory");
     CStr text = added;
     text.ReplaceFirst("%s[ItemName]", item->GetWholeItemDisplayName().GetCString());

@@ -77,11 +77,15 @@ public:
     const CPlayerListClientData* GetPlayerList() const { return m_pPlayerList; }
     bool          IsGamePaused() const { return m_bGamePaused != 0; }
     bool          IsPickingLocks() const { return m_bPickingLocks != 0; }
+    bool          IsSearchingForTraps() const { return m_bSearchingForTraps != 0; }
+    bool          IsCameraTrackingPlayer() const { return m_bCameraTracking != 0; }
+    bool          IsAttackOverride() const { return m_bAttackOverride != 0; }
     std::uint32_t GetCharacterLevel() const { return m_nCharacterLevel; }
     std::uint32_t GetExperiencePoints() const { return m_nExperiencePoints; }
     std::uint32_t GetSkillPointsSpendable() const { return m_nSkillPoints; }
     bool          IsAllowedToSelectAnotherPerk() const { return m_bMayChoosePerk != 0; }
     float         GetSpellFraction() const { return m_fSpellFraction; }
+    std::uint32_t GetSelectedSkill() const { return m_nSelectedSkill; }
     std::uint32_t GetFaction() const { return m_nFaction; }
 
     const TProfileArray<std::uint32_t>& GetSelectedPerks() const { return m_SelectedPerks; }
@@ -95,6 +99,12 @@ public:
     const TProfileArray<std::int32_t>&  GetAttributesModified() const { return m_AttributeModifiedValue; }
     const TProfileArray<std::int32_t>&  GetDerivedAttributesBase() const { return m_DerivedAttributeBaseValue; }
     const TProfileArray<std::int32_t>&  GetDerivedAttributesModified() const { return m_DerivedAttributeModifiedValue; }
+    // Sets one entry ahead of the server's next copy (the HUD shows a local change at once);
+    // nothing past the end.
+    void SetDerivedAttributeModified(std::uint32_t index, std::int32_t value)
+    {
+        if (std::int32_t* entry = m_DerivedAttributeModifiedValue.At(index)) *entry = value;
+    }
     const CInventoryClientData*         GetPlayersInventory() const { return m_pPlayersInventory; }
     const CInventoryClientData*         GetMerchantsInventory() const { return m_pMerchantsInventory; }
 

@@ -95,6 +95,7 @@ void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
         IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
     if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
     GetPlayerListDisplay().Draw(frame);
+    CQurnStatBar::DrawWithoutHud(frame);
 }
 
 void CQURNLayerHolder::DrawHud(CFrameInterface& frame)

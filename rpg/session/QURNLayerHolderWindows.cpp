@@ -19,6 +19,7 @@ constexpr std::uint32_t kSaveWindowKey = 20;  // F4
 constexpr std::uint32_t kLoadWindowKey = 2;   // F5
 constexpr std::uint32_t kQuickSaveKey = 29;   // F9
 constexpr std::uint32_t kQuickLoadKey = 26;   // F11
+constexpr std::uint32_t kHideHudKey = 30;     // F2
 // The quest log stands on the screen, at its top right, until the character window takes it in
 // as its page.
 constexpr std::uint32_t kQuestLogKey = 'q';
@@ -45,6 +46,11 @@ bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
     }
     if (playing && code == kLoadWindowKey) {
         OpenLoadWindow();
+        return true;
+    }
+    CQurnStatBar* bar = CQurnStatBar::GetInstance();
+    if (playing && bar && code == kHideHudKey) {
+        bar->ToggleVisibility();
         return true;
     }
     if (playing && (code == kQuestLogKey || code == (kQuestLogKey ^ 0x20))) {

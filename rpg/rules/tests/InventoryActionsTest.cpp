@@ -17,6 +17,7 @@
 #include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/rules/InventoryActions.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -119,7 +120,7 @@ TEST_F(InventoryActions, AQuestItemGivenToThePartyOfThreeGivesOneCopyEach)
     EXPECT_TRUE(Run(give, m_parts[1]));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Held(m_parts[i], "Letter"), 1) << i;
     EXPECT_EQ(Log(), std::vector<std::string>{"Letter added to inventory"});
-    EXPECT_EQ(CQurnStatBar::GetInstance()->GetInventoryFlashTime(), 10.5f);
+    EXPECT_EQ(CQurnStatBar::GetInstance()->GetInventoryButton()->GetRemainingFlashTime(), 10.5f);
 
     // Naming party members one by one still hands a quest item out once.
     ASSERT_TRUE(LoadText(give, Object("CActionGiveStandardInventoryItem",
@@ -202,7 +203,7 @@ TEST_F(InventoryActions, AStackIsLoggedWithItsQuantityAndWithoutTheNoticeWhenThe
         static_cast<CInventoryItem*>(items.GetAt(items.FindIndexByName("Arrows", 0))->Clone(0, 0)));
     EXPECT_TRUE(Run(give, m_parts[0]));
     EXPECT_EQ(Log(), std::vector<std::string>{"Arrows added to inventory (20)"});
-    EXPECT_EQ(CQurnStatBar::GetInstance()->GetInventoryFlashTime(), 0.0f);
+    EXPECT_EQ(CQurnStatBar::GetInstance()->GetInventoryButton()->GetRemainingFlashTime(), 0.0f);
     EXPECT_EQ(CAIInventory::GetFromLayerPart(m_parts[0])->GetItemAt(0)->GetItemCount(), 20);
 
     // One arrow leaves a stack, the stack stays.

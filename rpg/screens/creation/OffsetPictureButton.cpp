@@ -21,11 +21,16 @@ CFrame* FindPicture(const char* base, const char* suffix)
 void SetUpOffsetPictureButton(CJWindow* parent, CJLatchingPictureButton* button, const char* caption,
                               const char* pictureBase, std::int32_t offsetX, std::int32_t offsetY)
 {
+    SetUpOffsetPictureButton(parent, button, caption, FindPicture(pictureBase, " Pressed"),
+                             FindPicture(pictureBase, " Hover"), offsetX, offsetY);
+}
+
+void SetUpOffsetPictureButton(CJWindow* parent, CJButton* button, const char* caption, CFrame* pressed, CFrame* hover,
+                              std::int32_t offsetX, std::int32_t offsetY)
+{
     button->SetCaption(caption);
-    CFrame* pressed = FindPicture(pictureBase, " Pressed");
-    CFrame* hover = FindPicture(pictureBase, " Hover");
     button->SetPicture(pressed, false, true);
-    button->SetHoverPicture(hover);
+    if (auto* latching = dynamic_cast<CJLatchingPictureButton*>(button)) latching->SetHoverPicture(hover);
     if (button->GetHoverText().IsEmpty()) button->SetHoverText(caption, true);
     RECT area{};
     RECT other{};

@@ -63,7 +63,7 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
     g_pOpen = this;
     const CDialogTree* dialog = GetDialogTreeList().GetAt(tree);
     CQurnStatBar* bar = CQurnStatBar::GetInstance();
-    if (bar && dialog && dialog->GetPortrait() != 0) bar->SetPortrait(dialog->GetPortrait());
+    if (bar && dialog && dialog->GetPortrait() != 0) bar->ShowPortrait(dialog->GetPortrait());
     SetCaption(dialog ? dialog->GetName().GetText().GetCString() : "");
     SetWidth(kWidth);
     const CStr name = GetLocalPlayerName();
@@ -91,7 +91,7 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
 CDialogTreeWindow::~CDialogTreeWindow()
 {
     if (g_pOpen == this) g_pOpen = nullptr;
-    if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->ClearPortrait();
+    if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->HidePortrait();
     StopVoiceOver();
 }
 

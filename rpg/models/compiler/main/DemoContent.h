@@ -116,6 +116,9 @@ void PutDemoSequence(const char* list, const char* name, float fps, std::int16_t
                      int height, const std::function<void(CDemoCanvas&, int)>& paint);
 // The cursors the interaction types show over their objects, and the list's placeholder entry 0.
 void WriteDemoInteractionCursors();
+// The HUD's pictures: the lower HUD's background, the stat bar's buttons, gauges and crest, and
+// the minimal HUD's symbols.
+void WriteDemoHud();
 // The tree "Smith", whose second reply starts the quest, and the action the town runs on its first
 // load: the crypt door's balloon, then the smith's question; the dialogue display options and the
 // log window's tab pictures.

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     WriteDemoReadyMadeCharacters();
     WriteDemoPictures();
     WriteDemoInteractionCursors();
+    WriteDemoHud();
     WriteDemoSounds();
     WriteDemoFigures();
     WriteDemoMaps();

@@ -98,6 +98,8 @@ void PaintFlagstones(CDemoCanvas& canvas, std::uint32_t colour, std::int32_t row
     }
 }
 
+}  // namespace
+
 // A sequence written as the game reads it from its cache, its frames packed and standing at
 // their own offsets.
 void PutMenuSequence(const char* list, const char* name, float fps, std::vector<std::unique_ptr<CFrame>> frames)
@@ -119,9 +121,8 @@ void PutMenuSequence(const char* list, const char* name, float fps, std::vector<
         sequence.WriteBinary(file);
 }
 
-// A menu sequence of `count` frames painted on canvases of one size, each placed at (x, y).
-void PutMenuScenePart(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count,
-                      int width, int height, const std::function<void(CDemoCanvas&, int)>& paint)
+void PutDemoSequence(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count,
+                     int width, int height, const std::function<void(CDemoCanvas&, int)>& paint)
 {
     std::vector<std::unique_ptr<CFrame>> frames;
     for (int f = 0; f < count; ++f) {
@@ -133,6 +134,8 @@ void PutMenuScenePart(const char* list, const char* name, float fps, std::int16_
     PutMenuSequence(list, name, fps, std::move(frames));
 }
 
+namespace {
+
 // The main menu's scene over its background: a stone head whose eye follows the pointer (30
 // directions of 11 distances) and whose mouth opens, flies, a lantern swinging on its chain, and
 // the glow that runs through a hovered caption.
@@ -140,7 +143,7 @@ void WriteMainMenuScene()
 {
     using demo::kMenuEyeX;
     using demo::kMenuEyeY;
-    PutMenuScenePart("Resources", "Eye", 0, kMenuEyeX - 9, kMenuEyeY - 7, 330, 18, 14, [](CDemoCanvas& c, int f) {
+    PutDemoSequence("Resources", "Eye", 0, kMenuEyeX - 9, kMenuEyeY - 7, 330, 18, 14, [](CDemoCanvas& c, int f) {
         const int direction = f / 11, ring = f % 11;
         // Direction 0 looks down the screen; the angle grows with the direction.
         const float angle = (static_cast<float>(direction) + 0.5f) * 6.2831853f / 30.0f + 1.5707963f;
@@ -148,7 +151,7 @@ void WriteMainMenuScene()
         c.FillEllipse(9, 7, 9, 7, DemoRgb(236, 230, 214));
         c.FillEllipse(9 + reach * std::cos(angle), 7 + reach * std::sin(angle), 3, 3, DemoRgb(40, 110, 90));
     });
-    PutMenuScenePart("Resources", "Menu Head", 8, kMenuEyeX - 50, kMenuEyeY - 40, 4, 100, 130, [](CDemoCanvas& c, int f) {
+    PutDemoSequence("Resources", "Menu Head", 8, kMenuEyeX - 50, kMenuEyeY - 40, 4, 100, 130, [](CDemoCanvas& c, int f) {
         const std::uint32_t stone = DemoRgb(120, 112, 104);
         c.FillEllipse(50, 68, 48, 62, stone);
         c.FillEllipse(50, 40, 10, 8, 0);  // the eye shows through
@@ -156,17 +159,17 @@ void WriteMainMenuScene()
         c.FillEllipse(50, 98, 18, 3.0f + 4.0f * static_cast<float>(f), DemoRgb(30, 20, 22));
     });
     for (const bool reverse : {false, true}) {
-        PutMenuScenePart("Resources", reverse ? "FlyReverse" : "Fly", 16, -4, -3, 2, 9, 7, [reverse](CDemoCanvas& c, int f) {
+        PutDemoSequence("Resources", reverse ? "FlyReverse" : "Fly", 16, -4, -3, 2, 9, 7, [reverse](CDemoCanvas& c, int f) {
             c.FillEllipse(reverse ? 5.0f : 3.0f, 4, 3, 2, DemoRgb(24, 24, 20));
             c.FillEllipse(4, f == 0 ? 1.5f : 2.5f, 2, 1.5f, DemoRgb(190, 200, 220));
         });
     }
-    PutMenuScenePart("Resources", "Swing", 4, 340, 0, 4, 40, 72, [](CDemoCanvas& c, int f) {
+    PutDemoSequence("Resources", "Swing", 4, 340, 0, 4, 40, 72, [](CDemoCanvas& c, int f) {
         const float swing = 12.0f * std::sin(static_cast<float>(f) * 1.5707963f);
         c.FillLine({20, 0}, {20 + swing, 54}, 2, DemoRgb(60, 56, 50));
         c.FillEllipse(20 + swing, 60, 9, 11, DemoRgb(230, 180, 80));
     });
-    PutMenuScenePart("Animated Textures", "Menu Font Effect", 8, 0, 0, 2, 16, 16, [](CDemoCanvas& c, int f) {
+    PutDemoSequence("Animated Textures", "Menu Font Effect", 8, 0, 0, 2, 16, 16, [](CDemoCanvas& c, int f) {
         c.FillBands(DemoRgb(255, 236, 170), DemoRgb(200, 120, 40), 4);
         c.FillRect(0, 4 * f, 16, 4 * f + 4, DemoRgb(255, 250, 220));
     });
@@ -176,7 +179,7 @@ void WriteMainMenuScene()
 // ring on the ground that pulses, centred on the pointer) and over ground it cannot reach.
 void WriteWalkHereCursor()
 {
-    PutMenuScenePart("Resources", "Walk Here Icon", 4, -9, -6, 2, 18, 12, [](CDemoCanvas& c, int f) {
+    PutDemoSequence("Resources", "Walk Here Icon", 4, -9, -6, 2, 18, 12, [](CDemoCanvas& c, int f) {
         const float grow = static_cast<float>(f);
         c.FillEllipse(9, 6, 8.0f + grow, 5.0f + grow * 0.6f, DemoRgb(236, 212, 150));
         c.FillEllipse(9, 6, 5.0f + grow, 3.0f + grow * 0.6f, 0);
@@ -184,7 +187,7 @@ void WriteWalkHereCursor()
     PutDemoFile("Resources/Interaction Types/Walk Here.Cursor.txt",
                 DemoObject("CMouseOverAnimatedCursor", DemoLine("Cursor Hovering Over", "Walk Here Icon")));
     // Over ground it cannot reach: a red cross in the ring's place.
-    PutMenuScenePart("Resources", "Cant Walk Here Icon", 1, -9, -6, 1, 18, 12, [](CDemoCanvas& c, int) {
+    PutDemoSequence("Resources", "Cant Walk Here Icon", 1, -9, -6, 1, 18, 12, [](CDemoCanvas& c, int) {
         c.FillLine({3, 1}, {15, 11}, 2.5f, DemoRgb(200, 40, 30));
         c.FillLine({15, 1}, {3, 11}, 2.5f, DemoRgb(200, 40, 30));
     });
@@ -300,7 +303,7 @@ void WriteSpiritPictures()
         }
     const std::uint32_t colours[] = {DemoRgb(140, 90, 50), DemoRgb(200, 190, 150), DemoRgb(130, 130, 140)};
     for (int spirit = 0; spirit < 3; ++spirit)
-        PutMenuScenePart("Resources",
+        PutDemoSequence("Resources",
                          (std::string("Interface/Character Creation Screens/Spirit images/") + demo::kCreationSpirits[spirit]).c_str(),
                          0, 0, 0, 1, 60, 60, [&](CDemoCanvas& c, int) {
                              c.FillEllipse(30, 30, 28, 24, colours[spirit]);
@@ -338,12 +341,6 @@ void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t deta
 std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack)
 {
     return Compile(canvas, dither, pack);
-}
-
-void PutDemoSequence(const char* list, const char* name, float fps, std::int16_t x, std::int16_t y, int count, int width,
-                     int height, const std::function<void(CDemoCanvas&, int)>& paint)
-{
-    PutMenuScenePart(list, name, fps, x, y, count, width, height, paint);
 }
 
 void WriteDemoPictures()

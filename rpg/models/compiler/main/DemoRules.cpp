@@ -8,6 +8,8 @@
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,9 +130,14 @@ void WriteAttributes()
         {"Mojo", 1.0f},
         {"CarryWeight", 100.0f},
     };
-    for (const auto& [name, value] : derived)
+    // The HUD shows these on the client, so the server sends them although no attribute list does.
+    const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Mana Capacity"};
+    for (const auto& [name, value] : derived) {
+        const bool shown = std::find(std::begin(hud), std::end(hud), name) != std::end(hud);
         PutObject(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
-                  "CDerivedCharacterAttribute", DemoNested("Expression", DemoConstant(value)));
+                  "CDerivedCharacterAttribute",
+                  DemoNested("Expression", DemoConstant(value)) + (shown ? DemoLine("Display Some Other Place", "1") : ""));
+    }
 }
 
 void WriteRacesAndSkills()

@@ -1,0 +1,100 @@
+// The HUD's stat bar in the program itself: QURN, headless, on the generated demo. The session
+// script takes the ready-made Aldric from the menu and begins; the stat bar shows along the
+// screen's lower left (kept screenshot); a click on its Sneak button has the server switch the
+// hero to sneaking, and the button shows down once the next sheet arrives (kept screenshot); F2
+// hides the bar for the minimal HUD. The quick save (F9) taken before F2, loaded by this process,
+// holds the hero sneaking.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/SessionScript.h"
+
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoHud : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+    void Run(const SessionScript& script)
+    {
+        std::ofstream(m_root / "session.txt") << script.Text();
+        CStartedProgram qurn;
+        {
+            CScopedVariable backend("PLATFORM_BACKEND", "headless");
+            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
+            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
+            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
+            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
+        }
+        EXPECT_EQ(qurn.Finish(300000), 0u);
+    }
+    // The pixel (0x00RRGGBB) of a screenshot; 0 when it cannot be read.
+    static std::uint32_t Pixel(const fs::path& shot, int x, int y)
+    {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
+        return x < width && y < height && !pixels.empty() ? pixels[static_cast<std::size_t>(y * width + x)] : 0u;
+    }
+};
+
+// The demo's stat bar buttons stand in one row along the panel's top (their pictures place them).
+constexpr int kSneakX = 306, kSneakY = 454;
+// A point of the bar's decorated top edge, above the map.
+constexpr int kEdgeX = 200, kEdgeY = 430;
+
+TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
+{
+    const fs::path start = m_root / "hud.tga", sneaking = m_root / "sneaking.tga", hidden = m_root / "hidden.tga";
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Screenshot(start);
+    script.Click(kSneakX, kSneakY).Hover(kSneakX, 300).Wait(30);
+    script.Screenshot(sneaking);
+    script.Key("F9").Wait(10);
+    script.Key("F2").Wait(10);
+    script.Screenshot(hidden);
+    script.Close();
+    Run(script);
+    ExpectScreenshotMatches(start, "HudScreen.tga");
+    ExpectScreenshotMatches(sneaking, "HudSneakingScreen.tga");
+    EXPECT_NE(Pixel(sneaking, kSneakX, kSneakY), Pixel(start, kSneakX, kSneakY)) << "the Sneak button is down";
+    EXPECT_NE(Pixel(hidden, kEdgeX, kEdgeY), Pixel(start, kEdgeX, kEdgeY)) << "F2 took the bar away";
+
+    delete GetGame();
+    CreateGameSession();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
+    game.SetActive(true);
+    ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->IsSneaking()) << "the server switched the hero to sneaking";
+}
+
+}  // namespace
