@@ -96,6 +96,10 @@ public:
     const TProfileArray<std::int32_t>&  GetDerivedAttributesBase() const { return m_DerivedAttributeBaseValue; }
     const TProfileArray<std::int32_t>&  GetDerivedAttributesModified() const { return m_DerivedAttributeModifiedValue; }
     const CInventoryClientData*         GetPlayersInventory() const { return m_pPlayersInventory; }
+    CInventoryClientData*               GetPlayersInventory() { return m_pPlayersInventory; }
+    const CAffectingPlayerArray*        GetAffectingIcons() const { return m_pAffectingIcons; }
+    std::uint32_t                       GetBodyPartTargeted() const { return m_nBodyPartTargeted; }
+    float                               GetAttackAccuracy() const { return m_fAttackAccuracy; }
     const CInventoryClientData*         GetMerchantsInventory() const { return m_pMerchantsInventory; }
 
 private:
