@@ -1,7 +1,8 @@
 // What the game's session adds during play: whether the party may leave for another place (not
 // while a player talks or trades), the local character sheet where the game runs, the quip
 // timers, the status icons' count-down, the end of a game that a script asked for, the cut-scene
-// indicator, the status icons, the player list and the overlay caption.
+// indicator, the status icons, the player list, the hover text of a hidden HUD and the overlay
+// caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -14,6 +15,7 @@
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"
 #include "rpg/screens/hud/PlayerListDisplay.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
@@ -98,6 +100,7 @@ void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
         IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
     if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
     if (CAffectingPlayerIconWindow::GetInstance()) DrawAffectingPlayerIcons(frame);
+    CStatBarHoverTextWindow::DrawHoverTextOverlay(frame);
     GetPlayerListDisplay().Draw(frame);
 }
 

@@ -32,6 +32,13 @@ public:
     void  FlashInventoryButton(float seconds) { m_fInventoryFlashTime = seconds < 0.0f ? 10.5f : seconds; }
     float GetInventoryFlashTime() const { return m_fInventoryFlashTime; }
 
+    // The side windows beside the HUD: the character window (on a page, 0 to 3; on the page it
+    // shows, it closes) on the right, the inventory on the left. The least form has neither
+    // yet, so these find nothing open.
+    void OpenCharacterWindow(std::int32_t) {}
+    void CloseRightWindow() {}
+    void CloseLeftWindow() {}
+
     void          SetPortrait(std::uint32_t frame) { m_nPortrait = frame; }
     void          ClearPortrait() { m_nPortrait = 0; }
     std::uint32_t GetPortrait() const { return m_nPortrait; }
