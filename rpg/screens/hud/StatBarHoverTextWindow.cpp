@@ -139,7 +139,7 @@ CStatBarHoverTextWindow* CStatBarHoverTextWindow::GetInstance() { return g_pButt
 void CStatBarHoverTextWindow::AddHudButton(CFlashingButton* button, const char* caption, const char* pictureBase,
                                            char hotKey)
 {
-    SetUpOffsetPictureButton(this, button, caption, pictureBase, kLeft, 0);
+    SetUpOffsetPictureButton(this, button, caption, pictureBase, kLeft, GetRect().top);
     if (hotKey) button->SetHotKeyFromCaption(static_cast<std::uint32_t>(hotKey));
     button->SetDrawLayer(1);
 }
@@ -246,8 +246,12 @@ void CStatBarHoverTextWindow::SetBarHeight(float height)
 {
     m_fHeight = height;
     const std::int32_t h = Round(height);
+    const std::int32_t rise = GetRect().top - (kScreenHeight - h);
     SetSize(GetWidth(), h);
     MoveTo(GetRect().left, kScreenHeight - h);
+    // The buttons' pictures stand at fixed places on the screen, whatever the bar's height.
+    for (CFlashingButton* button : {m_pAttributes, m_pJournal, m_pPerks, m_pSkills, m_pAutoMapButton, m_pHelpButton})
+        button->MoveTo(button->GetRect().left, button->GetRect().top + rise);
 }
 
 void CStatBarHoverTextWindow::Update(float elapsed)

@@ -81,7 +81,7 @@ TEST_F(StatBarHoverTextWindowTest, TheBarStandsAtTheLowerRightAndGrowsForADialog
     EXPECT_EQ(m_bar->GetHeight(), 164);
     // The buttons take their places from their pictures, moved into the bar.
     EXPECT_EQ(m_bar->GetAttributesButton()->GetRect().left, 352);
-    EXPECT_EQ(m_bar->GetHelpButton()->GetRect().top, 442 + 5 * 26);
+    EXPECT_EQ(m_bar->GetHelpButton()->GetRect().top, 442 + 5 * 26 - 436);
 
     const struct {
         std::int32_t content, height, top;
@@ -92,6 +92,7 @@ TEST_F(StatBarHoverTextWindowTest, TheBarStandsAtTheLowerRightAndGrowsForADialog
         EXPECT_EQ(m_bar->GetHeight(), dialogue.height);
         EXPECT_EQ(m_bar->GetRect().top, dialogue.top);
         EXPECT_FALSE(m_bar->GetHoverLabel()->IsShown());
+        EXPECT_EQ(m_bar->GetHelpButton()->GetRect().top + dialogue.top, 442 + 5 * 26) << "fixed on the screen";
         m_bar->Update(1.0f);
         EXPECT_EQ(m_bar->GetHeight(), dialogue.height) << "no shrinking during the dialogue";
         EXPECT_FALSE(m_bar->GetEventLogWindow()->IsShown());
