@@ -1,5 +1,8 @@
 #include "rpg/screens/hud/QurnStatBar.h"
 
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
+
 namespace {
 
 CQurnStatBar* g_pStatBar = nullptr;
@@ -14,3 +17,10 @@ CQurnStatBar::~CQurnStatBar()
 }
 
 CQurnStatBar* CQurnStatBar::GetInstance() { return g_pStatBar; }
+
+void CQurnStatBar::OpenCharacterWindow(std::int32_t page)
+{
+    constexpr std::int32_t kQuestLogPage = 1;
+    if (page != kQuestLogPage) return;
+    if (auto* game = dynamic_cast<CQURNLayerHolder*>(CLayerHolder::GetSession())) game->ToggleQuestLog();
+}

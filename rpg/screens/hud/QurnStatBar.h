@@ -34,8 +34,9 @@ public:
 
     // The side windows beside the HUD: the character window (on a page, 0 to 3; on the page it
     // shows, it closes) on the right, the inventory on the left. The least form has neither
-    // yet, so these find nothing open.
-    void OpenCharacterWindow(std::int32_t) {}
+    // yet: the quest log page toggles the session's quest log window, the other pages open
+    // nothing, and closing finds nothing open.
+    void OpenCharacterWindow(std::int32_t page);
     void CloseRightWindow() {}
     void CloseLeftWindow() {}
 

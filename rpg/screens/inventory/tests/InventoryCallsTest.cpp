@@ -1,16 +1,19 @@
 // The inventory's four requests, sent by the client half and read by the server half as player
 // 1's message: equipping (with the two-handed rule), unequipping, dropping and using an item, and
 // what the server refuses: short payloads, ids the sender does not carry, a dead sender, a player
-// without a character. Also the quick item bar's choice of call and the local sheet's early
+// without a character. Dropping gold runs the data's action once per press, never while the
+// sender talks or is dead. Also the quick item bar's choice of call and the local sheet's early
 // selection.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/script/Action.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -25,8 +28,24 @@
 #include <string>
 #include <vector>
 
+// Counts its runs: the data's reaction to the Drop Gold button.
+class CTestGoldDropAction : public CAction {
+    DECLARE_CLASS_INFO(CTestGoldDropAction)
+public:
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        ++s_nRuns;
+        return true;
+    }
+    static int s_nRuns;
+};
+int CTestGoldDropAction::s_nRuns = 0;
+IMPLEMENT_CLASS_INFO(CTestGoldDropAction, CAction, 1.0f)
+void CTestGoldDropAction::RegisterProperties(CClassInfo&) {}
+
 namespace {
 
+constexpr const char* kGoldDrop = "CCharacterInventoryWindow::Server_HandleGoldDropFromClient";
 constexpr const char* kSelect = "CCharacterInventoryWindow::Server_HandleInventoryItemSelectFromClient";
 constexpr const char* kDrop = "CCharacterInventoryWindow::Server_HandleInventoryItemDropFromClient";
 constexpr const char* kUse = "CCharacterInventoryWindow::Server_HandleInventoryItemUseFromClient";
@@ -41,6 +60,8 @@ protected:
                 Object("CCharacterSlotType", "Number Of Slots=" + std::to_string(slots) + "\n"));
         PutDerived("(HP) Hit Points", 20.0f);
         PutDerived("CarryWeight", 100.0f);
+        Put("Resources/Canned/Pressed Gold Button Action.can",
+            Object("CCannedObject", "Object=CTestGoldDropAction\n{\n}\n"));
         Rescan();
         m_Game = std::make_unique<CTestQurnGame>();
         for (Hero& hero : m_Heroes) {
@@ -177,6 +198,26 @@ TEST_F(InventoryCallsTest, TheServerIgnoresShortPayloadsUnknownIdsDeadSendersAnd
     Deliver(kDrop, Id(shield));
     EXPECT_EQ(Equipped("Hand", 0), nullptr);
     EXPECT_EQ(Inventory().GetItemCount(), 2u);
+}
+
+TEST_F(InventoryCallsTest, DroppingGoldRunsTheDatasActionUnlessTheSenderTalksOrIsDead)
+{
+    const int before = CTestGoldDropAction::s_nRuns;
+    Deliver(kGoldDrop, {});
+    Deliver(kGoldDrop, {});
+    EXPECT_EQ(CTestGoldDropAction::s_nRuns, before + 2) << "once per press";
+    Deliver(kGoldDrop, {}, 7);
+    EXPECT_EQ(CTestGoldDropAction::s_nRuns, before + 2) << "a player without a character";
+
+    auto* conversation = new CDialogTreeInProgress;
+    conversation->ResetToDefaults();
+    SetDialogInProgress(*m_Heroes[1].character, conversation);
+    Deliver(kGoldDrop, {});
+    EXPECT_EQ(CTestGoldDropAction::s_nRuns, before + 2) << "talking";
+    SetDialogInProgress(*m_Heroes[1].character, nullptr);
+    m_Heroes[1].character->TakeDamage(1000.0f, 0, nullptr, true);
+    Deliver(kGoldDrop, {});
+    EXPECT_EQ(CTestGoldDropAction::s_nRuns, before + 2) << "dead";
 }
 
 TEST_F(InventoryCallsTest, TheClientSendsWhatTheServerReadsAndShowsTheSelectionAtOnce)
