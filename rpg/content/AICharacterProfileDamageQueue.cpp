@@ -3,12 +3,12 @@
 // seconds through an infection tick of the damage coordinator.
 #include "rpg/content/AICharacterProfile.h"
 
-#include "rpg/content/EffectIconHolder.h"
 #include "rpg/content/QueuedDamage.h"
 #include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/DamageCoordinator.h"
 #include "rpg/rules/QURNDamage.h"
 #include "rpg/rules/QURNDamageType.h"
+#include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -23,11 +23,11 @@ const CQURNDamageType* DamageTypeAt(std::uint32_t type)
     return type < types.GetCount() ? types.GetAt(type) : nullptr;
 }
 
-// The effect icons of the profile's actor when it is a player character with a holder.
-CEffectIconHolder* PlayerIconHolder(CLayerPart* actor)
+// The status icons of the profile's actor when it is a player character.
+CAffectingPlayerArray* PlayerIcons(CLayerPart* actor)
 {
     if (!actor || (actor->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) == 0) return nullptr;
-    return GetEffectIconHolder(actor);
+    return GetAffectingPlayerArray(actor);
 }
 
 // The total an entry deals when `amount` is queued over it, or false when it stays: a stronger
@@ -81,9 +81,9 @@ void CAICharacterProfile::QueueDamageOverTime(const CObject* const* damages, std
             queued->m_fAmountEachSecond = m_fDamagePeriod > 0.0f ? total / m_fDamagePeriod : 0.0f;
         }
         const CQURNDamageType* type = DamageTypeAt(queued->m_nDamageType);
-        if (CEffectIconHolder* holder = PlayerIconHolder(GetActor()); holder && type)
-            ShowOverTimeIcon(*holder, type->GetIconWhenUsedOverTime(), type->GetDescriptionWhenUsedOverTime().GetText(),
-                             queued->m_fSecondsRemaining);
+        if (CAffectingPlayerArray* icons = PlayerIcons(GetActor()); icons && type)
+            icons->AddOrRefresh(type->GetIconWhenUsedOverTime(), queued->m_fSecondsRemaining,
+                                type->GetDescriptionWhenUsedOverTime().GetText());
     }
 }
 
@@ -94,8 +94,8 @@ void CAICharacterProfile::RemoveQueuedDamageOfType(std::uint32_t damageType)
         if (queued && queued->m_nDamageType == damageType) DeleteQueuedDamage(i);
     }
     const CQURNDamageType* type = DamageTypeAt(damageType);
-    if (CEffectIconHolder* holder = PlayerIconHolder(GetActor()); holder && type)
-        RemoveOverTimeIcon(*holder, type->GetIconWhenUsedOverTime());
+    if (CAffectingPlayerArray* icons = PlayerIcons(GetActor()); icons && type)
+        icons->Remove(type->GetIconWhenUsedOverTime());
 }
 
 void CAICharacterProfile::UpdateDamageQueue(CLayerPart& part, float timeStep)

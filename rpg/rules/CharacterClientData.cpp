@@ -298,7 +298,7 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     FillInventories(profile, character);
     Ensure(m_pPointsOfInterest)->RefreshFromSaveGame();
     Ensure(m_pPlayerList)->Rebuild();
-    Ensure(m_pAffectingIcons)->Fill(character);
+    Ensure(m_pAffectingIcons)->CopyForClient(character);
     if (const CQuestStatusManager* quests = ::GetQuestStatusManager()) GetQuestStatusManager().CopyFrom(*quests);
 }
 

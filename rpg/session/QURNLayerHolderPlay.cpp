@@ -1,7 +1,8 @@
 // What the game's session adds during play: whether the party may leave for another place (not
 // while a player talks or trades), the local character sheet where the game runs, the quip
-// timers, the end of a game that a script asked for, the cut-scene indicator, the player list
-// and the overlay caption.
+// timers, the status icons' count-down, the end of a game that a script asked for, the cut-scene
+// indicator, the status icons, the player list, the hover text of a hidden HUD and the overlay
+// caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -10,8 +11,11 @@
 #include "rpg/script/Action.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/screens/hud/AffectingPlayerArray.h"
+#include "rpg/screens/hud/AffectingPlayerIconWindow.h"
 #include "rpg/screens/hud/PlayerListDisplay.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
@@ -74,6 +78,7 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
+    UpdateAffectingPlayerIcons(seconds);
     // A game without a network session sends no sheet, not even to its own player (a host sends
     // one to itself): while the HUD, which reads it, is open, the local sheet is filled here.
     if (!IsNetworkGame() && CQurnStatBar::GetInstance())
@@ -94,6 +99,8 @@ void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
     const bool playing =
         IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
     if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
+    if (CAffectingPlayerIconWindow::GetInstance()) DrawAffectingPlayerIcons(frame);
+    CStatBarHoverTextWindow::DrawHoverTextOverlay(frame);
     GetPlayerListDisplay().Draw(frame);
     CQurnStatBar::DrawWithoutHud(frame);
 }

@@ -89,10 +89,7 @@ void CQURNLayerHolder::OpenHudWindows()
     CJThemedWindow theme(kHudTheme);
     AddWindow(new CQurnStatBar(&theme), false);
     AddWindow(new CAffectingPlayerIconWindow(&theme), false);
-    auto* buttons = new CStatBarHoverTextWindow(&theme);
-    // It stands at the screen's bottom left until the HUD screens lay the HUD out.
-    buttons->MoveTo(0, GetScreenWindow()->GetHeight() - buttons->GetHeight());
-    AddWindow(buttons, false);
+    AddWindow(new CStatBarHoverTextWindow(&theme), false);
 }
 
 void CQURNLayerHolder::CloseHudWindows()

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // Screen points of the demo's windows at 800 x 600.
 constexpr int kCorinRowX = 37, kCorinRowY = 148;            // the creator's ready-made list
 constexpr int kBeginX = 437, kBeginY = 565;                 // the creator's Begin
-constexpr int kSecondReplyX = 80, kSecondReplyY = 113;      // the dialogue window's second reply
+constexpr int kSecondReplyX = 480, kSecondReplyY = 549;     // the dialogue window's second reply, in the button bar
 constexpr int kFirstSaveRowX = 100, kFirstSaveRowY = 165;   // the load window's first row
 constexpr int kLoadX = 215, kLoadY = 473;                   // the load window's Load
 

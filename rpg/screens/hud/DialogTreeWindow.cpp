@@ -8,6 +8,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
@@ -93,6 +94,7 @@ CDialogTreeWindow::~CDialogTreeWindow()
     if (g_pOpen == this) g_pOpen = nullptr;
     if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->HidePortrait();
     StopVoiceOver();
+    if (CStatBarHoverTextWindow* bar = CStatBarHoverTextWindow::GetInstance()) bar->SetDialogueMode(false, 0);
 }
 
 CDialogTreeWindow* CDialogTreeWindow::GetOpen() { return g_pOpen; }
@@ -141,8 +143,18 @@ void OpenDialogWindow(std::uint32_t tree, const CStr& nodeID, std::uint32_t repl
     PlayDialogNodeVoiceOver(tree, *node, &position);
     CJThemedWindow theme(GetDialogTreeDisplayOptions().GetSkinTheme());
     auto* window = new CDialogTreeWindow(&theme, tree, *node, replyMask);
-    window->MoveTo(8, 24);
-    game->AddWindow(window, false);
+    CStatBarHoverTextWindow* bar = CStatBarHoverTextWindow::GetInstance();
+    if (!bar) {
+        window->MoveTo(CStatBarHoverTextWindow::kDialogueX, CStatBarHoverTextWindow::kDialogueY);
+        game->AddWindow(window, false);
+        return;
+    }
+    // The HUD's button bar hosts the conversation and grows to fit it.
+    bar->AddChildAtTop(window, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    bar->ShowBar();
+    bar->SetDialogueMode(true, window->GetHeight());
+    if (CJWindow* screen = bar->GetParent()) screen->BringChildToFront(bar);
+    window->MoveTo(CStatBarHoverTextWindow::kDialogueX, CStatBarHoverTextWindow::kDialogueY);
 }
 
 void CloseDialogWindow()

@@ -7,9 +7,9 @@
 // "Continue" button stands for no reply. Skin and fonts come from the dialogue display options; the
 // tree's portrait shows on the stat bar while the window is open. A click sends the reply's index (-1 for the lone "Continue"), ends the node's recording,
 // hides the window at once and closes it half a second later; while the game is paused a click
-// does nothing. At most one dialogue window is open: a new node replaces it. It stands on the
-// screen window, 8 pixels from the left and 24 from the top, until the HUD's button window
-// hosts it.
+// does nothing. At most one dialogue window is open: a new node replaces it. The HUD's button bar
+// hosts it, 8 pixels from its left and 24 from its top, and grows to fit it while it is open;
+// without a HUD it stands at that place on the screen window.
 //
 // Contract: main thread only; the window owns its controls as children.
 

@@ -133,3 +133,5 @@ std::string DemoTradeParts();
 void WriteDemoSounds();
 // "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".
 void WriteDemoMaps();
+// The HUD's right-hand panels: the button bar's buttons and background, the help page.
+void WriteDemoHudPanels();

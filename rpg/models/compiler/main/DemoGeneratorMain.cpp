@@ -44,5 +44,6 @@ int main(int argc, char** argv)
     WriteDemoSounds();
     WriteDemoFigures();
     WriteDemoMaps();
+    WriteDemoHudPanels();
     return DemoFilesFailed() ? 1 : 0;
 }

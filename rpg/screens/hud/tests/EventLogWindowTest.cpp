@@ -10,6 +10,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/EventLogTextWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
+#include "rpg/screens/hud/tests/HudTestPictures.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
@@ -35,7 +36,7 @@ protected:
         m_font = MakeFont(12.0f);
         GetToolkitState().defaultFont = m_font.get();
         for (const char* image : {"Combat Dialog", "Dialog", "MChat", "Mplayer01", "Mplayer02", "Mplayer03", "Mplayer04"})
-            for (const char* state : {" Normal", " Pressed", " Hover"}) PutTab(std::string(image) + state);
+            for (const char* state : {" Normal", " Pressed", " Hover"}) PutHudPicture(std::string(image) + state, 40, 16);
         GetFrameList().Refresh();
         // Player 0 of a single-player game, whose profile keeps the local log.
         m_hero.reset(new CEntityBase);
@@ -56,16 +57,6 @@ protected:
         GetFrameList().Refresh();
     }
 
-    static void PutTab(const std::string& name)
-    {
-        CFrame frame;
-        frame.Create(40, 16, 16);
-        const CColor grey(120, 120, 120, 255);
-        frame.Fill(&grey);
-        CMemoryStream record;
-        frame.WriteFrameRecord(&record);
-        Put("Cache/Resources/" + name + ".frm16", record.GetText());
-    }
     CEventLogWindow* MakeWindow()
     {
         m_parent = std::make_unique<CJWindow>(nullptr, "HUD");
