@@ -5,7 +5,7 @@
 // stored, the map's update running each controller's hover, open-point search, cursor choice
 // and its path test, at most every 0.25 s). The reference: the four FindPath calls from each
 // walker to its spot that the same frame would make with the test run every frame. Each timed
-// call runs 30 frames (1 s of game). Counters: nanoseconds a frame each way, our time over the
+// call runs the whole drift, 240 frames, so every call of either side meets the same spots. Counters: nanoseconds a frame each way, our time over the
 // reference's, the control beside it, the path tests the four controllers made in one second, and
 // the share of the reference's searches that found a path.
 #include "bench/Hide.h"
@@ -35,8 +35,8 @@
 namespace {
 
 constexpr int   kControllers = 4;
-constexpr int   kTrackFrames = 240;  // each pointer's drift, replayed in a loop
-constexpr int   kFramesPerRun = 30;
+constexpr int   kTrackFrames = 240;  // each pointer's drift (8 s), replayed in a loop
+constexpr int   kSecond = 30;        // frames
 constexpr float kFrame = 1.0f / 30.0f;
 
 struct SPlayer {
@@ -129,10 +129,10 @@ void BM_FourPointClickControllersFrame(benchmark::State& state)
     // Every part of the map is in view, as if the players' views covered it.
     const std::vector<RECT> everywhere{{0, 0, 4096, 4096}};
     int oursFrame = 0, referenceFrame = 0;
-    for (; oursFrame < kFramesPerRun; ++oursFrame) ControllersFrame(map, players, oursFrame, everywhere);  // settled
+    for (; oursFrame < kSecond; ++oursFrame) ControllersFrame(map, players, oursFrame, everywhere);  // settled
     // One second counted before timing: the spots the controllers' path tests checked.
     int pathTests = 0;
-    for (int i = 0; i < kFramesPerRun; ++i, ++oursFrame) {
+    for (int i = 0; i < kSecond; ++i, ++oursFrame) {
         std::array<SFloatPair, kControllers> checked;
         for (int c = 0; c < kControllers; ++c) checked[c] = players[c].controller->m_LastPathChecked;
         ControllersFrame(map, players, oursFrame, everywhere);
@@ -143,12 +143,12 @@ void BM_FourPointClickControllersFrame(benchmark::State& state)
 
     std::int64_t found = 0;
     ComparePair(
-        state, kFramesPerRun,
+        state, kTrackFrames,
         [&] {
-            for (int i = 0; i < kFramesPerRun; ++i) ControllersFrame(map, players, oursFrame++, everywhere);
+            for (int i = 0; i < kTrackFrames; ++i) ControllersFrame(map, players, oursFrame++, everywhere);
         },
         [&] {
-            for (int i = 0; i < kFramesPerRun; ++i) found += UnthrottledPathTests(map, players, referenceFrame++);
+            for (int i = 0; i < kTrackFrames; ++i) found += UnthrottledPathTests(map, players, referenceFrame++);
         },
         "unthrottled");
     benchmark::DoNotOptimize(found);
