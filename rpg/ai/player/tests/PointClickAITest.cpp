@@ -18,15 +18,18 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +203,28 @@ TEST_F(PointClickScene, AMonsterClickWalksIntoRangeAndAttacks)
     EXPECT_EQ(controller->GetState(), kAttack);
     EXPECT_EQ(hero->GetTarget(), monster);
     EXPECT_LE(DistanceTo(200, 150), 40.0f * 1.45f);
+}
+
+// A cast at a part that fights sends it to combat as the cast's pursuit starts, before any spell
+// is cast: a secondary click with a spell selected on a part of no category has it told
+// "GoToCombat" while the hero still stands where it was.
+TEST_F(PointClickScene, ACastAtAnObjectSendsItToCombatFirst)
+{
+    for (const char* skill : {"Aura", "Zap"})  // entry 0 stands for "no skill selected"
+        Put(std::string("Data/Resources/Skills/") + skill + ".Skill", "CSkillDescription\n{\n}\n");
+    GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
+    ASSERT_TRUE(LoadText(*CAICharacterProfile::GetFromLayerPart(hero), "CAICharacterProfile\n{\nQURN/Selected Skill=Zap\n}\n"));
+    ASSERT_NE(CAICharacterProfile::GetFromLayerPart(hero)->GetSelectedSkill(), 0u);
+    CEntityWalking*          bystander = AddObject(200, 120, "GetCloseThenTriggerAndFight", 0.0f, 0);
+    std::vector<std::string> told;
+    bystander->AddAI(MakeLoggingAI(told, "bystander"));
+    Click(201, 120, Input::kSecondaryButton);
+    ASSERT_NE(controller->GetInteraction(), nullptr);
+    EXPECT_EQ(controller->GetInteraction()->m_nMode, CInteraction::kSecondaryWeapon);
+    EXPECT_EQ(controller->GetInteraction()->GetSecondaryObject(), bystander);
+    EXPECT_NE(std::find(told.begin(), told.end(), "bystander:msg GoToCombat"), told.end());
+    EXPECT_GT(DistanceTo(200, 120), 100.0f) << "before the hero has gone anywhere near it";
+    GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
 }
 
 // Clicks that start nothing: a secondary click on the monster while no spell is selected, a
