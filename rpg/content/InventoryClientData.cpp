@@ -18,6 +18,7 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -108,6 +109,11 @@ const CInventoryClientItem* CInventoryClientData::FindItemByUniqueSelectID(std::
     for (std::uint32_t i = 0; i < m_nItems; ++i)
         if (const CInventoryClientItem* item = GetItem(i); item && item->GetUniqueSelectID() == id) return item;
     return nullptr;
+}
+
+CInventoryClientItem* CInventoryClientData::FindItemByUniqueSelectID(std::int32_t id)
+{
+    return const_cast<CInventoryClientItem*>(std::as_const(*this).FindItemByUniqueSelectID(id));
 }
 
 void CInventoryClientData::Empty()

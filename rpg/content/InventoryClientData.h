@@ -39,6 +39,10 @@ public:
     std::int32_t GetUniqueSelectID() const { return m_nUniqueSelectID; }
     std::int32_t GetQuantity() const { return m_nQuantity; }
     bool         AreRequirementsMet() const { return m_bRequirementsMet != 0; }
+    std::uint32_t GetSlotUsedIn() const { return m_nSlotUsedIn; }
+    bool          IsSelected() const { return m_bSelected != 0; }
+    // The client shows a selection ahead of the server's next sheet.
+    void          SetSelected(bool selected) { m_bSelected = selected ? 1 : 0; }
 
 private:
     CStr          m_Name;                   // "Name"
@@ -68,6 +72,7 @@ public:
     void Fill(CLayerPart* part, float priceFactor, CLayerPart* viewer, bool isMerchant);
     // The first entry with the id, or null.
     const CInventoryClientItem* FindItemByUniqueSelectID(std::int32_t id) const;
+    CInventoryClientItem*       FindItemByUniqueSelectID(std::int32_t id);
 
     std::int32_t                GetMoney() const { return m_nMoney; }
     std::int32_t                GetEncumbrance() const { return m_nEncumbrance; }

@@ -106,6 +106,10 @@ public:
         if (std::int32_t* entry = m_DerivedAttributeModifiedValue.At(index)) *entry = value;
     }
     const CInventoryClientData*         GetPlayersInventory() const { return m_pPlayersInventory; }
+    CInventoryClientData*               GetPlayersInventory() { return m_pPlayersInventory; }
+    const CAffectingPlayerArray*        GetAffectingIcons() const { return m_pAffectingIcons; }
+    std::uint32_t                       GetBodyPartTargeted() const { return m_nBodyPartTargeted; }
+    float                               GetAttackAccuracy() const { return m_fAttackAccuracy; }
     const CInventoryClientData*         GetMerchantsInventory() const { return m_pMerchantsInventory; }
 
 private:
