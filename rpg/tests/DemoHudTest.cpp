@@ -97,12 +97,12 @@ TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
     EXPECT_TRUE(hero->IsSneaking()) << "the server switched the hero to sneaking";
 }
 
-// The stat bar's Inventory button, and a point of the inventory's item list where the hero's
-// first item stands.
+// The stat bar's Inventory button, and a point of the inventory's item list (over the map while
+// the inventory is closed).
 constexpr int kInventoryX = 46, kInventoryY = 454;
-constexpr int kFirstItemX = 60, kFirstItemY = 90;
+constexpr int kItemListX = 60, kItemListY = 90;
 
-TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWithTheHerosItems)
+TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
 {
     const fs::path start = m_root / "hud.tga", inventory = m_root / "inventory.tga", closed = m_root / "closed.tga";
     SessionScript script(150);
@@ -115,9 +115,9 @@ TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWithTheHerosItems)
     script.Close();
     Run(script);
     ExpectScreenshotMatches(inventory, "HudInventoryScreen.tga");
-    EXPECT_NE(Pixel(inventory, kFirstItemX, kFirstItemY), Pixel(start, kFirstItemX, kFirstItemY))
-        << "the item list shows the hero's first item";
-    EXPECT_EQ(Pixel(closed, kFirstItemX, kFirstItemY), Pixel(start, kFirstItemX, kFirstItemY))
+    EXPECT_NE(Pixel(inventory, kItemListX, kItemListY), Pixel(start, kItemListX, kItemListY))
+        << "the inventory window covers the map's left half";
+    EXPECT_EQ(Pixel(closed, kItemListX, kItemListY), Pixel(start, kItemListX, kItemListY))
         << "Escape closed the inventory";
 }
 

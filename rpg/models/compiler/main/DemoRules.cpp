@@ -230,18 +230,9 @@ std::string DemoWeapon(const char* name, float range, float minimum, float maxim
 
 namespace {
 
-// The picture the inventory shows for an item of the first grade: a model's first frame. The
-// count line empties the per-grade list, the picture line adds the first grade's entry.
-std::string InventoryPicture(const std::string& model)
-{
-    return DemoLine("Model/Inventory Window Images", "0") + DemoLine("Model/Inventory Window Image", model);
-}
-
 void WriteItems()
 {
-    PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem",
-              DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)) +
-                  InventoryPicture("Loot/Rusty Dagger"));
+    PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem", DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)));
     const struct {
         const char* name;
         int         value;
@@ -249,8 +240,7 @@ void WriteItems()
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
-                      DemoLine("On the ground", std::string("Loot/") + item.name) +
-                      InventoryPicture(std::string("Loot/") + item.name));
+                      DemoLine("On the ground", std::string("Loot/") + item.name));
 }
 
 // The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds.
@@ -298,7 +288,7 @@ void WriteFireball()
     const std::string wand = DemoObject("CPlugInBehaviorWand", DemoLine("Spell", demo::kFireballSpell) +
                                                                    DemoNested("Maximum Charges", DemoConstant(2.4f)));
     PutObject(std::string("Resources/Items/") + demo::kFireballWand + ".InventoryItem", "CInventoryItem",
-              DemoLine("Display Name", demo::kFireballWand) + InventoryPicture("Fireball") +
+              DemoLine("Display Name", demo::kFireballWand) +
                   DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", wand))));
 }
 
