@@ -40,6 +40,10 @@ public:
     std::int32_t GetQuantity() const { return m_nQuantity; }
     bool         AreRequirementsMet() const { return m_bRequirementsMet != 0; }
     std::uint32_t GetSlotUsedIn() const { return m_nSlotUsedIn; }
+    std::int32_t  GetSubSlotUsedIn() const { return m_nSubSlotUsedIn; }
+    std::uint32_t GetImage() const { return m_nImage; }
+    std::uint32_t GetGroupingCategory() const { return m_nGroupingCategory; }
+    bool          IsMagic() const { return m_bMagic != 0; }
     bool          IsSelected() const { return m_bSelected != 0; }
     // The client shows a selection ahead of the server's next sheet.
     void          SetSelected(bool selected) { m_bSelected = selected ? 1 : 0; }

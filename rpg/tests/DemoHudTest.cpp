@@ -97,4 +97,28 @@ TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
     EXPECT_TRUE(hero->IsSneaking()) << "the server switched the hero to sneaking";
 }
 
+// The stat bar's Inventory button, and a point of the inventory's item list (over the map while
+// the inventory is closed).
+constexpr int kInventoryX = 46, kInventoryY = 454;
+constexpr int kItemListX = 60, kItemListY = 90;
+
+TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
+{
+    const fs::path start = m_root / "hud.tga", inventory = m_root / "inventory.tga", closed = m_root / "closed.tga";
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Screenshot(start);
+    script.Click(kInventoryX, kInventoryY).Hover(600, 200).Wait(20);
+    script.Screenshot(inventory);
+    script.Key("Esc").Wait(10);
+    script.Screenshot(closed);
+    script.Close();
+    Run(script);
+    ExpectScreenshotMatches(inventory, "HudInventoryScreen.tga");
+    EXPECT_NE(Pixel(inventory, kItemListX, kItemListY), Pixel(start, kItemListX, kItemListY))
+        << "the inventory window covers the map's left half";
+    EXPECT_EQ(Pixel(closed, kItemListX, kItemListY), Pixel(start, kItemListX, kItemListY))
+        << "Escape closed the inventory";
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rpg/screens/hud/HudSideWindow.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
+#include "rpg/screens/inventory/InventoryWindow.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -337,7 +338,7 @@ void CQurnStatBar::OnInventoryClicked()
         return;
     }
     CloseLeftWindow();
-    m_pLeftWindow = new CHudSideWindow(this, kInventoryCaption.GetCString(), -1);
+    m_pLeftWindow = new CInventoryWindow(this);
     OpenWindowOnTop(m_pLeftWindow, 0);
     m_pLeftWindow->MoveTo(0, 0);
     RefreshScreen();
