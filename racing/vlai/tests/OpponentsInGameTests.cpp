@@ -2,10 +2,13 @@
 // cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
 // opponent manager: each racer holds its car through the countdown until its early start, then
 // drives its two-lap route on the test car; police cars chase speeding players and may respawn
-// ahead of them; two AI teams battle for a flag; a hookman leads a player who sounds the horn.
+// ahead of them; helicopters fly with their body and beam; two AI teams battle for a flag; a
+// hookman leads a player who sounds the horn.
 
 #include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/CopHeli.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/vlai/FollowController.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
@@ -326,6 +329,27 @@ TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
     EXPECT_EQ(cop.GetTarget(), 0);
     EXPECT_STREQ(cop.CurrentState()->GetName(), "Chase");
     EXPECT_TRUE(police.GetCar()->GetCarModel()->copLightsOn);   // the light bar and siren are on
+}
+
+TEST_F(OpponentsInGame, AFlyingHelicopterCarriesItsBodyAndBeamAndOneThatStartsInactiveIsNotFlown)
+{
+    WriteRace("", 0,
+              "numHelicopters 2 Helicopter { PosDir 0 40 0 1 0 0 Properties LoopPath 0 0 20.0 0 NumHelicopterPathNode 0 } "
+              "Helicopter { PosDir 50 40 50 0 0 1 Properties LoopPath 1 0 20.0 0 NumHelicopterPathNode 0 } "
+              "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ");
+    aiOpponentManager* opponents = EnterRace(0);
+    ASSERT_NE(opponents, nullptr);
+    ASSERT_EQ(opponents->HelicopterCount(), 2) << console;
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+    const aiCopHeli& flying = opponents->Helicopter(0);
+    ASSERT_TRUE(flying.Active());
+    EXPECT_EQ((flying.Looks().Body().d - flying.Position()).Mag(), 0.0f);
+    EXPECT_EQ((flying.Looks().Beam().d - flying.Position()).Mag(), 0.0f);
+    const aiCopHeli& waiting = opponents->Helicopter(1);
+    EXPECT_FALSE(waiting.Active());
+    EXPECT_FALSE(waiting.Looks().Shown());
+    EXPECT_FALSE(waiting.Looks().Rotor()->IsActive());
 }
 
 TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
