@@ -111,6 +111,40 @@ protected:
         return opponents->Count() == count ? opponents : nullptr;
     }
 
+    // The race started with the hookman (a follow car over `routes`) waiting on the first street
+    // and player 0 standing 10 m beside it; the hookman's controller.
+    const aiFollowController* HookmanBesidePlayer(const std::string& routes)
+    {
+        WriteRaceCarTune();
+        WriteRace("opponent { cartype " + std::string(kTestPhysicsCar) +
+                      " posdir -12 0.5 0 1 0 0 Hookman 0 numPersonality 0 " + routes + " }\n",
+                  1);
+        aiOpponentManager* opponents = EnterRace(1);
+        if (!opponents)
+            return nullptr;
+        aiOpponent& hookman = opponents->Opponent(0);
+        EXPECT_EQ(hookman.ControllerClassOf(), aiOpponent::kClassFollow);
+        FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+        EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+        Matrix34 pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+        pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
+        vlGetPlayer(0)->GetCar()->GetCarSim()->SetMatrix(pose);
+        return static_cast<const aiFollowController*>(hookman.Controller());
+    }
+    // Sounds the horn (key H, the devices polled as the window loop does) until the hookman
+    // stops waiting, at most 3 frames.
+    void SoundHorn(const aiFollowController& follow)
+    {
+        constexpr int kHornKey = 35;   // the keyboard's default binding of the horn
+        di8Headless().Key(kHornKey, true);
+        for (int frame = 0; frame < 3 && follow.IsWaiting(); ++frame) {
+            ioUpdate();
+            Frame();
+        }
+        di8Headless().Key(kHornKey, false);
+        ioUpdate();
+    }
+
     vlGridCity city;
     phInst     wall;
 };
@@ -451,37 +485,20 @@ TEST_F(OpponentsInGame, TwoAiTeamsFetchTheFlagCarryItHomeAndStealIt)
 
 TEST_F(OpponentsInGame, AFollowCarLeadsTheSignallingPlayerAndLosesHimAt250m)
 {
-    constexpr int kHornKey = 35;   // the keyboard's default binding of the horn
     // The hookman waits on the first street, the player stands beside it.
-    WriteRaceCarTune();
-    WriteRace("opponent { cartype " + std::string(kTestPhysicsCar) + " posdir -12 0.5 0 1 0 0 Hookman 0 numPersonality 0 " +
-                  SquareRouteText(city, 2) + " }\n",
-              1);
-    aiOpponentManager* opponents = EnterRace(1);
-    ASSERT_NE(opponents, nullptr);
-    aiOpponent& hookman = opponents->Opponent(0);
-    ASSERT_EQ(hookman.ControllerClassOf(), aiOpponent::kClassFollow);
-    const auto& follow = static_cast<const aiFollowController&>(*hookman.Controller());
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
-    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
-    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
-    pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
-    player.SetMatrix(pose);
+    const aiFollowController* ride = HookmanBesidePlayer(SquareRouteText(city, 2));
+    ASSERT_NE(ride, nullptr);
+    const aiFollowController& follow = *ride;
+    aiOpponent&               hookman = aiOpponentManager::GetInstance()->Opponent(0);
+    vlCarSim&                 player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34                  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
     for (int frame = 0; frame < 60; ++frame)
         Frame();
     EXPECT_TRUE(follow.IsWaiting());
     EXPECT_LT(hookman.Speed(), 0.5f);   // waiting, it stands still
 
-    // The horn (key H, the devices polled as the window loop does): the ride starts and the
-    // hookman drives off along its route.
-    di8Headless().Key(kHornKey, true);
-    for (int frame = 0; frame < 3 && follow.IsWaiting(); ++frame) {
-        ioUpdate();
-        Frame();
-    }
-    di8Headless().Key(kHornKey, false);
-    ioUpdate();
+    // The horn: the ride starts and the hookman drives off along its route.
+    SoundHorn(follow);
     ASSERT_EQ(follow.Ride(), aiFollowController::kRiding) << console;
     EXPECT_STREQ(follow.CurrentState()->GetName(), "Race");
     const Vector3 start = hookman.Position();
@@ -507,6 +524,36 @@ TEST_F(OpponentsInGame, AFollowCarLeadsTheSignallingPlayerAndLosesHimAt250m)
     EXPECT_GE(frames, 5 * 60 - 2);
     EXPECT_LE(frames, 5 * 60 + 2);
     EXPECT_TRUE(aiFollowController::Waiting());
+}
+
+TEST_F(OpponentsInGame, AFollowCarWithALeadInDrivesItToTheRideStartThenRides)
+{
+    // The lead-in runs along the first street to intersection (1, 0), where the ride starts.
+    char leadIn[256];
+    std::snprintf(leadIn, sizeof leadIn,
+                  "Route { NumOfLaps 1 numWaypoints 2 waypoint %d 0 0 -1 waypoint %d 0 0 -1 numEdges 3 "
+                  "edge -1 0 1 -1 edge 0 1 1 -1 edge 1 -1 1 -1 } ",
+                  city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0));
+    const aiFollowController* ride = HookmanBesidePlayer(leadIn + SquareRouteText(city, 1));
+    ASSERT_NE(ride, nullptr);
+    SoundHorn(*ride);
+    ASSERT_EQ(ride->Ride(), aiFollowController::kToStart) << console;
+    EXPECT_STREQ(ride->CurrentState()->GetName(), "Race");
+    EXPECT_TRUE(ride->IsEngaged());
+
+    // The player keeps up (stays beside the hookman) until the lead-in ends.
+    aiOpponent& hookman = aiOpponentManager::GetInstance()->Opponent(0);
+    vlCarSim&   player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34    pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    for (int frame = 0; frame < 60 * 30 && ride->Ride() == aiFollowController::kToStart; ++frame) {
+        pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
+        player.SetMatrix(pose);
+        Frame();
+    }
+    EXPECT_EQ(ride->Ride(), aiFollowController::kRiding) << console;
+    EXPECT_NE(console.find("follow start found, go to follow race"), std::string::npos);
+    // Near intersection (1, 0), where the lead-in ends.
+    EXPECT_LT(aiGround::Distance(hookman.Position(), Vector3{city.spacing, 0.0f, 0.0f}), 40.0f);
 }
 
 TEST_F(OpponentsInGame, TriggersSendAPoliceCarAlongItsRouteOrPatrolAndIdleItWhenThePlayerLeaves)
