@@ -105,10 +105,13 @@ void aiCopHeli::SetMode(int mode)
 
 void aiCopHeli::Frame(float dt)
 {
-    if (m_active == 0)
+    if (m_active == 0) {
+        m_looks.Hide();
         return;
+    }
     Search();
     Update(dt);
+    m_looks.Show(m_position, m_direction, m_speed, m_lightHit);
 }
 
 void aiCopHeli::Search()

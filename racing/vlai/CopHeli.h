@@ -8,13 +8,15 @@
 // is tracked and the police are called once for the track; a player more than 20 m from the
 // light's aim is lost and the rails take over again.
 //
-// The police tables (aiCopMgr) run each registered helicopter once a frame (Frame), reset it at
-// a race restart and draw it in each view. A frame of time 0 keeps every value of the last, and
+// The police tables (aiCopMgr) run each registered helicopter once a frame (Frame) and reset it
+// at a race restart; a flying helicopter shows its body and beam in each view that draws the
+// city and plays its rotor (aiCopHeliLooks), an inactive one is neither seen nor heard. A frame of time 0 keeps every value of the last, and
 // a target straight below keeps the flight's last offset, so no NaN reaches the searchlight.
 // The world (network, router, players) is borrowed from the race. Main thread only; nothing
 // allocates per frame.
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/CopHeliLooks.h"
 #include "racing/vlai/HeliPath.h"
 
 #include "racing/zel/src/math/Vector.h"
@@ -57,8 +59,8 @@ public:
     // The race's helicopter: its path (Reset puts the helicopter at its first node and flies
     // it), else its position; one that starts inactive waits for SetActive.
     void Load(const vlRaceHelicopterDef& def);
-    void DrawBody() {}
-    void DrawSearchlight() {}
+    // The body, beam and rotor as the last frame left them.
+    const aiCopHeliLooks& Looks() const { return m_looks; }
 
     // The search: spots a player under the light, calls the police for a new track.
     void Search();
@@ -117,4 +119,5 @@ private:
     Vector3        m_start{0.0f, kCruiseHeight, 0.0f};
     std::uint8_t   m_startInactive = 0;
     aiHeliPath     m_path;
+    aiCopHeliLooks m_looks;
 };

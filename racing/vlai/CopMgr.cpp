@@ -81,10 +81,6 @@ void aiCopMgr::UpdateHelicopters()
 
 void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
 
-void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::DrawBody); }
-
-void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
-
 namespace {
 
 enum : int { kFollowing = 4, kChasing = 6, kAttacking = 7 };

@@ -52,11 +52,9 @@ public:
     static bool AddHelicopter(aiCopHeli* helicopter);
     static bool RemoveHelicopter(const aiCopHeli* helicopter);
     static int  HelicopterCount() { return s_helicopterCount; }
-    // Each registered helicopter in order: once a frame, at a restart, and in each view.
+    // Each registered helicopter in order: once a frame and at a restart.
     static void UpdateHelicopters();
     static void ResetHelicopters();
-    static void DrawHelicopters();
-    static void DrawSearchlights();
 
     // The cops in a pursuit of the record's target, leaving out those whose car is out of
     // action: following, chasing or attacking (pursuers), attacking only (attackers), and those

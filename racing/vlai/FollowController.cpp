@@ -1,6 +1,7 @@
 #include "racing/vlai/FollowController.h"
 
 #include "racing/vlai/PathGraph.h"
+#include "racing/vlai/StateDrive.h"
 #include "racing/vlai/StatePatrol.h"
 
 #include "racing/zel/src/core/Output.h"
@@ -11,8 +12,8 @@
 std::uint8_t aiFollowController::s_waiting = 1;
 
 aiFollowController::aiFollowController(int raceLineMode, const aiBrainWorld& world, aiBrainOwner* owner,
-                                       float initialSpeed)
-    : aiBrain(raceLineMode, world, owner), m_initialSpeed(initialSpeed)
+                                       float initialSpeed, aiPathGraph* leadIn)
+    : aiBrain(raceLineMode, world, owner), m_initialSpeed(initialSpeed), m_leadIn(leadIn)
 {
     kind = kFollow;
     Reset();
@@ -39,6 +40,9 @@ void aiFollowController::Reset()
     m_look.counter = 0;
     if (World().route != nullptr)
         World().route->Rewind();
+    if (m_leadIn != nullptr)
+        m_leadIn->Rewind();
+    static_cast<aiStateDrive*>(State(kRace))->SetRoute(World().route);
     m_ride = kWaiting;
     SetState(kPatrolRoute, 0);
     const Matrix34 m = Owner() != nullptr ? Owner()->CarMatrix() : Matrix34(VEC3_ZERO, VEC3_ZERO, VEC3_ZERO, VEC3_ZERO);
@@ -84,13 +88,18 @@ void aiFollowController::WatchForPolice(const aiBrainCar&, float dt)
             m_policeTimer = kPoliceTime;
 }
 
+void aiFollowController::DriveRoute(aiPathGraph* route)
+{
+    route->Rewind();
+    static_cast<aiStateDrive*>(State(kRace))->SetRoute(route);
+    SetState(kRace, 0);
+    CurrentState()->Start();
+}
+
 void aiFollowController::StartRide()
 {
     coreDisplayf("follow start found, go to follow race");
-    if (World().route != nullptr)
-        World().route->Rewind();
-    SetState(kRace, 0);
-    CurrentState()->Start();
+    DriveRoute(World().route);
     m_ride = kRiding;
 }
 
@@ -140,7 +149,12 @@ void aiFollowController::AnswerSignal(const aiBrainCar& car)
             return;
         m_followed = i;
         m_loseTimer = kLoseTime;
-        StartRide();
+        if (m_leadIn == nullptr) {
+            StartRide();
+        } else {
+            DriveRoute(m_leadIn);
+            m_ride = kToStart;
+        }
         return;
     }
 }

@@ -6,8 +6,11 @@
 // signal until the next reset (one waiting flag shared by all follow cars). Once riding, a
 // player more than 200 m away for 5 s loses the ride; the ride is over when the route is.
 //
-// The race file gives one route, the ride; a car told to wait for its start (start reached)
-// holds its position outside the ride. Main thread only; nothing allocates after construction.
+// The race file gives the ride route and may give a lead-in route before it: then the signal
+// sends the car along the lead-in (driving to the start) and the ride begins where the lead-in
+// ends. A car told to wait for its start (start reached) holds its position outside the ride.
+// The lead-in route is borrowed from the opponent. Main thread only; nothing allocates after
+// construction.
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/LookPoint.h"
@@ -20,7 +23,9 @@ public:
     static constexpr float kPoliceTime = 5.0f;
     static constexpr float kSignalRange = 50.0f, kSignalHeight = 5.0f;
 
-    aiFollowController(int raceLineMode, const aiBrainWorld& world, aiBrainOwner* owner, float initialSpeed);
+    // The world's route is the ride; `leadIn` may be none.
+    aiFollowController(int raceLineMode, const aiBrainWorld& world, aiBrainOwner* owner, float initialSpeed,
+                       aiPathGraph* leadIn = nullptr);
 
     void PostInit() override;
     void Reset() override;
@@ -49,8 +54,11 @@ private:
     void AnswerSignal(const aiBrainCar& car);
     void KeepUp(const aiBrainCar& car, float dt);
     void StartRide();
+    // The Race state along `route` (rewound) from its start.
+    void DriveRoute(aiPathGraph* route);
 
     float        m_initialSpeed;
+    aiPathGraph* m_leadIn;
     float        m_loseTimer = 0.0f;
     int          m_followed = -1;   // the player's obstacle index
     std::int32_t m_ride = kWaiting;

@@ -152,6 +152,8 @@ bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& e
 
     if (race != nullptr && race->network != nullptr && !entry.route.waypoints.empty() && race->shortcuts != nullptr)
         m_route.Load(entry.route, *race->network, *race->shortcuts);
+    if (race != nullptr && race->network != nullptr && !entry.leadIn.waypoints.empty() && race->shortcuts != nullptr)
+        m_leadIn.Load(entry.leadIn, *race->network, *race->shortcuts);
     m_world.network = race != nullptr ? race->network : nullptr;
     m_world.router = race != nullptr ? race->router : nullptr;
     m_world.shortcuts = race != nullptr ? race->shortcuts : nullptr;
@@ -204,7 +206,8 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
             : entry.kind == vlRaceOpponentDef::kFollow         ? kClassFollow
                                                                : kClassPlain;
     if (m_class == kClassFollow) {
-        m_brain = std::make_unique<aiFollowController>(mode, m_world, this, m_initialSpeed);
+        m_brain = std::make_unique<aiFollowController>(mode, m_world, this, m_initialSpeed,
+                                                       m_leadIn.WaypointCount() > 0 ? &m_leadIn : nullptr);
         m_brain->hookman = entry.hookman;
     } else if (m_class == kClassFlag) {
         m_brain = std::make_unique<aiFlagController>(mode, m_world, this);

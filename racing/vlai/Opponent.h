@@ -236,6 +236,7 @@ private:
     aiOpponentRace*          m_race = nullptr;
     std::unique_ptr<aiBrain> m_brain;
     aiPathGraph              m_route;
+    aiPathGraph              m_leadIn;   // a follow car's way to its ride's start
     aiBrainWorld             m_world;
     const vlRaceOpponentDef* m_entry = nullptr;
     aiStuckDetector          m_stuck;

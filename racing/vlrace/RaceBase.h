@@ -98,6 +98,7 @@ struct vlRaceOpponentDef {
     Vector3        position{};
     float          heading = 0.0f;   // radians
     vlRaceRoute    route;
+    vlRaceRoute    leadIn;         // a follow car's way to the start of its ride; none when empty
     std::int8_t    personality[kPersonalityCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     float          earlyStartTime = 0.0f;
     bool           hasPreRacePath = false;

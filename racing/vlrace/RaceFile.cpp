@@ -478,6 +478,12 @@ bool vlRaceBase::ReadOpponent(datAsciiTokenizer& t, vlRaceOpponentDef& def)
         t.MatchToken("}");
     }
     ReadRoute(t, def.route);
+    // A follow car given two routes drives the first to the start of its ride, the second.
+    if (def.kind == vlRaceOpponentDef::kFollow && t.CheckIToken("Route", false)) {
+        def.leadIn = std::move(def.route);
+        def.route = vlRaceRoute{};
+        ReadRoute(t, def.route);
+    }
     if (t.CheckIToken("PreRacePath", true)) {
         ReadShortcut(t, def.preRacePath);
         def.hasPreRacePath = true;

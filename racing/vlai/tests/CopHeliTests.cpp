@@ -1,6 +1,7 @@
 // The police helicopter: its path from the race file, its orbit round a still target (from far
 // and from near, and round an immune area), its speed limits, spotting a player (not one above
-// the light), calling the police once per track, losing the track, and frames without time.
+// the light), calling the police once per track, losing the track, frames without time, and
+// where its body and beam are placed.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
@@ -185,6 +186,31 @@ TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
     EXPECT_EQ(helicopter.Path().First().height, aiHeliPath::kNoHeight);
     Fly(60);
     EXPECT_EQ(helicopter.Target().x, -10.0f);
+}
+
+TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamAtTheLitPoint)
+{
+    helicopter.SetPosition({200.0f, 40.0f, 0.0f});
+    Fly(120);
+    const Matrix34& body = helicopter.Looks().Body();
+    const Vector3   nose = -body.c;
+    const float     lean = helicopter.Speed() * aiCopHeliLooks::kLeanPerSpeed;
+    EXPECT_NEAR(nose.y, -std::sin(lean), 1e-4f);
+    // Seen from above the nose points along the flight.
+    const Vector3& flight = helicopter.Direction();
+    EXPECT_NEAR(nose.x * flight.z - nose.z * flight.x, 0.0f, 1e-4f);
+    EXPECT_GT(nose.x * flight.x + nose.z * flight.z, 0.0f);
+    EXPECT_NEAR(body.b.Dot(body.c), 0.0f, 1e-4f);
+    EXPECT_EQ((body.d - helicopter.Position()).Mag(), 0.0f);
+
+    // The beam runs from the helicopter to the lit point, 0.1333 of its length wide at the end.
+    const Matrix34& beam = helicopter.Looks().Beam();
+    const float     length = (helicopter.LightHit() - helicopter.Position()).Mag();
+    ASSERT_GT(length, 1.0f);
+    Vector3 end;
+    beam.Transform(Vector3{0.0f, 0.0f, -1.0f}, end);
+    EXPECT_NEAR((end - helicopter.LightHit()).Mag(), 0.0f, 1e-3f * length);
+    EXPECT_NEAR(beam.a.Mag(), 0.13333334f * length, 1e-3f * length);
 }
 
 } // namespace

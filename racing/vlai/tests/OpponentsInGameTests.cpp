@@ -2,10 +2,13 @@
 // cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
 // opponent manager: each racer holds its car through the countdown until its early start, then
 // drives its two-lap route on the test car; police cars chase speeding players and may respawn
-// ahead of them; two AI teams battle for a flag; a hookman leads a player who sounds the horn.
+// ahead of them; helicopters fly with their body and beam; two AI teams battle for a flag; a
+// hookman leads a player who sounds the horn.
 
 #include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/CopHeli.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/vlai/FollowController.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
@@ -106,6 +109,40 @@ protected:
             return nullptr;
         EXPECT_EQ(opponents->Count(), count) << console;
         return opponents->Count() == count ? opponents : nullptr;
+    }
+
+    // The race started with the hookman (a follow car over `routes`) waiting on the first street
+    // and player 0 standing 10 m beside it; the hookman's controller.
+    const aiFollowController* HookmanBesidePlayer(const std::string& routes)
+    {
+        WriteRaceCarTune();
+        WriteRace("opponent { cartype " + std::string(kTestPhysicsCar) +
+                      " posdir -12 0.5 0 1 0 0 Hookman 0 numPersonality 0 " + routes + " }\n",
+                  1);
+        aiOpponentManager* opponents = EnterRace(1);
+        if (!opponents)
+            return nullptr;
+        aiOpponent& hookman = opponents->Opponent(0);
+        EXPECT_EQ(hookman.ControllerClassOf(), aiOpponent::kClassFollow);
+        FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+        EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+        Matrix34 pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+        pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
+        vlGetPlayer(0)->GetCar()->GetCarSim()->SetMatrix(pose);
+        return static_cast<const aiFollowController*>(hookman.Controller());
+    }
+    // Sounds the horn (key H, the devices polled as the window loop does) until the hookman
+    // stops waiting, at most 3 frames.
+    void SoundHorn(const aiFollowController& follow)
+    {
+        constexpr int kHornKey = 35;   // the keyboard's default binding of the horn
+        di8Headless().Key(kHornKey, true);
+        for (int frame = 0; frame < 3 && follow.IsWaiting(); ++frame) {
+            ioUpdate();
+            Frame();
+        }
+        di8Headless().Key(kHornKey, false);
+        ioUpdate();
     }
 
     vlGridCity city;
@@ -328,6 +365,27 @@ TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
     EXPECT_TRUE(police.GetCar()->GetCarModel()->copLightsOn);   // the light bar and siren are on
 }
 
+TEST_F(OpponentsInGame, AFlyingHelicopterCarriesItsBodyAndBeamAndOneThatStartsInactiveIsNotFlown)
+{
+    WriteRace("", 0,
+              "numHelicopters 2 Helicopter { PosDir 0 40 0 1 0 0 Properties LoopPath 0 0 20.0 0 NumHelicopterPathNode 0 } "
+              "Helicopter { PosDir 50 40 50 0 0 1 Properties LoopPath 1 0 20.0 0 NumHelicopterPathNode 0 } "
+              "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ");
+    aiOpponentManager* opponents = EnterRace(0);
+    ASSERT_NE(opponents, nullptr);
+    ASSERT_EQ(opponents->HelicopterCount(), 2) << console;
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+    const aiCopHeli& flying = opponents->Helicopter(0);
+    ASSERT_TRUE(flying.Active());
+    EXPECT_EQ((flying.Looks().Body().d - flying.Position()).Mag(), 0.0f);
+    EXPECT_EQ((flying.Looks().Beam().d - flying.Position()).Mag(), 0.0f);
+    const aiCopHeli& waiting = opponents->Helicopter(1);
+    EXPECT_FALSE(waiting.Active());
+    EXPECT_FALSE(waiting.Looks().Shown());
+    EXPECT_FALSE(waiting.Looks().Rotor()->IsActive());
+}
+
 TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
 {
     // Two-way streets 400 m long, so that a rail more than 300 m ahead leads back to the player.
@@ -427,37 +485,20 @@ TEST_F(OpponentsInGame, TwoAiTeamsFetchTheFlagCarryItHomeAndStealIt)
 
 TEST_F(OpponentsInGame, AFollowCarLeadsTheSignallingPlayerAndLosesHimAt250m)
 {
-    constexpr int kHornKey = 35;   // the keyboard's default binding of the horn
     // The hookman waits on the first street, the player stands beside it.
-    WriteRaceCarTune();
-    WriteRace("opponent { cartype " + std::string(kTestPhysicsCar) + " posdir -12 0.5 0 1 0 0 Hookman 0 numPersonality 0 " +
-                  SquareRouteText(city, 2) + " }\n",
-              1);
-    aiOpponentManager* opponents = EnterRace(1);
-    ASSERT_NE(opponents, nullptr);
-    aiOpponent& hookman = opponents->Opponent(0);
-    ASSERT_EQ(hookman.ControllerClassOf(), aiOpponent::kClassFollow);
-    const auto& follow = static_cast<const aiFollowController&>(*hookman.Controller());
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
-    vlCarSim& player = *vlGetPlayer(0)->GetCar()->GetCarSim();
-    Matrix34  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
-    pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
-    player.SetMatrix(pose);
+    const aiFollowController* ride = HookmanBesidePlayer(SquareRouteText(city, 2));
+    ASSERT_NE(ride, nullptr);
+    const aiFollowController& follow = *ride;
+    aiOpponent&               hookman = aiOpponentManager::GetInstance()->Opponent(0);
+    vlCarSim&                 player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34                  pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
     for (int frame = 0; frame < 60; ++frame)
         Frame();
     EXPECT_TRUE(follow.IsWaiting());
     EXPECT_LT(hookman.Speed(), 0.5f);   // waiting, it stands still
 
-    // The horn (key H, the devices polled as the window loop does): the ride starts and the
-    // hookman drives off along its route.
-    di8Headless().Key(kHornKey, true);
-    for (int frame = 0; frame < 3 && follow.IsWaiting(); ++frame) {
-        ioUpdate();
-        Frame();
-    }
-    di8Headless().Key(kHornKey, false);
-    ioUpdate();
+    // The horn: the ride starts and the hookman drives off along its route.
+    SoundHorn(follow);
     ASSERT_EQ(follow.Ride(), aiFollowController::kRiding) << console;
     EXPECT_STREQ(follow.CurrentState()->GetName(), "Race");
     const Vector3 start = hookman.Position();
@@ -483,6 +524,36 @@ TEST_F(OpponentsInGame, AFollowCarLeadsTheSignallingPlayerAndLosesHimAt250m)
     EXPECT_GE(frames, 5 * 60 - 2);
     EXPECT_LE(frames, 5 * 60 + 2);
     EXPECT_TRUE(aiFollowController::Waiting());
+}
+
+TEST_F(OpponentsInGame, AFollowCarWithALeadInDrivesItToTheRideStartThenRides)
+{
+    // The lead-in runs along the first street to intersection (1, 0), where the ride starts.
+    char leadIn[256];
+    std::snprintf(leadIn, sizeof leadIn,
+                  "Route { NumOfLaps 1 numWaypoints 2 waypoint %d 0 0 -1 waypoint %d 0 0 -1 numEdges 3 "
+                  "edge -1 0 1 -1 edge 0 1 1 -1 edge 1 -1 1 -1 } ",
+                  city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0));
+    const aiFollowController* ride = HookmanBesidePlayer(leadIn + SquareRouteText(city, 1));
+    ASSERT_NE(ride, nullptr);
+    SoundHorn(*ride);
+    ASSERT_EQ(ride->Ride(), aiFollowController::kToStart) << console;
+    EXPECT_STREQ(ride->CurrentState()->GetName(), "Race");
+    EXPECT_TRUE(ride->IsEngaged());
+
+    // The player keeps up (stays beside the hookman) until the lead-in ends.
+    aiOpponent& hookman = aiOpponentManager::GetInstance()->Opponent(0);
+    vlCarSim&   player = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    Matrix34    pose = *vlGetPlayer(0)->GetCar()->GetMatrix();
+    for (int frame = 0; frame < 60 * 30 && ride->Ride() == aiFollowController::kToStart; ++frame) {
+        pose.d = hookman.Position() + Vector3{0.0f, 0.0f, 10.0f};
+        player.SetMatrix(pose);
+        Frame();
+    }
+    EXPECT_EQ(ride->Ride(), aiFollowController::kRiding) << console;
+    EXPECT_NE(console.find("follow start found, go to follow race"), std::string::npos);
+    // Near intersection (1, 0), where the lead-in ends.
+    EXPECT_LT(aiGround::Distance(hookman.Position(), Vector3{city.spacing, 0.0f, 0.0f}), 40.0f);
 }
 
 TEST_F(OpponentsInGame, TriggersSendAPoliceCarAlongItsRouteOrPatrolAndIdleItWhenThePlayerLeaves)

@@ -88,6 +88,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoRaceEditor(files);
     vlAddDemoProps(files);
     vlAddDemoCar(files);
+    vlAddDemoHelicopter(files);
     vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);

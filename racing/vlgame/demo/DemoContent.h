@@ -35,6 +35,8 @@ void vlAddDemoCity(vlDemoFiles& files);
 void vlAddDemoRaceEditor(vlDemoFiles& files);
 // The city's prop file with its prop types' bounds and archetypes.
 void vlAddDemoProps(vlDemoFiles& files);
+// The police helicopter's body and searchlight cone models, their texture and the lamp's settings.
+void vlAddDemoHelicopter(vlDemoFiles& files);
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.
 void vlAddDemoCar(vlDemoFiles& files);
 // The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,

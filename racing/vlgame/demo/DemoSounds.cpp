@@ -50,6 +50,8 @@ const Bank kBanks[] = {
       {"siren_rapid", "0.15 sine 800:1500 vol 0.4", false},
       {"siren_hilow", "0.25 sine 960:770 vol 0.4", false}},
      "sirensla"},
+    // The police helicopter's rotor: a low noise beating 12 times a second, a seamless loop.
+    {"helicopter", {{"helicopter", "1 brownnoise lowpass 500 tremolo 12 90 vol 0.6", true}}},
 };
 
 void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }

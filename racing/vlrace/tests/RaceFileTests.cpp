@@ -292,16 +292,26 @@ TEST_F(RaceFileTest, PoliceAreasWithANegativeOrOverflowingRadiusAreRefused)
         EXPECT_TRUE(Printed(node)) << node;
 }
 
-TEST_F(RaceFileTest, AHookmanSlotMakesAFollowCarAndASlotOutOfRangeIsRefused)
+TEST_F(RaceFileTest, AHookmanSlotMakesAFollowCarWithAnOptionalLeadInAndASlotOutOfRangeIsRefused)
 {
+    // The last follow car has a lead-in route (to intersection 8) before its ride (to 9).
+    const std::string withLeadIn =
+        "opponent { cartype vp_m5 posdir 1 0 2 0 0 -1 Hookman 4 numPersonality 0 "
+        "Route { numWaypoints 1 waypoint 8 0 30 1 numEdges 2 edge -1 0 1 -1 edge 0 -1 1 -1 } "
+        "Route { numWaypoints 1 waypoint 9 0 30 1 numEdges 2 edge -1 0 1 -1 edge 0 -1 1 -1 } }\n";
     vlRaceBase race;
-    ASSERT_TRUE(Parse(race, "racetype hookman_cruise numopponents 3 " + Opponent("vp_m5", "Hookman 3") +
-                                Opponent("vp_m5", "Hookman 11") + Opponent("vp_m5", "Hookman -1") +
+    ASSERT_TRUE(Parse(race, "racetype hookman_cruise numopponents 4 " + Opponent("vp_m5", "Hookman 3") +
+                                Opponent("vp_m5", "Hookman 11") + Opponent("vp_m5", "Hookman -1") + withLeadIn +
                                 "numcheckpoints 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0"))
         << console;
-    ASSERT_EQ(race.GetOpponentCount(), 3);
+    ASSERT_EQ(race.GetOpponentCount(), 4);
     EXPECT_EQ(race.GetOpponent(0).kind, vlRaceOpponentDef::kFollow);
     EXPECT_EQ(race.GetOpponent(0).hookman, 3);
+    EXPECT_TRUE(race.GetOpponent(0).leadIn.waypoints.empty());
+    ASSERT_EQ(race.GetOpponent(3).leadIn.waypoints.size(), 1u);
+    EXPECT_EQ(race.GetOpponent(3).leadIn.waypoints[0].intersection, 8);
+    ASSERT_EQ(race.GetOpponent(3).route.waypoints.size(), 1u);
+    EXPECT_EQ(race.GetOpponent(3).route.waypoints[0].intersection, 9);
     for (int i : {1, 2}) {
         EXPECT_EQ(race.GetOpponent(i).kind, vlRaceOpponentDef::kRacer) << i;
         EXPECT_EQ(race.GetOpponent(i).hookman, -1) << i;
