@@ -87,6 +87,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoCity(files);
     vlAddDemoProps(files);
     vlAddDemoCar(files);
+    vlAddDemoBike(files);
     vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
