@@ -141,6 +141,9 @@ void PoseEightRiders(benchmark::State& state)
 {
     StartMemoryPipeline();
     gfxModelInitTable();
+    // Counting on before the ragdoll pool makes its archetypes, as the field runs: the pool's
+    // shutdown then releases what it took.
+    phSetRefCounting(true);
     crRagdollMgr* ragdolls = crRagdollMgr::Create();
     ragdolls->InitTypes(5);
     ragdolls->InitRagdolls(12, true, nullptr, nullptr, 10, 9);
