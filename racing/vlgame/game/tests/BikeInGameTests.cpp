@@ -10,6 +10,8 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
@@ -22,6 +24,22 @@ constexpr const char* kBike = "vp_cbr929a";
 
 class BikeInGame : public RaceInGameTest {
 protected:
+    // The rider is written as the rider tests write it ("model/*.mod", "texture/*.tga"): the
+    // engine's own folder and extension are put back for this test, as an earlier test that ran
+    // the game's configuration may have left the game's in force.
+    void SetUp() override
+    {
+        m_textureFolder = gfxSetTextureFolder("texture");
+        m_modelExtension = gfxModelExtension;
+        gfxModelExtension = "mod";
+        RaceInGameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        RaceInGameTest::TearDown();
+        gfxModelExtension = m_modelExtension;
+        gfxSetTextureFolder(m_textureFolder);
+    }
     // The test bike ("whl0" ahead in the direction of travel, "whl2" behind, on the middle line)
     // with the code-made rider, as the player's vehicle.
     void WriteBike()
@@ -33,6 +51,9 @@ protected:
         Write(std::string("geometry/") + kBike + "_whl2.mtx", PivotBytes({0.0f, kTestWheelY, kTestWheelZ}));
         VLCONFIG.mRaceConfig.mPlayers[0].mCar = vlFindName(vlCarNames, kBike);
     }
+
+    const char* m_textureFolder = nullptr;
+    const char* m_modelExtension = nullptr;
 };
 
 TEST_F(BikeInGame, ThePlayersBikeCarriesItsRiderAndAWipeoutThrowsIt)
