@@ -175,7 +175,10 @@ void vlCharacter::Draw()
     gfxSetWorldMatrix(identity);
     Matrix34 bones[kBones];
     m_skeleton->CopyMatrices(bones);
+    // The model is shared by every rider of its name: each shows its skin only while it draws.
+    ShowSkin(m_currentSkin ? m_currentSkin : m_riderSkin);
     m_model->DrawSkinned(bones, m_model->shaders);
+    ShowSkin(m_ownSkin);
 }
 
 void vlCharacter::Eject(const Vector3* direction)
@@ -274,10 +277,11 @@ void vlCharacter::LoadSkins(const char* name, bool player)
         if (found > 0) {
             std::snprintf(m_variantBase, sizeof m_variantBase, "%s", base);
             m_variantCount = found;
-            shader->texture0 = m_variants[0];
             m_currentSkin = m_variants[0];
         }
     }
+    // The shared model keeps its own skin between draws, for the next rider that loads it.
+    ShowSkin(m_ownSkin);
 }
 
 void vlCharacter::SetVariant(int index)
@@ -287,19 +291,21 @@ void vlCharacter::SetVariant(int index)
     // A vehicle's paint may have more variants than the rider: the index wraps round.
     m_variant = ((index % m_variantCount) + m_variantCount) % m_variantCount;
     m_currentSkin = m_variants[m_variant];
-    for (int i = 0; i < m_model->packetListCount; ++i)
-        if (gfxShader* shader = m_model->shaders[i]; shader && shader->texture0)
-            shader->texture0 = m_currentSkin;
 }
 
 void vlCharacter::RestoreSkin()
 {
-    if (!m_model || !m_model->shaders || !m_ownSkin)
+    if (m_ownSkin)
+        m_currentSkin = m_ownSkin;
+}
+
+void vlCharacter::ShowSkin(gfxTexture* skin)
+{
+    if (!skin || !m_model || !m_model->shaders)
         return;
     for (int i = 0; i < m_model->packetListCount; ++i)
         if (gfxShader* shader = m_model->shaders[i]; shader && shader->texture0)
-            shader->texture0 = m_ownSkin;
-    m_currentSkin = m_ownSkin;
+            shader->texture0 = skin;
 }
 
 void vlCharacter::FreeSkins()

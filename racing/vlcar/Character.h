@@ -103,6 +103,8 @@ private:
     void LoadAnimations(const char* model);
     void SetUpRagdollType(const char* model);
     void FreeSkins();
+    // Puts `skin` (when there is one) on every textured shader of the model.
+    void ShowSkin(gfxTexture* skin);
 
     // The frame's posing (CharacterPose.cpp).
     void OneShotTriggers(int gear, float sinceShift);

@@ -15,6 +15,7 @@
 //   or 600 m off, where each car stops at its distance test (argument 1); "frame_share" as
 //   above.
 
+#include "racing/vlcar/bench/BenchCarField.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
@@ -59,84 +60,7 @@ namespace {
 constexpr int    kCars = 19;
 constexpr int    kContacts = 8;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr float  kMph = 1.0f / vlSSTurbo::kMph;
-
-// A racer of the list that is nothing more.
-class BenchRacer : public vlRacer {
-public:
-    int GetObstacleKind() const override { return 0; }
-};
-
-// The test car's files in a scratch folder, 19 players' cars settled on a plane, each car's
-// racer in the racer list.
-class CarField {
-public:
-    // `extra`: more files (path, text) beside the car's.
-    explicit CarField(std::vector<std::pair<std::string, std::string>> extra = {}) : m_folder("vl-car-bench")
-    {
-        SetConsoleCapture(&m_console);
-        auto files = TestCarFiles("vp_test", {0, 1, 2, 3});
-        for (auto& file : extra)
-            files.push_back(std::move(file));
-        for (const auto& [path, bytes] : files) {
-            std::filesystem::create_directories((m_folder.Path() / path).parent_path());
-            m_folder.WriteFile(path, bytes.data(), bytes.size());
-        }
-        datAssetManager::SetBasePath((m_folder.Path().string() + "/").c_str());
-        phSetRefCounting(true);
-        datFrameTimer::FixedStep(60.0f, 1);
-        datFrameTimer::Update();
-        m_scene = std::make_unique<TestCarScene>();
-        vlCarManager::Create(kCars);
-        vlRacerList::CreateInstance();
-        for (int i = 0; i < kCars; ++i) {
-            m_racers[i].SetCar(vlPlayerFactory("vp_test", 0, i, 0).Build());
-            vlCarSim* sim = Car(i).GetCarSim();
-            sim->SetStartPosition({40.0f * float(i % 5) - 80.0f, 1.0f, 40.0f * float(i / 5) - 60.0f});
-            Car(i).Reset();
-            vlRacerList::GetInstance()->Add(&m_racers[i]);
-        }
-        for (int frame = 0; frame < 60; ++frame) {
-            vehAutoMgr::GetInstance()->UpdateAll();
-            m_scene->simulator->Step();
-        }
-    }
-    ~CarField()
-    {
-        vlRacerList::DestroyInstance();
-        for (BenchRacer& racer : m_racers)
-            racer.SetCar(nullptr);
-        vlCarManager::Destroy();
-        m_scene.reset();
-        delete phArchetypeMgr::Instance;
-        phArchetypeMgr::Instance = nullptr;
-        ClearPivotCache();
-        datAssetManager::SetBasePath("");
-        SetConsoleCapture(nullptr);
-    }
-    CarField(const CarField&) = delete;
-    CarField& operator=(const CarField&) = delete;
-
-    vlCar& Car(int i) { return *m_racers[i].GetCar(); }
-    // Puts car i's body at (x, z), facing -z, moving at `mph` along it.
-    void Place(int i, float x, float z, float mph)
-    {
-        phRigidBody* body = Car(i).GetCarSim()->GetBody();
-        Matrix34     m;
-        m.Identity();
-        m.d.Set(x, body->GetPosition().y, z);
-        body->GetMatrix() = m;
-        body->SetVelocity({0.0f, 0.0f, -mph * kMph});
-        Car(i).GetCarSim()->vehSim::UpdateSpeed();
-    }
-
-private:
-    std::string                   m_console;
-    PrivateScratchFolder          m_folder;
-    datAssetManagerTree           m_assets;
-    std::unique_ptr<TestCarScene> m_scene;
-    BenchRacer                    m_racers[kCars];
-};
+using bench_field::CarField;
 
 void OnImpact19Cars(benchmark::State& state)
 {

@@ -137,6 +137,17 @@ TEST_F(CharacterTest, SkinNamesAreCutAtTheCaretAndTheFirstMissingVariantEndsTheL
     EXPECT_STREQ(cut.GetCurrentSkin()->name, "rider_skin");
 }
 
+// Riders of one name share its model: a rider loaded after another still finds the model's own
+// skin (and so restores that, not the other rider's colours, and never keeps a texture the
+// other rider alone held alive).
+TEST_F(CharacterTest, ASecondRiderOfTheSharedModelFindsTheModelsOwnSkin)
+{
+    vlCharacter& second = Ride();
+    EXPECT_STREQ(second.GetCurrentSkin()->name, "vp_ridden_player-a");
+    second.RestoreSkin();
+    EXPECT_STREQ(second.GetCurrentSkin()->name, "rider_skin");
+}
+
 TEST_F(CharacterTest, TenSecondsWithoutInputStartOneIdleWhichThrottleEnds)
 {
     vlCharacter& r = Ride();

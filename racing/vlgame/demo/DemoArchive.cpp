@@ -89,6 +89,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoProps(files);
     vlAddDemoCar(files);
     vlAddDemoHelicopter(files);
+    vlAddDemoBike(files);
     vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);

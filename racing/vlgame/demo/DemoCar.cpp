@@ -6,11 +6,11 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
+#include "racing/vlgame/demo/DemoVehicleParts.h"
 
 #include "racing/uikit/AsyncArchive.h"
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,27 +24,6 @@ constexpr std::uint32_t kColours[4] = {0xFFC01810, 0xFF203048, 0xFF141414, 0xFF9
 constexpr float kPaint = 0.125f, kGlass = 0.375f, kTyre = 0.625f, kHub = 0.875f;
 // The paints the player picks from: the colour texture's palette variants "-a" to "-e".
 constexpr std::uint32_t kPaints[] = {0xFFC01810, 0xFF1838C0, 0xFFE0C020, 0xFF20A040, 0xFFE8E8E8};
-
-struct Frame {
-    float rows[9];
-    float x, y, z;
-};
-constexpr Frame Place(float x, float y, float z) { return {{1, 0, 0, 0, 1, 0, 0, 0, 1}, x, y, z}; }
-// Turned half round about y: the lamps' cones open along their frame's -z.
-constexpr Frame PlaceFacingBack(float x, float y, float z) { return {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, x, y, z}; }
-
-std::string PivotBytes(const Frame& frame)
-{
-    const float values[12] = {frame.rows[0], frame.rows[1], frame.rows[2], frame.rows[3], frame.rows[4], frame.rows[5],
-                              frame.rows[6], frame.rows[7], frame.rows[8], frame.x, frame.y, frame.z};
-    std::string bytes;
-    for (float value : values) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        bytes += {char(bits), char(bits >> 8), char(bits >> 16), char(bits >> 24)};
-    }
-    return bytes;
-}
 
 // A RIFF palette file of the car's four colours with `paint` in place of the first: entries red,
 // green, blue and an opaque fourth byte (version 0 keeps it as the alpha).
@@ -83,26 +62,14 @@ std::string Wheel()
     return mesh.Text("tyre", std::string(kDemoCar) + "_colours");
 }
 
-// The bound: the hull's box, from the ground up to the cabin's roof, as a closed GEOMETRY mesh.
-std::string Bound()
-{
-    std::string text = "version: 1.10\ntype: geometry\nverts: 8\nmaterials: 0\nedges: 12\npolys: 6\n";
-    for (int k = 0; k < 8; ++k)
-        text += std::string("v ") + (k & 1 ? "0.9" : "-0.9") + (k & 2 ? " 1.2" : " 0") + (k & 4 ? " 2" : " -2") + "\n";
-    // Edges along x, then y, then z.
-    const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& edge : edges)
-        text += "edge " + std::to_string(edge[0]) + " " + std::to_string(edge[1]) + "\n";
-    return text + "quad 0 2 3 1 0 4 1 5 0\nquad 4 5 7 6 0 2 7 3 6\nquad 0 1 5 4 0 0 9 2 8\n"
-                  "quad 2 6 7 3 0 10 3 11 1\nquad 0 4 6 2 0 8 6 10 4\nquad 1 3 7 5 0 5 11 7 9\n";
-}
-
 } // namespace
 
 void vlAddDemoCar(vlDemoFiles& files)
 {
     const std::string car = kDemoCar;
-    files["bound/" + car + "_bound.bnd"] = Bound();
+    const float hullLo[3] = {-0.9f, 0.0f, -2.0f}, hullHi[3] = {0.9f, 1.2f, 2.0f};
+    // The bound: the hull's box, from the ground up to the cabin's roof.
+    files["bound/" + car + "_bound.bnd"] = vlDemoBoxBound(hullLo, hullHi);
     // The same body at every level: opponents, loaded without the high levels, draw the
     // one-piece medium body near and the low one far.
     for (const char* level : {"_body_h", "_body_one_m", "_body_l"})
@@ -110,7 +77,7 @@ void vlAddDemoCar(vlDemoFiles& files)
     for (int w = 0; w < 4; ++w) {
         const std::string wheel = "whl" + std::to_string(w);
         files["geometry/" + car + "_" + wheel + ".mtx"] =
-            PivotBytes(Place(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ));
+            vlDemoPivotBytes(vlDemoPlace(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ));
         files["model/" + car + "_" + wheel + "_h.xmod"] = Wheel();
         files["bound/" + car + "_" + wheel + ".bnd"] = "version: 1.10\ntype: box\nsize: " + std::to_string(kWheelWidth) +
                                                       " " + std::to_string(2 * kWheelRadius) + " " +
@@ -131,16 +98,16 @@ void vlAddDemoCar(vlDemoFiles& files)
         car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\nStressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n"
         " Range0 {\n  Sample " + car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\n"
         "Wheels {\n Sample surfaces:squeal\n}\n}\n";
-    files["geometry/" + car + "_engine.mtx"] = PivotBytes(Place(0.0f, 0.6f, 1.4f));
-    files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
-    files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));
-    files["geometry/" + car + "_hlight1.mtx"] = PivotBytes(PlaceFacingBack(0.6f, 0.7f, 2.0f));
+    files["geometry/" + car + "_engine.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.6f, 1.4f));
+    files["geometry/" + car + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.35f, 1.0f, -0.2f));
+    files["geometry/" + car + "_hlight0.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(-0.6f, 0.7f, 2.0f));
+    files["geometry/" + car + "_hlight1.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(0.6f, 0.7f, 2.0f));
     // Where its lamps glow: the headlights' glows (white: there are no glow colour models) just
     // beyond the headlights, the tail lamps' at the other end.
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.6f : 0.6f;
-        files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = PivotBytes(Place(x, 0.7f, 2.05f));
-        files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = PivotBytes(Place(x, 0.7f, -2.05f));
+        files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, 2.05f));
+        files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, -2.05f));
     }
 }
 
