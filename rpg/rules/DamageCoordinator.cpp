@@ -162,7 +162,7 @@ CAction* CopyAction(CObject* action)
 CStr Number(std::int32_t value)
 {
     CStr text;
-    text.Format("%d", value);
+    text.SetInt(value);
     return text;
 }
 
