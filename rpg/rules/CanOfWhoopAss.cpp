@@ -115,7 +115,8 @@ void CCanOfWhoopAss::AppendDamageTypesText(CStr& text) const
         if (!first) text.Append(", ");
         first = false;
         CStr part;
-        part.Format("%d ", RoundToInt32(amount));
+        part.SetInt(RoundToInt32(amount));
+        part.AppendChar(' ');
         text.Append(part);
         if (const CQURNDamageType* definition = type < types.GetCount() ? types.GetAt(type) : nullptr)
             text.Append(definition->GetShortDescription().GetText());

@@ -71,7 +71,7 @@ ECombatLine Pick(ECombatLine killResisted, ECombatLine kill, ECombatLine hitResi
 CStr DescribeAmount(const CStr& part, const char* token, float amount)
 {
     CStr number;
-    number.Format("%d", RoundUpToInt32(amount));
+    number.SetInt(RoundUpToInt32(amount));
     CStr text = part;
     text.ReplaceFirst(token, number);
     return text;

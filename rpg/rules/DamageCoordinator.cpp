@@ -4,11 +4,11 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/QueuedDamage.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -124,14 +124,6 @@ T* As(CLayerPart* part)
     return part && part->IsKindOf(T::GetStaticClassInfo()) ? static_cast<T*>(part) : nullptr;
 }
 
-bool IsInNpcDialog(const CLayerPart* part)
-{
-    if (!part) return false;
-    const CProperty* property = part->GetDynamicPropertyList().Find("NPC Dialog In Progress");
-    const void*      value = property ? part->GetDynamicValue(*property) : nullptr;
-    return value && *static_cast<const std::uint8_t*>(value) != 0;
-}
-
 bool IsPaused()
 {
     const CGameBase* game = GetGame();
@@ -170,7 +162,7 @@ CAction* CopyAction(CObject* action)
 CStr Number(std::int32_t value)
 {
     CStr text;
-    text.Format("%d", value);
+    text.SetInt(value);
     return text;
 }
 
@@ -268,7 +260,7 @@ void CDamageCoordinator::BindParticipants(CLayerPart* attacker, CLayerPart* defe
 
 bool CDamageCoordinator::Blocked() const
 {
-    return IsPaused() || m_bNoBundle || IsInNpcDialog(m_pDefenderPart);
+    return IsPaused() || m_bNoBundle || IsNpcInDialog(m_pDefenderPart);
 }
 
 void CDamageCoordinator::AppendDamageOverTime(const CObject& damage)
@@ -285,7 +277,7 @@ void CDamageCoordinator::InitializeForHit(std::int32_t kind, CLayerPart* attacke
 {
     ResetToDefaults();
     BindParticipants(attacker, defender);
-    if (IsInNpcDialog(defender) || IsPaused()) return;
+    if (IsNpcInDialog(defender) || IsPaused()) return;
     m_pWeapon = weapon;
     if (m_pAttackerProfile) {
         m_AttackingName = m_pAttackerProfile->GetUserAssignedName();
@@ -340,7 +332,7 @@ void CDamageCoordinator::InitializeForInfection(CLayerPart* defender, CObject* c
     m_pDefenderPart = defender;
     m_pDefender = As<CEntityDestructable>(defender);
     m_bInfected = 1;
-    if (IsInNpcDialog(defender)) return;
+    if (IsNpcInDialog(defender)) return;
     m_pDefenderProfile = CAICharacterProfile::GetFromLayerPart(defender);
     if (m_pDefenderProfile) m_DefendingName = m_pDefenderProfile->GetUserAssignedName();
     if (!bundle) {

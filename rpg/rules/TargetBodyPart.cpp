@@ -76,11 +76,8 @@ std::uint32_t GetTargetedBodyPartIndex(CAICharacterProfile* profile)
     RegisterTargetingProperties();
     if (const void* chosen = profile ? profile->GetDynamicValue(*g_pBodyPartProperty) : nullptr)
         return *static_cast<const std::uint32_t*>(chosen);
-    static std::uint32_t s_nTorso = kNoIndex;
-    CNamedResourceList<CTargetBodyPart>& list = GetTargetBodyPartList();
-    if (s_nTorso >= list.GetCount() || CompareItemNames(list.GetItemName(s_nTorso), "Torso") != 0)
-        s_nTorso = list.FindOrReport("Torso", 0);
-    return s_nTorso;
+    static SKeptIndex s_Torso;
+    return GetTargetBodyPartList().FindKept("Torso", s_Torso, true);
 }
 
 void SetTargetedBodyPart(CAICharacterProfile& profile, std::uint32_t index)

@@ -108,6 +108,7 @@ void CFont::ClearGlyphs()
     m_baseHeight = 0;
     m_face.reset();
     for (auto& glyph : m_glyphs) glyph.reset();
+    m_charWidths.fill(0);
 }
 
 CFrame* CFont::GetPrintableGlyph(std::uint32_t code)
@@ -119,8 +120,12 @@ CFrame* CFont::GetPrintableGlyph(std::uint32_t code)
 
 std::int32_t CFont::GetCharWidth(std::uint32_t code)
 {
-    const CFrame* glyph = GetPrintableGlyph(code);
-    return glyph ? static_cast<std::int32_t>(glyph->GetWidth()) : 0;
+    const bool kept = code < m_charWidths.size();
+    if (kept && m_charWidths[code] != 0) return m_charWidths[code];
+    const CFrame*      glyph = GetPrintableGlyph(code);
+    const std::int32_t width = glyph ? static_cast<std::int32_t>(glyph->GetWidth()) : 0;
+    if (kept) m_charWidths[code] = width;
+    return width;
 }
 
 std::int32_t CFont::GetBaseHeight()

@@ -25,6 +25,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -183,6 +184,9 @@ private:
 
     std::unique_ptr<CFontFace>           m_face;
     std::vector<std::unique_ptr<CFrame>> m_glyphs;
+    // Widths of the 8-bit codes' glyphs once known (0: not known yet, or no width): wrapping and
+    // measuring ask for every character's width; cleared with the glyphs.
+    std::array<std::int32_t, 256>        m_charWidths{};
     CBlitType*                           m_pDrawBlitType;  // borrowed: blit types live for the run
     SWrapCache                           m_wrapCache;
 };

@@ -32,7 +32,10 @@ TEST_F(FontGlyphs, GlyphsAreRenderedOnceInTheScreenFormatAndKept)
 TEST_F(FontGlyphs, AllCapsFontsServeTheCapitalForTheSmallLetter)
 {
     auto font = MakeFont();
+    EXPECT_EQ(font->GetCharWidth('i'), 4);
     font->SetGenerateAllCaps(true);
+    EXPECT_NE(font->GetCharWidth('I'), 4);
+    EXPECT_EQ(font->GetCharWidth('i'), font->GetCharWidth('I')) << "a width measured before the switch is forgotten";
     CFrame* small = font->GetGlyphFrame('a');
     EXPECT_EQ(font->GetGlyphFrame('A'), small);
     EXPECT_EQ(small->GetHeight(), 10u);
