@@ -1,0 +1,262 @@
+// Two copies of the program on the demo, each in a process of its own with an address of its
+// own on loopback, meet in the LAN room and race each other. The host (127.0.0.2) chooses
+// Networking, LAN, Host, two players; the joiner (127.0.0.3) starts once the host's room is up,
+// chooses LAN, Join, finds the host by its broadcast query and joins with its car and colour.
+// "HELLO" from the joiner shows in both chat boxes; the host's accept counts 3, 2, 1, Go on the
+// host's screen while the joiner's says the race is starting. Each side acts on what its screens
+// and its network manager show, never on the time; the parent orders the two starts by the
+// host's word that its room is up, and both sides quit once both have seen the countdown.
+
+#include "racing/vlgame/frontend/FeChatListMenu.h"
+#include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
+#include "racing/vlgame/frontend/FePlayerListMenu.h"
+#include "racing/vlgame/services/NetManager.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/zel/src/net/IO.h"
+#include "racing/zel/src/net/tests/PeerTestSupport.h"
+#include "racing/zel/src/net/tests/TestPorts.h"
+#include "racing/zel/src/ui/EventIds.h"
+
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;   // the environment a side inherits
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The settings a side is started with; without them the side's test has nothing to do.
+constexpr const char* kRoleSetting = "VL2_NET_ROLE";      // "host" or "join"
+constexpr const char* kPortSetting = "VL2_NET_PORT";      // the game port both sides use
+constexpr const char* kMeetSetting = "VL2_NET_MEET";      // the folder the sides leave word in
+constexpr int         kJoinerColour = 5;
+
+// What one side saw on its way, written to the meeting folder for the parent.
+struct SideRun {
+    bool        host = false;
+    fs::path    meet;
+    bool        menuAsked = false, hostingSaid = false, chatSent = false, accepted = false, quitAsked = false;
+    bool        countdownRunning = false, countedSaid = false;
+    int         joinerCarOnHost = -1, joinerColourOnHost = -1;
+    std::string chatLine, countdown, countdownShown, otherName;
+    std::chrono::steady_clock::time_point giveUp;
+};
+SideRun* gSide = nullptr;
+
+vlFeNetworkWaitForPlayersScreen* Room(vlFeHUB& hub)
+{
+    return dynamic_cast<vlFeNetworkWaitForPlayersScreen*>(hub.GetScreen(eWaitingForPlayersToJoin));
+}
+
+void Say(const SideRun& side, const char* word)
+{
+    std::ofstream(side.meet / (std::string(side.host ? "host." : "join.") + word)) << "\n";
+}
+
+bool OtherSaid(const SideRun& side, const char* word)
+{
+    return fs::exists(side.meet / (std::string(side.host ? "join." : "host.") + word));
+}
+
+// On the title: the LAN game of two players on the demo's race and car, in the role of this side.
+void AskForTheRoom(SideRun& side, vlFeHUB& hub)
+{
+    if (hub.GetCurrentScreen() != eTitleScreen || hub.IsTransitionRunning())
+        return;
+    int race = -1;
+    if (vlCityData* cities = vlCityData::GetInstance())
+        cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
+    hub.SetSelection(kMainSelectionVar, kFeNetwork);
+    hub.SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub.SetSelection(kCityVar, kCityLosAngeles);
+    hub.SetSelection(kRaceVar, race);
+    hub.SetSelection(kVehiclePlayer1Var, vlFindName(vlCarNames, kDemoCar));
+    hub.SetSelection(kVehicleColorPlayer1Var, side.host ? 0 : kJoinerColour);
+    hub.SetSelection(kNetworkTypeVar, eNetworkTypeLAN);
+    hub.SetSelection(kLANRoleVar, side.host ? eLANRoleHost : eLANRoleJoin);
+    hub.SetSelection(kNetworkNumberOfPlayersVar, 2);
+    hub.RequestScreen(eWaitingForPlayersToJoin);
+    side.menuAsked = true;
+}
+
+void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
+{
+    vlFeNetworkWaitForPlayersScreen* room = Room(hub);
+    if (!room || hub.GetCurrentScreen() != eWaitingForPlayersToJoin ||
+        room->GetState() != vlFeNetworkWaitForPlayersScreen::kInRoom)
+        return;
+    if (side.host && !side.hostingSaid && net.IsHost()) {
+        Say(side, "hosting");
+        side.hostingSaid = true;
+    }
+    const bool joined = (net.GetValidMask() & 3u) == 3u && net.GetPeerName(1) && net.GetPeerName(1)[0];
+    if (!joined)
+        return;
+    side.otherName = Narrow(net.GetPeerName(side.host ? 1 : 0));
+    if (side.host && side.joinerCarOnHost < 0) {
+        side.joinerCarOnHost = VLCONFIG.mRaceConfig.mPlayers[1].mCar;
+        side.joinerColourOnHost = VLCONFIG.mRaceConfig.mPlayers[1].mPalette;
+    }
+    if (!side.host && !side.chatSent && net.GetMyIndex() == 1 && room->IsRaceConfigValid())
+        side.chatSent = net.SendChat(5, 0, "HELLO");
+    vlFePlayerListMenu* list = room->GetPlayerList();
+    if (side.host && !side.accepted && !side.chatLine.empty() && list && list->GetShownRowCount() == 2) {
+        room->HandleEvent(room->GetInput(), uiEvent::kKeyAccept, nullptr);
+        side.accepted = true;
+    }
+}
+
+// The countdown's texts in the order they were shown, whether it runs, and the chat box's text.
+void WatchCountdown(SideRun& side, vlFeHUB& hub)
+{
+    vlFeNetworkWaitForPlayersScreen* room = Room(hub);
+    if (!room || hub.GetCurrentScreen() != eWaitingForPlayersToJoin)
+        return;
+    const std::string text = room->GetShownCountdownText();
+    if (!text.empty() && text != side.countdownShown)
+        side.countdown += (side.countdown.empty() ? "" : " ") + text;
+    side.countdownShown = text;
+    side.countdownRunning = side.countdownRunning || room->IsCountdownRunning();
+    // The box wraps a line wider than its column: the message is all its lines together.
+    if (vlFeChatListMenu* chat = room->GetChatList(); chat && chat->GetLineCount() > 0) {
+        side.chatLine.clear();
+        for (int line = 0; line < chat->GetLineCount(); ++line)
+            side.chatLine += Narrow(chat->GetLine(line));
+    }
+}
+
+void StepSide()
+{
+    SideRun*     side = gSide;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!side || !machine || side->quitAsked)
+        return;
+    vlFeHUB*             hub = vlFeHUB::Get();
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (machine->GetState() == kStateFrontEnd && hub && net) {
+        if (!side->menuAsked && !vlFirstFrontEndAfterLegal())
+            AskForTheRoom(*side, *hub);
+        WatchCountdown(*side, *hub);
+        InTheRoom(*side, *hub, *net);
+    }
+    const bool counted = side->countdownRunning && (!side->host || side->countdown == "3 2 1 Go");
+    if (counted && !side->countedSaid) {
+        Say(*side, "counted");
+        side->countedSaid = true;
+    }
+    if ((counted && OtherSaid(*side, "counted")) || std::chrono::steady_clock::now() > side->giveUp) {
+        machine->PostRequest(kRequestQuit);
+        side->quitAsked = true;
+    }
+}
+
+class DemoNetwork : public DemoGameFolder {};
+
+// One side, in a process the two-process test starts.
+TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
+{
+    const char* role = std::getenv(kRoleSetting);
+    const char* port = std::getenv(kPortSetting);
+    const char* meet = std::getenv(kMeetSetting);
+    if (!role || !port || !meet)
+        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetInTheRoomChatAndCountDown";
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(std::atoi(port)));
+    SideRun side;
+    side.host = std::string(role) == "host";
+    side.meet = meet;
+    // A bound far beyond what the run needs, so that a side that never meets the other ends.
+    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    gSide = &side;
+    AddHeadlessClockListener(StepSide);
+    const int code = Main();
+    gSide = nullptr;
+    std::ofstream(side.meet / (std::string(role) + ".log")) << console;
+    std::ofstream(side.meet / (std::string(role) + ".seen"))
+        << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
+        << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost << "\n";
+    EXPECT_EQ(code, 0);
+}
+
+// Starts this test binary's side test with the role's settings; the child's guard ends it on
+// every path.
+pid_t StartSide(const char* role, const char* address, int port, const fs::path& meet)
+{
+    std::vector<std::string> settings = {std::string(kRoleSetting) + "=" + role,
+                                         std::string(kPortSetting) + "=" + std::to_string(port),
+                                         std::string(kMeetSetting) + "=" + meet.string(),
+                                         std::string("WINSOCK_OWN_ADDRESS=") + address};
+    for (char** entry = environ; *entry; ++entry)
+        if (std::string(*entry).rfind("PLATFORM_SCRIPT=", 0) != 0)
+            settings.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : settings)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=DemoNetwork.OneSideStartedByTheTwoProcessTest";
+    char*       argv[] = {program.data(), filter.data(), nullptr};
+    pid_t       child = 0;
+    return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+std::string Seen(const fs::path& meet, const char* role, const char* what)
+{
+    std::ifstream in(meet / (std::string(role) + ".seen"));
+    std::string   line, key = std::string(what) + "=";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return line.substr(key.size());
+    return "<none>";
+}
+
+TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatAndCountDown)
+{
+    if (std::getenv(kRoleSetting))
+        GTEST_SKIP() << "a side does not start sides of its own";
+    const fs::path meet = folder / "meet";
+    fs::create_directories(meet);
+    const int port = FreePortRun(2 * netIO::kPortsTried);
+    ASSERT_NE(port, 0);
+
+    CChildProcessGuard host(StartSide("host", "127.0.0.2", port, meet));
+    ASSERT_GT(host.Pid(), 0);
+    // The joiner binds its port after the host, which takes the first of the run.
+    bool hosting = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!hosting && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
+        hosting = fs::exists(meet / "host.hosting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(hosting) << "the host's room never came up";
+    CChildProcessGuard joiner(StartSide("join", "127.0.0.3", port, meet));
+    ASSERT_GT(joiner.Pid(), 0);
+    const int joinerCode = joiner.Wait(std::chrono::seconds(240));
+    const int hostCode = host.Wait(std::chrono::seconds(60));
+    auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
+    EXPECT_EQ(hostCode, 0) << log("host");
+    EXPECT_EQ(joinerCode, 0) << log("join");
+
+    // The joiner's car and colour from its join request are in the host's table.
+    EXPECT_EQ(Seen(meet, "host", "joinerCar"), std::to_string(vlFindName(vlCarNames, kDemoCar)));
+    EXPECT_EQ(Seen(meet, "host", "joinerColour"), std::to_string(kJoinerColour));
+    // Both chat boxes show the joiner's line under its name.
+    const std::string joinerName = Seen(meet, "host", "other");
+    EXPECT_EQ(Seen(meet, "host", "chat"), joinerName + ": HELLO");
+    EXPECT_EQ(Seen(meet, "join", "chat"), joinerName + ": HELLO");
+    // The host's room counts 3, 2, 1, Go; the joiner's says that the race is starting.
+    EXPECT_EQ(Seen(meet, "host", "countdown"), "3 2 1 Go");
+    EXPECT_EQ(Seen(meet, "join", "counting"), "1");
+}
+
+} // namespace
