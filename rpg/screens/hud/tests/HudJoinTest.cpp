@@ -202,4 +202,17 @@ TEST_F(HudJoinTest, TheHelpWindowLeavesTheMapFromRow198)
     EXPECT_EQ(area.top, 0);
 }
 
+// Without a stat bar (the HUD being taken down) a help window's end still reaches the button bar,
+// which would otherwise keep a pointer to the deleted window.
+TEST_F(HudJoinTest, WithoutAStatBarTheButtonBarStillForgetsAClosedPanel)
+{
+    m_stats->Destroy();
+    m_stats = nullptr;
+    m_buttons->GetHelpButton()->Click();
+    ASSERT_NE(m_buttons->GetHelpWindow(), nullptr);
+    m_buttons->GetHelpWindow()->Destroy();
+    EXPECT_EQ(m_buttons->GetHelpWindow(), nullptr);
+    EXPECT_EQ(m_buttons->GetHelpButton()->GetChecked(), 0);
+}
+
 }  // namespace
