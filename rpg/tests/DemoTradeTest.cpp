@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 // Screen points of the demo at 800 x 600.
 constexpr int kCorinRowX = 37, kCorinRowY = 148;        // the creator's ready-made list
 constexpr int kBeginX = 437, kBeginY = 565;             // the creator's Begin
-constexpr int kSecondReplyX = 80, kSecondReplyY = 113;  // the smith's second reply
+constexpr int kSecondReplyX = 480, kSecondReplyY = 549; // the smith's second reply, in the button bar
 constexpr int kGoldX = 320, kGoldY = 358;               // the gold pile
 constexpr int kTraderX = 600, kTraderY = 268;           // the trader
 constexpr int kRestWhileThePathIsTested = 12;           // passes

@@ -1,7 +1,7 @@
 #include "rpg/screens/hud/AutoMapWindow.h"
 
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 
 namespace {
 
@@ -17,5 +17,5 @@ CAutoMapWindow::CAutoMapWindow(CJWindow* parent) : CJFramedWindow(parent, kAutoM
 
 CAutoMapWindow::~CAutoMapWindow()
 {
-    if (CStatBarHoverTextWindow* bar = CStatBarHoverTextWindow::GetInstance()) bar->OnPanelClosed(this);
+    CQurnStatBar::OnWindowClosed(this);
 }

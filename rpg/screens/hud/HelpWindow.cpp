@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/fonts/FrameOverlayOptions.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
-#include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"
 
@@ -38,7 +38,7 @@ CHelpWindow::CHelpWindow(CJWindow* parent) : CJPanelWindow(parent)
 CHelpWindow::~CHelpWindow()
 {
     if (CGameBase* game = GetGame()) game->Resume(true);
-    if (CStatBarHoverTextWindow* bar = CStatBarHoverTextWindow::GetInstance()) bar->OnPanelClosed(this);
+    CQurnStatBar::OnWindowClosed(this);
 }
 
 void CHelpWindow::Draw(COffsetClippedProxyFrame& frame)

@@ -13,6 +13,9 @@
 #include "rpg/screens/hud/HudSideWindow.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/screens/hud/TargetAccuracyWindow.h"
+#include "rpg/screens/hud/TargetBodyPartWindow.h"
 #include "rpg/screens/inventory/InventoryWindow.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -87,6 +90,8 @@ std::int32_t DerivedValue(const char* name, SKeptIndex& kept, bool& found)
     found = value != nullptr;
     return value ? *value : 0;
 }
+
+CStatBarHoverTextWindow* ButtonBar() { return CStatBarHoverTextWindow::GetInstance(); }
 
 CKivLayerHolder* GetKivSession() { return dynamic_cast<CKivLayerHolder*>(CLayerHolder::GetSession()); }
 
@@ -209,6 +214,7 @@ void CQurnStatBar::AdjustVisibleArea(RECT& area) const
         if (m_pRightWindow) area.right -= m_pRightWindow->GetWidth() - 10;
         if (m_pLeftWindow) area.left += m_pLeftWindow->GetWidth() - 10;
     }
+    if (const CStatBarHoverTextWindow* buttons = ButtonBar()) buttons->AdjustFreeArea(area);
     if (area.right <= area.left) area.right = area.left + 1;
 }
 
@@ -319,7 +325,16 @@ void CQurnStatBar::OnTargetClicked()
         return;
     }
     if (!IsShown()) ToggleVisibility();
+    // Both stay hidden until the crest has spun round to its target picture.
+    m_pBodyPartWindow = new CTargetBodyPartWindow(this);
+    m_pBodyPartWindow->MoveTo(0, 0);
+    m_pBodyPartWindow->SetSize(m_pCrest->GetWidth(), m_pCrest->GetHeight());
+    m_pBodyPartWindow->Show(false, 0);
+    m_pCrest->AddChildAtBack(m_pBodyPartWindow, 0, nullptr, 0, 0, kPlaceNoGrow);
     m_pCrest->SetState(CStatBarCrestWindow::kSpinningToTarget);
+    m_pAccuracyWindow = new CTargetAccuracyWindow(this);
+    m_pAccuracyWindow->Show(false, 0);
+    OpenWindowOnTop(m_pAccuracyWindow, 0);
 }
 
 void CQurnStatBar::CloseTargetingWindows()
@@ -337,7 +352,10 @@ void CQurnStatBar::OnInventoryClicked()
         CloseLeftWindow();
         return;
     }
-    CloseLeftWindow();
+    if (CStatBarHoverTextWindow* buttons = ButtonBar())
+        buttons->ClosePanelsForInventory();
+    else
+        CloseLeftWindow();
     m_pLeftWindow = new CInventoryWindow(this);
     OpenWindowOnTop(m_pLeftWindow, 0);
     m_pLeftWindow->MoveTo(0, 0);
@@ -353,6 +371,7 @@ void CQurnStatBar::OpenCharacterWindow(std::int32_t page)
             m_pRightWindow->SetPage(page);
         return;
     }
+    if (CStatBarHoverTextWindow* buttons = ButtonBar()) buttons->ClosePanelsForCharacterWindow();
     m_pRightWindow = new CHudSideWindow(this, "", page);
     OpenWindowOnTop(m_pRightWindow, 0);
     m_pRightWindow->MoveTo(kWidth, 0);
@@ -371,10 +390,16 @@ void CQurnStatBar::CloseLeftWindow()
 
 void CQurnStatBar::OnWindowClosed(CJWindow* window)
 {
+    if (!window) return;
+    // The button bar hears of its own panels even without a stat bar, so that it never keeps a
+    // pointer to a window that is gone.
+    CStatBarHoverTextWindow* buttons = ButtonBar();
+    if (buttons) buttons->OnPanelClosed(window);
     CQurnStatBar* bar = g_pStatBar;
-    if (!bar || !window) return;
+    if (!bar) return;
     if (window == bar->m_pRightWindow) {
         bar->m_pRightWindow = nullptr;
+        if (buttons) buttons->ReleaseCharacterPageButtons();
         RefreshScreen();
     } else if (window == bar->m_pBodyPartWindow) {
         bar->m_pBodyPartWindow = nullptr;
@@ -391,6 +416,7 @@ void CQurnStatBar::OnWindowClosed(CJWindow* window)
 
 void CQurnStatBar::ToggleVisibility()
 {
+    if (CStatBarHoverTextWindow* buttons = ButtonBar()) buttons->ToggleShown();
     if (IsShown()) {
         Show(false, 0);
         CloseTargetingWindows();

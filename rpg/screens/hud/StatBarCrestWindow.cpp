@@ -31,7 +31,10 @@ void CStatBarCrestWindow::SetState(std::int32_t state)
     std::uint32_t sequence = kNoIndex;
     switch (m_nState) {
     case kAtRest: sequence = m_nRest; break;
-    case kTargeting: sequence = m_nTarget; break;
+    case kTargeting:
+        sequence = m_nTarget;
+        ShowTargetingWindows();
+        break;
     case kPortrait: break;
     case kSpinningToRest:
     case kSpinningFromPortrait:
@@ -43,6 +46,14 @@ void CStatBarCrestWindow::SetState(std::int32_t state)
     }
     CSequenceList& list = GetSequenceList();
     m_pCurrent = sequence < list.GetCount() ? list.GetAt(sequence) : nullptr;
+}
+
+void CStatBarCrestWindow::ShowTargetingWindows()
+{
+    const CQurnStatBar* bar = CQurnStatBar::GetInstance();
+    if (!bar) return;
+    for (CJWindow* window : {bar->GetBodyPartWindow(), bar->GetAccuracyWindow()})
+        if (window) window->Show(true, 0);
 }
 
 bool CStatBarCrestWindow::IsTargetingOpen()

@@ -38,6 +38,8 @@ public:
 private:
     // Whether both targeting windows are there, so that the crest may show the body parts.
     static bool IsTargetingOpen();
+    // Reached the target picture: the stat bar's targeting windows appear.
+    static void ShowTargetingWindows();
 
     std::uint32_t m_nRest;
     std::uint32_t m_nSpin;

@@ -1,8 +1,6 @@
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 
-#include "rpg/core/shell/AppShell.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
@@ -18,7 +16,6 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/FlashingButton.h"
-#include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,14 +71,6 @@ void DrawBackground(CFrameInterface& frame, std::int32_t top)
 
 CJWindow* MakeAutoMap(CJWindow* parent) { return new CAutoMapWindow(parent); }
 CJWindow* MakeHelp(CJWindow* parent) { return new CHelpWindow(parent); }
-
-// The session rebuilds the whole map back buffer: a panel opened or closed over the map.
-void RequestFullRepaint()
-{
-    if (IsShuttingDown()) return;
-    CLayerHolder* session = CLayerHolder::GetSession();
-    if (CDirtyRectFrame* map = session ? session->GetDirtyRectFrame() : nullptr) map->SetAllDirty();
-}
 
 }  // namespace
 
@@ -170,7 +159,7 @@ void CStatBarHoverTextWindow::TogglePanel(CFlashingButton& button, CJWindow*& wi
     } else {
         ClosePanel(window);
     }
-    RequestFullRepaint();
+    CQurnStatBar::RefreshScreen();
 }
 
 // ---- panels ------------------------------------------------------------------------------------
@@ -216,11 +205,11 @@ void CStatBarHoverTextWindow::OnPanelClosed(CJWindow* window)
     if (window == m_pAutoMap) {
         m_pAutoMap = nullptr;
         m_pAutoMapButton->SetChecked(0);
-        RequestFullRepaint();
+        CQurnStatBar::RefreshScreen();
     } else if (window == m_pHelp) {
         m_pHelp = nullptr;
         m_pHelpButton->SetChecked(0);
-        RequestFullRepaint();
+        CQurnStatBar::RefreshScreen();
     }
 }
 
@@ -295,13 +284,13 @@ void CStatBarHoverTextWindow::Draw(COffsetClippedProxyFrame& frame)
 void CStatBarHoverTextWindow::ToggleShown()
 {
     Show(!IsShown(), 0);
-    RequestFullRepaint();
+    CQurnStatBar::RefreshScreen();
 }
 
 void CStatBarHoverTextWindow::ShowBar()
 {
     Show(true, 0);
-    RequestFullRepaint();
+    CQurnStatBar::RefreshScreen();
 }
 
 void CStatBarHoverTextWindow::SetDialogueMode(bool on, std::int32_t contentHeight)

@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/TargetBodyPart.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
@@ -61,6 +62,8 @@ CTargetAccuracyWindow::CTargetAccuracyWindow(CJWindow* parent) : CJPanelWindow(p
     SetSize(199, 76);
     MoveTo(0, kScreenY);
 }
+
+CTargetAccuracyWindow::~CTargetAccuracyWindow() { CQurnStatBar::OnWindowClosed(this); }
 
 void CTargetAccuracyWindow::ShowNotch()
 {

@@ -27,6 +27,8 @@ public:
     static constexpr std::int32_t kScreenY = 359;
 
     explicit CTargetAccuracyWindow(CJWindow* parent);
+    // Tells the stat bar, which owns the targeting windows.
+    ~CTargetAccuracyWindow() override;
 
     void Draw(COffsetClippedProxyFrame& frame) override;
     void NotifyParent(CJWindow* sender, std::int32_t code) override;

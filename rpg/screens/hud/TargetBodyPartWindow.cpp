@@ -5,6 +5,7 @@
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/TargetBodyPart.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
@@ -36,6 +37,8 @@ CTargetBodyPartWindow::CTargetBodyPartWindow(CJWindow* parent) : CJPanelWindow(p
     const std::uint32_t chosen = GetLocalCharacterClientData().GetBodyPartTargeted();
     if (chosen < kParts) m_pButtons[chosen]->SetChecked(1);
 }
+
+CTargetBodyPartWindow::~CTargetBodyPartWindow() { CQurnStatBar::OnWindowClosed(this); }
 
 void CTargetBodyPartWindow::OnBodyPartButton(std::int32_t part)
 {

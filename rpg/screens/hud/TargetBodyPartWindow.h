@@ -28,6 +28,8 @@ public:
     static constexpr std::uint32_t kParts = 4;
 
     explicit CTargetBodyPartWindow(CJWindow* parent);
+    // Tells the stat bar, which owns the targeting windows.
+    ~CTargetBodyPartWindow() override;
 
     // Sends the choice of body part `part` (0 Arms, 1 Head, 2 Legs, 3 Torso).
     void OnBodyPartButton(std::int32_t part);

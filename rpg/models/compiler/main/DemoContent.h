@@ -52,7 +52,7 @@ inline constexpr const char* kClicksGoblin   = "Clicks Goblin";
 inline constexpr const char* kClicksChest    = "Locked Chest";
 inline constexpr const char* kClicksKey      = "Chest Key";
 inline constexpr int         kClicksChestX = 140, kClicksChestY = 250;
-inline constexpr int         kClicksKeyX = 300, kClicksKeyY = 430;
+inline constexpr int         kClicksKeyX = 300, kClicksKeyY = 385;
 
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
