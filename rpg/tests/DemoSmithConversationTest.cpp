@@ -84,7 +84,9 @@ TEST_F(DemoSmithConversation, TheSecondReplyTakesTheQuestOnAndAGameSavedMidConve
     second.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20).Screenshot(reloaded);
     TakeTheQuestOn(second, takenAgain);
     Run(second.Close());
-    ExpectScreenshotMatches(reloaded, "SmithAsksScreen.tga");  // the same question, pixel for pixel
+    // The same question; the stat bar's mana has regenerated for the time between the first
+    // screen and the save, so the reloaded screen has its own reference.
+    ExpectScreenshotMatches(reloaded, "SmithAsksReloadedScreen.tga");
     ExpectScreenshotMatches(takenAgain, "SmithQuestLogReloadedScreen.tga");
 }
 

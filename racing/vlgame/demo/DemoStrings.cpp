@@ -37,6 +37,10 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"IO_NoSavegameActive", "No save game"},
     // The replay's help.
     {"REPLAY_Triangle", "Camera"}, {"REPLAY_Circle", "Pause"}, {"REPLAY_X", "Step"}, {"REPLAY_RemoveText", "Hide help"},
+    // The network room's search line and its countdown.
+    {"JOIN_NoHost", "Looking for a game..."}, {"LOBBY_ClientStarting", "The host is starting the race"},
+    {"LOBBY_Starting", "Starting"}, {"LOBBY_Starting3", "3"}, {"LOBBY_Starting2", "2"}, {"LOBBY_Starting1", "1"},
+    {"LOBBY_StartingGo", "Go!"},
 };
 
 // The front end's title, save-game, main-menu and race-option texts, the perimeter's button

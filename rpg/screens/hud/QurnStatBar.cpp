@@ -5,11 +5,10 @@
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
-#include "rpg/screens/creation/OffsetPictureButton.h"
+#include "rpg/screens/hud/HudPictureButton.h"
 #include "rpg/screens/hud/HudSideWindow.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
@@ -67,13 +66,6 @@ constexpr std::int32_t kSpellSize = 39;
 constexpr std::uint32_t kSpaceKey = 32;
 constexpr std::uint32_t kTabKey = 9;
 
-CFrame* FindHudPicture(const CStr& name)
-{
-    CFrameList&         frames = GetFrameList();
-    const std::uint32_t index = frames.FindIndexByName(name.GetCString(), 0);
-    return index < frames.GetCount() ? frames.GetAt(index) : nullptr;
-}
-
 CStr WithSuffix(const char* text, const char* suffix)
 {
     CStr joined(text);
@@ -130,8 +122,7 @@ CQurnStatBar* CQurnStatBar::GetInstance() { return g_pStatBar; }
 template <typename Button>
 Button* CQurnStatBar::AddHudButton(Button* button, const char* caption, const char* pictureBase, char hotKey)
 {
-    SetUpOffsetPictureButton(this, button, caption, FindHudPicture(WithSuffix(pictureBase, " Pressed")),
-                             FindHudPicture(WithSuffix(pictureBase, " Hover")), 0, kTop);
+    SetUpHudPictureButton(this, button, caption, pictureBase, 0, kTop);
     if (hotKey) button->SetHotKeyFromCaption(static_cast<std::uint32_t>(hotKey));
     return button;
 }

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
-#include "rpg/screens/creation/OffsetPictureButton.h"
+#include "rpg/screens/hud/HudPictureButton.h"
 #include "rpg/screens/hud/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/screens/hud/HelpWindow.h"
@@ -128,7 +128,7 @@ CStatBarHoverTextWindow* CStatBarHoverTextWindow::GetInstance() { return g_pButt
 void CStatBarHoverTextWindow::AddHudButton(CFlashingButton* button, const char* caption, const char* pictureBase,
                                            char hotKey)
 {
-    SetUpOffsetPictureButton(this, button, caption, pictureBase, kLeft, GetRect().top);
+    SetUpHudPictureButton(this, button, caption, pictureBase, kLeft, GetRect().top);
     if (hotKey) button->SetHotKeyFromCaption(static_cast<std::uint32_t>(hotKey));
     button->SetDrawLayer(1);
 }
