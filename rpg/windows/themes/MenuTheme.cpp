@@ -26,26 +26,24 @@ CMenuSkinTheme::CMenuSkinTheme(CFont* menuFont, CFont* shadowFont, CFont* hoverF
 {
 }
 
-void CMenuSkinTheme::SetFonts(CFont* menuFont, CFont* shadowFont, CFont* hoverFont, std::uint32_t hoverEffect)
+void CMenuSkinTheme::SetFonts(CFont* menuFont, CFont* shadowFont, CFont* hoverFont)
 {
     m_pMenuFont = menuFont;
     m_pShadowFont = shadowFont;
     m_pHoverFont = hoverFont;
-    m_nHoverEffect = hoverEffect;
 }
 
 CMenuSkinTheme* GetMainMenuTheme()
 {
-    // The fonts are looked up again on every request: a game that ends frees its font list, and
-    // the next one loads another, so fonts kept from the first would dangle. Painters hold the
-    // theme itself, so it stays one object whose fonts are replaced.
+    // The display options are read once; the fonts they name are looked up in the current font
+    // list on every request: a game that ends frees its font list, and the next one loads
+    // another, so fonts kept from the first would dangle. Painters hold the theme itself, so it
+    // stays one object whose fonts are replaced.
     const CMainMenuDisplayOptions& options = GetMainMenuDisplayOptions();
-    CFont* const menu = MenuFontAt(options.m_nFont);
-    CFont* const shadow = MenuFontAt(options.m_nShadowFont);
-    CFont* const hover = MenuFontAt(options.m_nHoverFont);
+    static const std::uint32_t menu = options.m_nFont, shadow = options.m_nShadowFont, hover = options.m_nHoverFont;
     static const std::unique_ptr<CMenuSkinTheme> theme =
-        std::make_unique<CMenuSkinTheme>(menu, shadow, hover, options.m_nFontHoverEffect);
-    theme->SetFonts(menu, shadow, hover, options.m_nFontHoverEffect);
+        std::make_unique<CMenuSkinTheme>(nullptr, nullptr, nullptr, options.m_nFontHoverEffect);
+    theme->SetFonts(MenuFontAt(menu), MenuFontAt(shadow), MenuFontAt(hover));
     return theme.get();
 }
 

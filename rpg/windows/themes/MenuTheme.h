@@ -4,8 +4,9 @@
 // caption lies on its shadow (both 1 pixel down and right); while the pointer is over a button
 // the caption, in the hover font and through the hover effect, moves 1 pixel up and left and
 // the shadow 3 down and right. Everything but the buttons is the classic theme's, and frames
-// draw nothing. One program-wide object whose fonts follow the main menu's display options and
-// the font list loaded at the time of each request. It is never read from or written to a file.
+// draw nothing. One program-wide object, made on first request from the main menu's display
+// options; the fonts they name are taken from the font list loaded at the time of each request.
+// It is never read from or written to a file.
 
 #include "rpg/windows/themes/ClassicTheme.h"
 
@@ -22,7 +23,7 @@ public:
     CFont*        GetShadowFont() const { return m_pShadowFont; }
     CFont*        GetHoverFont() const { return m_pHoverFont; }
     std::uint32_t GetHoverEffect() const { return m_nHoverEffect; }
-    void          SetFonts(CFont* menuFont, CFont* shadowFont, CFont* hoverFont, std::uint32_t hoverEffect);
+    void          SetFonts(CFont* menuFont, CFont* shadowFont, CFont* hoverFont);
 
 private:
     CFont*        m_pMenuFont;    // borrowed: shared, from the font list
