@@ -108,7 +108,7 @@ void CFont::ClearGlyphs()
     m_baseHeight = 0;
     m_face.reset();
     for (auto& glyph : m_glyphs) glyph.reset();
-    m_charWidths.fill(0);
+    m_charWidths.clear();
 }
 
 CFrame* CFont::GetPrintableGlyph(std::uint32_t code)
@@ -120,7 +120,9 @@ CFrame* CFont::GetPrintableGlyph(std::uint32_t code)
 
 std::int32_t CFont::GetCharWidth(std::uint32_t code)
 {
-    const bool kept = code < m_charWidths.size();
+    constexpr std::uint32_t kKeptCodes = 256;
+    const bool              kept = code < kKeptCodes;
+    if (kept && m_charWidths.empty()) m_charWidths.assign(kKeptCodes, 0);
     if (kept && m_charWidths[code] != 0) return m_charWidths[code];
     const CFrame*      glyph = GetPrintableGlyph(code);
     const std::int32_t width = glyph ? static_cast<std::int32_t>(glyph->GetWidth()) : 0;

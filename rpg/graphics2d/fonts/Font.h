@@ -25,7 +25,6 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -185,8 +184,9 @@ private:
     std::unique_ptr<CFontFace>           m_face;
     std::vector<std::unique_ptr<CFrame>> m_glyphs;
     // Widths of the 8-bit codes' glyphs once known (0: not known yet, or no width): wrapping and
-    // measuring ask for every character's width; cleared with the glyphs.
-    std::array<std::int32_t, 256>        m_charWidths{};
+    // measuring ask for every character's width; made on the first question, cleared with the
+    // glyphs.
+    std::vector<std::int32_t>            m_charWidths;
     CBlitType*                           m_pDrawBlitType;  // borrowed: blit types live for the run
     SWrapCache                           m_wrapCache;
 };
