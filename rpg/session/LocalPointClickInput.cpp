@@ -2,6 +2,7 @@
 
 #include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
+#include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -33,18 +34,19 @@ SMouseData ReadLocalMouse(CLayerHolder& session)
 
 }  // namespace
 
-void FeedLocalMouseToPointClick(CLayerHolder& session)
+void FeedLocalMouseToPointClick(CLayerHolder& session, float seconds)
 {
     if (!session.GetCurrentActiveLayer()) return;
+    const SMouseData data = ReadLocalMouse(session);
+    // Over a window the window's own cursor shows; the server's cursor plays over the map.
+    if (data.overMap) GetMouseAnimatedCursorManager().Update(seconds);
     if (CLayerHolder::IsNetworkClient()) {
         // The host's controller of this player's character reads it from the block.
-        SendMouseDataToServer(ReadLocalMouse(session));
+        SendMouseDataToServer(data);
         return;
     }
     CLayerPart* character = CLayerHolder::GetPlayerCharacter(kLocalPlayer);
     auto*       controller =
         character ? static_cast<CPointClickAI*>(character->FindAI(CPointClickAI::GetStaticClassInfo(), false)) : nullptr;
-    if (!controller) return;
-    const SMouseData data = ReadLocalMouse(session);
-    controller->StoreMouseData(data.x, data.y, data.input, data.overMap);
+    if (controller) controller->StoreMouseData(data.x, data.y, data.input, data.overMap);
 }

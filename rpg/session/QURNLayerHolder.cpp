@@ -30,6 +30,7 @@
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/screens/hud/AutoMapOptions.h"
 #include "rpg/graphics2d/fonts/FontList.h"
@@ -123,6 +124,11 @@ bool CQURNLayerHolder::IsMainMenuShown() const
 }
 
 bool CQURNLayerHolder::IsMenuBackgroundHidden() const { return IsMainMenuShown(); }
+
+bool CQURNLayerHolder::ShowsPointerInPlay() const
+{
+    return GetCurrentActiveLayer() && GetMouseAnimatedCursorManager().IsPlaying();
+}
 
 namespace {
 

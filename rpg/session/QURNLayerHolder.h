@@ -47,6 +47,8 @@ public:
     // While the main menu is shown its own scene stands where the session's background would; a
     // window that takes the menu's place stands over the background again.
     bool IsMenuBackgroundHidden() const override;
+    // While the cursor manager plays the server's cursor, the player sees it over the map.
+    bool ShowsPointerInPlay() const override;
     // Starts the game unless one runs, which opens the HUD.
     void CreateHud();
     // Ends a running game and closes the HUD.

@@ -34,7 +34,7 @@ void CQURNLayerHolder::UpdateSession(float seconds)
         local->mouseX = mouse.x;
         local->mouseY = mouse.y;
         m_pScrollScreen->SampleScrollDirection(mouse.x, mouse.y);
-        FeedLocalMouseToPointClick(*this);
+        FeedLocalMouseToPointClick(*this, seconds);
     }
     AdvanceItemDescriptionStamp(seconds);  // item damage texts follow the characters' statistics
     // 3D characters: an idle game frame renders one frame ahead; old rendered frames go.

@@ -35,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +183,27 @@ TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
     auto* goblin = static_cast<CEntityWalking*>(Find(demo::kClicksGoblin));
     ASSERT_NE(goblin, nullptr);
     EXPECT_LT(goblin->GetHitPoints(), goblin->GetMaxHitPoints()) << "the hero attacked the goblin";
+}
+
+// The pointer over the sword lying on the ground shows the cursor the server chose for it: the
+// "Pick Up" picture (a green arrow down into a box) centred on the pointer, which the game draws
+// in place of its menu pointer.
+TEST_F(DemoPointClick, ThePointerOverTheSwordShowsThePickUpCursor)
+{
+    const fs::path shot = m_root / "sword-cursor.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
+    script.Hover(kSwordX, kSwordY).Wait(kRestWhileThePathIsTested).Screenshot(shot).Wait(2).Close();
+    Run(script);
+    const std::string image = ReadBytes(shot);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);
+    ASSERT_FALSE(pixels.empty());
+    // The arrow's shaft runs from 7 to 1 pixels above the pointer.
+    const std::uint32_t arrow = pixels[std::size_t(kSwordY - 4) * std::size_t(width) + std::size_t(kSwordX + 1)];
+    EXPECT_GT(arrow >> 8 & 0xFF, 150u) << std::hex << arrow;
+    EXPECT_LT(arrow >> 16 & 0xFF, 120u) << std::hex << arrow;
+    ExpectDigestMatches(image, "PointClickSwordCursor.txt", "qurn-sword-cursor.tga");
 }
 
 }  // namespace

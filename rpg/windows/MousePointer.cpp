@@ -4,14 +4,20 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/models/Sequence.h"
+#include "rpg/windows/SystemCursor.h"
 
-#include "platform/win32/ui/Cursor.h"
 
 #include <cmath>
 
 namespace {
 
-void ShowArrow(bool arrow) { SetCursor(arrow ? LoadCursorA(nullptr, IDC_ARROW) : nullptr); }
+void ShowArrow(bool arrow)
+{
+    if (arrow)
+        ShowSystemArrowCursor();
+    else
+        HideSystemCursor();
+}
 
 // Hands the shell and the game object the pointer's fields and operations.
 const bool g_registered = [] {
@@ -40,6 +46,7 @@ void CMousePointer::SetPosition(std::int32_t x, std::int32_t y)
 {
     m_nX = x;
     m_nY = y;
+    MoveSystemCursor(x, y);
 }
 
 bool CMousePointer::TakeDoubleClick(std::uint32_t bit)

@@ -21,7 +21,7 @@ public:
     // ---- position and input ----
     void          GetPosition(std::int32_t* x, std::int32_t* y) const { *x = m_nX, *y = m_nY; }
     POINT         GetPosition() const { return POINT{m_nX, m_nY}; }
-    // Stores the position (the system cursor stays where it is: the stand-in cannot move it).
+    // Stores the position and moves the system cursor to that point of the main window.
     void          SetPosition(std::int32_t x, std::int32_t y);
     std::uint32_t GetButtons() const { return m_nButtons; }
     // A waiting double click of the button bit: taken, and the bit's held state cleared.
@@ -36,7 +36,10 @@ public:
     void          RestartSequence();
     void          Advance(float elapsed);
     float         GetFramePosition() const { return m_framePosition; }
+    // Raised when the animation passes its end (its first frame when reversed): each cycle of a
+    // looping one, once for another; it stays raised until cleared.
     bool          IsFinished() const { return m_bFinished; }
+    void          ClearFinished() { m_bFinished = false; }
     void          Draw(CFrameInterface& frame);
     // The current frame's rectangle at the pointer; false without one.
     bool          GetCursorRect(RECT* out) const;

@@ -37,6 +37,8 @@ bool LoadHeadlessScript(const std::string& text, std::string* error);
 void SetHeadlessScreen(int width, int height, int bitsPerPixel);
 // Whether the arrow pointer is shown.
 bool HeadlessPointerShown();
+// The screen point the program last moved the pointer to (SetCursorPos); (-1, -1) before it did.
+void HeadlessPointerMovedTo(int* x, int* y);
 // The function that a script's `screenshot` event calls with its file name (the display
 // stand-in sets it when it first shows a picture); it answers false when it wrote nothing,
 // which the session reports on standard error and plays on. Main thread only.

@@ -69,6 +69,8 @@ public:
     void WindowChanged(WindowState&) override {}
     void RaiseWindow(WindowState&) override {}
     void ShowPointer(bool arrow) override { m_pointerShown = arrow; }
+    // Scripted pointers go where the script says; the point is only kept for a look.
+    void MovePointer(int x, int y) override { m_pointerMovedTo = POINT{x, y}; }
     void CaptureMouse(bool) override {}   // scripted pointers reach any position anyway
 
     ScreenInfo Screen() override { return m_screen; }
@@ -82,6 +84,7 @@ public:
 
     unsigned long PassCount() const { return m_pass; }
     bool PointerShown() const { return m_pointerShown; }
+    POINT PointerMovedTo() const { return m_pointerMovedTo; }
     void SetScreen(int width, int height, int bits)
     {
         m_screen.width = width;
@@ -242,6 +245,7 @@ private:
     std::size_t                m_next = 0;
     bool                       m_scriptChecked = false;
     bool                       m_pointerShown = true;
+    POINT                      m_pointerMovedTo{-1, -1};
     std::string                m_clipboard;  // the in-memory clipboard
     bool                       m_clipboardHoldsText = false;
     HWND                       m_lastInputWindow = nullptr;
@@ -271,6 +275,12 @@ bool LoadHeadlessScript(const std::string& text, std::string* error) { return In
 void SetHeadlessScreen(int width, int height, int bitsPerPixel) { Instance().SetScreen(width, height, bitsPerPixel); }
 
 bool HeadlessPointerShown() { return Instance().PointerShown(); }
+
+void HeadlessPointerMovedTo(int* x, int* y)
+{
+    const POINT at = Instance().PointerMovedTo();
+    *x = at.x, *y = at.y;
+}
 
 void SetHeadlessScreenshotWriter(bool (*writer)(const char* path)) { Instance().SetScreenshotWriter(writer); }
 

@@ -47,6 +47,8 @@ public:
 
     // Shows the standard arrow over the program's windows, or no pointer.
     virtual void ShowPointer(bool arrow) = 0;
+    // Moves the pointer to a point of the screen.
+    virtual void MovePointer(int x, int y) = 0;
     // A window of the program took the mouse capture (or gave it back): pointer input keeps
     // coming while it is outside the program's windows.
     virtual void CaptureMouse(bool on) = 0;

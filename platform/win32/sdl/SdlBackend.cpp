@@ -252,6 +252,12 @@ public:
             SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    void MovePointer(int x, int y) override
+    {
+        if (Start())
+            SDL_WarpMouseGlobal(x, y);
+    }
+
     void CaptureMouse(bool on) override
     {
         // Best effort: without it (no window has the input) the pointer is only followed

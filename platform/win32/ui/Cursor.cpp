@@ -35,3 +35,9 @@ int ShowCursor(BOOL show)
     Apply();
     return g_showCount;
 }
+
+BOOL SetCursorPos(int x, int y)
+{
+    ActiveBackend().MovePointer(x, y);
+    return TRUE;
+}

@@ -22,3 +22,5 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // Win32's display counter: the pointer shows while it is 0 or more. Answers the new count.
 int     ShowCursor(BOOL show);
+// Moves the pointer to a point of the screen.
+BOOL    SetCursorPos(int x, int y);

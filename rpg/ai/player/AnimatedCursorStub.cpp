@@ -1,18 +1,16 @@
 #include "rpg/ai/player/AnimatedCursorStub.h"
 
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
 
 namespace {
 
-SReceivedCursor g_Received;
-
 void ReceiveNewValues(CMessageBlock& block)
 {
-    g_Received.restart = block.ReadBits(1) != 0;
-    g_Received.cursor = block.ReadListIndex(GetAnimatedCursorList());
-    ++g_Received.count;
+    const bool restart = block.ReadBits(1) != 0;
+    GetMouseAnimatedCursorManager().Receive(restart, block.ReadListIndex(GetAnimatedCursorList()));
 }
 
 CFunctionBlockReader g_ReceiveNewValues("CMouseAnimatedCursorManagerRemoteStub::Client_ReciveNewValues",
@@ -31,5 +29,3 @@ void CMouseAnimatedCursorManagerRemoteStub::SendIfChanged(std::uint32_t player)
     m_bRestartRequested = 0;
     m_nLastSent = m_nCursor;
 }
-
-const SReceivedCursor& GetLastReceivedCursor() { return g_Received; }

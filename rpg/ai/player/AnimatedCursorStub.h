@@ -9,9 +9,9 @@
 // restart flag as one bit, then the cursor as a compact reference to the list's entry (index 0
 // stands for no cursor).
 //
-// On a client the call keeps the last values received for the cursor manager that plays them
-// (GetLastReceivedCursor); a reference to an entry the client's list lacks reads as 0. Main
-// thread only.
+// On a client the call hands the values to the cursor manager that plays them
+// (GetMouseAnimatedCursorManager); a reference to an entry the client's list lacks reads as 0.
+// Main thread only.
 
 #include <cstdint>
 
@@ -31,11 +31,3 @@ private:
     std::uint32_t m_nLastSent = 0;
     std::uint8_t  m_bRestartRequested = 0;
 };
-
-// What a client last received through the call.
-struct SReceivedCursor {
-    bool          restart = false;
-    std::uint32_t cursor = 0;  // index in the client's "Animated Cursor" list; 0: none
-    std::uint32_t count = 0;   // calls received
-};
-const SReceivedCursor& GetLastReceivedCursor();

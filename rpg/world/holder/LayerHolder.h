@@ -115,6 +115,9 @@ public:
     // The record's per-update operation.
     virtual void UpdateNetPlayer(float seconds, std::uint32_t player);
     virtual bool IsGameHalted() const { return IsPaused() || m_bFrozen; }
+    // Whether a running game shows the drawn mouse pointer (a cursor the game chose for the map);
+    // a halted game always shows it.
+    virtual bool ShowsPointerInPlay() const { return false; }
     virtual bool IsGameRunning() const { return !IsPaused() && !m_bFrozen; }
     void         SetFrozen(bool frozen) { m_bFrozen = frozen; }
 

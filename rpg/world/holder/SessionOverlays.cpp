@@ -59,6 +59,6 @@ void CLayerHolder::DrawOverlays()
     DrawScreenWindow();
     UpdateTrafficGraphs(*m_pBackBuffer, m_pCallbacks, m_pTrafficGraph);
     CMousePointer& pointer = CMousePointer::GetInstance();
-    pointer.SetVisible(IsGameHalted());
+    pointer.SetVisible(IsGameHalted() || ShowsPointerInPlay());
     pointer.Draw(*m_pBackBuffer);
 }

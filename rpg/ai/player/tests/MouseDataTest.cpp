@@ -103,16 +103,12 @@ TEST(AnimatedCursorStub, SendsAChangedCursorAndAnUnchangedOneOnlyAfterARestartRe
     stub.SetCursor(3);
     stub.SendIfChanged(0);
     EXPECT_EQ(calls.Deliver(), std::vector<std::string>{call});
-    EXPECT_FALSE(GetLastReceivedCursor().restart);
     stub.SendIfChanged(0);
     EXPECT_TRUE(calls.Deliver().empty()) << "an unchanged cursor is not sent again";
 
-    const std::uint32_t received = GetLastReceivedCursor().count;
     stub.RequestRestart();
     stub.SendIfChanged(0);
     EXPECT_EQ(calls.Deliver(), std::vector<std::string>{call}) << "a restart sends even an unchanged cursor";
-    EXPECT_TRUE(GetLastReceivedCursor().restart);
-    EXPECT_EQ(GetLastReceivedCursor().count, received + 1);
     stub.SendIfChanged(0);
     EXPECT_TRUE(calls.Deliver().empty()) << "the request is spent";
     SetRemoteCallSession(nullptr);

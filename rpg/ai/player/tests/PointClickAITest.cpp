@@ -20,6 +20,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/common/AnimatedCursor.h"
+#include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -325,22 +326,21 @@ TEST_F(PointClickScene, TheWantedCursorIsSentToThePlayerWhenItChanges)
     CLoopbackCalls calls;
     calls.players = 1;
     SetRemoteCallSession(&calls);
-    const auto received = [&calls] {
-        const std::uint32_t before = GetLastReceivedCursor().count;
-        calls.Deliver();
-        return GetLastReceivedCursor().count - before;
-    };
+    const auto received = [&calls] { return calls.Deliver().size(); };
+    CMouseAnimatedCursorManager& manager = GetMouseAnimatedCursorManager();
+    const auto latest = [&manager] { return manager.GetPending() ? manager.GetPending() : manager.GetCurrent(); };
     Hover(420, 240, 12);
     EXPECT_GE(received(), 1u);
-    EXPECT_EQ(GetLastReceivedCursor().cursor, Cursor("Walk Here"));
+    EXPECT_EQ(latest(), Cursor("Walk Here"));
     Hover(540, 250, 12);
     EXPECT_GE(received(), 1u);
-    EXPECT_EQ(GetLastReceivedCursor().cursor, Cursor("Cant Walk Here"));
+    EXPECT_EQ(latest(), Cursor("Cant Walk Here"));
     Hover(540, 250, 5);
     EXPECT_EQ(received(), 0u) << "an unchanged cursor is not sent again";
     Release(540, 250, false);
     EXPECT_EQ(received(), 1u) << "off the map view the cursor is sent again";
-    EXPECT_TRUE(GetLastReceivedCursor().restart);
+    EXPECT_EQ(manager.GetPending(), 0u) << "as a restart";
+    EXPECT_EQ(manager.GetState(), CMouseAnimatedCursorManager::kStartPending);
     SetRemoteCallSession(nullptr);
 }
 
