@@ -295,9 +295,9 @@ std::uint32_t CDialogTreeDisplay::GetDialogCursor(const CLayerPart* player)
 {
     const CDialogTreeInProgress* conversation = GetDialogInProgress(player);
     if (!conversation) return 0;
-    static const std::uint32_t s_InDialog = FindCursor("In Dialog");
-    static const std::uint32_t s_Cancel = FindCursor("Cancel Dialog");
-    return GameTimeNow() - conversation->GetStartTime() < kClickGuardSeconds ? s_InDialog : s_Cancel;
+    // Looked up on each call: the cursor list belongs to the game that loaded it, and a process
+    // may run more than one game.
+    return FindCursor(GameTimeNow() - conversation->GetStartTime() < kClickGuardSeconds ? "In Dialog" : "Cancel Dialog");
 }
 
 void CDialogTreeDisplay::CancelOnClick(CLayerPart* player)

@@ -1,9 +1,10 @@
 // Conversations where the session runs: which replies a node offers, how a player's reply is
 // checked against what was offered to that player, ending a node through its default reply or the
 // tree's cancel action, the bounded cancel loop, a click on the map cancelling only after the
-// guard time, the speaker's flag, what else ends a conversation
-// (the speaker going away, destroyed or to combat, the player's death), and the party's relocation
-// refused while a player talks. One host on 127.0.0.2 with its own player character.
+// guard time (the pointer shows "In Dialog", then "Cancel Dialog"), the speaker's flag, what else
+// ends a conversation (the speaker going away, destroyed or to combat, the player's death), and
+// the party's relocation refused while a player talks. One host on 127.0.0.2 with its own player
+// character.
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTree.h"
@@ -13,6 +14,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/shell/Messages.h"
+#include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/tests/GameTestKit.h"
@@ -223,10 +225,22 @@ TEST_F(ConversationTest, AClickOnTheMapCancelsTheConversationOnlyAfterItsGuardTi
         controller->StoreMouseData(100, 100, 0, true);
         controller->Update(m_pPlayer, 0.05f);
     };
+    for (const char* cursor : {"!None", "Cancel Dialog", "In Dialog"})
+        Put(std::string("Resources/Interaction Types/") + cursor + ".Cursor.txt", "CMouseOverAnimatedCursor\n{\n}\n");
+    GetAnimatedCursorList().Refresh();
+    const std::uint32_t inDialog = GetAnimatedCursorList().FindIndexByName("In Dialog", 0);
+    const std::uint32_t cancel = GetAnimatedCursorList().FindIndexByName("Cancel Dialog", 0);
+    ASSERT_NE(inDialog, 0u);
+    ASSERT_NE(cancel, 0u);
+
     CLayerHolder::SetGameTime(10.0);
     ASSERT_TRUE(Start("Next"));
     clickAt(11.0);
     EXPECT_TRUE(CDialogTreeDisplay::IsInDialog(m_pPlayer)) << "1.0 s after the start the click does nothing";
+    EXPECT_EQ(controller->GetWantedCursor(), inDialog);
+    CLayerHolder::SetGameTime(11.2);
+    controller->Update(m_pPlayer, 0.05f);
+    EXPECT_EQ(controller->GetWantedCursor(), cancel) << "past the guard time the pointer offers to cancel";
     clickAt(11.2);
     EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(m_pPlayer)) << "1.2 s after the start the click cancels";
     EXPECT_FALSE(IsNpcInDialog(m_pSpeaker));

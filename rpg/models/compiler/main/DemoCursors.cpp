@@ -1,7 +1,8 @@
 // The cursors the demo's interaction types show over their objects (DemoRules.cpp names them):
 // "Use" over an object to trigger, "Pick Up" over an item lying about, "Attack" over a monster,
 // "Unlock" over a locked object whose key the character carries and "Lock Pick" over a locked
-// object while the character picks locks. Each is one small picture centred on the pointer. The
+// object while the character picks locks; during a conversation "In Dialog" until a click may
+// cancel it, "Cancel Dialog" after. Each is one small picture centred on the pointer. The
 // list's entry 0 is a placeholder that sorts first ("!None"): the types, the controller and the
 // cursor stub read entry 0 as "no cursor", so no real cursor may stand there.
 
@@ -63,5 +64,16 @@ void WriteDemoInteractionCursors()
         c.FillLine({2, 14}, {12, 4}, 1.5f, steel);
         c.FillLine({12, 4}, {14, 5}, 1.5f, steel);
         c.FillLine({2, 14}, {5, 11}, 3, DemoRgb(110, 70, 40));
+    });
+    // A speech bubble; the cancelling one is crossed out.
+    const auto bubble = [](CDemoCanvas& c) {
+        c.FillEllipse(8, 7, 7, 5, DemoRgb(240, 236, 220));
+        c.FillPolygon({{4, 10}, {8, 11}, {3, 15}}, DemoRgb(240, 236, 220));
+    };
+    PutCursor("In Dialog", bubble);
+    PutCursor("Cancel Dialog", [&](CDemoCanvas& c) {
+        bubble(c);
+        c.FillLine({4, 3}, {12, 11}, 2, DemoRgb(190, 40, 30));
+        c.FillLine({12, 3}, {4, 11}, 2, DemoRgb(190, 40, 30));
     });
 }
