@@ -107,6 +107,15 @@ void vlPlayerFactory::MakeModel()
 
 gfxTexture* vlPlayerFactory::HeadlightPattern(const char* carName)
 {
+    gfxTexture* pattern = HeadlightPatternTexture(carName);
+    // The pattern is projected once over the lit area: clamped, its edges do not repeat around it.
+    if (pattern)
+        pattern->flags |= gfxTexture::kClampU | gfxTexture::kClampV;
+    return pattern;
+}
+
+gfxTexture* vlPlayerFactory::HeadlightPatternTexture(const char* carName)
+{
     if (std::strcmp(carName, "vp_s2000") == 0)
         return gfxGetTexture("fx_headlight_xenon", true, false);
     char name[128];

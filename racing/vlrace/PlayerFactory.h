@@ -27,7 +27,7 @@ public:
     static const char* ParticleSetFor(const char* city);
     // The car's headlight pattern (one reference, or none): "fx_headlight_xenon" for
     // "vp_s2000", else the first material's texture of "<car>_xboxheadlight_h" when that model
-    // exists, else "fx_headlight_tex".
+    // exists, else "fx_headlight_tex"; clamped in both directions.
     static gfxTexture* HeadlightPattern(const char* carName);
 
 protected:
@@ -48,6 +48,8 @@ protected:
     virtual void MakePowerUpState();
 
 private:
+    static gfxTexture* HeadlightPatternTexture(const char* carName);
+
     int m_playerIndex;
     int m_inputChannel;
 };

@@ -14,8 +14,10 @@
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/Racer.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
@@ -80,6 +82,30 @@ TEST_F(PlayerTest, FactoryPicksTheCitysParticleSet)
                  {"testphysics", "l_props_particle"}, {"", "l_props_particle"}};
     for (const auto& c : cases)
         EXPECT_STREQ(vlPlayerFactory::ParticleSetFor(c.city), c.set) << c.city;
+}
+
+// The pattern is projected once over the lit area, so whichever texture the car chooses is
+// clamped in both directions.
+TEST_F(PlayerTest, FactoryClampsTheHeadlightPatternItChooses)
+{
+    std::string tga(18, '\0');   // a 2 x 2 Targa
+    tga[2] = 2;
+    tga[12] = tga[14] = 2;
+    tga[16] = 24;
+    tga += std::string(12, '\x7f');
+    for (const char* name : {"fx_headlight_tex", "fx_headlight_xenon"})
+        WriteFile(std::string("texture/") + name + ".tga", tga);
+    d3dSelectDriver("memory");   // textures load onto a device
+    ASSERT_TRUE(PIPE.Init());
+    viewed = true;
+    gfxPruneTextureTable();   // forgets earlier tests' misses of these names
+    for (const char* car : {"vp_civica", "vp_s2000"}) {
+        gfxTexture* pattern = vlPlayerFactory::HeadlightPattern(car);
+        ASSERT_NE(pattern, nullptr) << car;
+        EXPECT_EQ(pattern->flags & (gfxTexture::kClampU | gfxTexture::kClampV), gfxTexture::kClampU | gfxTexture::kClampV)
+            << car;
+        gfxReleaseTexture(pattern);
+    }
 }
 
 TEST_F(PlayerTest, KilledPlayerLeavesItsSlotTheListAndTheWorld)
