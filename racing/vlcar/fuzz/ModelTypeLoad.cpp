@@ -12,6 +12,7 @@
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -78,11 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t flags = bit;
     bit += 3;
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = tga[14] = 2;
-    tga[16] = 24;
-    tga += std::string(12, '\x7f');
+    const std::string tga = GreyTarga2x2();
     std::filesystem::create_directories(root / "texture");
     int variants = -1;   // the variants up to the first missing one
     for (int file = 0; file < kPaintFiles; ++file) {

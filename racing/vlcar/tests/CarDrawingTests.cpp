@@ -21,6 +21,7 @@
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include <bit>
 
@@ -51,11 +52,7 @@ protected:
     // A 2 x 2 grey Targa.
     void WriteTexture(const std::string& name)
     {
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = tga[14] = 2;
-        tga[16] = 24;
-        WriteFile("texture/" + name + ".tga", tga + std::string(12, '\x7f'));
+        WriteFile("texture/" + name + ".tga", GreyTarga2x2());
     }
     // The camera `distance` behind the car, looking at it.
     static void CameraBehind(const vlCarModel& model, float distance)

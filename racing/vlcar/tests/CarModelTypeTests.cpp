@@ -9,6 +9,7 @@
 
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include <bit>
 #include <cstdint>
@@ -46,11 +47,7 @@ protected:
     // A 2 x 2 grey Targa.
     void Texture(const std::string& name) const
     {
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = tga[14] = 2;
-        tga[16] = 24;
-        tga += std::string(12, '\x7f');
+        const std::string tga = GreyTarga2x2();
         std::filesystem::create_directories(scratch.Path() / "texture");
         scratch.WriteFile("texture/" + name + ".tga", tga.data(), tga.size());
     }

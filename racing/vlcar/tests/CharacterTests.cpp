@@ -123,8 +123,8 @@ TEST_F(CharacterTest, SkinNamesAreCutAtTheCaretAndTheFirstMissingVariantEndsTheL
     rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
                          "vp_cut^x", 0);
     for (const char* name : {"vp_cut-a", "vp_cut-b", "vp_cut-c", "vp_cut-d"})
-        WriteFile(std::string("texture/") + name + ".tga", rider_content::Targa());
-    WriteFile("texture/vp_cut^x_player-a.tga", rider_content::Targa());
+        WriteFile(std::string("texture/") + name + ".tga", GreyTarga2x2());
+    WriteFile("texture/vp_cut^x_player-a.tga", GreyTarga2x2());
     WriteCar("vp_test", {0, 2}, false);
     vlCar& car = BuildCar();
     vlCharacter cut;

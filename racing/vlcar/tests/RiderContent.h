@@ -7,17 +7,9 @@
 
 #include "racing/vlcar/content/RiderRig.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 namespace rider_content {
-
-inline std::string Targa()
-{
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = tga[14] = 2;
-    tga[16] = 24;
-    return tga + std::string(12, '\x7f');
-}
 
 // Writes the rider; without `stand` it has no stand pose (and so no ragdoll), and without
 // `reset` no reset clip (so a reset starts no one-shot).
@@ -28,10 +20,10 @@ inline void Write(const Writer& write, const std::string& vehicle, int variants,
     model.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("skin", 1, "rider_skin");
     model.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
     write("model/rider_h.mod", model.Text());
-    write("texture/rider_skin.tga", Targa());
-    write("texture/" + vehicle + "_player.tga", Targa());
+    write("texture/rider_skin.tga", GreyTarga2x2());
+    write("texture/" + vehicle + "_player.tga", GreyTarga2x2());
     for (int i = 0; i < variants; ++i)
-        write("texture/" + vehicle + "_player-" + std::string(1, static_cast<char>('a' + i)) + ".tga", Targa());
+        write("texture/" + vehicle + "_player-" + std::string(1, static_cast<char>('a' + i)) + ".tga", GreyTarga2x2());
 }
 
 } // namespace rider_content

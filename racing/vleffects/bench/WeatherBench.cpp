@@ -29,6 +29,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/direct3d9/Recorder.h"
@@ -49,11 +50,7 @@ void BM_WeatherFrame(benchmark::State& state)
     datFrameTimer::Update();
 
     ShadowFiles files;
-    std::string tga(18, '\0');
-    tga[2] = 2;
-    tga[12] = tga[14] = 2;
-    tga[16] = 24;
-    tga += std::string(12, '\x7f');
+    const std::string tga = GreyTarga2x2();
     for (const char* name : {"fx_headlight_mask", "fx_detail_map", "fx_headlight_tex", "fx_splash", "fx_smoke_particle", "fx_stealth"})
         files.Write(std::string("texture/") + name + ".tga", tga);
     ModelText cone;

@@ -11,6 +11,7 @@
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include "platform/direct3d9/Control.h"
 
@@ -26,11 +27,7 @@ protected:
     {
         StartView(10.0f);
         // A 2 x 2 Targa for each texture the projection loads, and a box as the cone.
-        std::string tga(18, '\0');
-        tga[2] = 2;
-        tga[12] = tga[14] = 2;
-        tga[16] = 24;
-        tga += std::string(12, '\x7f');
+        const std::string tga = GreyTarga2x2();
         for (const char* name : {"fx_headlight_mask", "fx_detail_map", "fx_headlight_tex"})
             files.Write(std::string("texture/") + name + ".tga", tga);
         ModelText cone;

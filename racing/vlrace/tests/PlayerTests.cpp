@@ -21,6 +21,7 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ TEST_F(PlayerTest, FactoryPicksTheCitysParticleSet)
 // clamped in both directions.
 TEST_F(PlayerTest, FactoryClampsTheHeadlightPatternItChooses)
 {
-    std::string tga(18, '\0');   // a 2 x 2 Targa
-    tga[2] = 2;
-    tga[12] = tga[14] = 2;
-    tga[16] = 24;
-    tga += std::string(12, '\x7f');
     for (const char* name : {"fx_headlight_tex", "fx_headlight_xenon"})
-        WriteFile(std::string("texture/") + name + ".tga", tga);
+        WriteFile(std::string("texture/") + name + ".tga", GreyTarga2x2());
     d3dSelectDriver("memory");   // textures load onto a device
     ASSERT_TRUE(PIPE.Init());
     viewed = true;
