@@ -2,7 +2,8 @@
 // player 1's: player 1 has 100 gold, a quest letter and a stack of 3 daggers; the merchant a
 // stack of 5 draughts at 10 ("Buy Price" 1, "Sell Price" 0.5). A purchase of 3 leaves 70 gold
 // and stacks of 3 and 2, with the lowered stack still selected; totals above the gold and quest
-// items grey the button; selecting in one list clears the other; the filters reach both lists.
+// items grey the button; selecting in one list clears the other; the filters reach both lists;
+// the window's keys.
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
@@ -146,6 +147,21 @@ TEST_F(MerchantWindowTest, ASelectionInOneListClearsTheOtherAndTheFiltersReachBo
     ASSERT_EQ(own.GetItemButtons().size(), 1u);
     EXPECT_EQ(own.GetItemButtons()[0]->GetUniqueSelectId(), m_nLetter);
     EXPECT_TRUE(goods.GetItemButtons().empty());
+}
+
+// Escape is the window's; F4, F5 and F11 close it but are left to the game, which refuses them
+// while a modal window stands, so the window stops being modal first; other keys pass by.
+TEST_F(MerchantWindowTest, EscapeIsSpentAndTheGamesKeysCloseTheWindowAndReachTheGame)
+{
+    EXPECT_FALSE(m_Window->HotKey('a'));
+    EXPECT_TRUE(m_Window->IsModal());
+    EXPECT_TRUE(m_Window->HotKey(27));
+    for (const std::uint32_t gameKey : {2u, 20u, 26u}) {
+        SCOPED_TRACE(gameKey);
+        m_Window->SetModal(true);
+        EXPECT_FALSE(m_Window->HotKey(gameKey));
+        EXPECT_FALSE(m_Window->IsModal());
+    }
 }
 
 }  // namespace
