@@ -72,13 +72,17 @@ bool CInventoryClientItem::Fill(CInventoryItem& item, CAICharacterProfile& profi
     m_nGroupingCategory = item.GetGroupingCategory();
     m_nSlotUsedIn = item.GetSlotUsedIn();
     m_nSubSlotUsedIn = static_cast<std::int32_t>(std::min<std::uint32_t>(item.GetSubSlotUsedIn(), kMaxSubSlot));
-    const float value = item.GetValue(&profile);
-    m_nPrice = Price(value * priceFactor);
-    m_nBaseValue = Price(value);
+    m_nPrice = PriceOf(item, profile, priceFactor);
+    m_nBaseValue = PriceOf(item, profile, 1.0f);
     m_nUniqueSelectID = item.GetUniqueSelectID();
     m_nQuantity = std::clamp(item.GetItemCount(), -1, kMaxQuantity);
     m_bRequirementsMet = item.MeetsRequirements(profile);
     return m_bRequirementsMet != 0;
+}
+
+std::int32_t CInventoryClientItem::PriceOf(CInventoryItem& item, CAICharacterProfile& profile, float priceFactor)
+{
+    return Price(item.GetValue(&profile) * priceFactor);
 }
 
 IMPLEMENT_CLASS_INFO(CInventoryClientData, CObject, 1.0f)

@@ -31,6 +31,9 @@ public:
 
     // Fills the entry from the item as the profile sees it; answers "Requirements Are Met".
     bool Fill(CInventoryItem& item, CAICharacterProfile& profile, float priceFactor);
+    // The item's price for the profile: its value times the factor, rounded half to even and
+    // kept within 0 and the largest price.
+    static std::int32_t PriceOf(CInventoryItem& item, CAICharacterProfile& profile, float priceFactor);
 
     const CStr&  GetName() const { return m_Name; }
     const CStr&  GetDescriptionText() const { return m_Description; }
@@ -38,6 +41,8 @@ public:
     std::int32_t GetBaseValue() const { return m_nBaseValue; }
     std::int32_t GetUniqueSelectID() const { return m_nUniqueSelectID; }
     std::int32_t GetQuantity() const { return m_nQuantity; }
+    // The client shows a partial trade ahead of the server's next sheet.
+    void         SetQuantity(std::int32_t quantity) { m_nQuantity = quantity; }
     bool         AreRequirementsMet() const { return m_bRequirementsMet != 0; }
     std::uint32_t GetSlotUsedIn() const { return m_nSlotUsedIn; }
     std::int32_t  GetSubSlotUsedIn() const { return m_nSubSlotUsedIn; }

@@ -121,5 +121,5 @@ void CMerchantAI::OpenMerchantSession(CLayerPart* stockPart, CLayerPart* merchan
                  afterClosed ? static_cast<CAction*>(afterClosed->Clone(0, 0)) : nullptr);
     SetMerchantSession(*player, session);
     const std::int32_t index = GetPlayerIndexOfCharacter(player);
-    if (index >= 0) SendOpenMerchantWindow(static_cast<std::uint32_t>(index));
+    if (index >= 0) SendMerchantOpenWindow(static_cast<std::uint32_t>(index));
 }

@@ -343,18 +343,24 @@ void CCharacterClientData::FillSkills(CAICharacterProfile& profile, CLayerPart* 
     }
 }
 
-void CCharacterClientData::FillInventories(CAICharacterProfile& profile, CLayerPart* entity)
+STradePriceFactors GetTradePriceFactors(CAICharacterProfile& profile, CLayerPart* entity)
 {
     static std::uint32_t s_nBuyPrice = kNoIndex;
     static std::uint32_t s_nSellPrice = kNoIndex;
-    CLayerPart* merchant = GetMerchantInventoryPlayerIsTalkingTo(entity);
-    const CMerchantAI* merchantAI = CMerchantAI::GetFromLayerPart(merchant);
+    const CMerchantAI* merchantAI = CMerchantAI::GetFromLayerPart(GetMerchantInventoryPlayerIsTalkingTo(entity));
     const float multiplier = merchantAI ? merchantAI->GetPriceMultiplier() : 1.0f;
-    float sell = CannedPrice("Sell Price", s_nSellPrice, profile);
-    if (multiplier > 1.0f) sell *= multiplier;
-    const float buy = CannedPrice("Buy Price", s_nBuyPrice, profile) * multiplier;
-    Ensure(m_pPlayersInventory)->Fill(entity, sell, entity, false);
-    Ensure(m_pMerchantsInventory)->Fill(merchant, buy, entity, true);
+    STradePriceFactors factors;
+    factors.sell = CannedPrice("Sell Price", s_nSellPrice, profile);
+    if (multiplier > 1.0f) factors.sell *= multiplier;
+    factors.buy = CannedPrice("Buy Price", s_nBuyPrice, profile) * multiplier;
+    return factors;
+}
+
+void CCharacterClientData::FillInventories(CAICharacterProfile& profile, CLayerPart* entity)
+{
+    const STradePriceFactors factors = GetTradePriceFactors(profile, entity);
+    Ensure(m_pPlayersInventory)->Fill(entity, factors.sell, entity, false);
+    Ensure(m_pMerchantsInventory)->Fill(GetMerchantInventoryPlayerIsTalkingTo(entity), factors.buy, entity, true);
 }
 
 void CCharacterClientData::Reset()

@@ -111,6 +111,7 @@ public:
     std::uint32_t                       GetBodyPartTargeted() const { return m_nBodyPartTargeted; }
     float                               GetAttackAccuracy() const { return m_fAttackAccuracy; }
     const CInventoryClientData*         GetMerchantsInventory() const { return m_pMerchantsInventory; }
+    CInventoryClientData*               GetMerchantsInventory() { return m_pMerchantsInventory; }
 
 private:
     void FillSkills(CAICharacterProfile& profile, CLayerPart* entity);
@@ -162,3 +163,13 @@ private:
 
 // This machine's copy of its player's sheet.
 CCharacterClientData& GetLocalCharacterClientData();
+
+// What a trading character's prices are made of: the merchant's goods cost their value times
+// "Buy Price" times the merchant's price multiplier; the character's own goods fetch their value
+// times "Sell Price", times the multiplier only when it is above 1. Without a trade the
+// multiplier is 1.
+struct STradePriceFactors {
+    float buy = 0.0f;
+    float sell = 0.0f;
+};
+STradePriceFactors GetTradePriceFactors(CAICharacterProfile& profile, CLayerPart* entity);

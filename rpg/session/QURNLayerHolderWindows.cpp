@@ -1,6 +1,5 @@
 // The session's own windows of a running game: the HUD, the quest log and the load and save
 // window the keys and the in-game menu open.
-#include "rpg/content/MerchantWindowCalls.h"
 #include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"
@@ -28,7 +27,6 @@ constexpr std::uint32_t kQuestLogKey = 'q';
 
 bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
 {
-    if (MerchantWindowHotKey(code)) return true;
     const CScreenWindow* screen = GetScreenWindow();
     const bool modal = screen && screen->HasModalChild();
     if (!modal && code == kQuickSaveKey) {

@@ -2,26 +2,24 @@
 // script. The ready-made Corin begins, takes the smith's quest on (which closes the smith's
 // question), clicks the gold pile south-west of him and then the trader on the square: the hero
 // walks to each through the point-and-click controller; the gold becomes money, and at the trader
-// the trade opens, restocking his ten goods. F9 saves the game while the trade is open; Escape
-// closes the trade, and the trader's farewell in the dialogue window shows that it ended on the
-// server (the trade's after-closed action). The quick
-// save, loaded by this process, holds the trade, and the character sheet filled from it shows
-// both inventories at the trader's prices.
+// the trade opens, restocking his ten goods, in the merchant window. Corin sells his sword (the
+// trader pays half its value of 30) and buys a healing draught at one and a half times its value
+// of 15 (22.5, rounded half to even to 22). Escape closes the window; the trader's farewell in
+// the dialogue window shows that the trade ended on the server (the trade's after-closed
+// action). F9 then saves the game, and the quick save, loaded by this process, holds the goods
+// and the gold where the trade left them.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
-#include "rpg/content/DialogTreeInProgress.h"
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/InventoryItem.h"
 #include "rpg/content/MerchantAI.h"
 #include "rpg/content/MerchantSession.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
-#include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -34,7 +32,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace {
@@ -47,6 +44,9 @@ constexpr int kBeginX = 437, kBeginY = 565;             // the creator's Begin
 constexpr int kSecondReplyX = 480, kSecondReplyY = 549; // the smith's second reply, in the button bar
 constexpr int kGoldX = 320, kGoldY = 358;               // the gold pile
 constexpr int kTraderX = 600, kTraderY = 268;           // the trader
+constexpr int kOwnFirstX = 55, kOwnFirstY = 74;         // the merchant window's first item of the hero's
+constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;    // and of the trader's
+constexpr int kBuySellX = 765, kBuySellY = 408;         // the window's Buy/Sell button
 constexpr int kRestWhileThePathIsTested = 12;           // passes
 
 class DemoTrade : public ScreenTest {
@@ -98,67 +98,50 @@ protected:
     }
 };
 
-// Prices by item name, with how many entries carry each.
-struct SPriced {
-    std::int32_t  price = 0;
-    std::uint32_t entries = 0;
-};
-std::map<std::string, SPriced> PricesOf(const CInventoryClientData& copy)
+// How many of the inventory's items carry the name.
+std::uint32_t CountNamed(CAIInventory& inventory, const char* name)
 {
-    std::map<std::string, SPriced> prices;
-    for (std::uint32_t i = 0; i < copy.GetItemCount(); ++i) {
-        const CInventoryClientItem* item = copy.GetItem(i);
-        SPriced& entry = prices[item->GetName().GetCString()];
-        entry.price = item->GetPrice();
-        ++entry.entries;
-    }
-    return prices;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < inventory.GetItemCount(); ++i)
+        if (CInventoryItem* item = inventory.GetItemAt(i); item && item->GetDisplayName().Compare(CStr(name)) == 0) ++count;
+    return count;
 }
 
-TEST_F(DemoTrade, AClickOnTheTraderOpensTheTradeAtHisPricesAndEscapeEndsIt)
+TEST_F(DemoTrade, TheHeroSellsHisSwordBuysADraughtAndEscapeEndsTheTrade)
 {
-    const fs::path trading = m_root / "trading.tga", farewell = m_root / "farewell.tga";
+    const fs::path trading = m_root / "trading.tga", traded = m_root / "traded.tga", farewell = m_root / "farewell.tga";
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
     script.Click(kSecondReplyX, kSecondReplyY).Wait(20);
     script.Hover(kGoldX, kGoldY).Wait(kRestWhileThePathIsTested).Click(kGoldX, kGoldY).Wait(150);
     script.Hover(kTraderX, kTraderY).Wait(kRestWhileThePathIsTested).Click(kTraderX, kTraderY).Wait(300);
-    script.Screenshot(trading).Key("F9").Wait(60);
-    script.Key("Esc").Wait(20).Screenshot(farewell);
+    script.Screenshot(trading);
+    script.Click(kOwnFirstX, kOwnFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40);
+    script.Click(kGoodsFirstX, kGoodsFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40).Screenshot(traded);
+    script.Key("Esc").Wait(20).Screenshot(farewell).Key("F9").Wait(60);
     Run(script.Close());
     ExpectScreenshotMatches(trading, "TradeOpenScreen.tga");
+    ExpectScreenshotMatches(traded, "TradeDoneScreen.tga");
     ExpectScreenshotMatches(farewell, "TradeFarewellScreen.tga");
 
     LoadQuickSave();
     EXPECT_EQ(Find(demo::kGoldPile), nullptr) << "the gold was picked up";
     CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);
-    EXPECT_EQ(inventory->GetMoney(), 10.0f) << "the coins became money, not an item";
-    CLayerPart* stock = GetMerchantInventoryPlayerIsTalkingTo(&Hero());
-    ASSERT_NE(stock, nullptr) << "the save was taken while trading";
-    EXPECT_STREQ(stock->GetName(), demo::kTraderStock);
-    EXPECT_TRUE(IsNpcInDialog(Find(demo::kTrader)));
-    const CMerchantAI* merchant = CMerchantAI::GetFromLayerPart(stock);
+    EXPECT_EQ(inventory->GetMoney(), 10.0f + 15.0f - 22.0f) << "10 picked up, 15 for the sword, 22 for the draught";
+    EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 0u);
+    EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u);
+    EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(&Hero()), nullptr) << "Escape ended the trade";
+    CLayerPart* stockPart = Find(demo::kTraderStock);
+    ASSERT_NE(stockPart, nullptr);
+    CAIInventory* stock = CAIInventory::GetFromLayerPart(stockPart);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(CountNamed(*stock, "Healing Draught"), 4u);
+    EXPECT_EQ(CountNamed(*stock, "Rusty Dagger"), 5u);
+    EXPECT_EQ(CountNamed(*stock, "Short Sword"), 1u);
+    const CMerchantAI* merchant = CMerchantAI::GetFromLayerPart(stockPart);
     ASSERT_NE(merchant, nullptr);
     EXPECT_GT(merchant->GetTimeOfLastRestocking(), 0.0f) << "the first trade restocked";
-
-    // The sheet as the game fills it: the trader asks 1.5 times the value (22.5 rounds to even
-    // 22) and pays half of it for the hero's goods.
-    CCharacterClientData& sheet = GetLocalCharacterClientData();
-    CAICharacterProfile*  profile = CAICharacterProfile::GetFromLayerPart(&Hero());
-    ASSERT_NE(profile, nullptr);
-    sheet.FillFromCharacter(*profile, &Hero());
-    ASSERT_NE(sheet.GetMerchantsInventory(), nullptr);
-    EXPECT_EQ(sheet.GetMerchantsInventory()->GetItemCount(), 10u);
-    const std::map<std::string, SPriced> goods = PricesOf(*sheet.GetMerchantsInventory());
-    ASSERT_EQ(goods.size(), 2u);
-    EXPECT_EQ(goods.at("Healing Draught").price, 22);
-    EXPECT_EQ(goods.at("Healing Draught").entries, 5u);
-    EXPECT_EQ(goods.at("Rusty Dagger").price, 6);
-    EXPECT_EQ(goods.at("Rusty Dagger").entries, 5u);
-    ASSERT_NE(sheet.GetPlayersInventory(), nullptr);
-    EXPECT_EQ(sheet.GetPlayersInventory()->GetMoney(), 10);
-    EXPECT_EQ(PricesOf(*sheet.GetPlayersInventory()).at("Short Sword").price, 15);
 }
 
 }  // namespace

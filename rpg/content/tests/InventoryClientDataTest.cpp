@@ -234,11 +234,10 @@ TEST_F(InventoryClientDataTest, AClientsSheetShowsItsInventoryAndTheMerchantsSto
         CTestGame& game = client.Game();
         // Two gems of value 3 at "Sell Price" 0.5 (1.5 to 2); ten at "Buy Price" 1.5 (4.5 to 4).
         if (!RunFrames(game, [] {
-                return GetMerchantWindowRecord().m_bOpen && ShowsAt(GetLocalInventoryClientData(), 2, 2) &&
-                       ShowsAt(GetLocalMerchantInventoryClientData(), 10, 4);
+                return ShowsAt(GetLocalInventoryClientData(), 2, 2) && ShowsAt(GetLocalMerchantInventoryClientData(), 10, 4);
             }))
             return 32;
-        CloseMerchantWindow();
+        SendMerchantSessionEnded();
         if (!RunFrames(game, [] { return GetLocalMerchantInventoryClientData()->GetItemCount() == 0; })) return 33;
         if (!RunFrames(game, [&] { return HasByte(done[0]); })) return 34;
         game.GetNetSession()->Close();

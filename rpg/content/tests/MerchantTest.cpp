@@ -1,7 +1,7 @@
 // Merchants where the session runs: a trade opened by the merchant character's interaction (as a
-// player's arrival runs it) restocks the merchant when due, marks both sides, tells the player's
-// machine to open the merchant window and is priced on the character sheet; the window's close
-// call ends it with the after-closed action. Also the restock clock, the other merchant actions
+// player's arrival runs it) restocks the merchant when due, marks both sides and is priced on the
+// character sheet; the window's close call ends it with the after-closed action (the window itself
+// opens in the program's trade, DemoTrade). Also the restock clock, the other merchant actions
 // and the bad input around trades. One host on 127.0.0.2 with its own player character; the
 // merchant sells "Gem"s of value 3.
 #include "rpg/content/AICharacterProfile.h"
@@ -165,11 +165,10 @@ protected:
     ScriptReportListener     m_PreviousListener = nullptr;
 };
 
-TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksOpensTheWindowIsPricedAndEndsWithItsAction)
+TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksMarksBothSidesIsPricedAndEndsWithItsAction)
 {
     g_FirstRandom.Seed(112);
     CLayerHolder::SetGameTime(42.0);
-    const std::uint32_t opened = GetMerchantWindowRecord().m_nOpenCalls;
     // As the player's arrival at the merchant's character runs its interaction.
     ASSERT_TRUE(m_pInteraction->GetAction()->Execute(m_pMap, m_pTrader, m_pInteraction, m_pPlayer));
     EXPECT_EQ(StockCount(), 10u);
@@ -177,8 +176,6 @@ TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksOpensTheWindowIsPricedAndEndsW
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(m_pPlayer), m_pStock);
     EXPECT_TRUE(IsNpcInDialog(m_pTrader));
     EXPECT_FALSE(MayRelocate());
-    ASSERT_TRUE(RunFrames(m_Game, [&] { return GetMerchantWindowRecord().m_nOpenCalls == opened + 1; }));
-    EXPECT_TRUE(GetMerchantWindowRecord().m_bOpen);
 
     // The sheet prices the stock at round-half-even(3 x "Buy Price" 1.5 x multiplier 1) = 4.
     CCharacterClientData sheet;
@@ -193,12 +190,8 @@ TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksOpensTheWindowIsPricedAndEndsW
     }
     EXPECT_STREQ(stock->GetDisplayName().GetCString(), "Merchant");
 
-    // The window's keys: a letter leaves it open; F4 closes it but is left to the game.
-    EXPECT_FALSE(MerchantWindowHotKey('a'));
-    EXPECT_TRUE(GetMerchantWindowRecord().m_bOpen);
-    EXPECT_FALSE(MerchantWindowHotKey(20));
-    EXPECT_FALSE(GetMerchantWindowRecord().m_bOpen);
-    EXPECT_FALSE(MerchantWindowHotKey(27)) << "Escape is the game's again once the window is closed";
+    // The player's machine closes its window.
+    SendMerchantSessionEnded();
     ASSERT_TRUE(RunFrames(m_Game, [&] { return CTestClosedAction::s_nRuns == 1; })) << "the close reached the server";
     EXPECT_FALSE(IsNpcInDialog(m_pTrader));
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(m_pPlayer), nullptr);

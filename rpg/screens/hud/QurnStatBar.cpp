@@ -16,6 +16,7 @@
 #include "rpg/screens/hud/TargetAccuracyWindow.h"
 #include "rpg/screens/hud/TargetBodyPartWindow.h"
 #include "rpg/screens/inventory/InventoryWindow.h"
+#include "rpg/screens/inventory/MerchantWindow.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -341,6 +342,11 @@ void CQurnStatBar::OnInventoryClicked()
 {
     if (m_pInventory->GetChecked() == 0) {
         CloseLeftWindow();
+        return;
+    }
+    // The merchant window shows the inventory while the player trades.
+    if (CMerchantWindow::GetCurrent()) {
+        m_pInventory->SetChecked(0);
         return;
     }
     if (CStatBarHoverTextWindow* buttons = ButtonBar())

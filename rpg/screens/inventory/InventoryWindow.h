@@ -11,6 +11,7 @@
 // Contract: main thread only; closing it tells the stat bar (CHudSideWindow).
 
 #include "rpg/screens/hud/HudSideWindow.h"
+#include "rpg/screens/inventory/InventoryWindowParts.h"
 
 #include <cstdint>
 
@@ -27,27 +28,20 @@ public:
     bool Key(std::uint32_t code) override;
 
     CCharacterInventoryWindow* GetItemList() const { return m_pItemList; }
-    CJStaticText*              GetGoldLabel() const { return m_pGold; }
-    CJStaticText*              GetWeightLabel() const { return m_pWeight; }
+    CJStaticText*              GetGoldLabel() const { return m_Readouts.gold; }
+    CJStaticText*              GetWeightLabel() const { return m_Readouts.weight; }
     // The five filter buttons, "Show All" first.
-    CJButton* GetFilterButton(std::size_t index) const { return index < 5 ? m_pFilters[index] : nullptr; }
+    CJButton* GetFilterButton(std::size_t index) const
+    {
+        return index < kInventoryFilterCount ? m_pFilters[index] : nullptr;
+    }
 
     void OnCloseClicked();
 
 private:
-    void AddFilterButtons();
-    void AddReadouts();
-
     CJButton*                  m_pClose = nullptr;  // children from here on
-    CJButton*                  m_pFilters[5] = {};
+    CJButton*                  m_pFilters[kInventoryFilterCount] = {};
     CJButton*                  m_pDropGold = nullptr;
-    CJStaticText*              m_pGold = nullptr;
-    CJStaticText*              m_pWeightHotspot = nullptr;
-    CJStaticText*              m_pWeight = nullptr;
+    SInventoryReadouts         m_Readouts;
     CCharacterInventoryWindow* m_pItemList = nullptr;
 };
-
-// Gives the button the pressed and hover pictures "<image> Pressed" and "<image> Hover" (their
-// offsets place it in the parent) and the caption, which is also its hover text, and adds it to
-// the parent above the parent's background. Without the pictures the button fits its caption.
-void SetUpPictureButton(CJWindow& parent, CJButton& button, const char* caption, const char* image);

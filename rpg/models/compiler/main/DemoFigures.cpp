@@ -347,6 +347,10 @@ void WriteDemoFigures()
         c.FillEllipse(10, 9, 5, 4, DemoRgb(200, 40, 60));
         c.FillRect(9, 2, 12, 6, DemoRgb(170, 170, 190));
     });
+    AuthorLoot("Short Sword", [](CDemoCanvas& c) {
+        c.FillLine({3, 12}, {17, 2}, 2, DemoRgb(200, 204, 216));
+        c.FillLine({4, 8}, {8, 13}, 2, DemoRgb(120, 76, 36));
+    });
     AuthorPointer();
 
     // The models name their sounds and their default entities' categories, which the compile
@@ -354,7 +358,7 @@ void WriteDemoFigures()
     ScanGameSounds();
     SetUpCategoryDefinitionList();
     for (const char* model : {"Hero", "Goblin", "Fireball", "Crypt Door", "Loot/Gold Coins", "Loot/Rusty Dagger",
-                              "Loot/Healing Draught"})
+                              "Loot/Healing Draught", "Loot/Short Sword"})
         Compile("Models", model, true);
     Compile("Resources", "Pointer", false);
     WriteLockedChestFigures();

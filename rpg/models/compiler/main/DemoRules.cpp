@@ -130,8 +130,9 @@ void WriteAttributes()
         {"Mojo", 1.0f},
         {"CarryWeight", 100.0f},
     };
-    // The HUD shows these on the client, so the server sends them although no attribute list does.
-    const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Mana Capacity"};
+    // The HUD and the inventory show these on the client, so the server sends them although no
+    // attribute list does.
+    const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Mana Capacity", "CarryWeight"};
     for (const auto& [name, value] : derived) {
         const bool shown = std::find(std::begin(hud), std::end(hud), name) != std::end(hud);
         PutObject(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
@@ -232,7 +233,10 @@ namespace {
 
 void WriteItems()
 {
-    PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem", DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)));
+    // Each item's picture in the inventory is its picture on the ground.
+    PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem",
+              DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)) +
+                  DemoLine("Inventory Window", "Loot/Short Sword"));
     const struct {
         const char* name;
         int         value;
@@ -240,7 +244,8 @@ void WriteItems()
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
-                      DemoLine("On the ground", std::string("Loot/") + item.name));
+                      DemoLine("On the ground", std::string("Loot/") + item.name) +
+                      DemoLine("Inventory Window", std::string("Loot/") + item.name));
 }
 
 // The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds.
