@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -136,7 +137,8 @@ TEST_F(MultiplayerGamesWindowTest, TheSearchListsTheAnsweringGameAndOffersToJoin
     EXPECT_TRUE(window->GetJoinButton()->IsEnabled());
     if (const char* shot = std::getenv("SERVER_BROWSER_SHOT")) {
         m_screen->DrawToScreen();
-        m_screenFrame->SaveTga(shot, 0);
+        ASSERT_TRUE(m_screenFrame->SaveTga("Browser.tga", 0));
+        std::filesystem::copy_file("Data/Browser.tga", shot, std::filesystem::copy_options::overwrite_existing);
     }
 }
 
