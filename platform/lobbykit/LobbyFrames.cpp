@@ -70,6 +70,7 @@ bool ReadNatFrame(const std::uint8_t* bytes, std::size_t size, NatFrame& frame)
     frame.cookie = reader.U32();
     switch (frame.type) {
     case kNatConnect:
+        frame.side = reader.U8();
         frame.result = reader.U8();
         frame.address = reader.U32();
         frame.port = reader.U16();
@@ -77,13 +78,11 @@ bool ReadNatFrame(const std::uint8_t* bytes, std::size_t size, NatFrame& frame)
     case kNatPing:
     case kNatPong:
         frame.side = reader.U8();
-        if (frame.side > 1)
-            return false;
         break;
     default:
         return false;
     }
-    return reader.Ok() && reader.Left() == 0;
+    return reader.Ok() && reader.Left() == 0 && frame.side <= 1;
 }
 
 }  // namespace lobbywire

@@ -148,7 +148,7 @@ void LobbyNatProcessPacket(const std::uint8_t* bytes, int length, const sockaddr
             continue;
         if (frame.type == kNatConnect) {
             // Only the server tells a side where its partner is.
-            if (negotiation.stage != Stage::Registering || !SameAddress(*sender, server))
+            if (negotiation.stage != Stage::Registering || negotiation.side != frame.side || !SameAddress(*sender, server))
                 continue;
             if (frame.result != LobbyNatSuccess) {
                 completions.push_back(Finish(negotiation, frame.result));

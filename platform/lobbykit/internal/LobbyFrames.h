@@ -45,7 +45,7 @@ struct QueryFrame {
 struct NatFrame {
     std::uint8_t  type = 0;
     std::uint32_t cookie = 0;
-    std::uint8_t  side = 0;      // kNatPing, kNatPong
+    std::uint8_t  side = 0;      // the sender's side (ping, pong) or the addressee's (connect)
     std::uint8_t  result = 0;    // kNatConnect
     std::uint32_t address = 0;   // kNatConnect: the partner, host order
     std::uint16_t port = 0;

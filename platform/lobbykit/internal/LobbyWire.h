@@ -59,7 +59,7 @@ enum Query : std::uint8_t {
 // NAT datagrams (FD FC 1E 66 6A B2 type).
 enum Nat : std::uint8_t {
     kNatInit = 1,      // cookie u32, side u8                         (kit -> server)
-    kNatConnect = 2,   // cookie u32, result u8, address u32, port u16 (server -> kit)
+    kNatConnect = 2,   // cookie u32, side u8, result u8, address u32, port u16 (server -> kit)
     kNatPing = 3,      // cookie u32, side u8                         (kit -> partner)
     kNatPong = 4,      // cookie u32, side u8                         (kit -> partner)
 };

@@ -67,7 +67,7 @@ private:
     void HandleHeartbeat(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
     void HandleAnswer(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
     void HandleNat(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
-    void SendNatConnect(std::uint32_t cookie, int result, const sockaddr_in& to, const sockaddr_in& partner);
+    void SendNatConnect(std::uint32_t cookie, int side, int result, const sockaddr_in& to, const sockaddr_in& partner);
     void ExpireNegotiations();
     Game* FindGame(const std::string& title, std::uint32_t address, std::uint16_t port);
 

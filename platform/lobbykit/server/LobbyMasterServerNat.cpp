@@ -9,13 +9,15 @@
 
 using namespace lobbywire;
 
-void LobbyMasterServer::SendNatConnect(std::uint32_t cookie, int result, const sockaddr_in& to, const sockaddr_in& partner)
+void LobbyMasterServer::SendNatConnect(std::uint32_t cookie, int side, int result, const sockaddr_in& to,
+                                       const sockaddr_in& partner)
 {
     std::uint8_t datagram[20];
     Writer       writer(datagram, sizeof datagram);
     writer.Bytes(kNatMagic, sizeof kNatMagic);
     writer.U8(kNatConnect);
     writer.U32(cookie);
+    writer.U8(std::uint8_t(side));
     writer.U8(std::uint8_t(result));
     writer.U32(ntohl(partner.sin_addr.s_addr));
     writer.U16(ntohs(partner.sin_port));
@@ -33,7 +35,7 @@ void LobbyMasterServer::HandleNat(const std::uint8_t* bytes, std::size_t size, c
     if (!reader.Ok() || side > 1)
         return;
     if (m_Options.forcedNatResult >= 0) {
-        SendNatConnect(cookie, m_Options.forcedNatResult, from, sockaddr_in{});
+        SendNatConnect(cookie, side, m_Options.forcedNatResult, from, sockaddr_in{});
         return;
     }
     auto found = m_Negotiations.find(cookie);
@@ -49,8 +51,8 @@ void LobbyMasterServer::HandleNat(const std::uint8_t* bytes, std::size_t size, c
     if (negotiation.present[0] && negotiation.present[1]) {
         // Both are in: each learns the other's seen address. A side that registers again (its
         // answer was lost) hears the same again, until the negotiation expires.
-        SendNatConnect(cookie, LobbyNatSuccess, negotiation.side[0], negotiation.side[1]);
-        SendNatConnect(cookie, LobbyNatSuccess, negotiation.side[1], negotiation.side[0]);
+        SendNatConnect(cookie, 0, LobbyNatSuccess, negotiation.side[0], negotiation.side[1]);
+        SendNatConnect(cookie, 1, LobbyNatSuccess, negotiation.side[1], negotiation.side[0]);
     }
 }
 
@@ -66,7 +68,7 @@ void LobbyMasterServer::ExpireNegotiations()
         }
         for (int side = 0; side < 2; ++side)
             if (negotiation.present[side] && !negotiation.present[1 - side])
-                SendNatConnect(it->first, LobbyNatDeadbeatPartner, negotiation.side[side], sockaddr_in{});
+                SendNatConnect(it->first, side, LobbyNatDeadbeatPartner, negotiation.side[side], sockaddr_in{});
         it = m_Negotiations.erase(it);
     }
 }
