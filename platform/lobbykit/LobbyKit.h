@@ -151,7 +151,7 @@ void          LobbyUpdateGame(LobbyPeer* peer, LobbyServer server, bool fullUpda
 // This machine's address as the server saw it (learnt from any listing reply); 0 before.
 std::uint32_t LobbyGetPublicIP(LobbyPeer* peer);
 
-// A listed game's values.
+// A listed game's values (a text stays valid until the game is updated or removed).
 const char*   LobbyGameGetString(LobbyPeer* peer, LobbyServer server, const char* key, const char* fallback);
 int           LobbyGameGetInt(LobbyPeer* peer, LobbyServer server, const char* key, int fallback);
 int           LobbyGameGetPing(LobbyPeer* peer, LobbyServer server);   // ms; 9999 when not measured

@@ -42,5 +42,5 @@ public:
 
 private:
     LobbyFilter() = default;
-    std::unique_ptr<Node> m_Root;   // null: every game
+    std::unique_ptr<Node> m_Root;
 };

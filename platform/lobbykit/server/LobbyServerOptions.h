@@ -22,6 +22,8 @@
 //
 // Parse errors name the argument; the tool then prints them with the usage and exits 2.
 
+#include "platform/lobbykit/LobbyDefaultKeys.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ struct LobbyGameKey {
 struct LobbyServerOptions {
     std::uint32_t             address = 0x7F000001;   // host order
     std::uint16_t             port = 27900;
-    std::vector<LobbyGameKey> games;
+    std::vector<LobbyGameKey> games = {{"vlcar2pc", kLobbyDefaultKeyRacing}, {"varnhold", kLobbyDefaultKeyRpg}};
     bool                      noUnsolicited = false;
     bool                      sameNat = false;
     int                       forcedNatResult = -1;   // -1: negotiate
