@@ -31,8 +31,10 @@ constexpr int kLobbyMaxQueriesPerProcess = 32;
 // game to the lobby server; it is never sent.
 int  LobbyQueryInit(const char* bindAddress, int basePort, const char* gameName, const char* secretKey,
                     const LobbyQueryCallbacks* callbacks, void* userData);
-// Answers the queries that arrived. `heartbeats`: the game wants to be listed by the lobby's
-// master server as well as found on the local network.
+// Answers the queries that arrived. `heartbeats`: the game is also reported to the lobby server
+// (LobbyKit.h) with the game name and secret key, from the query socket; the server's key queries
+// are answered from the same answers (hostname, gamemode, numplayers, maxplayers, password,
+// gamever, gamebuild, mapname, gametype).
 void LobbyQueryProcess(bool heartbeats);
 // The answers changed (a player joined or left).
 void LobbyQueryStateChanged();

@@ -1,5 +1,6 @@
 #include "platform/lobbykit/LobbyServerList.h"
 
+#include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/LobbyStatusAnswer.h"
 #include "platform/winsock/Winsock.h"
 
@@ -27,6 +28,11 @@ struct SListedServer {
 }  // namespace
 
 struct LobbyServerList {
+    std::string                gameName;
+    std::string                secretKey;
+    LobbyPeer*                 master = nullptr;   // owned while a master-server update runs
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> queried;  // the games the master listed
+    bool                       listingDone = false;
     winsock::SOCKET            socket = winsock::INVALID_SOCKET;
     LobbyServerListCallback    callback = nullptr;
     void*                      userData = nullptr;
@@ -62,10 +68,24 @@ int ElapsedMs(const LobbyServerList* list)
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - list->searchStart).count());
 }
 
+bool IsSearching(const LobbyServerList* list)
+{
+    return list->state == LobbyListSearchingLan || list->state == LobbyListQueryingServers;
+}
+
+// A master-server update takes answers only from the games the master listed.
+bool Expected(const LobbyServerList* list, std::uint32_t address, std::uint16_t port)
+{
+    if (list->state == LobbyListSearchingLan) return true;
+    for (const auto& game : list->queried)
+        if (game.first == address && game.second == port) return true;
+    return false;
+}
+
 void ReadAnswers(LobbyServerList* list)
 {
     char buffer[kMaxAnswerBytes];
-    for (int i = 0; i < kMaxAnswersPerThink && list->state == LobbyListSearchingLan; ++i) {
+    for (int i = 0; i < kMaxAnswersPerThink && IsSearching(list); ++i) {
         winsock::sockaddr_in from{};
         int fromLength = sizeof from;
         const int size = winsock::recvfrom(list->socket, buffer, sizeof buffer, 0,
@@ -77,24 +97,72 @@ void ReadAnswers(LobbyServerList* list)
         const std::uint32_t address = winsock::ntohl(from.sin_addr.s_addr);
         const std::uint16_t port = winsock::ntohs(from.sin_port);
         SListedServer server;
-        if (Known(list, address, port) || list->servers.size() >= kLobbyMaxListedServers ||
+        if (!Expected(list, address, port) || Known(list, address, port) ||
+            list->servers.size() >= kLobbyMaxListedServers ||
             !ReadLobbyStatusAnswer(buffer, static_cast<std::size_t>(size), server.answer))
             continue;
         server.address = address;
         server.port = port;
         server.ping = ElapsedMs(list);
         list->servers.push_back(std::move(server));
-        list->lastProgress = std::min(99, ElapsedMs(list) * 100 / kLobbyLanSearchMs);
+        list->lastProgress = list->state == LobbyListSearchingLan
+                                 ? std::min(99, ElapsedMs(list) * 100 / kLobbyLanSearchMs)
+                                 : static_cast<int>(list->servers.size() * 100 / list->queried.size());
         if (list->callback)
             list->callback(list, LobbyListProgress, list->userData, static_cast<std::uint32_t>(list->servers.size()),
                            static_cast<std::uint32_t>(list->lastProgress));
     }
 }
 
+void SendStatusQuery(LobbyServerList* list, std::uint32_t address, std::uint16_t port)
+{
+    winsock::sockaddr_in to{};
+    to.sin_family = winsock::AF_INET;
+    to.sin_port = winsock::htons(port);
+    to.sin_addr.s_addr = winsock::htonl(address);
+    winsock::sendto(list->socket, kStatusQuery, sizeof kStatusQuery - 1, 0, reinterpret_cast<const winsock::sockaddr*>(&to),
+                    sizeof to);
+}
+
+void EndMasterLink(LobbyServerList* list)
+{
+    if (list->master) LobbyShutdown(list->master);
+    list->master = nullptr;
+}
+
+// The master server's listing: each game listed is queried at the address the master saw it at.
+void OnListing(LobbyPeer* peer, bool success, const char*, LobbyServer server, bool, int event, int, void* param)
+{
+    auto* list = static_cast<LobbyServerList*>(param);
+    if (!success) {
+        list->listingDone = true;
+        list->queried.clear();
+        return;
+    }
+    if (event == LobbyListingAdd && list->queried.size() < kLobbyMaxListedServers) {
+        const std::uint32_t address = LobbyGameGetPublicAddress(peer, server);
+        const std::uint16_t port = LobbyGameGetPublicPort(peer, server);
+        list->queried.emplace_back(address, port);
+        SendStatusQuery(list, address, port);
+    } else if (event == LobbyListingComplete) {
+        list->listingDone = true;
+    }
+}
+
+void ThinkMasterUpdate(LobbyServerList* list)
+{
+    if (list->master && !list->listingDone) LobbyThink(list->master);
+    if (list->state == LobbyListGettingList && list->listingDone) {
+        EndMasterLink(list);
+        list->searchStart = Clock::now();
+        SetState(list, list->queried.empty() ? LobbyListIdle : LobbyListQueryingServers);
+    }
+}
+
 }  // namespace
 
-LobbyServerList* LobbyServerListNew(const char*, const char*, const char*, int, LobbyServerListCallback callback,
-                                    int callbackKind, void* userData)
+LobbyServerList* LobbyServerListNew(const char* gameName, const char*, const char* secretKey, int,
+                                    LobbyServerListCallback callback, int callbackKind, void* userData)
 {
     using namespace winsock;
     if (callbackKind != 1) return nullptr;
@@ -113,6 +181,8 @@ LobbyServerList* LobbyServerListNew(const char*, const char*, const char*, int, 
         return nullptr;
     }
     auto* list = new LobbyServerList;
+    list->gameName = gameName ? gameName : "";
+    list->secretKey = secretKey ? secretKey : "";
     list->socket = s;
     list->callback = callback;
     list->userData = userData;
@@ -122,6 +192,7 @@ LobbyServerList* LobbyServerListNew(const char*, const char*, const char*, int, 
 void LobbyServerListFree(LobbyServerList* list)
 {
     if (!list) return;
+    EndMasterLink(list);
     winsock::closesocket(list->socket);
     winsock::WSACleanup();
     delete list;
@@ -137,8 +208,21 @@ bool LobbyServerListClear(LobbyServerList* list)
 void LobbyServerListUpdate(LobbyServerList* list, bool)
 {
     if (!list || list->state != LobbyListIdle) return;
+    list->queried.clear();
+    list->listingDone = false;
+    const LobbyCallbacks callbacks{};
+    const bool rooms[3] = {false, false, false};
+    list->master = LobbyInitialize(&callbacks);
+    const char* name = list->gameName.c_str();
+    const char* key = list->secretKey.c_str();
+    if (!list->master || !LobbySetTitle(list->master, name, key, name, key, 0, 0, false, rooms, rooms)) {
+        EndMasterLink(list);
+        list->listingDone = true;
+    } else {
+        LobbyStartListingGames(list->master, nullptr, 0, "", &OnListing, list);
+    }
     SetState(list, LobbyListGettingList);
-    SetState(list, LobbyListIdle);
+    ThinkMasterUpdate(list);
 }
 
 void LobbyServerListLanUpdate(LobbyServerList* list, bool, int startPort, int endPort, int step)
@@ -159,14 +243,19 @@ void LobbyServerListLanUpdate(LobbyServerList* list, bool, int startPort, int en
 
 void LobbyServerListHalt(LobbyServerList* list)
 {
-    if (list && list->state != LobbyListIdle) SetState(list, LobbyListIdle);
+    if (!list || list->state == LobbyListIdle) return;
+    EndMasterLink(list);
+    SetState(list, LobbyListIdle);
 }
 
 void LobbyServerListThink(LobbyServerList* list)
 {
-    if (!list || list->state != LobbyListSearchingLan) return;
+    if (!list) return;
+    if (list->state == LobbyListGettingList) ThinkMasterUpdate(list);
+    if (!IsSearching(list)) return;
     ReadAnswers(list);
-    if (list->state == LobbyListSearchingLan && ElapsedMs(list) >= kLobbyLanSearchMs) SetState(list, LobbyListIdle);
+    const bool allAnswered = list->state == LobbyListQueryingServers && list->servers.size() >= list->queried.size();
+    if (IsSearching(list) && (allAnswered || ElapsedMs(list) >= kLobbyLanSearchMs)) SetState(list, LobbyListIdle);
 }
 
 int LobbyServerListState(const LobbyServerList* list) { return list ? list->state : LobbyListIdle; }

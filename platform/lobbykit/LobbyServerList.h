@@ -14,7 +14,9 @@
 // at is the one its answer came from (LobbyListedServerAddress): values in the answer are the
 // server's own claims.
 //
-// Master-server updates need the lobby service; without it the list goes straight back to idle.
+// A master-server update asks the lobby server (LobbyKit.h) for the games of the list's name, then
+// queries each listed game at the address and port the server saw it at, and lists those that
+// answer within kLobbyLanSearchMs of the listing's end; answers from elsewhere are dropped.
 
 #include <cstdint>
 

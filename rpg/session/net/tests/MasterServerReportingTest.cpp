@@ -7,8 +7,10 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 
+#include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/LobbyQueryReporting.h"
 #include "platform/lobbykit/LobbyServerList.h"
+#include "platform/lobbykit/server/LobbyMasterServer.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,20 @@ protected:
         DataFolderTest::TearDown();
     }
 
+    void HostDemoGame(bool publish)
+    {
+        m_game = std::make_unique<CTestGame>();
+        ASSERT_TRUE(WriteEmptyHall(*m_game));
+        SHostSettings settings;
+        settings.m_ServerName = "Demo Game";
+        settings.m_StartMap = "Hall";
+        settings.m_nMaxPlayers = 4;
+        settings.m_bPublish = publish;
+        CScopedEnvironment address("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
+        ASSERT_TRUE(m_game->GetNetSession()->PrepareObjects(true, nullptr));
+        ASSERT_TRUE(m_game->StartNetworkGame(nullptr, nullptr, nullptr, Player("Alice"), settings));
+    }
+
     // Searches this process's query ports, with the host answering, until the search ends; the
     // list (the caller frees it).
     LobbyServerList* Search()
@@ -59,15 +75,7 @@ protected:
 
 TEST_F(MasterServerReportingTest, AHostedGameAnswersWithItsSettingsAndGameTypeUntilItCloses)
 {
-    m_game = std::make_unique<CTestGame>();
-    ASSERT_TRUE(WriteEmptyHall(*m_game));
-    SHostSettings settings;
-    settings.m_ServerName = "Demo Game";
-    settings.m_StartMap = "Hall";
-    settings.m_nMaxPlayers = 4;
-    CScopedEnvironment address("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
-    ASSERT_TRUE(m_game->GetNetSession()->PrepareObjects(true, nullptr));
-    ASSERT_TRUE(m_game->StartNetworkGame(nullptr, nullptr, nullptr, Player("Alice"), settings));
+    HostDemoGame(false);
 
     LobbyServerList* list = Search();
     ASSERT_EQ(LobbyServerListCount(list), 1);
@@ -86,6 +94,39 @@ TEST_F(MasterServerReportingTest, AHostedGameAnswersWithItsSettingsAndGameTypeUn
     list = Search();
     EXPECT_EQ(LobbyServerListCount(list), 0) << "a closed session answers no more";
     LobbyServerListFree(list);
+}
+
+TEST_F(MasterServerReportingTest, APublishedGameIsReportedToTheLobbyServerAndListedThroughIt)
+{
+    LobbyServerOptions options;
+    options.port = 0;
+    LobbyMasterServer server(options);
+    int error = 0;
+    ASSERT_TRUE(server.Open(error)) << error;
+    std::vector<std::string> reports;
+    server.SetLog([&](const std::string& line) { reports.push_back(line); });
+    LobbyKitSetServer(0x7F000001, server.Port());
+    HostDemoGame(true);
+    ASSERT_TRUE(PollUntil({m_game->GetNetSession()}, [&] {
+        server.Poll(1);
+        return !reports.empty();
+    }));
+    for (const char* pair : {" hostname=Demo Game ", " numplayers=1 ", " maxplayers=4 ", " password=0 ",
+                             " gamever=1.0 Build 2993 ", " gamemode=openplaying "})
+        EXPECT_NE((reports.back() + " ").find(pair), std::string::npos) << pair << " in " << reports.back();
+
+    LobbyServerList* list = LobbyServerListNew(kLobbyGameName, kLobbyGameName, GetLobbySecretKey().GetCString(), 10,
+                                               nullptr, 1, nullptr);
+    LobbyServerListUpdate(list, true);
+    EXPECT_TRUE(PollUntil({m_game->GetNetSession()}, [&] {
+        server.Poll(1);
+        LobbyServerListThink(list);
+        return LobbyServerListState(list) == LobbyListIdle;
+    }));
+    ASSERT_EQ(LobbyServerListCount(list), 1);
+    EXPECT_STREQ(LobbyListedServerString(list, 1, "hostname", "(none)"), "Demo Game");
+    LobbyServerListFree(list);
+    LobbyKitSetServer(0x7F000001, 27900);
 }
 
 }  // namespace
