@@ -244,6 +244,7 @@ void CMultiplayerGamesWindow::OnServerListMessage(LobbyServerList* list, int mes
         m_pRefreshButton->SetEnabled(true);
         m_pStopButton->SetEnabled(false);
         m_fRefreshTimer = 0.0f;
+        m_nLastPercentage = 100;  // the search is over: "Done" stands alone
         if (m_Rows.GetCount() == 1 && m_Rows.GetValue(0) == kPlaceholderRow) m_Rows.UnloadAll();
         if (m_Rows.GetCount() == 0) m_Rows.Add(FormatPlaceholderRow(s_NoServer.GetCString()), kPlaceholderRow);
         m_bRowsChanged = true;

@@ -6,6 +6,7 @@
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
 #include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/MasterServerReporting.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
@@ -76,6 +77,7 @@ protected:
         if (m_host) m_host->GetNetSession()->Close();
         m_host.reset();
         SetQueryBasePort(kQueryBasePort);
+        CClientOptionsToServerBlockReader::SetJoinPassword("");  // later joins of this process have none
         CMultiplayerGamesWindow::SetLanSearchPorts(kQueryBasePort, kQueryBasePort + kLobbyQueryPortCount - 1);
         ToolkitTest::TearDown();
     }
