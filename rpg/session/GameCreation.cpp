@@ -7,6 +7,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/menus/NetworkCommandLine.h"
 
 namespace {
 
@@ -36,4 +37,5 @@ void CreateGameSession()
     char folder[4096];
     if (!g_LimitedDataSet && GetProgramFolder(folder, sizeof folder))
         RegWriteString("SOFTWARE\\Marrick\\Varnhold", "InstallPath", folder);
+    HandleNetworkCommandLine();
 }

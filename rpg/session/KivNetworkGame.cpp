@@ -24,7 +24,7 @@ bool CKivLayerHolder::StartNetworkGame(CJWindow* window, const char* address, co
     if (hosting) {
         const char* map = settings.m_StartMap.IsEmpty() ? nullptr : settings.m_StartMap.GetCString();
         BeginLoadingScreen(map ? map : "", true);
-        SetGameType(settings.m_nGameType);
+        SetGameType(static_cast<std::int32_t>(settings.m_nGameType));
         BeginGame();
         StartNewGame(static_cast<std::int32_t>(GetNumPlayers()), map, nullptr, 0);
         EndLoadingScreen();

@@ -94,6 +94,8 @@ public:
     void        SpawnAfterLoad() override;
     // The profile of the next character whose player sent none; the session owns it.
     void        SetPendingCharacterProfile(CAICharacterProfile* profile);
+    // The profile the next player character is made of, or null; the session's.
+    CAICharacterProfile* GetPendingCharacterProfile() const { return m_pPendingCharacterProfile.get(); }
     // A new single-player game once a character is made: the "Intro" movie first when asked
     // (skipped with "/SkipMovies" or when the movie cannot be opened), then the session's new game,
     // whose player character takes the pending profile. False when the game did not start.

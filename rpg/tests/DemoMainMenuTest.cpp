@@ -45,6 +45,9 @@
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/menus/HostOptionsWindow.h"
+#include "rpg/session/menus/MultiplayerGamesWindow.h"
+#include "rpg/session/net/MasterServerReporting.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/views/SequenceWindow.h"
 #include "rpg/world/Layer.h"
@@ -62,6 +65,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -505,6 +509,31 @@ TEST_F(DemoPlainMainMenu, TheButtonsStandCentredOnTheBackgroundsMenuPositionAndE
     CKeyboardState::GetInstance().PushTypedChar(13);
     Frames(2);
     EXPECT_NE(CCharacterCreatorWindow::GetOpen(), nullptr) << "Enter clicks Start Game";
+}
+
+TEST_F(DemoMainMenu, MultiplayerOpensTheGamesWindowWhoseHostGameLeadsToTheHostOptionsAndCancelBackToTheMenu)
+{
+    // A search on ports of this process only.
+    const std::int32_t port = 38000 + static_cast<std::int32_t>(getpid() % 2000) * 12;
+    CMultiplayerGamesWindow::SetLanSearchPorts(port, port + 10);
+    CMainMenuBase* menu = CMainMenuBase::GetCurrent();
+    ASSERT_NE(menu, nullptr);
+    menu->GetButton(CMainMenuBase::kMultiplayer)->Click();
+    Frames(1);
+    CScreenWindow& screen = *Game().GetScreenWindow();
+    auto* games = dynamic_cast<CMultiplayerGamesWindow*>(screen.GetFirstChild());
+    ASSERT_NE(games, nullptr) << "the games window stands in the menu's place";
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(games->IsRefreshing()) << "the search starts at once";
+    games->GetHostButton()->Click();
+    Frames(1);
+    auto* options = dynamic_cast<CHostOptionsWindow*>(screen.GetFirstChild());
+    ASSERT_NE(options, nullptr) << "Host Game hands the menu on to the host options";
+    CKeyboardState::GetInstance().PushTypedChar(27);
+    Frames(2);
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), menu);
+    EXPECT_TRUE(menu->IsShown()) << "Cancel brings the menu back";
+    CMultiplayerGamesWindow::SetLanSearchPorts(kQueryBasePort, kQueryBasePort + 10);
 }
 
 }  // namespace

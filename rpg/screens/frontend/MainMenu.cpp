@@ -1,5 +1,7 @@
 #include "rpg/screens/frontend/MainMenu.h"
 
+#include "rpg/session/menus/MultiplayerGamesWindow.h"
+
 #include "platform/win32/ui/Messages.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/shell/AppShell.h"
@@ -13,6 +15,7 @@
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
 #include "rpg/session/MainMenuDisplayOptions.h"
+#include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/credits/CreditsControl.h"
@@ -114,12 +117,13 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
     CJThemedWindow theme(kPrimaryTheme);
     switch (entry) {
     case kStartGame: CCharacterCreatorWindow::OpenInPlaceOf(*this); break;
-    case kMultiplayer:
-        // The network menu comes with the multiplayer screens; until then the player is told
-        // that network play is not available here.
-        ShowMessageBox(GetParent(), "Multiplayer",
-                       "You must install Microsoft DirectX 8.0 or greater before you can play a multiplayer game.");
+    case kMultiplayer: {
+        CJThemedWindow creationTheme("QURN Character Creation Skin");
+        auto* games = new CMultiplayerGamesWindow(&creationTheme);
+        ReplaceWith(games, true);
+        games->SetY(games->GetRect().top + 13);
         break;
+    }
     case kLoadGame: ReplaceWith(new CLoadSaveWindow(&theme, CLoadSaveWindow::kLoadMode), true); break;
     case kRollCredits: ReplaceWith(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
     case kConfigure: break;  // the configuration window comes with the configuration screens

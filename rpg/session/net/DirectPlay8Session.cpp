@@ -2,6 +2,7 @@
 
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/session/net/MasterServerReporting.h"
 #include "rpg/session/net/MessageBlock.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ CDirectPlay8Session::CDirectPlay8Session(CNetSessionCallbacks& callbacks) : CNet
 
 CDirectPlay8Session::~CDirectPlay8Session()
 {
+    StopMasterServerReporting(*this);
     ReleaseObjects();
     ClearReceiveQueue();
     if (m_bComStarted)
@@ -278,6 +280,7 @@ CNetConnection* CDirectPlay8Session::Host(const CPlayerOptions& localPlayer, con
         return nullptr;
     }
     SetGameMode("openplaying");
+    StartMasterServerReporting(*this);
     return local;
 }
 
@@ -329,8 +332,10 @@ CNetConnection* CDirectPlay8Session::Connect(const char* hostText, const SFoundH
 void CDirectPlay8Session::Close()
 {
     if (m_bActive) {
-        if (m_bHost)
+        if (m_bHost) {
             SetGameMode("exiting");
+            StopMasterServerReporting(*this);
+        }
         if (m_bHost && m_pServer)
             m_pServer->Close(0);
         else if (!m_bHost && m_pClient)
@@ -475,6 +480,7 @@ void CDirectPlay8Session::Poll()
     if (m_bHost && m_bActive) {
         ProcessPlayerTable();
         DropPeersOverTheirBound();
+        ProcessMasterServerReporting(*this, m_HostSettings.m_bPublish);
     }
     std::string terminateText;
     bool terminated = false;
@@ -545,6 +551,7 @@ void CDirectPlay8Session::AddPlayer(std::uint32_t slot, SPlayerEntry& entry)
     m_pServer->SendTo(entry.m_nId, &opening, 1, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(slot)), nullptr,
                       DPNSEND_GUARANTEED);
     m_Callbacks.OnPlayerJoined(static_cast<std::uint32_t>(m_Connections.size() - 1));
+    NotifyMasterServerStateChanged(*this);
 }
 
 void CDirectPlay8Session::RemovePlayer(SPlayerEntry& entry)
@@ -556,6 +563,7 @@ void CDirectPlay8Session::RemovePlayer(SPlayerEntry& entry)
     if (player < 0)
         return;
     m_Callbacks.OnPlayerLeft(static_cast<std::uint32_t>(player));
+    NotifyMasterServerStateChanged(*this);
     delete connection;
     m_Connections.erase(m_Connections.begin() + player);
 }

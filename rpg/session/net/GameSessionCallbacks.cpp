@@ -208,12 +208,17 @@ void CKivSessionCallbacks::AddBasicInfo(CStr& text)
 void CKivSessionCallbacks::AddInfo(CStr& text)
 {
     const CLayerHolder* game = CLayerHolder::GetSession();
-    const CLayer* map = game ? game->GetCurrentActiveLayer() : nullptr;
-    if (!map) return;
-    const char* path = map->GetName();
-    for (const char* at = path; *at; ++at)
-        if (*at == '/' || *at == '\\') path = at + 1;
-    AppendQueryKey(text, "mapname", path);
+    if (const CLayer* map = game ? game->GetCurrentActiveLayer() : nullptr) {
+        const char* path = map->GetName();
+        for (const char* at = path; *at; ++at)
+            if (*at == '/' || *at == '\\') path = at + 1;
+        AppendQueryKey(text, "mapname", path);
+    }
+    const CKivLayerHolder* kiv = CKivLayerHolder::GetKivSession();
+    if (const CGameType* type = kiv ? kiv->GetGameType() : nullptr) {
+        AppendQueryKey(text, "gameclass", type->GetClassInfo()->GetShortName());
+        AppendQueryKey(text, "gametype", type->GetGameName().GetText().GetCString());
+    }
 }
 
 std::int32_t GetPlayerIndexOfCharacter(const CLayerPart* part)

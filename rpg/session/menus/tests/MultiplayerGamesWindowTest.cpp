@@ -1,0 +1,187 @@
+// The server browser over this process's query ports: what it lists of a game hosted on
+// loopback, what it offers to join, how a search ends or is stopped, and the password window.
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/session/menus/MultiplayerGamesWindow.h"
+#include "rpg/session/menus/ServerPasswordWindow.h"
+#include "rpg/session/menus/ServerRows.h"
+#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/MasterServerReporting.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
+#include "rpg/windows/controls/Button.h"
+#include "rpg/windows/controls/StaticText.h"
+#include "rpg/windows/controls/TextEdit.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
+
+#include "platform/lobbykit/LobbyQueryReporting.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::uint16_t TestQueryPort() { return static_cast<std::uint16_t>(34000 + getpid() % 2000 * 12); }
+
+TEST(ServerRows, RowsCarrySixCellsAndJoinsAreCheckedByBuildAndRoom)
+{
+    SServerRowValues values;
+    values.m_nPing = 12;
+    values.m_HostName = "Demo Game";
+    values.m_nPlayers = 2;
+    values.m_nMaxPlayers = 4;
+    values.m_MapName = "Multiplayer Start";
+    values.m_Version = "1.0 Build 2993";
+    EXPECT_STREQ(FormatServerRow(values).GetCString(), "12\tDemo Game\t2/4\tMultiplayer Start\tPublic\t1.0 Build 2993");
+    values.m_bPassword = true;
+    EXPECT_STREQ(FormatServerRow(values).GetCString(), "12\tDemo Game\t2/4\tMultiplayer Start\tPASSWORD\t1.0 Build 2993");
+    EXPECT_STREQ(FormatPlaceholderRow("No Server Found").GetCString(), "\tNo Server Found");
+
+    const struct {
+        std::int32_t build, players, maxPlayers;
+        bool         offered;
+        EJoinRefusal refusal;
+    } cases[] = {
+        {2993, 2, 4, true, EJoinRefusal::kNone},   {2992, 3, 4, true, EJoinRefusal::kNone},
+        {2991, 1, 4, true, EJoinRefusal::kOldBuild}, {2993, 4, 4, false, EJoinRefusal::kFull},
+        {2993, 1, 0, true, EJoinRefusal::kFull},    {0, 1, 4, true, EJoinRefusal::kOldBuild},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsJoinOffered(c.players, c.maxPlayers), c.offered) << c.build << " " << c.players << "/" << c.maxPlayers;
+        EXPECT_EQ(CheckJoin(c.build, c.players, c.maxPlayers), c.refusal) << c.build << " " << c.players << "/" << c.maxPlayers;
+    }
+}
+
+class MultiplayerGamesWindowTest : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        SetQueryBasePort(TestQueryPort());
+        CMultiplayerGamesWindow::SetLanSearchPorts(TestQueryPort(), TestQueryPort() + kLobbyQueryPortCount - 1);
+        IniWriteInt(ConfigFileName, "Net Game", "Network Connection Type", 1);
+        m_page = new CJWindow(m_screen, "Menu");
+        m_page->SetRect({0, 0, 100, 100});
+        m_screen->AddChildAtTop(m_page, 0, nullptr, 0, 0, kPlaceNoGrow);
+    }
+    void TearDown() override
+    {
+        if (CJWindow* window = m_window.Get()) window->Destroy();
+        if (m_host) m_host->GetNetSession()->Close();
+        m_host.reset();
+        SetQueryBasePort(kQueryBasePort);
+        CClientOptionsToServerBlockReader::SetJoinPassword("");  // later joins of this process have none
+        CMultiplayerGamesWindow::SetLanSearchPorts(kQueryBasePort, kQueryBasePort + kLobbyQueryPortCount - 1);
+        ToolkitTest::TearDown();
+    }
+
+    void HostDemoGame()
+    {
+        m_host = std::make_unique<CTestGame>();
+        ASSERT_TRUE(WriteEmptyHall(*m_host));
+        SHostSettings settings;
+        settings.m_ServerName = "Demo Game";
+        settings.m_StartMap = "Hall";
+        settings.m_nMaxPlayers = 4;
+        CScopedEnvironment address("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
+        ASSERT_TRUE(m_host->GetNetSession()->PrepareObjects(true, nullptr));
+        ASSERT_TRUE(m_host->StartNetworkGame(nullptr, nullptr, nullptr, Player("Alice"), settings));
+    }
+
+    CMultiplayerGamesWindow* Open()
+    {
+        auto* window = new CMultiplayerGamesWindow(m_screen);
+        m_window.Set(window);
+        m_page->ReplaceWith(window, true);
+        return window;
+    }
+    CMultiplayerGamesWindow* Window() const { return static_cast<CMultiplayerGamesWindow*>(m_window.Get()); }
+
+    // Frames, with the host answering, until the search has ended and the list took the rows.
+    void FinishSearch()
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Window()->IsRefreshing() && std::chrono::steady_clock::now() < limit) {
+            if (m_host) m_host->GetNetSession()->Poll();
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(Window()->IsRefreshing());
+        Frame(1);  // the rows are taken at the next update once the search is over
+    }
+    std::string Row(std::uint32_t index) const { return Window()->GetRows().GetItemName(index); }
+
+    CJWindow*                  m_page = nullptr;
+    CWindowRef<CJWindow>       m_window;
+    std::unique_ptr<CTestGame> m_host;
+};
+
+TEST_F(MultiplayerGamesWindowTest, TheSearchListsTheAnsweringGameAndOffersToJoinItOnceSelected)
+{
+    HostDemoGame();
+    CMultiplayerGamesWindow* window = Open();
+    ASSERT_EQ(window->GetRows().GetCount(), 1u);
+    EXPECT_EQ(Row(0), "\tSearching For Servers...");
+    FinishSearch();
+    ASSERT_EQ(window->GetRows().GetCount(), 1u);
+    const std::string row = Row(0);
+    EXPECT_EQ(row.substr(row.find('\t')), "\tDemo Game\t1/4\tHall\tPublic\t1.0 Build 2993");
+    EXPECT_STREQ(window->GetStatusLabel()->GetCaptionText(), "Done");
+    EXPECT_FALSE(window->GetJoinButton()->IsEnabled());
+    window->GetServerList()->SelectIndex(0, false);
+    EXPECT_TRUE(window->GetJoinButton()->IsEnabled());
+    if (const char* shot = std::getenv("SERVER_BROWSER_SHOT")) {
+        m_screen->DrawToScreen();
+        ASSERT_TRUE(m_screenFrame->SaveTga("Browser.tga", 0));
+        std::filesystem::copy_file("Data/Browser.tga", shot, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(MultiplayerGamesWindowTest, ASearchThatFindsNothingEndsWithNoServerFoundAndEscapeStopsASearch)
+{
+    CMultiplayerGamesWindow* window = Open();
+    FinishSearch();
+    ASSERT_EQ(window->GetRows().GetCount(), 1u);
+    EXPECT_EQ(Row(0), "\tNo Server Found");
+    window->GetServerList()->SelectIndex(0, false);
+    EXPECT_FALSE(window->GetJoinButton()->IsEnabled());
+
+    window->StartRefresh();
+    EXPECT_TRUE(window->IsRefreshing());
+    EXPECT_TRUE(window->Key(27));
+    EXPECT_FALSE(window->IsRefreshing()) << "Escape stops the search";
+    Frame();
+    ASSERT_NE(Window(), nullptr);
+    window->Key(27);
+    Frame();
+    EXPECT_EQ(Window(), nullptr) << "Escape when idle closes the window";
+}
+
+TEST_F(MultiplayerGamesWindowTest, ThePasswordWindowStaysOpenUntilAPasswordIsTypedThenContinuesOnce)
+{
+    static int s_continued = 0;
+    s_continued = 0;
+    auto* password = new CServerPasswordWindow(m_page, new CFunctionCallback([] { ++s_continued; }));
+    m_page->OpenModalWindowOnTop(password, 6);
+    CWindowRef<CJWindow> open;
+    open.Set(password);
+    password->AcceptPassword();
+    Frame();
+    ASSERT_NE(open.Get(), nullptr) << "an empty password keeps the window open";
+    EXPECT_EQ(s_continued, 0);
+    password->GetPasswordEdit()->SetCaption("opensesame");
+    password->AcceptPassword();
+    password->AcceptPassword();
+    Frame();
+    EXPECT_EQ(open.Get(), nullptr);
+    EXPECT_EQ(s_continued, 1);
+}
+
+}  // namespace
