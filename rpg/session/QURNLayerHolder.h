@@ -139,7 +139,7 @@ public:
     // to the settings (QURNLayerHolderControls.cpp).
     CPlayerControls* CreatePlayerControls(bool local) override;
     // The controls configuration window for the local player's controls, on top of the screen.
-    void OpenControlsWindow();
+    void OpenControlsWindow() override;
 
 private:
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);

@@ -22,7 +22,7 @@ CLocalizedCaption s_Yes(" Yes ");
 CLocalizedCaption s_No(" No ");
 
 // Placement modes of the toolkit.
-constexpr std::int32_t kBelowPrevious = 1, kFirstInPage = 8, kBelowAllLeft = 12, kRightOfOther = 13,
+constexpr std::int32_t kAtTopLeft = 1, kBelowPreviousSibling = 8, kCentredBelow = 12, kRightOfOther = 13,
                        kRightOfPrevious = 14, kInFront = 6;
 constexpr std::int32_t kMaxTabHeight = 300;
 constexpr std::uint32_t kToolkitDelete = 17, kToolkitBackspace = 8;
@@ -43,7 +43,6 @@ CControlBindingButton::CControlBindingButton(CJWindow* parent, CControlConfigura
     : CJButton(parent, configuration ? configuration->GetActionName(index) : ""), m_pConfiguration(configuration),
       m_nIndex(index)
 {
-    SetCaptionAlignment(2);
 }
 
 void CControlBindingButton::SetLabel(CJStaticText* label) { m_label.Set(label); }
@@ -112,9 +111,9 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* parent, CControlConfigurati
             m_pTabs->AddPage(page);
             pages.push_back(page);
         }
-        const bool first = std::none_of(m_Rows.begin(), m_Rows.end(), [page](CJWindow* row) { return row->GetParent() == page; });
+        // Each row below the one before; the first, with none before it, at the page's corner.
         auto* row = new CControlBindingButton(page, configuration, i);
-        page->AddChildAtBack(row, first ? kFirstInPage : kBelowPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+        page->AddChildAtBack(row, kBelowPreviousSibling, nullptr, kDefaultDistance, kDefaultDistance, 0);
         m_Rows.push_back(row);
     }
     for (CJWindow* page : pages) {
@@ -136,16 +135,16 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* parent, CControlConfigurati
     m_pTabs->FitToPages();
     if (m_pTabs->GetHeight() > kMaxTabHeight) m_pTabs->SetHeight(kMaxTabHeight);
     m_pTabs->SelectTab(0);
-    AddChildAtBack(m_pTabs, kBelowPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    AddChildAtBack(m_pTabs, kAtTopLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
 
     m_pJoystickName = new CJStaticText(this, configuration->GetJoystickName());
-    AddChildAtBack(m_pJoystickName, kBelowAllLeft, nullptr, 0, 6, 0);
+    AddChildAtBack(m_pJoystickName, kCentredBelow, nullptr, 0, 6, 0);
     m_pJoystickSetup = new CJButton(this, s_JoystickSetup);
-    AddChildAtBack(m_pJoystickSetup, kBelowAllLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    AddChildAtBack(m_pJoystickSetup, kCentredBelow, nullptr, kDefaultDistance, kDefaultDistance, 0);
     m_pReset = new CJButton(this, s_Reset);
-    AddChildAtBack(m_pReset, kBelowAllLeft, nullptr, 0, 6, 0);
+    AddChildAtBack(m_pReset, kCentredBelow, nullptr, 0, 6, 0);
     m_pOk = new CJButton(this, s_Ok);
-    AddChildAtBack(m_pOk, kBelowAllLeft, nullptr, 0, 8, 0);
+    AddChildAtBack(m_pOk, kCentredBelow, nullptr, 0, 8, 0);
     MoveLikeOk(*m_pOk);
     m_pCancel = new CJButton(this, s_Cancel);
     AddChildAtBack(m_pCancel, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
@@ -208,9 +207,9 @@ void CConfigControlWindow::NotifyParent(CJWindow* sender, std::int32_t code)
 CLoseChangesDialog::CLoseChangesDialog(CJWindow* parent, CConfigControlWindow* controls)
     : CJReplacingWindow(parent, ""), m_controls(controls)
 {
-    AddChildAtBack(new CJStaticText(this, s_LoseChanges), kBelowPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    AddChildAtBack(new CJStaticText(this, s_LoseChanges), kAtTopLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
     m_pYes = new CJButton(this, s_Yes);
-    AddChildAtBack(m_pYes, kBelowAllLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    AddChildAtBack(m_pYes, kCentredBelow, nullptr, kDefaultDistance, kDefaultDistance, 0);
     MoveLikeOk(*m_pYes);
     m_pNo = new CJButton(this, s_No);
     AddChildAtBack(m_pNo, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);

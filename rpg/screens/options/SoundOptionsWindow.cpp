@@ -20,7 +20,7 @@ CLocalizedCaption s_MusicVolume("Music Volume");
 CLocalizedCaption s_Mute("Mute");
 CLocalizedCaption s_Done("DONE");
 
-constexpr std::int32_t kBelowPrevious = 1, kBelowOther = 9, kBelowAllLeft = 12, kRightOfPrevious = 14;
+constexpr std::int32_t kAtTopLeft = 1, kBelowOther = 9, kCentredBelow = 12, kRightOfPrevious = 14;
 constexpr std::int32_t kSliderWidth = 125;
 
 struct SRow {
@@ -55,7 +55,7 @@ CSoundOptionsWindow::CSoundOptionsWindow(CJWindow* parent) : CJReplacingWindow(p
     for (int row = kMaster; row < kRowCount; ++row) {
         const SRow& info = kRows[row];
         auto* label = new CJStaticText(this, info.caption);
-        AddChildAtBack(label, previousLabel ? kBelowOther : kBelowPrevious, previousLabel, kDefaultDistance,
+        AddChildAtBack(label, previousLabel ? kBelowOther : kAtTopLeft, previousLabel, kDefaultDistance,
                        kDefaultDistance, 0);
         previousLabel = label;
         m_pMutes[row] = new CJToggleButton(this, s_Mute.GetCString());
@@ -69,7 +69,7 @@ CSoundOptionsWindow::CSoundOptionsWindow(CJWindow* parent) : CJReplacingWindow(p
     m_pSliders[kMaster]->Place(kRightOfPrevious, m_pMutes[kMaster], kDefaultDistance, kDefaultDistance, 0);
     for (int row = kEffects; row < kRowCount; ++row) m_pSliders[row]->SetWidth(kSliderWidth);
     m_pDone = new CJButton(this, s_Done);
-    AddChildAtBack(m_pDone, kBelowAllLeft, nullptr, 0, 8, 0);
+    AddChildAtBack(m_pDone, kCentredBelow, nullptr, 0, 8, 0);
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignHotKeys();

@@ -25,7 +25,7 @@ CLocalizedCaption s_InVideoMemory("In Video memory");
 CLocalizedCaption s_InSystemMemory("In System memory");
 CLocalizedCaption s_Done(" Done ");
 
-constexpr std::int32_t kBelowPrevious = 1, kBelowOther = 9, kBelowAllLeft = 12, kRightOfPrevious = 14;
+constexpr std::int32_t kAtTopLeft = 1, kBelowOther = 9, kCentredBelow = 12, kRightOfPrevious = 14;
 constexpr std::int32_t kLabelEndsAtX = 2;
 constexpr std::int32_t kSliderPositions = 101;
 
@@ -46,7 +46,7 @@ CVideoOptionsWindow::CVideoOptionsWindow(CJWindow* parent) : CJReplacingWindow(p
     auto* general = new CJWindow(tabs, s_General);
     auto* info = new CJWindow(tabs, s_Info);
 
-    CJStaticText* brightness = AddLabel(*general, s_Brightness.GetCString(), kBelowPrevious, nullptr);
+    CJStaticText* brightness = AddLabel(*general, s_Brightness.GetCString(), kAtTopLeft, nullptr);
     m_pBrightness = new CJSlider(general, kSliderPositions, 0);
     m_pBrightness->SetPosition(SliderOfBrightness(screen.GetBrightness()), true);
     general->AddChildAtBack(m_pBrightness, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
@@ -54,14 +54,14 @@ CVideoOptionsWindow::CVideoOptionsWindow(CJWindow* parent) : CJReplacingWindow(p
 
     CJStaticText* pixelFormat = nullptr;
     if (GetScreenBitsPerPixel() == 16) {
-        pixelFormat = AddLabel(*info, s_PixelFormat.GetCString(), kBelowPrevious, nullptr);
+        pixelFormat = AddLabel(*info, s_PixelFormat.GetCString(), kAtTopLeft, nullptr);
         std::string format = screen.Is565() ? "565" : "555";
         if (g_GameSettings.GetInt(g_GameSettings.GetSection(), "Use Legacy Color Mode", 0) != 0) format += " Legacy Mode";
         auto* value = new CJStaticText(info, "xxxxxxxxx");
         info->AddChildAtBack(value, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
         value->SetCaption(format.c_str());
     }
-    AddLabel(*info, s_BackBuffers.GetCString(), pixelFormat ? kBelowOther : kBelowPrevious, pixelFormat);
+    AddLabel(*info, s_BackBuffers.GetCString(), pixelFormat ? kBelowOther : kAtTopLeft, pixelFormat);
     char buffers[96];
     std::snprintf(buffers, sizeof buffers, "%d %s", static_cast<int>(screen.GetLastBufferIndex()),
                   (screen.IsInVideoMemory() ? s_InVideoMemory : s_InSystemMemory).GetCString());
@@ -72,9 +72,9 @@ CVideoOptionsWindow::CVideoOptionsWindow(CJWindow* parent) : CJReplacingWindow(p
     tabs->AddPage(info);
     tabs->FitToPages();
     tabs->SelectTab(0);
-    AddChildAtBack(tabs, kBelowPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    AddChildAtBack(tabs, kAtTopLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
     m_pDone = new CJButton(this, s_Done);
-    AddChildAtBack(m_pDone, kBelowAllLeft, nullptr, 0, 6, 0);
+    AddChildAtBack(m_pDone, kCentredBelow, nullptr, 0, 6, 0);
     SetDefaultButton(m_pDone);
     SetCancelButton(m_pDone);
     AssignHotKeys();

@@ -12,6 +12,7 @@ class CVideoOptionsWindow : public CJReplacingWindow {
 public:
     explicit CVideoOptionsWindow(CJWindow* parent);
     void NotifyParent(CJWindow* sender, std::int32_t code) override;
+    CJSlider* GetBrightnessSlider() const { return m_pBrightness; }
 
 private:
     CJSlider* m_pBrightness;
