@@ -132,12 +132,12 @@ namespace {
 // Whether any player of the game holds the control that shows the items lying about.
 bool AnyPlayerShowsPickUpItems()
 {
-    constexpr std::size_t kShowPickUpItems = 3;
+    constexpr std::uint32_t kShowPickUpItems = 3;
     const CLayerHolder* session = CLayerHolder::GetSession();
     if (!session) return false;
     for (std::uint32_t player = 0; player < CLayerHolder::GetNumPlayers(); ++player) {
         const CPlayerControls* controls = session->GetPlayerControls(player);
-        if (controls && controls->GetActions().size() > kShowPickUpItems && controls->GetActions()[kShowPickUpItems])
+        if (controls && controls->IsActionActive(kShowPickUpItems))
             return true;
     }
     return false;

@@ -3,6 +3,8 @@
 #include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
+#include "rpg/screens/options/DefaultControls.h"
+#include "rpg/screens/options/PlayerControls.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -11,7 +13,6 @@ namespace {
 
 // The local player's record holds the view on every machine.
 constexpr std::uint32_t kLocalPlayer = 0;
-constexpr std::uint32_t kLeftButton = 1, kRightButton = 2;  // the pointer's button bits
 
 // The pointer as the local player's controller reads it.
 SMouseData ReadLocalMouse(CLayerHolder& session)
@@ -25,9 +26,12 @@ SMouseData ReadLocalMouse(CLayerHolder& session)
     session.ScreenToMap(root, screen, map, kLocalPlayer);
     data.x = map.x;
     data.y = map.y;
-    if (data.overMap) {
-        if (pointer.GetButtons() & kLeftButton) data.input |= CPointClickAI::kPrimaryButton;
-        if (pointer.GetButtons() & kRightButton) data.input |= CPointClickAI::kSecondaryButton;
+    // The player's bindings decide which inputs select, use a skill or hold the position.
+    const CPlayerControls* controls = session.GetLocalPlayerControls();
+    if (data.overMap && controls) {
+        if (controls->IsActionActive(kControlSelect)) data.input |= CPointClickAI::kPrimaryButton;
+        if (controls->IsActionActive(kControlUseSkill)) data.input |= CPointClickAI::kSecondaryButton;
+        if (controls->IsActionActive(kControlMovementNotAllowed)) data.input |= CPointClickAI::kHoldPosition;
     }
     return data;
 }

@@ -137,6 +137,12 @@ public:
     // Frames rendered at the old scale stay in their own caches until purged.
     float SwitchGrannyRenderScale();
 
+    // A player's controls: the seven default controls, the local player's loaded from and saved
+    // to the settings (QURNLayerHolderControls.cpp).
+    CPlayerControls* CreatePlayerControls(bool local) override;
+    // The controls configuration window for the local player's controls, on top of the screen.
+    void OpenControlsWindow() override;
+
 private:
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
     bool MaySaveNow() const;

@@ -150,6 +150,25 @@ TEST_F(Qurn, HeadlessMenuOpensTheLoadWindowAndTheCharacterCreator)
     ExpectScreenshotMatches(creator, "CharacterCreatorScreen.tga");
 }
 
+// Configure on the main menu opens the configuration window; its Sound Configuration replaces it
+// with the sound options until DONE, and Controls Configuration opens the controls window on top,
+// whose CANCEL without changes closes it.
+TEST_F(Qurn, HeadlessMenuConfigureOpensTheSoundOptionsAndTheControlsWindow)
+{
+    const fs::path game = MakeDemoGame();
+    const fs::path configure = m_folder / "configure.tga", sound = m_folder / "sound.tga",
+                   controls = m_folder / "controls.tga";
+    Script("150 keydown C\n151 keyup C\n160 screenshot " + configure.string() + "\n161 keydown S\n162 keyup S\n170 screenshot " +
+           sound.string() + "\n171 keydown Esc\n172 keyup Esc\n180 keydown C\n181 keyup C\n190 screenshot " +
+           controls.string() + "\n191 keydown Esc\n192 keyup Esc\n200 close\n");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+    ExpectScreenshotMatches(configure, "ConfigureWindowScreen.tga");
+    ExpectScreenshotMatches(sound, "SoundOptionsScreen.tga");
+    ExpectScreenshotMatches(controls, "ControlsWindowScreen.tga");
+}
+
 // The session loads its start-up resources and opens the main menu; F10 writes what is shown to
 // "Screen Shot 00.TGA", which must match the kept picture.
 TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)

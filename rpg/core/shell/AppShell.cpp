@@ -45,6 +45,9 @@ constexpr std::uint64_t kRequiredFreeBytes = 200000000;
 // A key message's key number: the scan code plus 256 for extended keys (lParam bits 16-24).
 std::uint32_t KeyNumber(LPARAM lParam) { return (static_cast<std::uint32_t>(lParam) >> 16) & 0x1FF; }
 
+// The held-button bit of an extra button's message: 8 for the first, 16 for the second.
+std::uint32_t ExtraButtonBit(WPARAM wParam) { return HIWORD(wParam) == XBUTTON2 ? 16u : 8u; }
+
 void AddWheel(SPointerInput* pointer, short delta)
 {
     if (pointer)
@@ -90,10 +93,11 @@ void RecordInput(const MSG& msg)
     case WM_LBUTTONUP:     release(1); break;
     case WM_RBUTTONUP:     release(2); break;
     case WM_MBUTTONUP:     release(4); break;
-    // Extra buttons: (button number + 7), so 8 and 9, as the game has always recorded them.
+    // Extra buttons: buttons 4 and 5, the bits 8 and 16 after the middle button's 4 (a button
+    // number + 7 would make the second 9, which reads as buttons 1 and 4 held).
     case WM_XBUTTONDOWN:
-    case WM_XBUTTONDBLCLK: press(HIWORD(msg.wParam) + 7u, true); break;
-    case WM_XBUTTONUP:     release(HIWORD(msg.wParam) + 7u); break;
+    case WM_XBUTTONDBLCLK: press(ExtraButtonBit(msg.wParam), true); break;
+    case WM_XBUTTONUP:     release(ExtraButtonBit(msg.wParam)); break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         keys.PushTypedChar(TranslateKeyToControlCode(msg.wParam));

@@ -17,7 +17,7 @@
 struct SPointerInput {
     std::int32_t  m_nX = 0;
     std::int32_t  m_nY = 0;
-    std::uint32_t m_nButtons = 0;       // held: 1 left, 2 right, 4 middle; extra buttons above
+    std::uint32_t m_nButtons = 0;       // held: 1 left, 2 right, 4 middle, 8 and 16 the extra buttons
     std::uint32_t m_nDoubleClicks = 0;  // the same bits, set by double clicks only
     float         m_Wheel = 0.0f;       // notches
 };

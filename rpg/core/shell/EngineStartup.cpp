@@ -96,7 +96,7 @@ void CGameBase::StartEngine(CPictureShow* pictureWindow, const char* startupSoun
     MountArchives(kDataFolder, false, false);
     const bool playMovies = !HasCommandLineSwitch("/SkipMovies") && movieNames && AnyIntroExists(movieNames);
 
-    ::SetScreenMode(0, 0, 0);
+    ApplyScreenSettings();
     CMousePointer::GetInstance().Show();
 
     // Resource folders: frames and overlay sets under "Resources", the TrueType files of
@@ -196,5 +196,5 @@ void PlayIntroMovies(const char* name, CPictureShow* pictureWindow, bool last)
         g_bPictureShown = false;
     }
     if (last)
-        ::SetScreenMode(0, 0, 0);
+        ApplyScreenSettings();
 }

@@ -1,12 +1,13 @@
 #include "rpg/core/shell/OptionsServices.h"
 
+#include "rpg/core/shell/SettingsLocation.h"
 #include "rpg/core/text/Str.h"
 
-#include <cstdio>
+constinit CSettingsLocation g_GameSettings(".\\Config.INI", "Options");
 
-char ConfigFileName[kConfigTextSize] = ".\\Config.INI";
-char ConfigSection[kConfigTextSize]  = "Options";
+char (&ConfigFileName)[kConfigTextSize] = g_GameSettings.m_File;
+char (&ConfigSection)[kConfigTextSize]  = g_GameSettings.m_Section;
 
-void SetConfigFileName(const char* text) { std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s", text); }
+void SetConfigFileName(const char* text) { g_GameSettings.SetFile(text); }
 
 void GetGameTitle(CStr& title) { title = "Varnhold"; }

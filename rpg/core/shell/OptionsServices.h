@@ -12,8 +12,9 @@ class CStr;
 
 constexpr int kConfigTextSize = 256;
 
-extern char ConfigFileName[kConfigTextSize];  // ".\Config.INI" from static initialisation on
-extern char ConfigSection[kConfigTextSize];   // "Options"
+// The two texts of the game's settings location (g_GameSettings, SettingsLocation.h).
+extern char (&ConfigFileName)[kConfigTextSize];  // ".\Config.INI" from static initialisation on
+extern char (&ConfigSection)[kConfigTextSize];   // "Options"
 
 void SetConfigFileName(const char* text);
 void GetGameTitle(CStr& title);               // "Varnhold"

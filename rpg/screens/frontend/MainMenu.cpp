@@ -8,12 +8,14 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundList.h"
+#include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
+#include "rpg/screens/options/ConfigureWindow.h"
 #include "rpg/session/MainMenuDisplayOptions.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/windows/controls/Button.h"
@@ -33,6 +35,7 @@ constexpr const char*  kPrimaryTheme = "QURN Primary Skin Theme";
 constexpr const char*  kLoopSound = "Main Menu fly loop.wav";
 
 CMainMenuBase* g_pMainMenu = nullptr;
+CLocalizedCaption s_Ok("Ok");
 
 CFont* MenuFont()
 {
@@ -126,7 +129,7 @@ void CMainMenuBase::NotifyParent(CJWindow* sender, std::int32_t code)
     }
     case kLoadGame: ReplaceWith(new CLoadSaveWindow(&theme, CLoadSaveWindow::kLoadMode), true); break;
     case kRollCredits: ReplaceWith(new CJCreditsWindow(&theme, "Credits.txt"), true); break;
-    case kConfigure: break;  // the configuration window comes with the configuration screens
+    case kConfigure: ReplaceWith(new CConfigureWindow(&theme, s_Ok.GetCString()), true); break;
     case kExit: PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0); break;
     default: break;
     }

@@ -1,13 +1,12 @@
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/registry/Profile.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <cstdio>
 #include <strings.h>
 
 namespace {
@@ -42,20 +41,24 @@ void SetBoundedValue(ProfileDocument& document, const char* section, const char*
 
 }  // namespace
 
-CClientPlayerIdentityStore::CClientPlayerIdentityStore(const char* fileName) : m_FileName(fileName) {}
+CClientPlayerIdentityStore::CClientPlayerIdentityStore(const char* fileName) : m_Location(fileName, kGame) {}
 
 ProfileDocument CClientPlayerIdentityStore::Read() const
 {
-    std::ifstream file(PrivateProfilePath(m_FileName.c_str()), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ProfileDocument(text.str());
+    std::string text;
+    if (std::FILE* file = OpenFileInside(".", m_Location.GetFile(), "rb", false)) {
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) != 0 && text.size() < kMaxFileBytes;)
+            text.append(buffer, read);
+        std::fclose(file);
+    }
+    return ProfileDocument(text);
 }
 
 bool CClientPlayerIdentityStore::Write(const ProfileDocument& document) const
 {
     const std::string text = document.Text();
-    return ReplaceFileContents(PrivateProfilePath(m_FileName.c_str()), text.data(), text.size());
+    return ReplaceFileInside(".", m_Location.GetFile(), text.data(), text.size(), false);
 }
 
 std::uint32_t CClientPlayerIdentityStore::GetValue(const ProfileDocument& document, const char* section,

@@ -9,13 +9,17 @@
 // - as a client: the number each server gave it (section "Game", key "ClientPlayerID for
 //   ServerID <server id>", 0 when none).
 //
-// Every change rewrites the whole file through the safe replacing write, so a crash leaves the old
-// file or the new one, and nothing planted at its name is written through. Numbers read from the
+// The file lies in the current folder and is opened inside it (a name leading out of it, or a link
+// pointing out, reads as a missing file); every change rewrites the whole file through the safe
+// replacing write, so a crash leaves the old file or the new one, and nothing planted at its name
+// is written through. At most kMaxFileBytes of it are read. Numbers read from the
 // file are checked: a server id outside 1..2147483646 is drawn again. The file stays bounded: it
 // keeps the numbers of the last kMaxServersKept servers and the last kMaxNumbersKept numbers
 // handed out, a new one replacing the oldest (the first in its section).
 //
 // Main thread only.
+
+#include "rpg/core/shell/SettingsLocation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +32,7 @@ public:
     static constexpr std::uint32_t kLargestNumber   = 2147483646;
     static constexpr std::size_t   kMaxServersKept  = 64;
     static constexpr std::size_t   kMaxNumbersKept  = 4096;
+    static constexpr std::size_t   kMaxFileBytes    = 1 << 20;
 
     // The store of the file (a Windows path; default ".\Servers.txt").
     explicit CClientPlayerIdentityStore(const char* fileName = ".\\Servers.txt");
@@ -49,7 +54,7 @@ private:
     bool                 Write(const ProfileDocument& document) const;
     static std::uint32_t GetValue(const ProfileDocument& document, const char* section, const std::string& key);
 
-    std::string m_FileName;  // taken as relative to the current folder at each use
+    CSettingsLocation m_Location;  // the file, relative to the current folder at each use
 };
 
 // The program's store (".\Servers.txt").

@@ -2,35 +2,35 @@
 
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/session/net/ControlReaders.h"
-#include "rpg/session/net/MessageBlock.h"
+
+#include <algorithm>
+
+CPlayerControls::CPlayerControls(std::uint32_t actionCount)
+    : m_Active(std::min(actionCount, kMaxActions)), m_Raw(std::min(actionCount, kMaxActions)),
+      m_LastSent(std::min(actionCount, kMaxActions))
+{
+}
 
 void CPlayerControls::Update(bool, CMessageBlock* commands)
 {
-    if (!commands) return;
+    if (commands) SendState(*commands);
+    m_Active.CopyFrom(m_Raw);
+    m_Raw.ClearReceived();
+    m_bUseLocalClock = true;
+}
+
+void CPlayerControls::SendState(CMessageBlock& block)
+{
+    const bool changed = m_LastSent.CopyFrom(m_Raw);
     const CGameBase* game = GetGame();
-    CClientConfigControlBlockReader::Get().Send(*commands, *this, m_Pointer[0], m_Pointer[1],
-                                                game && game->IsPaused(), HaveActionsChanged());
+    CClientConfigControlBlockReader::Get().Send(block, m_Raw, m_Pointer[0], m_Pointer[1], game && game->IsPaused(),
+                                                changed);
 }
 
-void CPlayerControls::SetActions(std::vector<std::uint8_t> actions)
+void CPlayerControls::ReceiveState(float x, float y, const std::vector<std::uint32_t>& words, std::uint32_t tick)
 {
-    if (actions.size() > kMaxActions) actions.resize(kMaxActions);
-    m_Actions = std::move(actions);
-}
-
-void CPlayerControls::WriteState(CMessageBlock& block)
-{
-    block.WriteU8(static_cast<std::uint8_t>(m_Actions.size()));
-    block.WriteBytes(m_Actions.data(), static_cast<std::uint32_t>(m_Actions.size()));
-    m_LastWritten = m_Actions;
-}
-
-bool CPlayerControls::ReadState(CMessageBlock& block)
-{
-    std::uint8_t count = 0;
-    if (!block.ReadU8(count) || count > kMaxActions) return false;
-    const std::uint8_t* bytes = block.ReadBytes(count);
-    if (!bytes) return false;
-    m_Actions.assign(bytes, bytes + count);
-    return true;
+    SetPointerPosition(x, y);
+    m_Raw.MergeReceived(words);
+    m_nTime = tick;
+    m_bUseLocalClock = false;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// CPlayerControls (least form)
+// CPlayerControls
 //
-// A player's controls: once per unpaused update step the session updates them with whether the
-// game is running; controls that send their input as commands write it into the block that goes
-// to the server ("CClientConfigControlBlockReader": the pointer position, the control state and
-// the paused flag). The control state is one 8-bit value per action, led by the 8-bit count of
-// actions. On the server a player's controls take what the player's machine sent, stamped with
-// the tick count of its arrival and not yet consumed.
+// A player's controls: numbered actions and a pointer direction. Once per unpaused update step
+// the session updates them with whether the game is running; controls that send their input as
+// commands write it into the block that goes to the server ("CClientConfigControlBlockReader":
+// the pointer direction, the raw action state and the paused flag). Game code tests an action
+// with IsActionActive.
 //
-// The game screens complete the class (key bindings, the actions themselves); until then
-// controls have no actions.
+// The raw set holds the actions whose inputs are down this frame; the active set what an
+// evaluation made of them (CControlConfiguration applies the bindings' modes; these plain
+// controls take the raw set as it is). On the server a player's controls take what the player's
+// machine sent (ReceiveState): received states are ORed together until the next evaluation,
+// which runs at the arrival tick count rather than the local clock.
+
+#include "rpg/screens/options/BitSet.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +24,8 @@ class CPlayerControls {
 public:
     static constexpr std::uint32_t kMaxActions = 64;
 
+    // At most kMaxActions actions.
+    explicit CPlayerControls(std::uint32_t actionCount = 0);
     virtual ~CPlayerControls() = default;
 
     // commands: the block to the server when the controls send commands, else null.
@@ -28,26 +34,33 @@ public:
     bool SendsCommands() const { return m_bSendsCommands; }
     void SetSendsCommands(bool sends) { m_bSendsCommands = sends; }
 
-    // The pointer position, -1..1 on each axis across the view.
+    // The pointer direction, -1..1 on each axis.
     void         SetPointerPosition(float x, float y) { m_Pointer[0] = x; m_Pointer[1] = y; }
     const float* GetPointerPosition() const { return m_Pointer; }
 
-    // The actions' states (at most kMaxActions).
-    void                             SetActions(std::vector<std::uint8_t> actions);
-    const std::vector<std::uint8_t>& GetActions() const { return m_Actions; }
-    // Whether an action changed since the state was last written.
-    bool                             HaveActionsChanged() const { return m_Actions != m_LastWritten; }
+    std::uint32_t  GetActionCount() const { return m_Raw.GetCount(); }
+    bool           IsActionActive(std::uint32_t action) const { return m_Active.IsBitSet(action); }
+    const CBitSet& GetActive() const { return m_Active; }
+    const CBitSet& GetRaw() const { return m_Raw; }
+    CBitSet&       GetRaw() { return m_Raw; }
 
-    void WriteState(CMessageBlock& block);
-    // False when the block holds no whole state (nothing changes then).
-    bool ReadState(CMessageBlock& block);
+    // Server: a state that arrived at the tick count (words past the actions are dropped).
+    void ReceiveState(float x, float y, const std::vector<std::uint32_t>& words, std::uint32_t tick);
 
-    std::uint32_t m_nReceiveTime = 0;  // tick count when the state arrived (server)
-    bool          m_bConsumed = false;
+    std::uint32_t GetTime() const { return m_nTime; }
+
+protected:
+    // Sends the raw state with the pointer direction into the block, guaranteed when it differs
+    // from the last state sent.
+    void SendState(CMessageBlock& block);
+
+    CBitSet       m_Active;
+    CBitSet       m_Raw;
+    float         m_Pointer[2] = {};
+    std::uint32_t m_nTime = 0;             // milliseconds of the current evaluation
+    bool          m_bUseLocalClock = true;  // false while the time is a received state's
 
 private:
-    bool                      m_bSendsCommands = false;
-    float                     m_Pointer[2] = {};
-    std::vector<std::uint8_t> m_Actions;
-    std::vector<std::uint8_t> m_LastWritten;
+    bool    m_bSendsCommands = false;
+    CBitSet m_LastSent;
 };

@@ -1,32 +1,48 @@
 #include "rpg/screens/options/VideoOptions.h"
 
 #include "platform/win32/system/Process.h"
-#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/SettingsLocation.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 
-void SetScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel)
+#include <algorithm>
+
+namespace {
+
+int ReadInt(const char* key, int defaultValue) { return g_GameSettings.GetInt(g_GameSettings.GetSection(), key, defaultValue); }
+
+}  // namespace
+
+void ApplyScreenSettings()
 {
-    if (width == 0)
-        width = GetCommandLineInt("/ScreenWidth", IniGetInt(ConfigFileName, ConfigSection, "Screen Width", 800));
-    if (height == 0)
-        height = GetCommandLineInt("/ScreenHeight", IniGetInt(ConfigFileName, ConfigSection, "Screen Height", 600));
-    if (bitsPerPixel == 0)
-        bitsPerPixel = GetCommandLineInt("/ScreenBitDepth", IniGetInt(ConfigFileName, ConfigSection, "Screen Bit Depth", 16));
+    const char* section = g_GameSettings.GetSection();
+    std::int32_t width = ReadInt("Screen Width", 800);
+    std::int32_t height = ReadInt("Screen Height", 600);
+    g_GameSettings.WriteInt(section, "Screen Width", width);
+    g_GameSettings.WriteInt(section, "Screen Height", height);
+    std::int32_t depth = ReadInt("Screen Bit Depth", 16);
+    width = GetCommandLineInt("/ScreenWidth", width);
+    height = GetCommandLineInt("/ScreenHeight", height);
+    depth = GetCommandLineInt("/ScreenBitDepth", depth);
 
     CScreenFrame& screen = CScreenFrame::GetInstance();
     std::int32_t  w = width, h = height;
-    bool          set = screen.SetScreenMode(&w, &h, bitsPerPixel, bitsPerPixel);
-    if (!set && bitsPerPixel == 24) {
+    bool          set = screen.SetScreenMode(&w, &h, depth, depth);
+    if (!set && depth == 24) {
         w = width;
         h = height;
-        set = screen.SetScreenMode(&w, &h, 32, bitsPerPixel);
+        set = screen.SetScreenMode(&w, &h, 32, depth);
     }
     if (!set) {
         ShowErrorBox("Fatal Error", "Couldn't set resolution");
         ExitProcess(static_cast<UINT>(-1));
     }
-    SetScreenBitsPerPixel(static_cast<std::uint32_t>(bitsPerPixel));   // the depth the images are made for
+    SetScreenBitsPerPixel(static_cast<std::uint32_t>(depth));   // the depth the images are made for
+    screen.SetBrightness(std::max(0.0f, g_GameSettings.GetFloat(section, "Screen Brightness", 1.0f)));
 }
+
+float BrightnessOfSlider(int position) { return static_cast<float>(position) * 0.5f * 0.01f + 1.0f; }
+
+int SliderOfBrightness(float brightness) { return TruncateToInt32((brightness - 1.0f) * 200.0f); }

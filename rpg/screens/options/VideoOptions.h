@@ -1,11 +1,13 @@
 #pragma once
-// The screen mode from the video options. Least form until the game screens are built: the
-// configured mode, with the command line's overrides, set on the screen frame.
+// The screen settings: the mode chosen at start-up and the brightness.
 
-#include <cstdint>
+// Sets the screen mode and brightness from the settings: "Screen Width" (800) and "Screen
+// Height" (600), both written back, and "Screen Bit Depth" (16), which "/ScreenWidth",
+// "/ScreenHeight" and "/ScreenBitDepth" on the command line override; 32 bits are tried when 24
+// fail. When no mode can be set, the game ends with the fatal error "Couldn't set resolution".
+// Then "Screen Brightness" (1.0; a negative value counts as 0).
+void ApplyScreenSettings();
 
-// Sets the screen mode: a 0 argument takes "Screen Width" (800), "Screen Height" (600) or
-// "Screen Bit Depth" (16) from the configuration file, which "/ScreenWidth", "/ScreenHeight" and
-// "/ScreenBitDepth" on the command line override. 32 bits are tried when 24 fail. When no mode
-// can be set, the game ends with the fatal error "Couldn't set resolution".
-void SetScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
+// The brightness of a slider position 0..100 (1.0 .. 1.5), and back.
+float        BrightnessOfSlider(int position);
+int          SliderOfBrightness(float brightness);

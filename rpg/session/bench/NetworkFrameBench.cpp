@@ -135,8 +135,8 @@ void BM_HostFrameOfFourClients(benchmark::State& state)
     SetGameNetworkState(true, true);
     std::vector<std::unique_ptr<CSyncedToClientDataPackage>> packages;
     for (std::uint32_t i = 0; i < kObjects; ++i) packages.push_back(std::make_unique<CSyncedToClientDataPackage>());
-    CPlayerControls pad;
-    pad.SetActions({0, 1, 0, 0});
+    CBitSet pad(7);
+    pad.SetBit(1);
     std::int32_t frame = 0;
     std::uint64_t sentBytes = 0, wholeBytes = 0, frames = 0;
     CMessageBlock whole;

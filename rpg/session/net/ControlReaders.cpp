@@ -5,6 +5,8 @@
 
 #include "platform/win32/system/Clock.h"
 
+#include <vector>
+
 namespace {
 
 CClientConfigControlBlockReader g_Reader;
@@ -31,13 +33,13 @@ float CClientConfigControlBlockReader::DecodePosition(std::uint16_t code)
     return static_cast<float>(code) / 65535.0f * 2.0f - 1.0f;
 }
 
-bool CClientConfigControlBlockReader::Send(CMessageBlock& block, CPlayerControls& controls, float x, float y,
-                                           bool paused, bool changed)
+bool CClientConfigControlBlockReader::Send(CMessageBlock& block, const CBitSet& state, float x, float y, bool paused,
+                                           bool changed)
 {
     if (!block.BeginBlock(*this, changed ? 0 : 2)) return false;
     block.WriteU16(EncodePosition(x));
     block.WriteU16(EncodePosition(y));
-    controls.WriteState(block);
+    state.WriteToMessage(block);
     block.WriteBool(paused);
     return true;
 }
@@ -48,8 +50,8 @@ void CClientConfigControlBlockReader::Read(CMessageBlock& block)
     std::uint16_t y = 0;
     block.ReadU16(x);
     block.ReadU16(y);
-    CPlayerControls received;
-    const bool whole = received.ReadState(block);
+    std::vector<std::uint32_t> words;
+    const bool whole = CBitSet::ReadWords(block, words);
     bool paused = false;
     block.ReadBool(paused);
     if (!whole || block.WasShortRead()) block.RejectMessage();
@@ -60,8 +62,5 @@ void CClientConfigControlBlockReader::Read(CMessageBlock& block)
     sender->m_bPaused = paused;
     CPlayerControls* controls = sender->m_pControls.get();
     if (!controls) return;
-    controls->SetPointerPosition(DecodePosition(x), DecodePosition(y));
-    controls->SetActions(received.GetActions());
-    controls->m_nReceiveTime = GetTickCount();
-    controls->m_bConsumed = false;
+    controls->ReceiveState(DecodePosition(x), DecodePosition(y), words, GetTickCount());
 }

@@ -263,6 +263,9 @@ public:
     // Called once at the end of LoadResources with the local player's controls; the game's
     // session binds its input to them.
     virtual void             SetUpControls(CPlayerControls*) {}
+    // Opens the controls configuration window for the local player's controls, on top (the
+    // game's own; nothing here).
+    virtual void             OpenControlsWindow() {}
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }

@@ -209,5 +209,7 @@ CPlayerControls* CLayerHolder::GetPlayerControls(std::uint32_t player) const
 void CLayerHolder::UpdatePlayerControls(CPlayerControls* controls, bool running)
 {
     if (!controls) return;
-    controls->Update(running, controls->SendsCommands() ? m_pCallbacks->GetToServerBlock() : nullptr);
+    // A network client's local player sends its state to the server, which evaluates it.
+    const bool sends = controls->SendsCommands() || (controls == GetLocalPlayerControls() && IsNetworkClient());
+    controls->Update(running, sends ? m_pCallbacks->GetToServerBlock() : nullptr);
 }

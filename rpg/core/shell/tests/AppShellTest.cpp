@@ -97,13 +97,14 @@ TEST_F(Shell, PumpRecordsInputBeforeDispatch)
     Post(WM_MBUTTONUP, 0, 0);
     Post(WM_RBUTTONDBLCLK, MK_RBUTTON, 0);
     Post(WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), 0);
+    Post(WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), 0);
     Post(WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0);
     Post(RegisterWindowMessageA("MSWHEEL_ROLLMSG"), 60, 0);
     PumpMessages();
     EXPECT_EQ(pointer.m_nX, -16);
     EXPECT_EQ(pointer.m_nY, -5);
-    EXPECT_EQ(pointer.m_nButtons, 1u | 2u | 8u);
-    EXPECT_EQ(pointer.m_nDoubleClicks, 2u | 8u);
+    EXPECT_EQ(pointer.m_nButtons, 1u | 2u | 8u | 16u);  // the extra buttons are buttons 4 and 5
+    EXPECT_EQ(pointer.m_nDoubleClicks, 2u | 8u | 16u);
     EXPECT_FLOAT_EQ(pointer.m_Wheel, -1.5f);
 
     Post(WM_KEYDOWN, VK_F1, KeyLParam(0x3B));

@@ -44,6 +44,19 @@ TEST_F(ClientPlayerIdentityStoreTest, AServerIdOutsideItsRangeIsDrawnAgain)
     }
 }
 
+TEST_F(ClientPlayerIdentityStoreTest, AFileNameOrLinkLeadingOutOfTheFolderReadsAsMissing)
+{
+    std::filesystem::create_directory("inner");
+    std::ofstream("outside.txt") << "[Game]\r\nClientPlayerID for ServerID 77=5\r\n";
+    std::filesystem::create_symlink(std::filesystem::absolute("outside.txt"), "inner/Servers.txt");
+    std::filesystem::current_path("inner");
+    EXPECT_EQ(CClientPlayerIdentityStore().GetNumberForServer(77), 0u) << "a link out of the folder";
+    EXPECT_EQ(CClientPlayerIdentityStore("..\\outside.txt").GetNumberForServer(77), 0u) << "a name out of it";
+    EXPECT_FALSE(CClientPlayerIdentityStore("..\\outside.txt").SetNumberForServer(77, 9));
+    std::filesystem::current_path("..");
+    EXPECT_EQ(CClientPlayerIdentityStore("outside.txt").GetNumberForServer(77), 5u);
+}
+
 TEST_F(ClientPlayerIdentityStoreTest, TheFileKeepsTheLatestServersAndNumbersUpToItsBounds)
 {
     // A file that holds as many of each as it keeps, the first of each the oldest.

@@ -144,8 +144,9 @@ TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
     };
     const Case cases[] = {{-1.0f, 0, -1.0f}, {0.0f, 32767, 32767.0f / 65535.0f * 2.0f - 1.0f}, {1.0f, 65535, 1.0f},
                           {-3.0f, 0, -1.0f}, {2.5f, 65535, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0, -1.0f}};
-    CPlayerControls sent;
-    sent.SetActions({1, 0, 1});
+    CBitSet sent(3);
+    sent.SetBit(0);
+    sent.SetBit(2);
     for (const Case& c : cases) {
         EXPECT_EQ(CClientConfigControlBlockReader::EncodePosition(c.value), c.code) << c.value;
         const auto message = Message(1, [&](CMessageBlock& block) {
@@ -154,21 +155,38 @@ TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
         ASSERT_TRUE(Receive(1, message));
         const CPlayerControls& received = *m_game->GetLocalPlayerControls();
         EXPECT_FLOAT_EQ(received.GetPointerPosition()[0], c.read) << c.value;
-        EXPECT_EQ(received.GetActions(), (std::vector<std::uint8_t>{1, 0, 1}));
         EXPECT_TRUE(Own().m_bPaused);
     }
-    // A state that claims more actions than the limit or than the block holds.
-    for (const std::uint8_t count : {std::uint8_t(CPlayerControls::kMaxActions + 1), std::uint8_t(5)}) {
-        const auto bad = Message(1, [&](CMessageBlock& block) {
+}
+
+TEST_F(SessionReadersTest, ReceivedStatesAreOredUntilTheNextEvaluationAndCutOnesAreDropped)
+{
+    m_game->GetPlayer(0)->m_pControls = std::make_unique<CPlayerControls>(40);
+    CPlayerControls& controls = *m_game->GetLocalPlayerControls();
+    const auto state = [&](std::vector<std::uint32_t> words, bool cut) {
+        return Message(1, [&](CMessageBlock& block) {
             block.BeginBlock(CClientConfigControlBlockReader::Get(), 0);
             block.WriteU16(0);
             block.WriteU16(0);
-            block.WriteU8(count);
-            block.WriteU8(1);
+            block.WriteU8(static_cast<std::uint8_t>(words.size() + (cut ? 1 : 0)));
+            for (const std::uint32_t word : words) block.WriteU32(word);
+            block.WriteBool(false);
         });
-        EXPECT_FALSE(Receive(1, bad)) << int(count);
-        EXPECT_EQ(m_game->GetLocalPlayerControls()->GetActions().size(), 3u);
-    }
+    };
+    // Two messages between evaluations: both presses count; extra words and bits are dropped.
+    ASSERT_TRUE(Receive(1, state({1u << 4}, false)));
+    ASSERT_TRUE(Receive(1, state({0, 0x80u | 1u << 31, 0xFFFFFFFF}, false)));
+    controls.Update(true, nullptr);
+    EXPECT_TRUE(controls.IsActionActive(4));
+    EXPECT_TRUE(controls.IsActionActive(39));
+    EXPECT_FALSE(controls.IsActionActive(63));
+    // After the evaluation the next message replaces the state; a cut one leaves it.
+    ASSERT_TRUE(Receive(1, state({1u << 2}, false)));
+    EXPECT_FALSE(Receive(1, state({1u << 9}, true)));
+    controls.Update(true, nullptr);
+    EXPECT_TRUE(controls.IsActionActive(2));
+    EXPECT_FALSE(controls.IsActionActive(4));
+    EXPECT_FALSE(controls.IsActionActive(9));
 }
 
 // A game that counts its loading screens.

@@ -1,0 +1,93 @@
+#include "rpg/screens/options/NetworkOptionsWindow.h"
+
+#include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/ModelPreview.h"
+#include "rpg/screens/options/NetGameOptions.h"
+#include "rpg/session/net/JoinReaders.h"
+#include "rpg/windows/controls/Button.h"
+#include "rpg/windows/controls/Slider.h"
+#include "rpg/windows/controls/StaticText.h"
+#include "rpg/windows/controls/TextEdit.h"
+#include "rpg/windows/views/BrowsableImageView.h"
+
+#include <algorithm>
+
+namespace {
+
+CLocalizedCaption s_Title("Network Options");
+CLocalizedCaption s_PlayerName("Player Name:");
+CLocalizedCaption s_Colour1("Color 1:");
+CLocalizedCaption s_Colour2("Color 2:");
+CLocalizedCaption s_Close("Close");
+
+constexpr std::int32_t kAtTopLeft = 1, kBelowOther = 7, kCentredBelow = 12, kRightOfPrevious = 14,
+                       kRightOfPreviousLarge = 16;
+constexpr std::int32_t kLabelEndsAtX = 2;
+constexpr std::int32_t kEditWidth = 230;
+constexpr char         kPreviewModel[] = "Caldwick Multiplayer";
+
+CJSlider* AddColourRow(CJWindow& window, const CStr& caption, CJWindow* above, std::int32_t labelWidth,
+                       std::int32_t hue)
+{
+    auto* label = new CJStaticText(&window, caption);
+    label->SetAlignment(kLabelEndsAtX);
+    window.AddChildAtBack(label, kBelowOther, above, kDefaultDistance, kDefaultDistance, 0);
+    label->SetWidth(labelWidth);
+    auto* slider = new CJSlider(&window, CNetGameOptions::kMaxHue + 1, 1);
+    slider->SetPosition(std::clamp(hue, 0, CNetGameOptions::kMaxHue), true);
+    window.AddChildAtBack(slider, kRightOfPreviousLarge, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    slider->SetWidth(kEditWidth);
+    return slider;
+}
+
+}  // namespace
+
+CNetworkOptionsWindow::CNetworkOptionsWindow(CJWindow* parent) : CJReplacingWindow(parent, s_Title)
+{
+    CNetGameOptions& options = GetNetGameOptions();
+    options.Load();
+    auto* nameLabel = new CJStaticText(this, s_PlayerName);
+    AddChildAtBack(nameLabel, kAtTopLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    m_pName = new CJTextEdit(this, options.m_Name.GetCString());
+    m_pName->SetMaximumLength(CNetGameOptions::kMaxNameLength);
+    AddChildAtBack(m_pName, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    m_pName->SetWidth(kEditWidth);
+
+    m_pPreview = new CWindowedBrowsableImage(this, &GetModelList(), &CModelPreview::Create, kPreviewModel);
+    AddChildAtBack(m_pPreview, kBelowOther, nameLabel, kDefaultDistance, kDefaultDistance, 0);
+    m_pPreview->SetX(m_pName->GetRect().left + (kEditWidth - m_pPreview->GetWidth()) / 2);
+
+    m_pColour1 = AddColourRow(*this, s_Colour1, m_pPreview, nameLabel->GetWidth(), options.m_nColour1);
+    m_pColour2 = AddColourRow(*this, s_Colour2, m_pColour1, nameLabel->GetWidth(), options.m_nColour2);
+    TakeColours();
+
+    m_pClose = new CJButton(this, s_Close);
+    AddChildAtBack(m_pClose, kCentredBelow, nullptr, 0, 6, 0);
+    SetDefaultButton(m_pClose);
+    SetCancelButton(m_pClose);
+    BringChildToFront(m_pName);
+    AssignHotKeys();
+}
+
+CNetworkOptionsWindow::~CNetworkOptionsWindow()
+{
+    CNetGameOptions& options = GetNetGameOptions();
+    options.m_Name = m_pName->GetCaption();
+    options.Save();
+    CClientOptionsToServerBlockReader::Get().Send();
+}
+
+void CNetworkOptionsWindow::TakeColours()
+{
+    CNetGameOptions& options = GetNetGameOptions();
+    options.m_nColour1 = m_pColour1->GetPosition();
+    options.m_nColour2 = m_pColour2->GetPosition();
+}
+
+void CNetworkOptionsWindow::NotifyParent(CJWindow* sender, std::int32_t code)
+{
+    if (sender == m_pClose && code == kNotifyClicked) RequestClose();
+    else if ((sender == m_pColour1 || sender == m_pColour2) && code == kNotifyChanged) TakeColours();
+    else CJReplacingWindow::NotifyParent(sender, code);
+}

@@ -1,0 +1,166 @@
+// The sound, video and controls windows on the toolkit's test screen: what their controls apply
+// and store, and when the controls window asks before it closes.
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicPlayer.h"
+#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/screens/options/ConfigControlWindow.h"
+#include "rpg/screens/options/ControlConfiguration.h"
+#include "rpg/screens/options/DefaultControls.h"
+#include "rpg/screens/options/NetGameOptions.h"
+#include "rpg/screens/options/NetworkOptionsWindow.h"
+#include "rpg/screens/options/SoundOptionsWindow.h"
+#include "rpg/screens/options/VideoOptionsWindow.h"
+#include "rpg/windows/controls/Slider.h"
+#include "rpg/windows/controls/TextEdit.h"
+#include "rpg/windows/controls/ToggleButton.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class OptionsWindowsTest : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        SetConfigFileName(".\\Config.INI");
+        m_sound = GetSoundSystem();
+        ASSERT_NE(m_sound, nullptr);
+        ASSERT_TRUE(m_sound->Init());
+    }
+    void TearDown() override
+    {
+        m_sound->Shutdown();
+        ASSERT_TRUE(m_sound->Init());
+        m_sound->SetMasterVolume(0);
+        ToolkitTest::TearDown();
+    }
+    bool Holds(const std::string& line) { return Get("Config.INI").find(line) != std::string::npos; }
+
+    CSoundSystem* m_sound = nullptr;
+};
+
+TEST_F(OptionsWindowsTest, SoundSlidersAndMutesApplyAndStoreAtOnce)
+{
+    Put("Config.INI", "[Options]\r\nMusic Mute=1\r\nSFx Voume=0.75\r\n");
+    auto* window = new CSoundOptionsWindow(m_screen);
+    EXPECT_TRUE(window->GetSlider(CSoundOptionsWindow::kMusic)->IsDimmed()) << "muted in the file";
+    EXPECT_EQ(window->GetSlider(CSoundOptionsWindow::kEffects)->GetPosition(), 1666);
+
+    // The music slider at 0 is silence, and moving it unmutes its row.
+    window->GetSlider(CSoundOptionsWindow::kMusic)->SetPosition(0, false);
+    ASSERT_NE(GetMusicPlayer(), nullptr);
+    EXPECT_EQ(GetMusicPlayer()->GetMusicVolume(), -3333);
+    EXPECT_TRUE(Holds("Music Volume=-3333") && Holds("Music Mute=0"));
+    EXPECT_FALSE(window->GetSlider(CSoundOptionsWindow::kMusic)->IsDimmed());
+
+    // Dragging the master slider follows the fourth-root curve; muting and unmuting at 10000.
+    window->GetSlider(CSoundOptionsWindow::kMaster)->SetPosition(5000, false);
+    EXPECT_EQ(m_sound->GetMasterVolume(), -1591);
+    window->GetSlider(CSoundOptionsWindow::kMaster)->SetPosition(10000, false);
+    window->GetMute(CSoundOptionsWindow::kMaster)->Click();
+    EXPECT_EQ(m_sound->GetMasterVolume(), -10000);
+    EXPECT_TRUE(Holds("Master Mute=1"));
+    window->GetMute(CSoundOptionsWindow::kMaster)->Click();
+    EXPECT_EQ(m_sound->GetMasterVolume(), 0);
+
+    // The effects slider at 0 is half volume; only the toggle silences effects.
+    window->GetSlider(CSoundOptionsWindow::kEffects)->SetPosition(0, false);
+    EXPECT_FLOAT_EQ(m_sound->GetEffectsScale(), 0.5f);
+    window->GetMute(CSoundOptionsWindow::kEffects)->Click();
+    EXPECT_FLOAT_EQ(m_sound->GetEffectsScale(), 0.0f);
+    window->Destroy();
+}
+
+TEST_F(OptionsWindowsTest, TheBrightnessSliderStoresOneToOneAndAHalf)
+{
+    auto* window = new CVideoOptionsWindow(m_screen);
+    CJSlider* slider = window->GetBrightnessSlider();
+    for (const auto& [position, stored] : {std::pair{100, "Screen Brightness=1.5"}, std::pair{0, "Screen Brightness=1\r\n"}}) {
+        slider->SetPosition(position, false);
+        EXPECT_TRUE(Holds(stored)) << Get("Config.INI");
+        EXPECT_FLOAT_EQ(CScreenFrame::GetInstance().GetBrightness(), position == 100 ? 1.5f : 1.0f);
+    }
+    window->Destroy();
+}
+
+TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBindingsBack)
+{
+    auto controls = MakeDefaultControlConfiguration(true);
+    const auto openWindow = [&] {
+        auto* window = new CConfigControlWindow(m_screen, controls.get());
+        m_screen->AddChildAtTop(window, 0, nullptr, 0, 0, kPlaceNoGrow);
+        return CWindowRef<CConfigControlWindow>(window);
+    };
+    const auto press = [&](CJWindow* window, const char* caption) {
+        for (CJWindow* child = window->GetFirstChild(); child; child = child->GetNextSibling())
+            if (std::string(child->GetCaptionText()) == caption) window->NotifyParent(child, kNotifyClicked);
+        Frame();
+    };
+    const auto dialog = [&]() -> CJWindow* {
+        for (CJWindow* child = m_screen->GetFirstChild(); child; child = child->GetNextSibling())
+            if (dynamic_cast<CLoseChangesDialog*>(child)) return child;
+        return nullptr;
+    };
+
+    // OK without changes closes without writing; CANCEL without changes closes without asking.
+    CWindowRef<CConfigControlWindow> window = openWindow();
+    press(window.Get(), "    OK    ");
+    EXPECT_EQ(window.Get(), nullptr);
+    EXPECT_FALSE(Holds("Control Configuration"));
+    window = openWindow();
+    press(window.Get(), " CANCEL ");
+    EXPECT_EQ(window.Get(), nullptr);
+    EXPECT_EQ(dialog(), nullptr);
+
+    // After a change, CANCEL asks; No keeps the change, Yes restores and closes.
+    window = openWindow();
+    controls->SetBinding(kControlChat, 0x10, 0, 0, 0);
+    press(window.Get(), " CANCEL ");
+    ASSERT_NE(window.Get(), nullptr);
+    ASSERT_NE(dialog(), nullptr);
+    press(dialog(), " No ");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(controls->GetAction(kControlChat).key, 0x10u);
+    press(window.Get(), "Reset To Default Controls");
+    EXPECT_EQ(controls->GetAction(kControlChat).key, 20u);
+    controls->SetBinding(kControlChat, 0x11, 0, 0, 0);
+    press(window.Get(), " CANCEL ");
+    press(dialog(), " Yes ");
+    Frame();
+    EXPECT_EQ(window.Get(), nullptr);
+    EXPECT_EQ(controls->GetAction(kControlChat).key, 20u);
+    EXPECT_FALSE(Holds("Control Configuration"));
+
+    // OK after a change saves.
+    window = openWindow();
+    controls->SetBinding(kControlChat, 0x12, 0, 0, 0);
+    press(window.Get(), "    OK    ");
+    EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0"));
+}
+
+TEST_F(OptionsWindowsTest, TheNetworkOptionsAreLoadedWhenTheWindowOpensAndSavedWhenItGoes)
+{
+    Put("Config.INI", "[Options]\r\nWeapon AutoSwitch=0\r\n[Net Game]\r\nPlayer Name=Bob\r\nPlayer Color 1=12\r\n"
+                      "Player Color 2=many\r\n");
+    auto* window = new CNetworkOptionsWindow(m_screen);
+    const CNetGameOptions& options = GetNetGameOptions();
+    EXPECT_STREQ(options.m_Name.GetCString(), "Bob");
+    EXPECT_EQ(window->GetColourSlider(0)->GetPosition(), 12);
+    EXPECT_EQ(window->GetColourSlider(1)->GetPosition(), 100) << "not a number: the current value stays";
+    EXPECT_FALSE(options.m_bWeaponAutoSwitch);
+    window->GetColourSlider(1)->SetPosition(315, false);
+    window->GetNameEdit()->SetCaption("Alice");
+    window->Destroy();
+    EXPECT_STREQ(options.m_Name.GetCString(), "Alice");
+    EXPECT_TRUE(Holds("[Net Game]\r\nPlayer Name=Alice\r\nPlayer Color 1=12\r\nPlayer Color 2=315\r\n"))
+        << Get("Config.INI");
+    EXPECT_TRUE(Holds("Weapon AutoSwitch=0")) << "read, never written here";
+}
+
+}  // namespace
