@@ -8,8 +8,8 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/hud/HudPictureButton.h"
-#include "rpg/screens/hud/HudSideWindow.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
@@ -356,17 +356,18 @@ void CQurnStatBar::OnInventoryClicked()
 void CQurnStatBar::OpenCharacterWindow(std::int32_t page)
 {
     if (m_pRightWindow) {
-        if (m_pRightWindow->GetPage() == page)
+        if (m_pRightWindow->GetSelectedPage() == page)
             CloseRightWindow();
         else
-            m_pRightWindow->SetPage(page);
+            m_pRightWindow->SelectPage(page);
         return;
     }
     if (CStatBarHoverTextWindow* buttons = ButtonBar()) buttons->ClosePanelsForCharacterWindow();
-    m_pRightWindow = new CHudSideWindow(this, "", page);
+    m_pRightWindow = new CCharacterWindow(this);
     OpenWindowOnTop(m_pRightWindow, 0);
     m_pRightWindow->MoveTo(kWidth, 0);
     RefreshScreen();
+    m_pRightWindow->SelectPage(page);
 }
 
 void CQurnStatBar::CloseRightWindow()

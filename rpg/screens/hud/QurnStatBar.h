@@ -31,6 +31,7 @@ class CStatBarCrestWindow;
 class CStatBarGauge;
 class CFont;
 class CFrameInterface;
+class CCharacterWindow;
 class CHudSideWindow;
 
 class CQurnStatBar : public CJFramedWindow {
@@ -147,7 +148,7 @@ private:
     CStatBarGauge*       m_pHitPointGauge = nullptr;    // a child
     CJStaticText*        m_pHitPointNumber = nullptr;   // a child
     CJStaticText*        m_pSpellHover = nullptr;       // a child
-    CHudSideWindow*      m_pRightWindow = nullptr;      // owned; null when closed
+    CCharacterWindow*    m_pRightWindow = nullptr;      // owned; null when closed
     CFlashingButton*     m_pForceAttack = nullptr;      // children from here on
     CFlashingButton*     m_pPause = nullptr;
     CFlashingButton*     m_pQuickStatus = nullptr;

@@ -121,7 +121,7 @@ void SetUpPictureButton(CJWindow& parent, CJButton& button, const char* caption,
     parent.AddChildAtBack(&button, 0, nullptr, 0, 0, kPlaceNoGrow);
 }
 
-CInventoryWindow::CInventoryWindow(CJWindow* parent) : CHudSideWindow(parent, "", -1)
+CInventoryWindow::CInventoryWindow(CJWindow* parent) : CHudSideWindow(parent, "")
 {
     MoveTo(0, 0);
     m_pClose = new CJButton(this, "");
