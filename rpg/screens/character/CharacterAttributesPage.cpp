@@ -199,6 +199,8 @@ void CCharacterAttributesPage::Refresh()
                                   NameAndDescription(faction->GetDisplayName().GetText(), faction->GetDescriptionText(), "\n"))
                                      .c_str(),
                                  true, false);
+    } else {
+        m_pFaction->SetCaption("");
     }
     if (const CRace* race = GetRaceList().GetAt(sheet.GetRace())) {
         const CStringList& genders = GetGenderNames();
@@ -212,6 +214,8 @@ void CCharacterAttributesPage::Refresh()
                                  NameAndDescription(spirit->GetDisplayName().GetText(), spirit->GetDescriptionText(), "\n"))
                                     .c_str(),
                                 true, false);
+    } else {
+        m_pSpirit->SetCaption("");
     }
     m_pSpirit->MoveTo(m_pRace->GetRect().right + 2, m_pRace->GetRect().top);
     m_pName->SetCaption(sheet.GetName().GetCString());
