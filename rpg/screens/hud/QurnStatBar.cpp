@@ -10,6 +10,7 @@
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/hud/HudPictureButton.h"
+#include "rpg/screens/hud/QuickItemSlotButton.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
@@ -98,6 +99,7 @@ CQurnStatBar::CQurnStatBar(CJWindow* parent) : CJFramedWindow(parent, "")
     MoveTo(0, kTop);
     CreateButtons();
     CreateVitals();
+    CreateQuickSlots();
     m_pCrest = new CStatBarCrestWindow(this);
     m_pCrest->SetSize(89, 109);
     AddChildAtBack(m_pCrest, 0, nullptr, 0, 0, kPlaceNoGrow);
@@ -125,6 +127,20 @@ Button* CQurnStatBar::AddHudButton(Button* button, const char* caption, const ch
     SetUpHudPictureButton(this, button, caption, pictureBase, 0, kTop);
     if (hotKey) button->SetHotKeyFromCaption(static_cast<std::uint32_t>(hotKey));
     return button;
+}
+
+void CQurnStatBar::CreateQuickSlots()
+{
+    // Along the bar's arched top edge, in screen coordinates; the digits 1 to 7 use them.
+    constexpr std::int32_t kSlotX[] = {60, 101, 141, 180, 221, 261, 302};
+    constexpr std::int32_t kSlotY[] = {438, 427, 419, 415, 418, 426, 438};
+    for (std::uint32_t i = 0; i < 7; ++i) {
+        auto* slot = new CQuickItemSlotButton(this, i);
+        slot->SetHotKey(static_cast<std::uint32_t>('1' + i));
+        AddChildAtBack(slot, 0, nullptr, 0, 0, kPlaceNoGrow);
+        slot->MoveTo(kSlotX[i], kSlotY[i] - kTop);
+        m_pQuickSlots[i] = slot;
+    }
 }
 
 void CQurnStatBar::CreateButtons()
