@@ -33,6 +33,8 @@ constexpr std::int32_t kRightAligned = 2;  // the fonts' layout that ends the te
 
 CQuickItemSlotButton::CQuickItemSlotButton(CJWindow* parent, std::uint32_t slot) : CJButton(parent, ""), m_nSlot(slot)
 {
+    SetOutlined(false);
+    SetSmallSpacing(0);
     SetSize(kWidth, kEmptyHeight);
     SetContent(-1, 0);
 }
@@ -126,7 +128,8 @@ void CQuickItemSlotButton::Update(float elapsed)
 
 void CQuickItemSlotButton::Draw(COffsetClippedProxyFrame& frame)
 {
-    if (m_bUsable) CJButton::Draw(frame);
+    // An empty slot draws nothing of its own: the bar's picture shows through.
+    if (m_bUsable && GetPicture()) CJButton::Draw(frame);
     if (m_bDropHighlight) frame.DrawRectXY(0, 0, GetWidth(), GetHeight(), &kDropColour);
     if (m_nQuantity == 0 || !m_bUsable) return;
     if (CFont* font = CQurnStatBar::NumbersFont())
