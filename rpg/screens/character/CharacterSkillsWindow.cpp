@@ -212,8 +212,8 @@ void CCharacterSkillsWindow::AddSkillButton(std::int32_t rowIndex, std::uint32_t
         entry.picture->SetClickHandler(new CJMemberClickHandlerWithArg<CCharacterSkillsWindow, std::uint32_t>(
             *this, skill, &CCharacterSkillsWindow::OnSpellButton));
     else
-        entry.picture->SetClickHandler(new CJMemberClickHandlerWithArg<CCharacterSkillsWindow, std::int32_t>(
-            *this, rowIndex * kRowCount * 64 + k, &CCharacterSkillsWindow::OnBranchButtonAt));
+        entry.picture->SetClickHandler(new CJMemberClickHandlerWithArg<CCharacterSkillsWindow, std::uint32_t>(
+            *this, skill, &CCharacterSkillsWindow::OnBranchSkill));
     AddChildAtBack(entry.picture, 0, nullptr, 0, 0, kPlaceNoGrow);
     entry.picture->MoveTo((kButtonWidth + kGap) * k + m_nLeft + row.offset,
                           (kButtonHeight + kRowGap) * rowIndex + m_nFirstRowTop);
@@ -348,9 +348,14 @@ void CCharacterSkillsWindow::OnSpellButton(std::uint32_t skill)
     SendSelectSkill(skill);
 }
 
-void CCharacterSkillsWindow::OnBranchButtonAt(std::int32_t position)
+void CCharacterSkillsWindow::OnBranchSkill(std::uint32_t skill)
 {
-    OnBranchButton(position / (kRowCount * 64), position % (kRowCount * 64));
+    for (std::int32_t row = 0; row < kRowCount; ++row)
+        for (std::size_t k = 0; k < m_Rows[row].entries.size(); ++k)
+            if (m_Rows[row].entries[k].skill == skill) {
+                OnBranchButton(row, static_cast<std::int32_t>(k));
+                return;
+            }
 }
 
 void CCharacterSkillsWindow::OnBranchButton(std::int32_t row, std::int32_t entry)

@@ -90,8 +90,8 @@ private:
     void          AddSkillButton(std::int32_t row, std::uint32_t skill);
     void          UpdateSkillButton(CSkillButtonEntry& entry);
     void          EmptyRow(CSkillButtonRow& row);
-    // A branch button's click: the row and the entry packed into one number.
-    void          OnBranchButtonAt(std::int32_t position);
+    // A branch button's click: the row and entry that show the skill.
+    void          OnBranchSkill(std::uint32_t skill);
 
     CJStaticText* m_pLevel = nullptr;  // children
     CJStaticText* m_pExperience = nullptr;
