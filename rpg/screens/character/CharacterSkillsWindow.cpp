@@ -183,7 +183,7 @@ void CCharacterSkillsWindow::FillRow(std::int32_t rowIndex, std::uint32_t parent
     const auto         count = static_cast<std::int32_t>(children.size());
     const std::int32_t total = (kButtonWidth + kGap) * count - kGap;
     std::int32_t       offset = kBandWidth / 2 - total / 2;
-    if (row.parentEntry >= 0) {
+    if (rowIndex > 0 && row.parentEntry >= 0) {
         const CSkillButtonEntry& above = m_Rows[rowIndex - 1].entries[static_cast<std::size_t>(row.parentEntry)];
         offset = (above.picture->GetRect().left - m_nLeft) + kButtonWidth / 2 - total / 2;
     }
@@ -242,8 +242,14 @@ void CCharacterSkillsWindow::UpdateSkillButton(CSkillButtonEntry& entry)
     const CCharacterSkillClientData* data = sheet.GetSkill(entry.skill);
     CSkillDescription*               description = GetSkillDescriptionList().GetAt(entry.skill);
     if (!data || !description) return;
-    std::string value = data->m_nSkillBase == data->m_nSkillModified ? std::to_string(data->m_nSkillBase)
-                                                                      : "(" + std::to_string(data->m_nSkillModified) + ")";
+    std::string value;
+    if (data->m_nSkillBase == data->m_nSkillModified) {
+        value = std::to_string(data->m_nSkillBase);
+    } else {
+        value = "(";
+        value += std::to_string(data->m_nSkillModified);
+        value += ")";
+    }
     if (data->m_bHasAModifiedChildLeaf) value += "*";
     entry.value->SetCaption(value.c_str());
     const std::int32_t upgradeWidth = entry.upgrade ? entry.upgrade->GetWidth() + 5 : 0;
