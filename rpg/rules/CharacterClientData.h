@@ -87,6 +87,9 @@ public:
     float         GetSpellFraction() const { return m_fSpellFraction; }
     std::uint32_t GetSelectedSkill() const { return m_nSelectedSkill; }
     std::uint32_t GetFaction() const { return m_nFaction; }
+    std::uint32_t GetRace() const { return m_nRace; }
+    std::uint32_t GetGender() const { return m_nGender; }
+    std::uint32_t GetSpirit() const { return m_nSpirit; }
 
     const TProfileArray<std::uint32_t>& GetSelectedPerks() const { return m_SelectedPerks; }
     const TProfileArray<std::uint32_t>& GetAvailablePerks() const { return m_AvailablePerks; }

@@ -27,6 +27,7 @@ public:
     ~CCharacterFaction() override { DestroyOwnFields(); }
 
     const CLocalizedText& GetDisplayName() const { return m_DisplayName; }
+    const CStr&           GetDescriptionText() const { return m_Description.GetText(); }
 
 private:
     CLocalizedText m_DisplayName;  // "Display Name"

@@ -48,7 +48,7 @@ bool CCharacterPerk::CanBeSelectedBy(std::uint32_t perk, CAICharacterProfile& pr
            TimesSelected(profile, perk) < definition->GetNumberOfRanks();
 }
 
-bool CCharacterPerk::GiveTo(std::uint32_t perk, CLayerPart* character, CAICharacterProfile& profile, bool testRules)
+bool CCharacterPerk::GiveToCharacter(std::uint32_t perk, CLayerPart* character, CAICharacterProfile& profile, bool testRules)
 {
     CNamedResourceList<CCharacterPerk>& list = GetCharacterPerkList();
     CCharacterPerk* definition = perk < list.GetCount() ? list.GetAt(perk) : nullptr;

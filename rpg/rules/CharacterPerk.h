@@ -8,7 +8,7 @@
 // "Number of ranks" times; the profile's "Perks/Selected Perks" lists each selection.
 //
 // Bad input: a perk index past the end of the list gives nothing. A player's choice sent over
-// the network goes through GiveTo with the rules tested, so it cannot exceed what the
+// the network goes through GiveToCharacter with the rules tested, so it cannot exceed what the
 // character has earned.
 //
 // Contract: the perk owns its requirement expressions. Main thread only.
@@ -36,7 +36,7 @@ public:
     // fewer ranks than the perk has and has an unspent perk. Logs "Received ... Perk", appends
     // the selection and tells the perk's plug-ins (with the part, which may be null). True when
     // given.
-    static bool GiveTo(std::uint32_t perk, CLayerPart* character, CAICharacterProfile& profile, bool testRules);
+    static bool GiveToCharacter(std::uint32_t perk, CLayerPart* character, CAICharacterProfile& profile, bool testRules);
 
     const CStr&     GetDisplayName() const { return m_DisplayName.GetText(); }
     const CStr&     GetDescriptionText() const { return m_Description.GetText(); }

@@ -61,7 +61,7 @@ bool CGiveCharacterPerkAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, C
     if (!profile) return false;
     profile->AwardPerk(true);
     CLayerPart* character = target->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? target : nullptr;
-    CCharacterPerk::GiveTo(m_nPerk, character, *profile, false);
+    CCharacterPerk::GiveToCharacter(m_nPerk, character, *profile, false);
     return true;
 }
 

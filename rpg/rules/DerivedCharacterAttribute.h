@@ -44,6 +44,9 @@ public:
     bool                  AllowsFractionalModification() const { return m_bFractional != 0; }
     // "Display In Attributes Window" or "Display Some Other Place": shown, so sent and reported.
     bool                  IsDisplayed() const { return m_bAttributesWindow != 0 || m_bForceSend != 0; }
+    // "Display In Attributes Window" and "Position", its place on the character window's page.
+    bool                  IsShownInAttributesWindow() const { return m_bAttributesWindow != 0; }
+    const SIntPair&       GetPosition() const { return m_Position; }
 
 private:
     SIntPair       m_Position{};

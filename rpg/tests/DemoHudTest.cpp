@@ -121,4 +121,28 @@ TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
         << "Escape closed the inventory";
 }
 
+// The button bar's Attributes button, and a point of the character window (over the map while it
+// is closed).
+constexpr int kAttributesX = 773, kAttributesY = 454;
+constexpr int kCharacterX = 600, kCharacterY = 200;
+
+TEST_F(DemoHud, TheAttributesButtonOpensTheCharacterWindowOnItsAttributesPage)
+{
+    const fs::path start = m_root / "hud.tga", character = m_root / "character.tga", closed = m_root / "closed.tga";
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Screenshot(start);
+    script.Click(kAttributesX, kAttributesY).Hover(200, 200).Wait(20);
+    script.Screenshot(character);
+    script.Click(kAttributesX, kAttributesY).Hover(200, 200).Wait(20);
+    script.Screenshot(closed);
+    script.Close();
+    Run(script);
+    ExpectScreenshotMatches(character, "HudCharacterScreen.tga");
+    EXPECT_NE(Pixel(character, kCharacterX, kCharacterY), Pixel(start, kCharacterX, kCharacterY))
+        << "the character window covers the map's right half";
+    EXPECT_EQ(Pixel(closed, kCharacterX, kCharacterY), Pixel(start, kCharacterX, kCharacterY))
+        << "the page's button closed the window that showed its page";
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ public:
     // The current frame's rectangle at the pointer; false without one.
     bool          GetCursorRect(RECT* out) const;
     void          SetDragImage(CFrame* image, float opacity);
+    bool          HasDragImage() const { return m_pDragImage != nullptr; }
 
     // ---- the system cursor ----
     void UseSystemCursor();

@@ -104,14 +104,14 @@ TEST_F(CharacterDefinitions, PerksHonourRanksRequirementsAndUnspentPerks)
     EXPECT_FALSE(CCharacterPerk::CanBeSelectedBy(Index(perks, "Blocked"), *m_pProfile)) << "0.005 counts as false";
     EXPECT_TRUE(CCharacterPerk::CanBeSelectedBy(Index(perks, "Negative"), *m_pProfile));
 
-    EXPECT_FALSE(CCharacterPerk::GiveTo(tough, m_pHero, *m_pProfile, true)) << "no perk earned";
+    EXPECT_FALSE(CCharacterPerk::GiveToCharacter(tough, m_pHero, *m_pProfile, true)) << "no perk earned";
     for (int i = 0; i < 4; ++i) m_pProfile->AwardPerk(true);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CCharacterPerk::GiveTo(tough, m_pHero, *m_pProfile, true)) << i;
-    EXPECT_FALSE(CCharacterPerk::GiveTo(tough, m_pHero, *m_pProfile, true)) << "every rank held";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CCharacterPerk::GiveToCharacter(tough, m_pHero, *m_pProfile, true)) << i;
+    EXPECT_FALSE(CCharacterPerk::GiveToCharacter(tough, m_pHero, *m_pProfile, true)) << "every rank held";
     EXPECT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 3u);
     EXPECT_EQ(Counter(perks.GetAt(tough)).m_nSelected, 3);
     EXPECT_EQ(Counter(perks.GetAt(tough)).m_pLastCharacter, m_pHero);
-    EXPECT_FALSE(CCharacterPerk::GiveTo(perks.GetCount(), m_pHero, *m_pProfile, false)) << "past the list";
+    EXPECT_FALSE(CCharacterPerk::GiveToCharacter(perks.GetCount(), m_pHero, *m_pProfile, false)) << "past the list";
 
     // The action tests no rule: a fourth rank, and the unspent count stays.
     CGiveCharacterPerkAction give;

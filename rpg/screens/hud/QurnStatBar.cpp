@@ -8,8 +8,9 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/hud/HudPictureButton.h"
-#include "rpg/screens/hud/HudSideWindow.h"
+#include "rpg/screens/hud/QuickItemSlotButton.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
@@ -99,6 +100,7 @@ CQurnStatBar::CQurnStatBar(CJWindow* parent) : CJFramedWindow(parent, "")
     MoveTo(0, kTop);
     CreateButtons();
     CreateVitals();
+    CreateQuickSlots();
     m_pCrest = new CStatBarCrestWindow(this);
     m_pCrest->SetSize(89, 109);
     AddChildAtBack(m_pCrest, 0, nullptr, 0, 0, kPlaceNoGrow);
@@ -126,6 +128,20 @@ Button* CQurnStatBar::AddHudButton(Button* button, const char* caption, const ch
     SetUpHudPictureButton(this, button, caption, pictureBase, 0, kTop);
     if (hotKey) button->SetHotKeyFromCaption(static_cast<std::uint32_t>(hotKey));
     return button;
+}
+
+void CQurnStatBar::CreateQuickSlots()
+{
+    // Along the bar's arched top edge, in screen coordinates; the digits 1 to 7 use them.
+    constexpr std::int32_t kSlotX[] = {60, 101, 141, 180, 221, 261, 302};
+    constexpr std::int32_t kSlotY[] = {438, 427, 419, 415, 418, 426, 438};
+    for (std::uint32_t i = 0; i < 7; ++i) {
+        auto* slot = new CQuickItemSlotButton(this, i);
+        slot->SetHotKey(static_cast<std::uint32_t>('1' + i));
+        AddChildAtBack(slot, 0, nullptr, 0, 0, kPlaceNoGrow);
+        slot->MoveTo(kSlotX[i], kSlotY[i] - kTop);
+        m_pQuickSlots[i] = slot;
+    }
 }
 
 void CQurnStatBar::CreateButtons()
@@ -362,17 +378,18 @@ void CQurnStatBar::OnInventoryClicked()
 void CQurnStatBar::OpenCharacterWindow(std::int32_t page)
 {
     if (m_pRightWindow) {
-        if (m_pRightWindow->GetPage() == page)
+        if (m_pRightWindow->GetSelectedPage() == page)
             CloseRightWindow();
         else
-            m_pRightWindow->SetPage(page);
+            m_pRightWindow->SelectPage(page);
         return;
     }
     if (CStatBarHoverTextWindow* buttons = ButtonBar()) buttons->ClosePanelsForCharacterWindow();
-    m_pRightWindow = new CHudSideWindow(this, "", page);
+    m_pRightWindow = new CCharacterWindow(this);
     OpenWindowOnTop(m_pRightWindow, 0);
     m_pRightWindow->MoveTo(kWidth, 0);
     RefreshScreen();
+    m_pRightWindow->SelectPage(page);
 }
 
 void CQurnStatBar::CloseRightWindow()

@@ -31,7 +31,9 @@ class CStatBarCrestWindow;
 class CStatBarGauge;
 class CFont;
 class CFrameInterface;
+class CCharacterWindow;
 class CHudSideWindow;
+class CQuickItemSlotButton;
 
 class CQurnStatBar : public CJFramedWindow {
 public:
@@ -80,6 +82,8 @@ public:
     std::uint32_t GetPortrait() const { return m_nPortrait; }
 
     // ---- drawing ----
+    // "Numbers", else the font list's first font; null without fonts.
+    static CFont* NumbersFont();
     void DrawBackground(CFrameInterface& frame);
     void DrawEquippedSpell(CFrameInterface& frame, std::int32_t x, std::int32_t y);
     // While the bar is hidden: the minimal HUD (vitals, spell, sneak and search symbols).
@@ -122,6 +126,8 @@ public:
     CJStaticText*        GetHitPointNumber() const { return m_pHitPointNumber; }
     CStatBarCrestWindow* GetCrestWindow() const { return m_pCrest; }
     CJWindow*            GetLeftWindow() const;
+    // The seven quick item slots, 0 to 6; null past them.
+    CQuickItemSlotButton* GetQuickSlot(std::size_t slot) const { return slot < 7 ? m_pQuickSlots[slot] : nullptr; }
     CJWindow*            GetRightWindow() const;
     // The targeting windows while targeting is open; null otherwise.
     CJWindow*            GetBodyPartWindow() const { return m_pBodyPartWindow; }
@@ -132,13 +138,12 @@ private:
     Button* AddHudButton(Button* button, const char* caption, const char* pictureBase, char hotKey);
     void    CreateButtons();
     void    CreateVitals();
+    void    CreateQuickSlots();
     void    OnTargetClicked();
     void    OnInventoryClicked();
     void    CloseTargetingWindows();
     void    ShowVitals();
     void    ShowModes();
-    // "Numbers", else the font list's first font; null without fonts.
-    static CFont* NumbersFont();
     // The portrait when the crest has made room for it, else 0.
     std::uint32_t GetShownPortrait() const;
 
@@ -147,7 +152,7 @@ private:
     CStatBarGauge*       m_pHitPointGauge = nullptr;    // a child
     CJStaticText*        m_pHitPointNumber = nullptr;   // a child
     CJStaticText*        m_pSpellHover = nullptr;       // a child
-    CHudSideWindow*      m_pRightWindow = nullptr;      // owned; null when closed
+    CCharacterWindow*    m_pRightWindow = nullptr;      // owned; null when closed
     CFlashingButton*     m_pForceAttack = nullptr;      // children from here on
     CFlashingButton*     m_pPause = nullptr;
     CFlashingButton*     m_pQuickStatus = nullptr;
@@ -168,4 +173,5 @@ private:
     std::uint32_t        m_nSpellPicture = 0xFFFFFFFFu;  // the picture the icon was made from
     CStatBarCrestWindow* m_pCrest = nullptr;            // a child
     std::uint32_t        m_nPortrait = 0;
+    CQuickItemSlotButton* m_pQuickSlots[7] = {};        // children
 };

@@ -22,7 +22,7 @@ const CLocalizedCaption kTitle("Inventory");
 
 }  // namespace
 
-CInventoryWindow::CInventoryWindow(CJWindow* parent) : CHudSideWindow(parent, "", -1)
+CInventoryWindow::CInventoryWindow(CJWindow* parent) : CHudSideWindow(parent, "")
 {
     MoveTo(0, 0);
     m_pClose = new CJButton(this, "");

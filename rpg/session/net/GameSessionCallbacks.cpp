@@ -5,6 +5,7 @@
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/screens/frontend/VersionText.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -157,8 +158,10 @@ void CKivSessionCallbacks::OnSessionClosed()
 void CKivSessionCallbacks::OnConnected()
 {
     CClientOptionsToServerBlockReader::Get().Send();
-    // A new server starts a new log.
+    // A new server starts a new log and an empty quick item bar (its item ids were another
+    // server's).
     if (CGameCharacterEventLog* log = GetLocalEventLog()) log->Clear(true);
+    if (CQuickItemBarConfiguration* quickBar = GetQuickItemBarConfiguration()) quickBar->Reset();
     CGameSessionCallbacks::OnConnected();
 }
 

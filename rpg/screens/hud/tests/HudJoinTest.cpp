@@ -5,6 +5,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
@@ -135,21 +136,34 @@ TEST_F(HudJoinTest, EachOpeningClosesWhatStandsOnItsSideAndEachEndReleasesItsBut
         EXPECT_EQ(page->GetChecked(), 0) << "the character window's end releases the page buttons";
 }
 
-TEST_F(HudJoinTest, TheQuestLogPageShowsTheQuestLogInTheCharacterWindow)
+TEST_F(HudJoinTest, ThePageButtonsSwitchTheCharacterWindowsPagesAndItOpensOnTheLastPageShown)
 {
     m_buttons->GetJournalButton()->Click();
-    CJWindow* character = m_stats->GetRightWindow();
+    auto* character = dynamic_cast<CCharacterWindow*>(m_stats->GetRightWindow());
     ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->GetSelectedPage(), CCharacterWindow::kQuestLogPage);
     ASSERT_NE(CQuestLogWindow::GetOpen(), nullptr);
-    EXPECT_EQ(CQuestLogWindow::GetOpen()->GetParent(), character);
+    EXPECT_EQ(CQuestLogWindow::GetOpen(), character->GetQuestLog()) << "the quest log is the window's page";
+    EXPECT_TRUE(character->GetQuestLog()->IsShown());
     m_buttons->GetPerksButton()->Click();
     EXPECT_EQ(m_stats->GetRightWindow(), character) << "another page switches the same window";
-    EXPECT_EQ(CQuestLogWindow::GetOpen(), nullptr) << "the perks page shows no quest log";
-    m_buttons->GetJournalButton()->Click();
-    ASSERT_NE(CQuestLogWindow::GetOpen(), nullptr);
-    m_buttons->GetJournalButton()->Click();
+    EXPECT_EQ(character->GetSelectedPage(), CCharacterWindow::kPerksPage);
+    EXPECT_FALSE(character->GetQuestLog()->IsShown());
+    m_buttons->GetPerksButton()->Click();
     EXPECT_EQ(m_stats->GetRightWindow(), nullptr) << "the page shown closes the window";
     EXPECT_EQ(CQuestLogWindow::GetOpen(), nullptr) << "and its quest log with it";
+    m_buttons->GetSkillsButton()->Click();
+    character = dynamic_cast<CCharacterWindow*>(m_stats->GetRightWindow());
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->GetSelectedPage(), CCharacterWindow::kSkillsPage);
+    character->Key(27);
+    EXPECT_EQ(m_stats->GetRightWindow(), nullptr) << "Escape closes it";
+    // Closed on the quest log page, the next window opens on it before the requested page.
+    m_buttons->GetJournalButton()->Click();
+    m_stats->CloseRightWindow();
+    auto* reopened = new CCharacterWindow(m_screen.get());
+    EXPECT_EQ(reopened->GetSelectedPage(), CCharacterWindow::kQuestLogPage);
+    reopened->Destroy();
 }
 
 TEST_F(HudJoinTest, TheTargetButtonsWindowsAppearAfterTheSpinAndGoWithTheButtonOrF2)

@@ -1,0 +1,221 @@
+// The character window's pages on the local sheet: attribute values and traits, the perks lists
+// with ranks, the skills page's experience line, and the server's halves of the skill and export
+// calls (the sender's own character, nothing for a sender without one, no file left behind).
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/CharacterPerk.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/screens/character/CharacterAttributesPage.h"
+#include "rpg/screens/character/CharacterExportWindow.h"
+#include "rpg/screens/character/CharacterPerksWindow.h"
+#include "rpg/screens/character/CharacterSkillsWindow.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/RemoteCall.h"
+#include "rpg/windows/base/ToolkitState.h"
+#include "rpg/windows/controls/Button.h"
+#include "rpg/windows/controls/StaticText.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/world/entities/EntityWalking.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CharacterPages : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        m_font = MakeFont(10.0f);
+        GetToolkitState().defaultFont = m_font.get();
+        Put("Resources/Character Attributes/Agility.CharacterAttribute",
+            Object("CCharacterAttribute", "Short Name=AG\nSort Priority=2\n"));
+        Put("Resources/Character Attributes/Strength.CharacterAttribute",
+            Object("CCharacterAttribute", "Short Name=ST\nSort Priority=1\n"));
+        PutDerived("Armor", 3.0f, "Display In Attributes Window=1\nShort Name=AR\nPosition=200,60\n");
+        PutDerived("Hidden", 4.0f);
+        PutDerived("SkillMultiplier", 1.0f);
+        PutDerived("Initial Spell Bonus", 0.0f);
+        Put("Resources/Perks/Tough.Perk", Object("CCharacterPerk", "Display Name=Tough\nNumber of ranks=3\n"));
+        Put("Resources/Perks/Keen.Perk", Object("CCharacterPerk", "Display Name=Keen\n"));
+        Put("Resources/Skills/All Skills.Skill", Object("CSkillDescription", "Maximum Value=5000\n"));
+        Put("Resources/Skills/Sword.Skill",
+            Object("CSkillDescription", "Display Name=Sword\nParent Skill=All Skills\nMaximum Value=5000\n"
+                                        "Amount To Increase Value By With Each Upgrade=1\n"));
+        Put("Resources/Skill Spending Levels.txt",
+            Object("CSkillSpendingLevels", "Skill Spending Levels=Array\n{\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=5000\n"
+                                           "Skill points required to upgrade skill's value=2\n}\n}\n"));
+        Put("Resources/CharacterLevels.txt",
+            Object("CCharacterLevels", "Character Levels=Array\n{\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"));
+        Rescan();
+        m_game = std::make_unique<CTestQurnGame>();
+        m_pHero = new CEntityWalking;
+        m_pHero->ResetToDefaults();
+        m_pProfile = new CAICharacterProfile;
+        m_pProfile->ResetToDefaults();
+        m_pHero->AddAI(m_pProfile);
+        m_pProfile->InitializeStats(false);
+        m_game->GetPlayerCharacters().Add(m_pHero);
+    }
+    void TearDown() override
+    {
+        m_game->GetPlayerCharacters().RemoveAll();
+        delete m_pHero;
+        m_game.reset();
+        GetLocalCharacterClientData().Reset();
+        GetToolkitState().defaultFont = nullptr;
+        m_font.reset();
+        std::filesystem::remove_all("Data/Characters");
+        RolePlayingDataTest::TearDown();
+    }
+    void FillSheet() { GetLocalCharacterClientData().FillFromCharacter(*m_pProfile, m_pHero); }
+    static void SetSheetValue(const char* property, const char* value)
+    {
+        CCharacterClientData& sheet = GetLocalCharacterClientData();
+        sheet.GetClassInfo()->FindProperty(property)->ReadValueText(&sheet, value, nullptr);
+    }
+    static std::vector<std::string> CharacterFiles()
+    {
+        std::vector<std::string> files;
+        if (std::filesystem::exists("Data/Characters"))
+            for (const auto& entry : std::filesystem::directory_iterator("Data/Characters")) files.push_back(entry.path().string());
+        return files;
+    }
+    static std::uint32_t Index(CVirtualArrayBase& list, const char* name) { return list.FindIndexByName(name, 0); }
+    static std::string Caption(const CJWindow* window) { return window ? window->GetCaptionText() : "(none)"; }
+    // Sends the call with the skill as player `sender` would, through the server's reader.
+    bool CallAsPlayer(const char* call, std::uint32_t sender, std::uint32_t skill)
+    {
+        const CFunctionBlockReader* reader = CFunctionBlockReader::Find(call);
+        if (!reader) return false;
+        CMessageBlock toServer;
+        toServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+        toServer.BeginBlock(*reader, reader->GetDeliveryMode());
+        toServer.WriteListIndex(skill, GetSkillDescriptionList());
+        std::vector<std::uint8_t> bytes(toServer.GetData(), toServer.GetData() + toServer.GetSize());
+        CMessageBlock atServer;
+        atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+        m_game->GetNetSessionCallbacks().SetCurrentSender(sender);
+        return ReadPeerMessage(atServer, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+
+    std::unique_ptr<CFont>         m_font;
+    std::unique_ptr<CTestQurnGame> m_game;
+    CEntityWalking*                m_pHero = nullptr;
+    CAICharacterProfile*           m_pProfile = nullptr;  // the hero's
+};
+
+TEST_F(CharacterPages, TheAttributesPageShowsBaseAndModifiedValuesInSortOrderAndOnlyTheShownDerivedValues)
+{
+    CNamedResourceList<CCharacterAttribute>& attributes = GetCharacterAttributeList();
+    m_pProfile->AddAttributeTemporaryModifier(Index(attributes, "Character Attributes/Agility"), 2.0f);
+    FillSheet();
+    const CCharacterClientData& sheet = GetLocalCharacterClientData();
+    const std::uint32_t         agility = Index(attributes, "Character Attributes/Agility");
+    const std::uint32_t         strength = Index(attributes, "Character Attributes/Strength");
+    ASSERT_NE(sheet.GetAttributesBase()[agility], sheet.GetAttributesModified()[agility]);
+    ASSERT_EQ(sheet.GetAttributesBase()[strength], sheet.GetAttributesModified()[strength]);
+    CCharacterAttributesPage page(nullptr);
+    const auto& rows = page.GetAttributeRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Caption(rows[0].label), "ST:") << "by sort priority";
+    EXPECT_EQ(Caption(rows[0].value), std::to_string(sheet.GetAttributesBase()[strength])) << "equal values: one number";
+    EXPECT_EQ(Caption(rows[1].label), "AG:");
+    EXPECT_EQ(Caption(rows[1].value), std::to_string(sheet.GetAttributesBase()[agility]) + " (" +
+                                          std::to_string(sheet.GetAttributesModified()[agility]) + ")");
+    CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
+    ASSERT_NE(page.GetDerivedValue(Index(derived, "Derived Character Attributes/Armor")), nullptr);
+    EXPECT_EQ(Caption(page.GetDerivedValue(Index(derived, "Derived Character Attributes/Armor"))), "3");
+    EXPECT_EQ(page.GetDerivedValue(Index(derived, "Derived Character Attributes/Hidden")), nullptr)
+        << "not shown, its entry stays empty";
+    EXPECT_TRUE(page.GetTraitLabels().empty()) << "no traits: the heading alone";
+}
+
+TEST_F(CharacterPages, TheHeldPerksListNewestFirstWithRanksAndAcquireWaitsForASelection)
+{
+    CNamedResourceList<CCharacterPerk>& perks = GetCharacterPerkList();
+    const std::uint32_t tough = Index(perks, "Perks/Tough"), keen = Index(perks, "Perks/Keen");
+    for (std::uint32_t perk : {tough, keen, tough, tough})
+        ASSERT_TRUE(CCharacterPerk::GiveToCharacter(perk, m_pHero, *m_pProfile, false));
+    FillSheet();
+    CCharacterPerksWindow page(nullptr);
+    const CNamedValueArray& held = page.GetHeldRows();
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < held.GetCount(); ++i) texts.emplace_back(held.GetItemName(i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Tough, Rank 3", "Tough, Rank 2", "Keen", "Tough, Rank 1"}));
+    EXPECT_FALSE(page.GetAcquireButton()->IsEnabled()) << "nothing selected, no perk allowed";
+}
+
+TEST_F(CharacterPages, TheExperienceLineNamesWhatTheNextLevelNeedsBelowTheTopLevel)
+{
+    struct Case {
+        const char* level;
+        std::string text;
+    };
+    const Case cases[] = {{"1", "500  (need 1000)"}, {"2", "500  (need 3000)"}, {"3", "500"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetSheetValue("Character Level", c.level);
+        SetSheetValue("Experience Points", "500");
+        CCharacterSkillsWindow page(nullptr);
+        page.Refresh();
+        EXPECT_EQ(Caption(page.GetExperienceLabel()), c.text);
+    }
+}
+
+TEST_F(CharacterPages, ASkillBuyIsChargedToTheSendersOwnCharacterAndIgnoredWithoutOne)
+{
+    const std::uint32_t sword = Index(GetSkillDescriptionList(), "Skills/Sword");
+    ASSERT_NE(sword, 0u);
+    m_pProfile->SetSkillPoints(5);
+    const std::int32_t before = m_pProfile->GetSkillBaseValue(sword);
+    EXPECT_TRUE(CallAsPlayer("CCharacterSkillsWindow::Server_HandleBuySkillMessageFromClient", 1, sword));
+    EXPECT_EQ(m_pProfile->GetSkillPoints(), 5) << "player 1 has no character here";
+    m_pProfile->AddTagSkill(sword);
+    EXPECT_TRUE(CallAsPlayer("CCharacterSkillsWindow::Server_HandleBuySkillMessageFromClient", 0, sword));
+    EXPECT_EQ(m_pProfile->GetSkillPoints(), 4) << "a tagged skill at a level costing 2 is charged 1";
+    EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
+    EXPECT_TRUE(CallAsPlayer("CCharacterSkillsWindow::Server_HandleSelectSkillMessageFromClient", 1, sword));
+    EXPECT_NE(m_pProfile->GetSelectedSkill(), sword);
+}
+
+TEST_F(CharacterPages, TheServerAnswersAnExportWithoutLeavingAFileAndAClientWritesOnlyAnAwaitedAnswer)
+{
+    const CFunctionBlockReader* request = CFunctionBlockReader::Find("CCharacterExportWindow::Server_HandleExportRequestFromClient");
+    const CFunctionBlockReader* answer = CFunctionBlockReader::Find("CCharacterExportWindow::Client_HandleExportResultsFromServer");
+    ASSERT_NE(request, nullptr);
+    ASSERT_NE(answer, nullptr);
+    m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+    CMessageBlock empty;
+    CCharacterExportWindow::Server_HandleExportRequestFromClient(empty);
+    EXPECT_TRUE(CharacterFiles().empty()) << CharacterFiles().front();
+
+    // An answer nobody asked for: read to its end, nothing written.
+    EXPECT_TRUE(CCharacterExportWindow::GetPendingExportPath().IsEmpty());
+    CMessageBlock block;
+    block.BuildReaderList(CFunctionBlockReader::kClientCallKind);
+    block.BeginBlock(*answer, answer->GetDeliveryMode());
+    block.WriteU32(4);
+    block.WriteBytes("RPG!", 4);
+    std::vector<std::uint8_t> bytes(block.GetData(), block.GetData() + block.GetSize());
+    CMessageBlock atClient;
+    atClient.BuildReaderList(CFunctionBlockReader::kClientCallKind);
+    EXPECT_TRUE(ReadPeerMessage(atClient, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_TRUE(CharacterFiles().empty()) << "no file for an answer not awaited";
+}
+
+}  // namespace
