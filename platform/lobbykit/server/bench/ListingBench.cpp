@@ -154,7 +154,8 @@ Rig& TheRig()
     return rig;
 }
 
-// Argument 1: the lobby server; 0: the raw echo. Registered alternately and repeated.
+// Argument 1: the lobby server; 0: the raw echo; run alternately, three times each, 1,000
+// listings a run.
 void BM_ListingOfFiftyGames(benchmark::State& state)
 {
     Rig&       rig = TheRig();
@@ -174,6 +175,6 @@ void BM_ListingOfFiftyGames(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.counters["reply_bytes"] = rig.replySize;
 }
-BENCHMARK(BM_ListingOfFiftyGames)->Arg(1)->Arg(0)->Iterations(1000)->Repetitions(4);
+BENCHMARK(BM_ListingOfFiftyGames)->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Iterations(1000);
 
 }  // namespace
