@@ -32,14 +32,6 @@ void CopyText(char* to, std::size_t size, const char* from)
     to[size - 1] = '\0';
 }
 
-char* DuplicateText(const char* text)
-{
-    const std::size_t length = std::strlen(text ? text : "");
-    char*             copy = new char[length + 1];
-    std::memcpy(copy, text ? text : "", length + 1);
-    return copy;
-}
-
 vlLobby* LobbyOf(void* param) { return static_cast<vlLobby*>(param); }
 
 vlNetManager* NetManager() { return vlNetManagerDerived::GetInstance(); }
@@ -77,6 +69,14 @@ void vlLobby::List<Entry>::Clear()
 template struct vlLobby::List<vlLobby::LobbyGameEntry>;
 template struct vlLobby::List<vlLobby::LobbyPlayerEntry>;
 template struct vlLobby::List<vlLobby::LobbyRoomEntry>;
+
+char* vlLobby::CopyName(const char* text)
+{
+    const std::size_t length = std::strlen(text ? text : "");
+    char*             copy = new char[length + 1];
+    std::memcpy(copy, text ? text : "", length + 1);
+    return copy;
+}
 
 vlLobby* vlLobby::GetInstance() { return g_Lobby; }
 void     vlLobby::SetInstance(vlLobby* lobby) { g_Lobby = lobby; }
@@ -211,7 +211,7 @@ void vlLobby::HandleListingGames(LobbyPeer*, bool success, const char* name, Lob
             return;
         }
         auto* entry = new LobbyGameEntry;
-        entry->name = DuplicateText(name);
+        entry->name = CopyName(name);
         entry->server = server;
         entry->staging = staging ? 1 : 0;
         games.Append(entry);
@@ -225,7 +225,7 @@ void vlLobby::HandleListingGames(LobbyPeer*, bool success, const char* name, Lob
         for (LobbyGameEntry* entry = games.head; entry; entry = entry->next)
             if (entry->server == server) {
                 delete[] entry->name;
-                entry->name = DuplicateText(name);
+                entry->name = CopyName(name);
                 entry->staging = staging ? 1 : 0;
                 return;
             }

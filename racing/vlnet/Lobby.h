@@ -137,6 +137,8 @@ public:
 protected:
     vlLobby() = default;
     static void SetInstance(vlLobby* lobby);
+    // A new[] copy of the text (empty for null), as the list entries own their names.
+    static char* CopyName(const char* text);
 
     LobbyPeer*   peer = nullptr;
     char         nick[256] = {};

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kChatChars = 256;   // a chat line: at most 255 characters
 
-char* DuplicateText(const char* text)
-{
-    const std::size_t length = std::strlen(text ? text : "");
-    char*             copy = new char[length + 1];
-    std::memcpy(copy, text ? text : "", length + 1);
-    return copy;
-}
-
 bool ValidRoom(vlLobby::LobbyRoomType room) { return room >= vlLobby::TitleRoom && room <= vlLobby::StagingRoom; }
 
 }  // namespace
@@ -98,7 +90,7 @@ void vlLobby::HandleEnumPlayers(LobbyPeer*, bool success, LobbyRoomType room, in
     }
     if (index != -1) {
         auto* entry = new LobbyPlayerEntry;
-        entry->nick = DuplicateText(playerNick);
+        entry->nick = CopyName(playerNick);
         players[room].Append(entry);
     }
 }
@@ -132,7 +124,7 @@ void vlLobby::HandlePlayerJoined(LobbyPeer*, LobbyRoomType room, const char* pla
     if (!ValidRoom(room))
         return;
     auto* entry = new LobbyPlayerEntry;
-    entry->nick = DuplicateText(playerNick);
+    entry->nick = CopyName(playerNick);
     players[room].Append(entry);
     char line[kChatChars];
     std::snprintf(line, sizeof line, "%s joined the %s", entry->nick, RoomName(room));
@@ -171,7 +163,7 @@ void vlLobby::HandlePlayerChangedNick(LobbyPeer*, LobbyRoomType room, const char
         if (std::strcmp(entry->nick, oldNick ? oldNick : "") != 0)
             continue;
         delete[] entry->nick;
-        entry->nick = DuplicateText(newNick);
+        entry->nick = CopyName(newNick);
         char line[kChatChars];
         std::snprintf(line, sizeof line, "%s in %s changed nicks to %s", oldNick, RoomName(room), entry->nick);
         DisplayMessage(line, NickHash(newNick), 0);
@@ -190,7 +182,7 @@ void vlLobby::HandleListGroupRooms(LobbyPeer*, bool success, int groupId, LobbyS
     if (groupId == 0)
         return;
     auto* entry = new LobbyRoomEntry;
-    entry->name = DuplicateText(name);
+    entry->name = CopyName(name);
     entry->groupId = groupId;
     entry->server = server;
     entry->numWaiting = waiting;
