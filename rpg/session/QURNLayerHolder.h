@@ -113,7 +113,7 @@ public:
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at
-    // the top left; then the multiplayer player list (CPlayerListDisplay).
+    // the top left; then the multiplayer player list (DrawPlayerList).
     void DrawGameOverlay(CFrameInterface& frame) override;
     // The engine's HUD, then the overlay caption while there is one.
     void DrawHud(CFrameInterface& frame) override;
