@@ -6,7 +6,8 @@
 // keyboard's typed characters, one frame each, on the headless back end. Escape opens the in-game
 // menu once; its "End Game" right after a start returns to the main menu without asking; Enter
 // fast-forwards a playing cut scene unless the game is paused; F4 and F5 open their window and
-// leave the key unhandled.
+// leave the key unhandled. The end-game credits fill the screen and return to the main menu on a
+// key once they have been shown for more than 5 seconds.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -14,9 +15,11 @@
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/ingame/InGameMenu.h"
+#include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
@@ -199,6 +202,37 @@ TEST_F(DemoQuickSave, EnterFastForwardsAPlayingCutSceneUnlessPausedAndTheWindowK
     ASSERT_NE(GetOpenLoadSaveWindow(), nullptr);
     EXPECT_EQ(GetOpenLoadSaveWindow()->GetMode(), CLoadSaveWindow::kLoadMode);
     GetOpenLoadSaveWindow()->Close();
+}
+
+TEST_F(DemoQuickSave, TheEndGameCreditsFillTheScreenAndAfterFiveSecondsAKeyReturnsToTheMainMenu)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    CShowCreditsAction show;
+    show.ResetToDefaults();
+    ASSERT_TRUE(show.Execute(nullptr, nullptr, nullptr, nullptr));
+    auto* credits = dynamic_cast<CEndGameCreditsWindow*>(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetWidth(), Game().GetScreenWindow()->GetWidth());
+    EXPECT_EQ(credits->GetHeight(), Game().GetScreenWindow()->GetHeight());
+    EXPECT_EQ(credits->GetRect().left, 0);
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_FALSE(Game().IsInGame()) << "the game ended at the update after the action";
+
+    credits->Update(CEndGameCreditsWindow::kSecondsBeforeLeaving - credits->GetElapsed());
+    credits->Key('x');
+    Sleep(100);
+    Game().RunFrame();
+    ASSERT_EQ(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"), credits) << "5 seconds are not enough";
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+
+    credits->Update(0.01f);
+    EXPECT_TRUE(credits->Key('x'));
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_EQ(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"), nullptr);
+    EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
 }
 
 }  // namespace
