@@ -89,6 +89,8 @@ public:
     bool OpenGameMenu() override { return OpenInGameMenu(); }
     // Opens the chat line unless it is open.
     void OpenChatWindow();
+    // A restart (the dead hero's behaviour asks for it) opens "You Have Died" centred on the screen.
+    void OnRestart() override;
     // Whether the main menu window exists and is shown.
     bool IsMainMenuShown() const;
     // Game input (Escape's menu among it) waits while the main menu is shown.

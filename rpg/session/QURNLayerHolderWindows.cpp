@@ -86,6 +86,12 @@ bool CQURNLayerHolder::OpenInGameMenu()
     return true;
 }
 
+void CQURNLayerHolder::OnRestart()
+{
+    CJThemedWindow theme(kPrimaryTheme);
+    AddWindow(new CYouHaveDiedWindow(&theme), true);
+}
+
 void CQURNLayerHolder::OpenChatWindow()
 {
     if (!CChatWindow::IsOpen()) AddWindow(new CChatWindow, false);

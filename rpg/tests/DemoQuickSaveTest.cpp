@@ -7,7 +7,8 @@
 // menu once; its "End Game" right after a start returns to the main menu without asking; Enter
 // fast-forwards a playing cut scene unless the game is paused; F4 and F5 open their window and
 // leave the key unhandled. The end-game credits fill the screen and return to the main menu on a
-// key once they have been shown for more than 5 seconds.
+// key once they have been shown for more than 5 seconds. A restart opens "You Have Died", whose
+// "Restart Map" waits for a mission snapshot.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -233,6 +234,18 @@ TEST_F(DemoQuickSave, TheEndGameCreditsFillTheScreenAndAfterFiveSecondsAKeyRetur
     Game().RunFrame();
     EXPECT_EQ(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"), nullptr);
     EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
+}
+
+TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartNeedsAMissionSnapshot)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    Game().RequestRestart();
+    Sleep(100);
+    Game().RunFrame();
+    auto* died = dynamic_cast<CYouHaveDiedWindow*>(Game().GetScreenWindow()->FindChildByName("You Have Died"));
+    ASSERT_NE(died, nullptr);
+    EXPECT_FALSE(died->GetRestartButton()->IsEnabled()) << "the demo's start took no mission snapshot";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"
@@ -179,5 +180,23 @@ void CBootPlayerWindow::Kick(std::int32_t player)
     CNetSession*      network = session ? session->GetNetSession() : nullptr;
     if (network && player > 0 && static_cast<std::uint32_t>(player) < network->GetConnectionCount())
         network->KickPlayer(static_cast<std::uint32_t>(player), "Host User", s_Reason.GetCString());
+    CloseLater();
+}
+
+// ---- the "You Have Died" window ----------------------------------------------------------------------
+
+CYouHaveDiedWindow::CYouHaveDiedWindow(CJWindow* parent) : CInGameMenuBase(parent, "You Have Died")
+{
+    m_pRestart = AddButton(*this, "Restart Map", kPlaceTopLeftOfClient, kDefaultDistance);
+    OnClick(*m_pRestart, *this, &CYouHaveDiedWindow::OnRestartMap);
+    const CQURNLayerHolder* session = Session();
+    const char*             snapshot = session ? session->GetLayerSwapTable().GetMissionMarkerFile() : nullptr;
+    m_pRestart->SetEnabled(snapshot && *snapshot);
+    SetDefaultButton(m_pRestart);
+}
+
+void CYouHaveDiedWindow::OnRestartMap()
+{
+    if (CQURNLayerHolder* session = Session()) session->RequestRevertToMissionStart();
     CloseLater();
 }

@@ -18,6 +18,8 @@
 // the player; a click removes that player from the network session with the reason "the player
 // hosting the game booted you." and closes the window, as "Cancel" does.
 //
+// CYouHaveDiedWindow: see below.
+//
 // Contract: main thread only; the windows belong to the window tree.
 
 #include "rpg/windows/frames/ReplacingWindow.h"
@@ -89,4 +91,19 @@ public:
 
 private:
     void OnCancel() { CloseLater(); }
+};
+
+// CYouHaveDiedWindow ("You Have Died"): one button, "Restart Map", the default, enabled only
+// while the session holds a mission snapshot; its click asks the session to bring the snapshot
+// back at its next update and closes the window.
+class CYouHaveDiedWindow : public CInGameMenuBase {
+public:
+    explicit CYouHaveDiedWindow(CJWindow* parent);
+
+    CJButton* GetRestartButton() const { return m_pRestart; }
+
+private:
+    void OnRestartMap();
+
+    CJButton* m_pRestart = nullptr;  // owned: a child
 };
