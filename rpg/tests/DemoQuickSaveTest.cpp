@@ -212,7 +212,8 @@ TEST_F(DemoQuickSave, TheEndGameCreditsFillTheScreenAndAfterFiveSecondsAKeyRetur
     CShowCreditsAction show;
     show.ResetToDefaults();
     ASSERT_TRUE(show.Execute(nullptr, nullptr, nullptr, nullptr));
-    auto* credits = dynamic_cast<CEndGameCreditsWindow*>(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"));
+    auto* credits =
+        dynamic_cast<CEndGameCreditsWindow*>(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"));
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(credits->GetWidth(), Game().GetScreenWindow()->GetWidth());
     EXPECT_EQ(credits->GetHeight(), Game().GetScreenWindow()->GetHeight());

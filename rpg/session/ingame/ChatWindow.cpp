@@ -39,6 +39,7 @@ bool CChatWindow::Key(std::uint32_t code)
     const char* line = m_pEdit->GetCaptionText();
     CKivLayerHolder* session = CKivLayerHolder::GetKivSession();
     if (session && line && std::strlen(line) != 0) session->SendChatToServer(line);
-    if (CGameBase* game = GetGame()) game->PostDeferredCall(new CMemberCallback<CChatWindow>(*this, &CChatWindow::CloseNow));
+    if (CGameBase* game = GetGame())
+        game->PostDeferredCall(new CMemberCallback<CChatWindow>(*this, &CChatWindow::CloseNow));
     return true;
 }

@@ -89,7 +89,8 @@ CInGameMainMenu::CInGameMainMenu(CJWindow* parent) : CInGameMenuBase(parent, CLo
     CJButton* load = AddButton(*this, s_Load.GetCString(), kPlaceTopLeftOfClient, kDefaultDistance);
     if (HasPicture()) load->CentreHorizontally();
     OnClick(*load, *this, &CInGameMainMenu::OnLoadGame);
-    OnClick(*AddButton(*this, s_Save.GetCString(), kPlaceBelowPrevious, kDefaultDistance), *this, &CInGameMainMenu::OnSaveGame);
+    CJButton* save = AddButton(*this, s_Save.GetCString(), kPlaceBelowPrevious, kDefaultDistance);
+    OnClick(*save, *this, &CInGameMainMenu::OnSaveGame);
     const CNetSession* network = Session() ? Session()->GetNetSession() : nullptr;
     if (network && network->IsActive() && network->IsHost()) {
         m_pBoot = AddButton(*this, s_Boot.GetCString(), kPlaceBelowPrevious, kDefaultDistance);
@@ -142,8 +143,10 @@ void CInGameMainMenu::OnEndGame()
     }
     static const CLocalizedCaption s_Title("Confirmation"), s_Resume("Resume"), s_End("End Game"),
         s_Question("Are you sure you want to end the game in progress without saving?");
-    auto* box = new CJMessageBox(GetParent(), s_Title, s_Question.GetCString(), nullptr, s_Resume.GetCString(), nullptr);
-    box->AddButton(s_End.GetCString(), new CJMemberClickHandler<CInGameMainMenu>(*this, &CInGameMainMenu::OnEndGameConfirmed));
+    auto* box =
+        new CJMessageBox(GetParent(), s_Title, s_Question.GetCString(), nullptr, s_Resume.GetCString(), nullptr);
+    box->AddButton(s_End.GetCString(),
+                   new CJMemberClickHandler<CInGameMainMenu>(*this, &CInGameMainMenu::OnEndGameConfirmed));
     GetParent()->OpenModalWindowOnTop(box, kPlaceCentred);
 }
 
@@ -162,7 +165,8 @@ CBootPlayerWindow::CBootPlayerWindow(CJWindow* parent) : CInGameMenuBase(parent,
         const CAICharacterProfile* profile =
             CAICharacterProfile::GetFromLayerPart(CLayerHolder::GetPlayerCharacter(player));
         if (!profile) continue;
-        CJButton* button = AddButton(*this, profile->GetUserAssignedName().GetCString(), kPlaceBelowPrevious, kDefaultDistance);
+        const char* name = profile->GetUserAssignedName().GetCString();
+        CJButton*   button = AddButton(*this, name, kPlaceBelowPrevious, kDefaultDistance);
         button->SetClickHandler(new CJMemberClickHandlerWithArg<CBootPlayerWindow>(
             *this, static_cast<std::int32_t>(player), &CBootPlayerWindow::Kick));
         anyone = true;
