@@ -6,7 +6,7 @@
 // keyboard's typed characters, one frame each, on the headless back end. Escape opens the in-game
 // menu once; its "End Game" right after a start returns to the main menu without asking; Enter
 // fast-forwards a playing cut scene unless the game is paused; F4 and F5 open their window and
-// leave the key unhandled. The end-game credits fill the screen and return to the main menu on a
+// leave the key unhandled; H opens no chat line in a single-player game. The end-game credits fill the screen and return to the main menu on a
 // key once they have been shown for more than 5 seconds. A restart opens "You Have Died", whose
 // "Restart Map" waits for a mission snapshot.
 
@@ -19,6 +19,7 @@
 #include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/session/ingame/ChatWindow.h"
 #include "rpg/session/ingame/InGameMenu.h"
 #include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/GameCreation.h"
@@ -199,6 +200,8 @@ TEST_F(DemoQuickSave, EnterFastForwardsAPlayingCutSceneUnlessPausedAndTheWindowK
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->GetMode(), CLoadSaveWindow::kSaveMode);
     save->Close();
+    Game().OnCharacterTyped('h');
+    EXPECT_FALSE(CChatWindow::IsOpen()) << "no chat line in a single-player game";
     EXPECT_FALSE(Game().OnCharacterTyped(kF5));
     ASSERT_NE(GetOpenLoadSaveWindow(), nullptr);
     EXPECT_EQ(GetOpenLoadSaveWindow()->GetMode(), CLoadSaveWindow::kLoadMode);

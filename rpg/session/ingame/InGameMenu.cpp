@@ -30,6 +30,19 @@ bool g_InGameMenuOpen = false;
 
 CQURNLayerHolder* Session() { return dynamic_cast<CQURNLayerHolder*>(GetGame()); }
 
+// The windows' names; captions stay registered for the whole run, so they are made once.
+const char* MenuName()
+{
+    static const CLocalizedCaption s_Menu("Menu");
+    return s_Menu.GetCString();
+}
+
+const char* BootName()
+{
+    static const CLocalizedCaption s_Boot("Boot");
+    return s_Boot.GetCString();
+}
+
 CJButton* AddButton(CJWindow& window, const char* caption, std::int32_t mode, std::int32_t dy)
 {
     auto* button = new CJButton(&window, caption);
@@ -80,7 +93,7 @@ void CInGameMenuBase::CloseLater()
 
 // ---- the main in-game menu ---------------------------------------------------------------------------
 
-CInGameMainMenu::CInGameMainMenu(CJWindow* parent) : CInGameMenuBase(parent, CLocalizedCaption("Menu").GetCString())
+CInGameMainMenu::CInGameMainMenu(CJWindow* parent) : CInGameMenuBase(parent, MenuName())
 {
     g_InGameMenuOpen = true;
     static const CLocalizedCaption s_Load("Load Game"), s_Save("Save Game"), s_Boot("Boot Player"),
@@ -154,7 +167,7 @@ void CInGameMainMenu::EndGameNow() { CGameOverWindow::ExitToMainMenu(*this); }
 
 // ---- the "Boot Player" window ------------------------------------------------------------------------
 
-CBootPlayerWindow::CBootPlayerWindow(CJWindow* parent) : CInGameMenuBase(parent, CLocalizedCaption("Boot").GetCString())
+CBootPlayerWindow::CBootPlayerWindow(CJWindow* parent) : CInGameMenuBase(parent, BootName())
 {
     static const CLocalizedCaption s_Choose("Click the name of any player to boot the player out of the game."),
         s_Nobody("There are no players to boot."), s_Cancel("Cancel");
