@@ -7,6 +7,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -83,3 +84,5 @@ const CPlayerListClientDataItem* CPlayerListClientData::GetPlayer(std::uint32_t 
 {
     return index < m_nPlayers ? static_cast<const CPlayerListClientDataItem*>(m_Players[index]) : nullptr;
 }
+
+const CPlayerListClientData* GetPlayerListClientData() { return GetLocalCharacterClientData().GetPlayerList(); }

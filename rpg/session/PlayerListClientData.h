@@ -61,3 +61,6 @@ private:
     std::uint32_t m_nPlayers = 0;
     std::uint32_t m_nPlayersAlloc = 0;
 };
+
+// The player list of this machine's character sheet; null before the server sent one.
+const CPlayerListClientData* GetPlayerListClientData();

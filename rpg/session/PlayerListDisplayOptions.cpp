@@ -8,13 +8,18 @@
 
 IMPLEMENT_CLASS_INFO(CPlayerListDisplayOptions, CObject, 1.0f)
 
+const CColor CPlayerListDisplayOptions::kDefaultPlayerColor(255, 255, 255, 255);
+
 void CPlayerListDisplayOptions::RegisterProperties(CClassInfo& info)
 {
     using C = CPlayerListDisplayOptions;
     info.AddProperty(new CVirtualArrayItemProperty("Font", MemberOffset(&C::m_nFont), 4, 1, GetFontList(), nullptr, nullptr));
-    info.AddProperty(new CArrayProperty("Player Colors", MemberOffset(&C::m_nColors), 16, MemberOffset(&C::m_pColors),
-                                        new CColorProperty("Player Color", 0, 1, CColor(255, 255, 255, 255)), 1,
-                                        nullptr));
+    auto* colours = new CArrayProperty("Player Colors", MemberOffset(&C::m_nPlayerColors), 16,
+                                       MemberOffset(&C::m_nPlayerColorsAlloc), MemberOffset(&C::m_PlayerColors),
+                                       MemberOffset(&C::m_PlayerColors), true,
+                                       new CColorProperty("Color", 0, 1, kDefaultPlayerColor), 1, nullptr);
+    colours->SetSecondaryName("m_PlayerColors");
+    info.AddProperty(colours);
 }
 
 CPlayerListDisplayOptions* GetPlayerListDisplayOptions()
@@ -25,6 +30,11 @@ CPlayerListDisplayOptions* GetPlayerListDisplayOptions()
     return object && object->IsKindOf(CPlayerListDisplayOptions::GetStaticClassInfo())
                ? static_cast<CPlayerListDisplayOptions*>(object)
                : nullptr;
+}
+
+const CColor& CPlayerListDisplayOptions::GetPlayerColor(std::uint32_t player) const
+{
+    return player < m_nPlayerColors ? m_PlayerColors[player] : kDefaultPlayerColor;
 }
 
 CFont* CPlayerListDisplayOptions::GetFont() const

@@ -77,10 +77,20 @@ public:
     // The "q" key in a game: opens the quest log at the screen's top right (and stops the HUD's
     // quest-log flash), or closes the open one.
     void ToggleQuestLog();
-    // While no modal window is open: F9 quick saves and F11 quick loads (both handled); while a
-    // game also runs, F4 opens the save window, F5 the load window and "q" the quest log; other
-    // keys go to the engine.
+    // Nothing while a cut scene fast-forwards or a modal window is open. F9 quick saves and F11
+    // quick loads; Enter fast-forwards a playing cut scene (unless the game is paused); Escape
+    // opens the in-game menu when game input is allowed; H opens the chat line in a network game
+    // (all handled). F4 opens the save window and, in a game, F5 the load window, and both keys
+    // still answer not handled. Other keys wait while a cut scene plays; then F2 shows or hides
+    // the stat bar, "q" in a game toggles the quest log, and the rest go to the engine.
     bool OnCharacterTyped(std::uint32_t code) override;
+    // Opens the in-game menu (CInGameMainMenu) over the game; false when it is open already.
+    bool OpenInGameMenu();
+    bool OpenGameMenu() override { return OpenInGameMenu(); }
+    // Opens the chat line unless it is open.
+    void OpenChatWindow();
+    // A restart (the dead hero's behaviour asks for it) opens "You Have Died" centred on the screen.
+    void OnRestart() override;
     // Whether the main menu window exists and is shown.
     bool IsMainMenuShown() const;
     // Game input (Escape's menu among it) waits while the main menu is shown.
@@ -115,7 +125,7 @@ public:
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at
-    // the top left; then the multiplayer player list (CPlayerListDisplay).
+    // the top left; then the multiplayer player list (DrawPlayerList).
     void DrawGameOverlay(CFrameInterface& frame) override;
     // The engine's HUD, then the overlay caption while there is one.
     void DrawHud(CFrameInterface& frame) override;

@@ -101,7 +101,7 @@ void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
     if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
     if (CAffectingPlayerIconWindow::GetInstance()) DrawAffectingPlayerIcons(frame);
     CStatBarHoverTextWindow::DrawHoverTextOverlay(frame);
-    GetPlayerListDisplay().Draw(frame);
+    DrawPlayerList(frame);
     CQurnStatBar::DrawWithoutHud(frame);
 }
 

@@ -1,10 +1,13 @@
-// The session's own windows of a running game: the HUD, the quest log and the load and save
-// window the keys and the in-game menu open.
+// The session's own windows of a running game and the keys that open them: the HUD, the quest log,
+// the in-game menu, the chat line and the load and save window.
 #include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/session/ingame/ChatWindow.h"
+#include "rpg/session/ingame/InGameMenu.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"
@@ -19,6 +22,9 @@ constexpr std::uint32_t kLoadWindowKey = 2;   // F5
 constexpr std::uint32_t kQuickSaveKey = 29;   // F9
 constexpr std::uint32_t kQuickLoadKey = 26;   // F11
 constexpr std::uint32_t kHideHudKey = 30;     // F2
+constexpr std::uint32_t kEnterKey = 13;
+constexpr std::uint32_t kEscapeKey = 27;
+constexpr std::uint32_t kChatKey = 'H';
 // The quest log stands on the screen, at its top right, until the character window takes it in
 // as its page.
 constexpr std::uint32_t kQuestLogKey = 'q';
@@ -28,34 +34,65 @@ constexpr std::uint32_t kQuestLogKey = 'q';
 bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
 {
     const CScreenWindow* screen = GetScreenWindow();
-    const bool modal = screen && screen->HasModalChild();
-    if (!modal && code == kQuickSaveKey) {
-        QuickSave();
+    if (CNonInteractiveSequence::IsFastForwarding() || (screen && screen->HasModalChild())) return false;
+    switch (code) {
+    case kQuickSaveKey: QuickSave(); return true;
+    case kQuickLoadKey: QuickLoad(); return true;
+    case kSaveWindowKey: OpenSaveWindow(); break;
+    case kLoadWindowKey:
+        if (IsInGame()) OpenLoadWindow();
+        break;
+    case kEnterKey:
+        if (CNonInteractiveSequence::IsPlaying() && !IsPaused()) {
+            CNonInteractiveSequence::FastForward();
+            return true;
+        }
+        break;
+    case kEscapeKey:
+        if (CanOpenGameMenu() && OpenInGameMenu()) return true;
+        break;
+    case kChatKey:
+    case kChatKey ^ 0x20:
+        if (IsNetworkGame()) {
+            OpenChatWindow();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    // A cut scene takes no other key.
+    if (CNonInteractiveSequence::IsPlaying()) return false;
+    if (code == kHideHudKey) {
+        if (CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->ToggleVisibility();
         return true;
     }
-    if (!modal && code == kQuickLoadKey) {
-        QuickLoad();
-        return true;
-    }
-    const bool playing = IsInGame() && !modal;
-    if (playing && code == kSaveWindowKey) {
-        OpenSaveWindow();
-        return true;
-    }
-    if (playing && code == kLoadWindowKey) {
-        OpenLoadWindow();
-        return true;
-    }
-    CQurnStatBar* bar = CQurnStatBar::GetInstance();
-    if (playing && bar && code == kHideHudKey) {
-        bar->ToggleVisibility();
-        return true;
-    }
-    if (playing && (code == kQuestLogKey || code == (kQuestLogKey ^ 0x20))) {
+    if (IsInGame() && (code == kQuestLogKey || code == (kQuestLogKey ^ 0x20))) {
         ToggleQuestLog();
         return true;
     }
-    return CKivLayerHolder::OnCharacterTyped(code);
+    // The window keys open their window and still leave the key to the engine, which ignores them.
+    return CKivLayerHolder::OnCharacterTyped(code) && code != kSaveWindowKey && code != kLoadWindowKey;
+}
+
+bool CQURNLayerHolder::OpenInGameMenu()
+{
+    if (IsInGameMenuOpen()) return false;
+    // The menu takes its skin from the window it is made under.
+    CJThemedWindow theme(kPrimaryTheme);
+    auto* menu = new CInGameMainMenu(&theme);
+    AddWindow(menu, false);
+    return true;
+}
+
+void CQURNLayerHolder::OnRestart()
+{
+    CJThemedWindow theme(kPrimaryTheme);
+    AddWindow(new CYouHaveDiedWindow(&theme), true);
+}
+
+void CQURNLayerHolder::OpenChatWindow()
+{
+    if (!CChatWindow::IsOpen()) AddWindow(new CChatWindow, false);
 }
 
 void CQURNLayerHolder::CreateHud()

@@ -3,7 +3,12 @@
 // "SaveGames/QuickSave.sav" only while a game runs and the hero lives; F11 brings the game of that
 // file back and closes the pages (replacing windows) over it. Both keys wait while a modal window
 // is open. Escape's game menu waits while the main menu is shown. Keys reach the game through the
-// keyboard's typed characters, one frame each, on the headless back end.
+// keyboard's typed characters, one frame each, on the headless back end. Escape opens the in-game
+// menu once; its "End Game" right after a start returns to the main menu without asking; Enter
+// fast-forwards a playing cut scene unless the game is paused; F4 and F5 open their window and
+// leave the key unhandled; H opens no chat line in a single-player game. The end-game credits fill the screen and return to the main menu on a
+// key once they have been shown for more than 5 seconds. A restart opens "You Have Died", whose
+// "Restart Map" waits for a mission snapshot.
 
 #include "rpg/tests/DemoGame.h"
 
@@ -11,10 +16,16 @@
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/session/ingame/ChatWindow.h"
+#include "rpg/session/ingame/InGameMenu.h"
+#include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
+#include "rpg/windows/controls/Button.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
@@ -31,7 +42,7 @@
 
 namespace {
 
-constexpr std::uint32_t kF5 = 2, kF9 = 29, kF11 = 26;
+constexpr std::uint32_t kF4 = 20, kF5 = 2, kF9 = 29, kF11 = 26, kEnter = 13, kEscape = 27;
 
 std::string FileBytes(const std::filesystem::path& path)
 {
@@ -122,6 +133,123 @@ TEST_F(DemoQuickSave, F9SavesARunningGameAndF11BringsItBackClosingThePagesOverIt
     EXPECT_EQ(FileBytes(QuickSaveFile()), living);
     Press(kF11);
     EXPECT_EQ(HeroHitPoints(), saved);
+}
+
+TEST_F(DemoQuickSave, EscapeOpensOneInGameMenuWhoseEndGameRightAfterAStartReturnsToTheMainMenu)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    Press(kEscape);
+    ASSERT_TRUE(IsInGameMenuOpen());
+    EXPECT_FALSE(Game().OpenInGameMenu()) << "one menu at a time";
+    auto* menu = dynamic_cast<CInGameMainMenu*>(Game().GetScreenWindow()->FindChildByName("Menu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetBootButton(), nullptr) << "only the host of a network game boots players";
+    EXPECT_TRUE(Game().IsPaused()) << "the menu pauses a single-player game";
+
+    // Escape in the menu is its "Resume", which closes it at the next update.
+    EXPECT_TRUE(menu->Key(kEscape));
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_FALSE(IsInGameMenuOpen());
+    EXPECT_FALSE(Game().IsPaused());
+
+    Press(kEscape);
+    menu = dynamic_cast<CInGameMainMenu*>(Game().GetScreenWindow()->FindChildByName("Menu"));
+    ASSERT_NE(menu, nullptr);
+    menu->GetEndGameButton()->Click();
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_FALSE(IsInGameMenuOpen());
+    EXPECT_FALSE(Game().IsInGame());
+    EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
+}
+
+TEST(InGameMenu, EndGameAsksOnlyAfterMoreThanFiveSecondsWithoutASave)
+{
+    EXPECT_FALSE(CInGameMainMenu::NeedsConfirmation(0.0));
+    EXPECT_FALSE(CInGameMainMenu::NeedsConfirmation(5.0));
+    EXPECT_TRUE(CInGameMainMenu::NeedsConfirmation(5.01));
+}
+
+TEST_F(DemoQuickSave, EnterFastForwardsAPlayingCutSceneUnlessPausedAndTheWindowKeysStayUnhandled)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    auto* scene = new CNonInteractiveSequence;
+    scene->ResetToDefaults();
+    CNonInteractiveSequence::SetActive(scene);
+
+    Game().Pause(false);
+    EXPECT_FALSE(Game().OnCharacterTyped(kEnter)) << "a paused game does not fast-forward";
+    EXPECT_TRUE(CNonInteractiveSequence::IsPlaying());
+    Game().Resume(false);
+
+    // The scene's end, as its end action would bring it, comes with the first update of the
+    // fast forward.
+    Game().PostDeferredCall(new CFunctionCallback([] {
+        CNonInteractiveSequence::FinishFastForward();
+        CNonInteractiveSequence::SetActive(nullptr);
+    }));
+    EXPECT_TRUE(Game().OnCharacterTyped(kEnter));
+    EXPECT_FALSE(CNonInteractiveSequence::IsPlaying());
+    EXPECT_FALSE(CNonInteractiveSequence::IsFastForwarding());
+
+    EXPECT_FALSE(Game().OnCharacterTyped(kF4));
+    CLoadSaveWindow* save = GetOpenLoadSaveWindow();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetMode(), CLoadSaveWindow::kSaveMode);
+    save->Close();
+    Game().OnCharacterTyped('h');
+    EXPECT_FALSE(CChatWindow::IsOpen()) << "no chat line in a single-player game";
+    EXPECT_FALSE(Game().OnCharacterTyped(kF5));
+    ASSERT_NE(GetOpenLoadSaveWindow(), nullptr);
+    EXPECT_EQ(GetOpenLoadSaveWindow()->GetMode(), CLoadSaveWindow::kLoadMode);
+    GetOpenLoadSaveWindow()->Close();
+}
+
+TEST_F(DemoQuickSave, TheEndGameCreditsFillTheScreenAndAfterFiveSecondsAKeyReturnsToTheMainMenu)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    CShowCreditsAction show;
+    show.ResetToDefaults();
+    ASSERT_TRUE(show.Execute(nullptr, nullptr, nullptr, nullptr));
+    auto* credits =
+        dynamic_cast<CEndGameCreditsWindow*>(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetWidth(), Game().GetScreenWindow()->GetWidth());
+    EXPECT_EQ(credits->GetHeight(), Game().GetScreenWindow()->GetHeight());
+    EXPECT_EQ(credits->GetRect().left, 0);
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_FALSE(Game().IsInGame()) << "the game ended at the update after the action";
+
+    credits->Update(CEndGameCreditsWindow::kSecondsBeforeLeaving - credits->GetElapsed());
+    credits->Key('x');
+    Sleep(100);
+    Game().RunFrame();
+    ASSERT_EQ(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"), credits) << "5 seconds are not enough";
+    EXPECT_EQ(CMainMenuBase::GetCurrent(), nullptr);
+
+    credits->Update(0.01f);
+    EXPECT_TRUE(credits->Key('x'));
+    Sleep(100);
+    Game().RunFrame();
+    EXPECT_EQ(Game().GetScreenWindow()->FindChildByName("EndGameCreditsWindow"), nullptr);
+    EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
+}
+
+TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartNeedsAMissionSnapshot)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    Game().RequestRestart();
+    Sleep(100);
+    Game().RunFrame();
+    auto* died = dynamic_cast<CYouHaveDiedWindow*>(Game().GetScreenWindow()->FindChildByName("You Have Died"));
+    ASSERT_NE(died, nullptr);
+    EXPECT_FALSE(died->GetRestartButton()->IsEnabled()) << "the demo's start took no mission snapshot";
 }
 
 }  // namespace

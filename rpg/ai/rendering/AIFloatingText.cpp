@@ -47,8 +47,8 @@ bool TextColor(std::int32_t player, CColor& color)
     }
     if (player < 0 || player > 3) return false;
     const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
-    const CColor* entry = options ? options->GetPlayerColor(static_cast<std::uint32_t>(player)) : nullptr;
-    color = entry ? *entry : neutral;
+    const auto index = static_cast<std::uint32_t>(player);
+    color = options && index < options->GetPlayerColorCount() ? options->GetPlayerColor(index) : neutral;
     return true;
 }
 

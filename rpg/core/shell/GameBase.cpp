@@ -110,12 +110,17 @@ float CGameBase::RunFrame()
 void CGameBase::Update(float seconds)
 {
     ++m_nUpdates;
-    // Calls posted by a deferred call run in the same pass.
-    while (m_DeferredCalls.GetCount() != 0) {
-        CCallback* callback = m_DeferredCalls[0];
-        m_DeferredCalls.RemoveAt(0);
-        callback->Invoke();
-        delete callback;
+    // Calls posted by a deferred call run in the same pass. A call that updates the game itself
+    // leaves the rest of the queue to this loop, so that the calls run one after another.
+    if (!m_bRunningDeferredCalls) {
+        m_bRunningDeferredCalls = true;
+        while (m_DeferredCalls.GetCount() != 0) {
+            CCallback* callback = m_DeferredCalls[0];
+            m_DeferredCalls.RemoveAt(0);
+            callback->Invoke();
+            delete callback;
+        }
+        m_bRunningDeferredCalls = false;
     }
 
     const SGameServices& services = GetGameServices();

@@ -10,7 +10,9 @@
 // allocates nothing.
 //
 // It also keeps the pause counters, the queue of deferred calls (run at the start of the next
-// update, outside the code that posts them; owned), the root window (owned), the frame-rate
+// update, outside the code that posts them, in the order they were posted; owned; an update made
+// inside a deferred call, such as the one a save's screen shot draws with, leaves the queue to the
+// update that runs it), the root window (owned), the frame-rate
 // line and three handlers of program-wide messages. Derived game classes do their own work in
 // `Update` and `Draw` and call the base operations last.
 //
@@ -130,6 +132,7 @@ private:
 
     bool                     m_bEngineStarted = false;
     CPooledArray<CCallback*> m_DeferredCalls;
+    bool                     m_bRunningDeferredCalls = false;
     CHandler                 m_IdleHandler;
     CHandler                 m_CharacterHandler;
     CHandler                 m_PlaySoundHandler;

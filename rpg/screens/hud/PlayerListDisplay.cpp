@@ -2,7 +2,6 @@
 
 #include "rpg/graphics2d/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/PlayerListClientData.h"
@@ -15,19 +14,19 @@ constexpr std::int32_t kTop = 50;
 
 }  // namespace
 
-void CPlayerListDisplay::Draw(CFrameInterface& frame) const
+void DrawPlayerList(CFrameInterface& frame)
 {
     const CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
     const CQurnStatBar*    bar = CQurnStatBar::GetInstance();
     if (!game || !game->IsNetworkGame() || !bar || !bar->IsQuickStatusShown()) return;
-    const CPlayerListClientData*     players = GetLocalCharacterClientData().GetPlayerList();
+    const CPlayerListClientData*     players = GetPlayerListClientData();
     const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
     CFont*                           font = options ? options->GetFont() : nullptr;
-    if (players && font) DrawPlayers(frame, *font, *players, *options);
+    if (players && font) DrawPlayerListRows(frame, *font, *players, *options);
 }
 
-void CPlayerListDisplay::DrawPlayers(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,
-                                     const CPlayerListDisplayOptions& options)
+void DrawPlayerListRows(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,
+                        const CPlayerListDisplayOptions& options)
 {
     const std::int32_t line = font.GetPointSize();
     CColorMaskBlitType* colouring = GetColorMaskBlitType();
@@ -36,18 +35,11 @@ void CPlayerListDisplay::DrawPlayers(CFrameInterface& frame, CFont& font, const 
     std::int32_t y = kTop;
     for (std::uint32_t i = 0; i < players.GetPlayerCount(); ++i) {
         const CPlayerListClientDataItem* player = players.GetPlayer(i);
-        const CColor*                    colour = options.GetPlayerColor(i);
-        if (!player || !colour) continue;
-        colouring->SetColor(*colour);
+        if (!player) continue;
+        colouring->SetColor(options.GetPlayerColor(i));
         font.DrawText(&frame, kLeft, y, player->GetName(), 0, 0);
         font.DrawNumber(&frame, kLeft, y + line, player->GetHealth(), 0);
         y += 2 * line;
     }
     font.SetDrawBlitType(saved);
-}
-
-CPlayerListDisplay& GetPlayerListDisplay()
-{
-    static CPlayerListDisplay display;
-    return display;
 }

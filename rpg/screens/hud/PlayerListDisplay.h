@@ -1,28 +1,23 @@
 #pragma once
-// CPlayerListDisplay
+// The multiplayer player list
 //
 // The multiplayer player list at the left edge of the screen, drawn with the game's overlays:
 // while a network game runs and the HUD's quick status is shown, each row of the local character
-// sheet's player list in that player's colour of "Player List Display Options", in its "Font":
-// the name at (10, y), the health as a number one line (the point size, rounded up) below; y
-// starts at 50 and moves down two lines a drawn row. An empty row draws nothing but keeps its
-// colour for its player, so colours stay with players.
+// sheet's player list in that player's colour of "Player List Display Options" (white past the
+// end of its colours), in its "Font": the name at (10, y), the health as a number one line (the
+// point size, rounded up) below; y starts at 50 and moves down two lines a drawn row. An empty row
+// draws nothing but keeps its colour for its player, so colours stay with players.
 //
-// Contract: stateless; GetPlayerListDisplay gives the one display, made on first use and kept for
-// the whole run. Main thread only.
+// Contract: stateless. Main thread only.
 
 class CFont;
 class CFrameInterface;
 class CPlayerListClientData;
 class CPlayerListDisplayOptions;
 
-class CPlayerListDisplay {
-public:
-    // The list, when the game's state asks for it (see above).
-    void Draw(CFrameInterface& frame) const;
-    // The rows of the list, whatever the game's state; a row without a colour is not drawn.
-    static void DrawPlayers(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,
-                            const CPlayerListDisplayOptions& options);
-};
-
-CPlayerListDisplay& GetPlayerListDisplay();
+// The list, when the game's state asks for it (see above); the session's HUD drawing calls it
+// every frame.
+void DrawPlayerList(CFrameInterface& frame);
+// The rows of the list, whatever the game's state.
+void DrawPlayerListRows(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,
+                        const CPlayerListDisplayOptions& options);

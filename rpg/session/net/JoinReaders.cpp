@@ -6,6 +6,8 @@
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
+#include "rpg/graphics2d/hue/HueRemapHolder.h"
+#include "rpg/rules/GameType.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/SessionPlayers.h"
@@ -14,6 +16,8 @@
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 
@@ -97,6 +101,29 @@ CClientOptionsToServerBlockReader& CClientOptionsToServerBlockReader::Get() { re
 void        CClientOptionsToServerBlockReader::SetJoinPassword(const char* password) { g_JoinPassword = password; }
 const char* CClientOptionsToServerBlockReader::GetJoinPassword() { return g_JoinPassword.GetCString(); }
 
+namespace {
+
+// A player who has a character (or its first child part, which carries a rider's colours) tinted
+// by a hue remap sees its colours there: colour 1, as the game type may adjust it, becomes the
+// first range's destination hue and colour 2 the second's.
+void ShowPlayerColours(CGameConnection& sender, std::uint32_t player)
+{
+    CLayerPart* character = CLayerHolder::GetPlayerCharacter(player);
+    if (character && character->GetNumChildren() != 0) character = character->GetChild(0);
+    auto*       entity = dynamic_cast<CEntityBase*>(character);
+    CObject*    remap = entity ? GetEntityHueRemap(*entity) : nullptr;
+    if (!remap || !remap->IsKindOf(CHueRemapHolder::GetStaticClassInfo())) return;
+    const CPlayerOptions& options = sender.GetPlayerOptions();
+    auto  colour1 = static_cast<float>(options.m_nColour1);
+    const CKivLayerHolder* session = CKivLayerHolder::GetKivSession();
+    if (CGameType* type = session ? session->GetGameType() : nullptr) type->AdjustPlayerColour(sender, colour1);
+    HueRemapSettings& settings = static_cast<CHueRemapHolder*>(remap)->m_settings;
+    settings.first.destHue = colour1;
+    settings.second.destHue = static_cast<float>(options.m_nColour2);
+}
+
+}  // namespace
+
 bool CClientOptionsToServerBlockReader::Send()
 {
     CGameSessionCallbacks* callbacks = Callbacks();
@@ -163,6 +190,7 @@ void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
     sender->GetPlayerOptions() = options;
     sender->m_bAdmitted = true;
     block.SetReaderGate(nullptr);
+    ShowPlayerColours(*sender, player);
 }
 
 // ---- start-game information ------------------------------------------------------------------

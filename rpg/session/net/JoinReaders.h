@@ -6,7 +6,8 @@
 //    The server refuses a build below GetOldestCompatibleBuild() ("Version") and a password that differs from
 //    its own other than in case ("password") by disconnecting the player with the reason;
 //    only then are the options stored and the player admitted (until then the server reads no
-//    other block of the player and sends it nothing, GameSessionCallbacks.h). An address that
+//    other block of the player and sends it nothing, GameSessionCallbacks.h). A player whose
+//    character is tinted by a hue remap (options sent again once it plays) gets its colours there. An address that
 //    keeps sending wrong passwords is slowed (JoinPasswordGuesses.h): while it waits, its
 //    password is refused unchecked.
 // 2. The server sends the start-game information ("CStartGameInfoBlockReader": the game type,

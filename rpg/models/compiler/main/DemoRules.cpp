@@ -56,6 +56,12 @@ void WriteStartup()
                   DemoLine("Eye Size", "24"));
 
     PutObject("Resources/AutoMap Options.txt", "CAutoMapOptions", "");
+    // The network game's player list: player i's name and health in colour i.
+    std::string playerColors;
+    for (const char* colour : {"90,150,255,255", "255,80,80,255", "110,220,110,255", "250,220,90,255"})
+        playerColors += DemoLine("Color", colour);
+    PutObject("Resources/Player List Display Options.txt", "CPlayerListDisplayOptions",
+              DemoLine("Font", "Window Font") + DemoNested("Player Colors", DemoArray(playerColors)));
 
     // The words on the intro picture (its overlay is named after the picture).
     const auto overlay = [](const char* font, int x, int y, int width, const char* text) {

@@ -13,8 +13,8 @@ namespace {
 
 using PlayerListDisplay = FontTest;
 
-// Pure red, green and blue as the 16-bit screen holds them.
-constexpr std::uint32_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F;
+// Pure red, green, blue and white as the 16-bit screen holds them.
+constexpr std::uint32_t kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kWhite = 0xFFFF;
 
 // The pixel values drawn within the rows [top, bottom).
 std::set<std::uint32_t> ColoursOfRows(const CFrame& frame, std::int32_t top, std::int32_t bottom)
@@ -26,7 +26,7 @@ std::set<std::uint32_t> ColoursOfRows(const CFrame& frame, std::int32_t top, std
     return colours;
 }
 
-TEST_F(PlayerListDisplay, EachPlayerTakesTwoLinesInItsColourAndAnEmptyRowKeepsItsColour)
+TEST_F(PlayerListDisplay, EachPlayerTakesTwoLinesInItsColourAnEmptyRowKeepsItsColourAndAShortListDrawsWhite)
 {
     CPlayerListDisplayOptions options;
     options.ResetToDefaults();
@@ -53,22 +53,22 @@ TEST_F(PlayerListDisplay, EachPlayerTakesTwoLinesInItsColourAndAnEmptyRowKeepsIt
 
     auto font = MakeFont(10.0f);
     auto frame = MakeTarget(200, 140);
-    CPlayerListDisplay::DrawPlayers(*frame, *font, players, options);
+    DrawPlayerListRows(*frame, *font, players, options);
 
     // Lines of 10 pixels from y 50: Anna and her health in red, the empty second row draws
-    // nothing and Cleo is in the third colour; Dara has no colour and is left out.
+    // nothing and Cleo is in the third colour; Dara, past the colours, is drawn in white.
     EXPECT_EQ(ColoursOfRows(*frame, 50, 70), std::set<std::uint32_t>{kRed});
     EXPECT_EQ(ColoursOfRows(*frame, 70, 90), std::set<std::uint32_t>{kBlue});
-    EXPECT_TRUE(ColoursOfRows(*frame, 90, 140).empty());
+    EXPECT_EQ(ColoursOfRows(*frame, 90, 110), std::set<std::uint32_t>{kWhite});
+    EXPECT_TRUE(ColoursOfRows(*frame, 110, 140).empty());
     EXPECT_TRUE(ColoursOfRows(*frame, 0, 50).empty());
     EXPECT_FALSE(ColoursOfRows(*frame, 0, 140).count(kGreen));
 }
 
-TEST_F(PlayerListDisplay, OutsideANetworkGameNothingIsDrawnAndTheDisplayIsOne)
+TEST_F(PlayerListDisplay, OutsideANetworkGameNothingIsDrawn)
 {
-    EXPECT_EQ(&GetPlayerListDisplay(), &GetPlayerListDisplay());
     auto frame = MakeTarget();
-    GetPlayerListDisplay().Draw(*frame);
+    DrawPlayerList(*frame);
     EXPECT_EQ(InkOf(*frame), Ink{});
 }
 

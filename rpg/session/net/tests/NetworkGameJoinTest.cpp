@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
+#include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -20,6 +21,7 @@
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
@@ -169,13 +171,14 @@ public:
         m_ToServer.BuildReaderList(1, readers, 3);
     }
 
-    void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password)
+    void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password,
+                     std::uint32_t colour1 = 0, std::uint32_t colour2 = 0)
     {
         CMessageBlock& block = m_ToServer;
         block.BeginBlock(CClientOptionsToServerBlockReader::Get(), 0);
         block.WriteString(name);
-        block.WriteU32(0);
-        block.WriteU32(0);
+        block.WriteU32(colour1);
+        block.WriteU32(colour2);
         block.WriteBool(true);
         block.WriteU32(build);
         block.WriteString(password);
@@ -216,7 +219,10 @@ public:
 
     // Runs the host's frames, polling this client, until the condition holds (60 s at most).
     bool RunUntil(const std::function<bool()>& done) { return RunFrames(m_Host, done, {m_Session.get()}); }
-    void SendOptions(const char* password) { CRawClient::SendOptions(*m_Session, "Raw", 2993, password); }
+    void SendOptions(const char* password, std::uint32_t colour1 = 0, std::uint32_t colour2 = 0)
+    {
+        CRawClient::SendOptions(*m_Session, "Raw", 2993, password, colour1, colour2);
+    }
 
     CNetSession&     Session() { return *m_Session; }
     CGameConnection& Record() { return *m_pRecord; }
@@ -415,6 +421,26 @@ TEST_F(NetworkGameJoinTest, ReadyToSpawnIsTakenOnceAJoinHoweverOftenItComes)
     EXPECT_NE(raw.Record().m_nClientPlayerNumber, 0u);
     EXPECT_EQ(m_game->m_nCharactersMade, 1u);
     EXPECT_LT(std::filesystem::file_size("Servers.txt"), before + 64) << "one number recorded";
+}
+
+TEST_F(NetworkGameJoinTest, OptionsSentAgainWhilePlayingTintTheCharactersHueRemapWithThePlayersColours)
+{
+    Host("");
+    CJoinedRawClient raw(*m_game, "127.0.0.5", "Tinted");
+    ASSERT_TRUE(raw.m_bJoined);
+    raw.SendOptions("", 10, 20);
+    raw.SendReadyToSpawn(raw.Session(), 0);
+    ASSERT_TRUE(raw.RunUntil([&] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));
+    auto* character = dynamic_cast<CEntityBase*>(CLayerHolder::GetPlayerCharacter(1));
+    ASSERT_NE(character, nullptr);
+    auto* remap = new CHueRemapHolder;
+    remap->ResetToDefaults();
+    SetEntityHueRemap(*character, remap);
+
+    raw.SendOptions("", 120, 240);
+    ASSERT_TRUE(raw.RunUntil([&] { return remap->m_settings.first.destHue == 120.0f; }));
+    EXPECT_EQ(remap->m_settings.second.destHue, 240.0f);
+    EXPECT_EQ(remap->m_settings.first.sourceHue, 0.0f) << "only the destination hues";
 }
 
 TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
