@@ -12,8 +12,10 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/CheckpointRace.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/LittleEndian.h"
@@ -386,6 +388,9 @@ void vlNetManagerDerived::HandleCheckpoint(netPacket& packet, int sender)
         return Refuse(sender, "HandleCheckpoint - invalid player", player);
     }
     m_checkpoints[player] = *packet.At(29);
+    const vlRaceManager* manager = vlRaceManager::GetInstance();
+    if (auto* race = dynamic_cast<vlCheckpointRace*>(manager ? manager->GetRace() : nullptr))
+        race->HitPlayerCheckpointLocal(*packet.At(29), player);
 }
 
 void vlNetManagerDerived::HandleShootPlayer(netPacket& packet, int sender)
