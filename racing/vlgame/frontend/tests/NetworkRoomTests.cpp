@@ -61,10 +61,16 @@ public:
         playerConfigTicks.push_back(GetTickCount());
         vlNetManagerDerived::HandlePlayerConfig(packet, sender);
     }
+    // A host that answers the search but drops every join request when `answerJoins` is false.
+    int HandleJoinRequest(netPacket& packet, const sockaddr_in& from) override
+    {
+        return answerJoins ? vlNetManagerDerived::HandleJoinRequest(packet, from) : -1;
+    }
 
     OtherFrontEnd              fe;
     std::vector<std::uint32_t> playerConfigTicks;
     int                        players = 0;
+    bool                       answerJoins = true;
 };
 
 class NetworkRoom : public HubTest {
@@ -220,6 +226,25 @@ TEST_F(NetworkRoom, TheJoinersRoomFindsTheHostSendsOneCarChoiceAndSearchesAgainW
     other->Quit(netReasonQuit);
     ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kSearching; }));
     EXPECT_LT(net->GetMyIndex(), 0);
+}
+
+// A host that answers the search but never the join: the joining room gives up 6 s after its
+// join went out and shows the error box.
+TEST_F(NetworkRoom, AJoinLeftUnansweredEndsInTheErrorBoxAfterSixSeconds)
+{
+    other = std::make_unique<OtherMachine>(port);
+    other->Host(Wide("Hosty").data(), 2);
+    other->answerJoins = false;
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleJoin);
+    ASSERT_TRUE(Until([&] { return Room() && Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kSearching; }));
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kJoining; }));
+    const float joined = datClock::GetElapsed();
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kHostLost; }));
+    EXPECT_GE(datClock::GetElapsed() - joined, vlFeNetworkWaitForPlayersScreen::kJoinTimeoutSeconds);
+    EXPECT_STREQ(Room()->GetErrorKey(), "WP_JoinFailedMessage");
+    EXPECT_LT(vlNetManagerDerived::GetInstance()->GetMyIndex(), 0);
 }
 
 TEST_F(NetworkRoom, TheRaceDescriptionNamesCityPlayersKindRaceTeamsAndCarSet)
