@@ -12,7 +12,9 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
@@ -205,7 +207,14 @@ void vlNetManagerDerived::HandlePauseSimulation(netPacket& packet, int sender)
         PassOn(packet);
     else if (!FromHost(sender))
         return;
+    else if (!IsValidPlayer(*packet.At(28)))
+        return Refuse(sender, "HandlePauseSimulation - invalid player", *packet.At(28));
     PostGameRequest(kRequestPause);
+    // Every machine shows the race as paused by that player.
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->Open(*packet.At(28));
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->Pause();
 }
 
 void vlNetManagerDerived::HandleResumeSimulation(netPacket& packet, int sender)
@@ -217,6 +226,14 @@ void vlNetManagerDerived::HandleResumeSimulation(netPacket& packet, int sender)
     else if (!FromHost(sender))
         return;
     PostGameRequest(kRequestResume);
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance()) {
+        menu->CloseOthers(nullptr);
+        menu->ClosePause();
+    }
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->SetControlAll(true, true);
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->Resume();
 }
 
 void vlNetManagerDerived::HandleComplaint(netPacket& packet, int sender)

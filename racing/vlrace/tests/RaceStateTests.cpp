@@ -398,6 +398,38 @@ TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
     ioShutdown();
 }
 
+// A network race's pause and resume come through the host: the lone host's own pause pauses
+// the game and shows the menu as opened by its player; its resume closes the menu again.
+TEST_F(RaceStateTest, ANetworkPauseAndResumeGoThroughTheHostToThePauseMenu)
+{
+    vlNetManagerDerived::Create();
+    vlNetManagerDerived& net = *vlNetManagerDerived::GetInstance();
+    static const std::uint16_t kHostName[] = {'A', 0};
+    net.Host(kHostName, 2);
+    ioInit(nullptr);
+    vlGameState::Create();
+    vlPopupMgr::Create();
+    vlPauseMenu&        menu = *vlPauseMenu::Create();
+    vlRaceStateDerived& state = StartSprint();
+    vlGameState&        game = *vlGameState::GetInstance();
+    state.Request(vlRaceStateDerived::kRacing);
+    net.SendPauseSimulation();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestPause);
+    EXPECT_EQ(menu.GetOpener(), 0);
+    game.ProcessRequests();
+    net.SendResumeSimulation();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestResume);
+    EXPECT_EQ(menu.GetOpener(), -1);
+
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
+    vlGameState::Destroy();
+    ioShutdown();
+    vlNetManagerDerived::Destroy();
+}
+
 using RaceStateDeathTest = RaceStateTest;
 
 TEST_F(RaceStateDeathTest, AnUpdateOutsideTheStatesStops)
