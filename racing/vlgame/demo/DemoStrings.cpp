@@ -53,6 +53,9 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"WP_JoinFailedMessage", "The game could not be joined."}, {"WP_NotHostingMessage", "That machine hosts no game."},
     {"WP_SessionFullMessage", "The game is full."}, {"WP_SessionSealedMessage", "The game has already started."},
     {"WP_BadConnectionMessage", "The connection to the host is too poor."},
+    {"WP_CreateGameFailed", "The game could not be created."}, {"MB_ConfirmBoot", "Remove this player from the game?"},
+    {"MB_ConfirmExitScreen", "Leave the game?"}, {"MB_ConfirmExitScreen_Host", "Leave the game? It ends for everyone."},
+    {"IO_Yes", "Yes"}, {"IO_No", "No"},
     // What a network race shows when members leave or the host picks the next race.
     {"PM_Disconnected", "Disconnected"}, {"PM_Connection_Lost", "The connection was lost"},
     {"PM_Ejected", "You were removed from the game"}, {"PM_Host_Quit", "The host has left"},

@@ -59,6 +59,7 @@ struct SideRun {
     bool        menuAsked = false, hostingSaid = false, chatSent = false, accepted = false, quitAsked = false;
     bool        countdownRunning = false, countedSaid = false;
     bool        otherCarInRace = false, finished = false, finishedSaid = false;
+    int         raceState = -1, checkpointsHit = -1;   // the last seen in the race
     ScriptedDriver driver;
     int         joinerCarOnHost = -1, joinerColourOnHost = -1;
     std::string chatLine, countdown, countdownShown, otherName;
@@ -158,8 +159,12 @@ void InTheRace(SideRun& side)
     const vlPlayer*   me = vlGetPlayer(local);
     vlRaceManager*    manager = vlRaceManager::GetInstance();
     vlRaceBase*       race = manager ? manager->GetRace() : nullptr;
+    if (me && race && state < vlRaceStateDerived::kRacing)
+        side.raceState = state;
     if (!me || !race || state < vlRaceStateDerived::kRacing)
         return;
+    side.raceState = state;
+    side.checkpointsHit = race->GetProgress(local).checkpointsHit;
     side.otherCarInRace = side.otherCarInRace || vlGetPlayer(1 - local);
     side.finished = side.finished || race->GetProgress(local).finished;
     if (side.finished)
@@ -218,7 +223,8 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (std::string(role) + ".seen"))
         << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
         << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
-        << "\notherCar=" << side.otherCarInRace << "\nfinished=" << side.finished << "\n";
+        << "\notherCar=" << side.otherCarInRace << "\nfinished=" << side.finished << "\nraceState=" << side.raceState
+        << "\ncheckpoints=" << side.checkpointsHit << "\n";
     EXPECT_EQ(code, 0);
 }
 
@@ -295,7 +301,9 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
         EXPECT_EQ(Seen(meet, role, "otherCar"), "1");
-        EXPECT_EQ(Seen(meet, role, "finished"), "1");
+        // Where a side that did not finish stopped: its race state and checkpoints counted.
+        EXPECT_EQ(Seen(meet, role, "finished"), "1")
+            << "race state " << Seen(meet, role, "raceState") << ", checkpoints " << Seen(meet, role, "checkpoints");
         const std::string other = std::string("hit by player ") + (std::string(role) == "host" ? "1" : "0");
         EXPECT_NE(log(role).find("Checkpoint 0 " + other), std::string::npos);
         EXPECT_EQ(MissingFileLines(log(role)), "");
