@@ -2,7 +2,9 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
@@ -27,6 +29,13 @@ vlPowerUpState* PowerUpsOf(int index)
 {
     const vlRacer* racer = RacerAt(index);
     return racer != nullptr ? racer->GetCar()->GetPowerUpState() : nullptr;
+}
+
+// The session of a network race, or none.
+vlNetManagerDerived* RaceSession()
+{
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    return VLCONFIG.mRaceConfig.mNetworkRace && net && net->InNetworkGame() ? net : nullptr;
 }
 
 } // namespace
@@ -64,6 +73,7 @@ int vlBattleRace::CarrierTeam() const
 
 void vlBattleRace::Hand(int to)
 {
+    mAsked = false;
     if (vlPowerUpState* from = PowerUpsOf(mCarrier))
         from->ResetFlag();
     mCarrier = kNoCarrier;
@@ -80,6 +90,10 @@ void vlBattleRace::UpdateRules()
     const vlRacerList*        racers = vlRacerList::GetInstance();
     if (!HasObject() || state == nullptr || racers == nullptr || state->GetState() != vlRaceStateDerived::kRacing)
         return;
+    if (RaceSession()) {
+        AskHost(VLCONFIG.mRaceConfig.LocalPlayer());
+        return;
+    }
     if (mCarrier != kNoCarrier) {
         const vlPowerUpState* powerUps = PowerUpsOf(mCarrier);
         if (powerUps == nullptr || !powerUps->IsFlagCarrier()) {
@@ -103,13 +117,90 @@ void vlBattleRace::UpdateRules()
     }
 }
 
+void vlBattleRace::AskHost(int local)
+{
+    vlNetManagerDerived* net = RaceSession();
+    const vlRacer*       racer = RacerAt(local);
+    if (mAsked || !net || !racer)
+        return;
+    const Vector3& at = racer->GetMatrix().d;
+    if (mCarrier == kNoCarrier) {
+        mAsked = IsInCheckpoint(kSpawn, at, false, nullptr);
+        if (mAsked)
+            net->SendPickupFlag(local, 0);
+    } else if (mCarrier == local) {
+        const vlPowerUpState* powerUps = PowerUpsOf(local);
+        mAsked = true;
+        if (powerUps == nullptr || !powerUps->IsFlagCarrier()) {
+            const float position[3] = {at.x, at.y, at.z};
+            net->SendDropFlag(position, local, 0);
+        } else if (IsInCheckpoint(kDelivery, at, false, nullptr)) {
+            net->SendReturnFlag(local, true, 0, 0);
+        } else {
+            mAsked = false;
+        }
+    }
+}
+
+bool vlBattleRace::PickUpFlag(int player, bool refused)
+{
+    if (refused || mCarrier != kNoCarrier || PowerUpsOf(player) == nullptr) {
+        if (player == VLCONFIG.mRaceConfig.LocalPlayer())
+            mAsked = false;
+        return false;
+    }
+    coreDisplayf("vlBattleRace - racer %d takes the %s", player, IsBomb() ? "bomb" : "flag");
+    Hand(player);
+    return true;
+}
+
+void vlBattleRace::ReturnFlag(int player)
+{
+    if (player != mCarrier || mCarrier == kNoCarrier)
+        return;
+    coreDisplayf("vlBattleRace - racer %d scores", mCarrier);
+    AddScore(mCarrier, 1, IsTeamMode());
+    Hand(kNoCarrier);
+}
+
+void vlBattleRace::DropFlag(int player)
+{
+    if (player != mCarrier || mCarrier == kNoCarrier)
+        return;
+    coreDisplayf("vlBattleRace - racer %d dropped the %s", mCarrier, IsBomb() ? "bomb" : "flag");
+    Hand(kNoCarrier);
+}
+
+void vlBattleRace::ResetFlag() { Hand(kNoCarrier); }
+
 void vlBattleRace::StealFlag(int carrier, int other)
+{
+    // In a network race the carrier's machine asks the host to hand the object over.
+    if (vlNetManagerDerived* net = RaceSession()) {
+        if (carrier == VLCONFIG.mRaceConfig.LocalPlayer() && MayPass(carrier, other) && !mAsked) {
+            mAsked = true;
+            net->SendSwapFlag(carrier, other, 0, 0);
+        }
+        return;
+    }
+    SwapFlag(carrier, other);
+}
+
+bool vlBattleRace::MayPass(int carrier, int other) const
 {
     const vlRacer* thief = RacerAt(other);
     const vlRacer* holder = RacerAt(carrier);
-    if (carrier != mCarrier || mCarrier == kNoCarrier || other == carrier || thief == nullptr || holder == nullptr ||
-        PowerUpsOf(other) == nullptr || (IsTeamMode() && thief->team == holder->team))
+    return carrier == mCarrier && mCarrier != kNoCarrier && other != carrier && thief != nullptr && holder != nullptr &&
+           PowerUpsOf(other) != nullptr && !(IsTeamMode() && thief->team == holder->team);
+}
+
+void vlBattleRace::SwapFlag(int carrier, int other)
+{
+    if (!MayPass(carrier, other)) {
+        if (carrier == VLCONFIG.mRaceConfig.LocalPlayer())
+            mAsked = false;
         return;
+    }
     coreDisplayf("vlBattleRace - racer %d steals the %s from racer %d", other, IsBomb() ? "bomb" : "flag", carrier);
     Hand(other);
 }

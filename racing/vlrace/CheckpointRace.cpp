@@ -1,6 +1,8 @@
 #include "racing/vlrace/CheckpointRace.h"
 
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -22,6 +24,7 @@ void vlCheckpointRace::Reset()
 {
     vlRaceBase::Reset();
     ResetMarkers();
+    mRequestedCheckpoint = -1;
 }
 
 void vlCheckpointRace::ResetMarkers()
@@ -37,36 +40,67 @@ void vlCheckpointRace::ResetMarkers()
             marker.Show();
 }
 
-bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
+int vlCheckpointRace::CheckpointReached(int i, const Vector3& position)
+{
+    const vlRaceProgress& progress = GetProgress(i);
+    const int             count = std::min(GetCheckpointCount(), vlRaceProgress::kCheckpointBits);
+    const bool            ordered = mRaceType >= kFirstOrderedType;
+    for (int c = ordered ? progress.checkpointsHit : 0; c < count; ++c) {
+        if (!progress.HasHit(c) && IsInCheckpoint(c, position, false, nullptr))
+            return c;
+        if (ordered)
+            break;
+    }
+    return -1;
+}
+
+bool vlCheckpointRace::ApplyHit(int i, int c, float clock)
 {
     vlRaceProgress& progress = GetProgress(i);
     const int       count = std::min(GetCheckpointCount(), vlRaceProgress::kCheckpointBits);
-    const bool      ordered = mRaceType >= kFirstOrderedType;
-    for (int c = ordered ? progress.checkpointsHit : 0; c < count; ++c) {
-        if (progress.HasHit(c) || !IsInCheckpoint(c, position, false, nullptr)) {
-            if (ordered)
-                break;
-            continue;
-        }
-        progress.SetHit(c);
-        ++progress.checkpointsHit;
-        if (i == 0) {
-            mMarkers[static_cast<std::size_t>(c)].Hit();
-            if (ordered && c + 1 < count)
-                mMarkers[static_cast<std::size_t>(c + 1)].Show();
-        }
-        coreDisplayf("Checkpoint %d hit by player %d", c, i);
-        // The audio speaks about the local player and the hookman (the first opponent).
-        if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && (i == 0 || i == OpponentParticipant(0)))
-            audio->CheckpointHit(i == 0);
-        break;
+    progress.SetHit(c);
+    ++progress.checkpointsHit;
+    const int local = VLCONFIG.mRaceConfig.LocalPlayer();
+    if (i == local) {
+        mMarkers[static_cast<std::size_t>(c)].Hit();
+        if (mRaceType >= kFirstOrderedType && c + 1 < count)
+            mMarkers[static_cast<std::size_t>(c + 1)].Show();
     }
+    coreDisplayf("Checkpoint %d hit by player %d", c, i);
+    // The audio speaks about the local player and the hookman (the first opponent).
+    if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && (i == local || i == OpponentParticipant(0)))
+        audio->CheckpointHit(i == local);
     if (progress.finished || progress.checkpointsHit < count)
         return false;
     progress.finished = 1;
     progress.finishTime = clock;
     InsertFinisher(i);
     return true;
+}
+
+void vlCheckpointRace::RequestStateAfterFinish()
+{
+    vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    const int           finished = GetFinishedCount();
+    if (!state)
+        return;
+    if (finished == 1)
+        state->Request(vlRaceStateDerived::kFirstFinished);
+    if (finished == GetRacingCount())
+        state->Request(vlRaceStateDerived::kAllFinished);
+}
+
+void vlCheckpointRace::HitPlayerCheckpointLocal(int checkpoint, int player)
+{
+    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    const int count = std::min(GetCheckpointCount(), vlRaceProgress::kCheckpointBits);
+    if (player < 0 || player >= std::min(OpponentParticipant(0), kMaxPlayers) || !mPlayerPresent[player] ||
+        checkpoint < 0 || checkpoint >= count || GetProgress(player).HasHit(checkpoint) || GetProgress(player).finished) {
+        coreWarningf("vlCheckpointRace::HitPlayerCheckpointLocal - checkpoint %d of player %d not open", checkpoint, player);
+        return;
+    }
+    if (ApplyHit(player, checkpoint, state ? state->RaceClock() : 0.0f))
+        RequestStateAfterFinish();
 }
 
 bool vlCheckpointRace::ParticipantPosition(int participant, Vector3& position) const
@@ -132,21 +166,28 @@ void vlCheckpointRace::UpdateRules()
     vlPlayerManager*    players = vlPlayerManager::GetInstance();
     if (!state || !players || (state->GetState() != vlRaceStateDerived::kRacing && state->GetState() != vlRaceStateDerived::kFirstFinished))
         return;
-    const auto finish = [&] {
-        const int finished = GetFinishedCount();
-        if (finished == 1)
-            state->Request(vlRaceStateDerived::kFirstFinished);
-        if (finished == GetRacingCount())
-            state->Request(vlRaceStateDerived::kAllFinished);
-    };
-    const int firstOpponent = OpponentParticipant(0);
-    const int n = std::min(firstOpponent, kMaxPlayers);
+    // In a network race each machine tests only its own player and asks the host to count the
+    // hit; every machine counts it, its own included, when the host's copy arrives, so all of
+    // them count the players' hits in the host's order.
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    const bool           network = VLCONFIG.mRaceConfig.mNetworkRace && net && net->InNetworkGame();
+    const int            local = VLCONFIG.mRaceConfig.LocalPlayer();
+    const int            n = std::min(OpponentParticipant(0), kMaxPlayers);
     for (int i = 0; i < n; ++i) {
         const vlPlayer* player = players->GetPlayer(i);
-        if (!mPlayerPresent[i] || !player || GetProgress(i).finished)
+        if (!mPlayerPresent[i] || !player || GetProgress(i).finished || (network && i != local))
             continue;
-        if (UpdatePlayer(i, player->GetMatrix().d, state->RaceClock()))
-            finish();
+        const int c = CheckpointReached(i, player->GetMatrix().d);
+        if (c < 0) {
+            continue;
+        } else if (!network) {
+            if (ApplyHit(i, c, state->RaceClock()))
+                RequestStateAfterFinish();
+        } else if (c != mRequestedCheckpoint) {
+            // Asked once for as long as the car stays in the checkpoint.
+            mRequestedCheckpoint = c;
+            net->SendCheckpoint(i, c, 0);
+        }
     }
     // The opponents pass the same checkpoints where the AI put their cars.
     for (int i = 0; i < GetOpponentCount(); ++i) {
@@ -154,7 +195,7 @@ void vlCheckpointRace::UpdateRules()
         const int participant = OpponentParticipant(i);
         if (!GetOpponentPosition(i, position) || participant >= GetParticipantCount() || GetProgress(participant).finished)
             continue;
-        if (UpdatePlayer(participant, position, state->RaceClock()))
-            finish();
+        if (const int c = CheckpointReached(participant, position); c >= 0 && ApplyHit(participant, c, state->RaceClock()))
+            RequestStateAfterFinish();
     }
 }

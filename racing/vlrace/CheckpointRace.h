@@ -3,8 +3,10 @@
 // race's checkpoints (in file order for the ordered types 7 to 9, in any order for 4 to 6);
 // passing the last one finishes it at the race clock. The first finisher requests the race
 // state "FirstFinished" (5), the last racer to finish "AllFinished" (6). Hits are kept in the
-// progress records' 128 hit bits; checkpoints past the bits cannot be hit. Owned by the race
-// manager; main thread only; a frame allocates nothing.
+// progress records' 128 hit bits; checkpoints past the bits cannot be hit. In a network race
+// a machine tests only its own player and sends the hit to the host, and every machine counts
+// the hits the host passes on (HitPlayerCheckpointLocal). Owned by the race manager; main
+// thread only; a frame allocates nothing.
 
 #include "racing/vlrace/CP.h"
 #include "racing/vlrace/RaceBase.h"
@@ -26,6 +28,9 @@ public:
     // open one, then from checkpoint to checkpoint over the open ones in file order; 0 once
     // finished, -1 for a participant with no known position.
     void UpdateProgress(int participant, vlRaceProgress& progress) override;
+    // A hit the host passed on: counted unless the checkpoint is not open for that player (out
+    // of range, already hit, a player who is not racing), which is reported and dropped.
+    void HitPlayerCheckpointLocal(int checkpoint, int player);
     // The base's restart, and the markers back to their start.
     void Reset() override;
     // Every marker back to its start: the first one shown (ordered), or all of them.
@@ -36,8 +41,13 @@ public:
 private:
     // Where the participant's car is: a present player's, or where the AI put an opponent's.
     bool ParticipantPosition(int participant, Vector3& position) const;
-    // Tests player i against its next checkpoint (or every open one); true when it finished.
-    bool UpdatePlayer(int i, const Vector3& position, float clock);
+    // The checkpoint that participant i, at `position`, is in and has still to pass (its next
+    // one in an ordered race, any open one otherwise); -1 for none.
+    int  CheckpointReached(int i, const Vector3& position);
+    // Counts checkpoint c for participant i; true when that finished the race for it.
+    bool ApplyHit(int i, int c, float clock);
+    void RequestStateAfterFinish();
 
     std::vector<vlCP> mMarkers;
+    int               mRequestedCheckpoint = -1;   // the local player's hit the host was asked to count
 };

@@ -260,8 +260,10 @@ void vlPlayer::Update()
         m_hud->Update();
     if (CanChat())
         CheckTalkKey();
-    if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot)
-        ApplyNetState(vlNetSmoothing{});
+    if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot) {
+        const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+        ApplyNetState(net ? net->GetSmoothing() : vlNetSmoothing{});
+    }
     else if (VLCONFIG.mLoadedRaceConfig.mNetworkRace)
         SendNetState();
     RefreshDebugPosition();

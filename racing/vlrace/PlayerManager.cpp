@@ -11,6 +11,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
@@ -125,6 +126,22 @@ vlPlayerManager* vlPlayerManager::GetInstance() { return g_players; }
 
 vlPlayer* vlGetPlayer(int i) { return g_players ? g_players->GetPlayer(i) : nullptr; }
 
+bool vlPlayerManager::IsNetworkSlotValid(int i, const vlRaceConfig& race)
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (!net || !net->InNetworkGame()) {
+        if (i == race.mLocalNetworkSlot)
+            return true;
+        coreWarningf("Not connected so player #%d is not valid", i + 1);
+        return false;
+    }
+    if (!net->IsMember(i)) {
+        coreWarningf("Player #%d is not valid", i + 1);
+        return false;
+    }
+    return true;
+}
+
 vlPlayerManager::vlPlayerManager()
 {
     vlTurboBlur::Reset();
@@ -135,15 +152,14 @@ vlPlayerManager::vlPlayerManager()
     const vlCityLevel* city = vlCityLevel::GetInstance();
     const Vector3      start = city ? city->World().carStart : Vector3{0.0f, 2.0f, 0.0f};
     for (int i = 0; i < m_count; ++i) {
-        if (race.mNetworkRace && i != race.mLocalNetworkSlot) {
-            // Until network play exists no peer is connected.
-            coreWarningf("Not connected so player #%d is not valid", i + 1);
+        if (race.mNetworkRace && !IsNetworkSlotValid(i, race))
             continue;
-        }
         const vlPlayerConfig& entry = race.mPlayers[i];
         const char*           car = vlNameOf(vlCarNames, entry.mCar);
         m_players[i] = std::make_unique<vlPlayer>(i, car ? car : "", entry.mController, entry.mLocalController != -1);
-        m_players[i]->team = race.mTeamMode != 1 && (i & 1) ? 1 : 2;
+        // A network player keeps the team the room gave it; otherwise odd slots face even ones
+        // unless every player races on one team.
+        m_players[i]->team = race.mNetworkRace && entry.mTeam != 0 ? entry.mTeam : race.mTeamMode != 1 && (i & 1) ? 1 : 2;
         // Side by side from the city's start.
         m_players[i]->SetResetPosition(start.x + 4.0f * static_cast<float>(i), start.y, start.z, 0.0f);
         m_players[i]->Reset();

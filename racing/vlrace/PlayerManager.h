@@ -1,7 +1,9 @@
 #pragma once
 // vlPlayerManager: the owner of the running race's players (at most kMaxPlayers, one slot
 // each, empty slots null). It builds a player for each slot below the race configuration's
-// player count, each with the car the configuration names; each frame it updates them (only
+// player count, each with the car the configuration names (in a network race one for each
+// member of the session: the local player's car follows its devices, the others' cars the
+// states and inputs their machines send); each frame it updates them (only
 // their paused updates while the simulation is paused). A killed player leaves its slot and
 // the racer list and stays, its car out of the world, until the manager goes. Engine managers
 // that the cars' building had to make (no city loaded) are deleted with it.
@@ -12,6 +14,7 @@
 #include <memory>
 
 class vlPlayer;
+class vlRaceConfig;
 
 class vlPlayerManager {
 public:
@@ -50,6 +53,9 @@ public:
 
 private:
     vlPlayerManager();
+    // In a network race a slot holds a player only for a member of the session; without a
+    // session only the local player's slot does.
+    static bool IsNetworkSlotValid(int i, const vlRaceConfig& race);
 
     std::unique_ptr<vlPlayer> m_players[kMaxPlayers];
     std::unique_ptr<vlPlayer> m_killed[kMaxPlayers];

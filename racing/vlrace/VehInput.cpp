@@ -10,6 +10,7 @@
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -246,6 +247,12 @@ void vehInput::Buttons(bool paused)
     }
 }
 
+bool vehInput::IsLocal() const
+{
+    const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+    return index == (race.mNetworkRace ? race.mLocalNetworkSlot : 0);
+}
+
 void vehInput::Keys()
 {
     const vlControl& c = *m_control;
@@ -297,7 +304,7 @@ void vehInput::ApplyToCar()
 void vehInput::UpdateMapped()
 {
     vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
-    if (index != 0 || !sim) {
+    if (!IsLocal() || !sim) {
         UpdateFeedback();
         return;
     }
@@ -365,8 +372,9 @@ void vehInput::UpdateFeedback()
 {
     vlCarSim*     sim = m_car ? m_car->GetCarSim() : nullptr;
     phRigidBody*  body = sim ? sim->GetBody() : nullptr;
-    const int     channel = index;
-    if (index != 0 || !FORCEFEEDBACK || !vlControl::SelectedController() || !FORCEFEEDBACK->HasDevice(channel) ||
+    // The local player's pad: channel 0, also for a network player of another index.
+    const int     channel = 0;
+    if (!IsLocal() || !FORCEFEEDBACK || !vlControl::SelectedController() || !FORCEFEEDBACK->HasDevice(channel) ||
         !body || sim->GetNumWheels() < 2)
         return;
     ioForceFeedback& ff = *FORCEFEEDBACK;

@@ -8,7 +8,9 @@
 // locally the pedals, handbrake, buttons and keys read as released.
 // Tunable "vehInput" in "tune/vehicle", named after the car.
 //
-// Only player 0's input reads the devices; a device kind of -1 reads nothing. The car is
+// Only the local player's input reads the devices (player 0's, or in a network race the
+// player of this machine's slot, whose peers' cars take their inputs from the network); a
+// device kind of -1 reads nothing. The car is
 // borrowed and outlives the input; the input owns its control mapping. Main thread only;
 // nothing allocates per frame.
 
@@ -67,6 +69,8 @@ public:
     bool       ReadsDevices() const { return deviceKind >= 0 && deviceKind <= 2; }
     int        MapZoom() const { return m_mapZoom; }
     int        Direction() const { return m_direction; }
+    // Whether this input belongs to the player at this machine's devices.
+    bool       IsLocal() const;
     int        PedalState() const { return m_pedal; }
 
     float SteerRate = 10.0f;

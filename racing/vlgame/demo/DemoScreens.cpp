@@ -115,6 +115,10 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
     // The race's loading picture, scaled to the screen as it loads.
     files["texture_x/" + std::string(kDemoRace) + "_ls.tga"] =
         TextPicture(small, 240, 180, 0x203020, {"Demo Sprint", "", "two laps round the block", "against two opponents"}, 70);
+    // A network race draws one of the city's seven loading pictures at random.
+    for (int picture = 0; picture < 7; ++picture)
+        files["texture_x/ui_loadscreen_la_0" + std::to_string(picture) + ".tga"] =
+            TextPicture(small, 160, 120, 0x203020, {"Network race"}, 50);
     files["texture_x/ui_vl2load_logo.tga"] = TextPicture(large, 256, 64, 0x203060, {"vl2 demo"}, 42);
     files["texture_x/ui_vl2load_nowloading.tga"] = TextPicture(large, 256, 64, 0x602030, {"now loading"}, 42);
     for (const FramePiece& piece : kFramePieces)

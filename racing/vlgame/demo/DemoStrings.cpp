@@ -41,6 +41,30 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"JOIN_NoHost", "Looking for a game..."}, {"LOBBY_ClientStarting", "The host is starting the race"},
     {"LOBBY_Starting", "Starting"}, {"LOBBY_Starting3", "3"}, {"LOBBY_Starting2", "2"}, {"LOBBY_Starting1", "1"},
     {"LOBBY_StartingGo", "Go!"},
+    // The network room's rows, headings, button hints and boxes.
+    {"JOIN_Host", "Host"}, {"JOIN_Circuit_Race", "Circuit race"}, {"JOIN_Career_Race", "Career race"},
+    {"JOIN_Cruise", "Cruise"}, {"JOIN_Race_Editor_Race", "Race editor race"},
+    {"JOIN_WaitingForPlayerToJoin", "Waiting for a player"}, {"JOIN_Starting_Game_Num_Players", "Players:"},
+    {"CM_TeamsNone", "No teams"}, {"CM_TeamsBalanced", "Balanced teams"}, {"CM_TeamsUnbalanced", "Free teams"},
+    {"FEChat_Heading", "Chat"}, {"BT_to_show_chat_keyboard", "Chat"}, {"BT_back_to_cancel_input", "Cancel"},
+    {"BT_boot_player", "Boot player"}, {"BT_change_team_membership", "Change team"},
+    {"BT_NAT_Ready", "Everyone is connected"}, {"BT_NAT_Waiting", "Connecting the players"},
+    {"WP_HostLostMessage", "The host has left the game."}, {"WP_BootMessage", "The host has removed you from the game."},
+    {"WP_JoinFailedMessage", "The game could not be joined."}, {"WP_NotHostingMessage", "That machine hosts no game."},
+    {"WP_SessionFullMessage", "The game is full."}, {"WP_SessionSealedMessage", "The game has already started."},
+    {"WP_BadConnectionMessage", "The connection to the host is too poor."},
+    {"WP_CreateGameFailed", "The game could not be created."}, {"MB_ConfirmBoot", "Remove this player from the game?"},
+    {"MB_ConfirmExitScreen", "Leave the game?"}, {"MB_ConfirmExitScreen_Host", "Leave the game? It ends for everyone."},
+    {"IO_Yes", "Yes"}, {"IO_No", "No"},
+    // What a network race shows when members leave or the host picks the next race.
+    {"PM_Disconnected", "Disconnected"}, {"PM_Connection_Lost", "The connection was lost"},
+    {"PM_Ejected", "You were removed from the game"}, {"PM_Host_Quit", "The host has left"},
+    {"CM_InvalidNetworkOption", "Not in a network game"},
+    {"host_left", "left the game"}, {"host_me_left", "You left the game"}, {"host_ejected_me", "removed you from the game"},
+    {"host_connection_lost", "The connection to the host was lost"}, {"host_disconnected", "The host disconnected"},
+    {"peer_left", "left the game"}, {"peer_got_ejected", "was removed from the game"},
+    {"peer_connection_lost", "lost the connection"}, {"host_selected_restart", "restarts the race"},
+    {"host_selected_next_race", "chose the next race"}, {"net_cable_disconnected", "The network cable is disconnected"},
 };
 
 // The front end's title, save-game, main-menu and race-option texts, the perimeter's button

@@ -89,6 +89,8 @@ public:
     vlFePlayerListMenu*  GetPlayerList() const { return m_playerList.Get(); }
     vlFeChatListMenu*    GetChatList() const { return m_chatList.Get(); }
     vlFeMsgBox*          GetErrorBox() const { return m_errorBox.Get(); }
+    // The box that asks the host to confirm a boot, or the player to confirm leaving.
+    vlFeMsgBox*          GetConfirmBox() const { return m_bootBox.Get(); }
     const char*          GetErrorKey() const { return m_errorKey; }
     // The start text shown now: "3", "2", "1", "Go" or empty.
     const char*          GetShownCountdownText() const;

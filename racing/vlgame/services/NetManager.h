@@ -80,6 +80,12 @@ public:
     void HandleRaceState(netPacket& packet, int sender) override;
     void HandlePlayerConfig(netPacket& packet, int sender) override;
     void HandleCheckpoint(netPacket& packet, int sender) override;
+    // The flag and bomb messages of the battle races (NetFlagEvents.cpp).
+    void HandleResetFlag(netPacket& packet, int sender) override;
+    void HandlePickupFlag(netPacket& packet, int sender) override;
+    void HandleReturnFlag(netPacket& packet, int sender) override;
+    void HandleDropFlag(netPacket& packet, int sender) override;
+    void HandleSwapFlag(netPacket& packet, int sender) override;
     void HandleShootPlayer(netPacket& packet, int sender) override;
     void HandleSwapAndTriggerPickup(netPacket& packet, int sender) override;
     void HandleAmbients(netPacket& packet, int sender) override;
@@ -130,6 +136,10 @@ private:
     // Whether the host takes this message from `sender` as speaking for `player`.
     bool SpeaksFor(int sender, int player) const { return sender == player && IsValidPlayer(player); }
     void ApplyPlayerRecords(netPacket& packet, int sender, bool state, bool input);
+    // A flag event for `player`: on the host checked against its sender, stamped with the host's
+    // clock at `clockAt` and passed on; on a member taken only from the host for a valid player.
+    // True when this machine applies it.
+    bool TakeFlagEvent(netPacket& packet, int sender, int player, int clockAt, const char* what);
     void ApplyRaceConfig(const std::uint8_t* p);
     // Shows a string-table key with the name it concerns.
     void ShowKey(const char* key, int sender, const std::uint16_t* name);

@@ -12,8 +12,12 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/LittleEndian.h"
@@ -203,7 +207,14 @@ void vlNetManagerDerived::HandlePauseSimulation(netPacket& packet, int sender)
         PassOn(packet);
     else if (!FromHost(sender))
         return;
+    else if (!IsValidPlayer(*packet.At(28)))
+        return Refuse(sender, "HandlePauseSimulation - invalid player", *packet.At(28));
     PostGameRequest(kRequestPause);
+    // Every machine shows the race as paused by that player.
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->Open(*packet.At(28));
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->Pause();
 }
 
 void vlNetManagerDerived::HandleResumeSimulation(netPacket& packet, int sender)
@@ -215,6 +226,14 @@ void vlNetManagerDerived::HandleResumeSimulation(netPacket& packet, int sender)
     else if (!FromHost(sender))
         return;
     PostGameRequest(kRequestResume);
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance()) {
+        menu->CloseOthers(nullptr);
+        menu->ClosePause();
+    }
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->SetControlAll(true, true);
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->Resume();
 }
 
 void vlNetManagerDerived::HandleComplaint(netPacket& packet, int sender)
@@ -386,6 +405,9 @@ void vlNetManagerDerived::HandleCheckpoint(netPacket& packet, int sender)
         return Refuse(sender, "HandleCheckpoint - invalid player", player);
     }
     m_checkpoints[player] = *packet.At(29);
+    const vlRaceManager* manager = vlRaceManager::GetInstance();
+    if (auto* race = dynamic_cast<vlCheckpointRace*>(manager ? manager->GetRace() : nullptr))
+        race->HitPlayerCheckpointLocal(*packet.At(29), player);
 }
 
 void vlNetManagerDerived::HandleShootPlayer(netPacket& packet, int sender)

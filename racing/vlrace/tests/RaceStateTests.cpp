@@ -25,6 +25,7 @@
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 
 #include <cstdint>
@@ -135,6 +136,37 @@ TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
     EXPECT_EQ(Count("Result 1: racer 0, time hud_time_up, winner"), 1) << console;
     EXPECT_EQ(Count("Result line: hud_you_win"), 1);
     EXPECT_STREQ(vlGetPlayer(0)->GetHud()->GetMessage(vlRaceStateDerived::kLineWin), "hud_you_win");
+}
+
+// In a network race a machine counts its own player's checkpoint only as the host passes the
+// hit on: a lone host sends it to itself and counts it once while the car stays in it; a copy
+// of a hit already counted, or of a checkpoint the race lacks, changes nothing.
+TEST_F(RaceStateTest, InANetworkRaceAHitCountsOnceAsTheHostPassesItOn)
+{
+    vlNetManagerDerived::Create();
+    vlNetManagerDerived& net = *vlNetManagerDerived::GetInstance();
+    static const std::uint16_t kHostName[] = {'A', 0};
+    net.Host(kHostName, 2);
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+        config->mNetworkRace = 1;
+        config->mLocalNetworkSlot = 0;
+    }
+    vlRaceStateDerived& state = StartSprint();
+    state.Request(vlRaceStateDerived::kRacing);
+    auto& race = *dynamic_cast<vlCheckpointRace*>(vlRaceManager::GetInstance()->GetRace());
+    MoveCarTo(60.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        vlRaceManager::GetInstance()->Update();
+    EXPECT_EQ(race.GetProgress(0).checkpointsHit, 1);
+    EXPECT_EQ(Count("Checkpoint 0 hit by player 0"), 1);
+    EXPECT_EQ(net.GetConfirmedCheckpoint(0), 0);
+    race.HitPlayerCheckpointLocal(0, 0);
+    race.HitPlayerCheckpointLocal(2, 0);
+    EXPECT_EQ(race.GetProgress(0).checkpointsHit, 1);
+    EXPECT_EQ(Count("HitPlayerCheckpointLocal - checkpoint"), 2);
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig})
+        config->mNetworkRace = 0;
+    vlNetManagerDerived::Destroy();
 }
 
 TEST_F(RaceStateTest, TheRaceFramePlacesPlayersByTheDistanceStillToDrive)
@@ -364,6 +396,38 @@ TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
     vlPopupMgr::Destroy();
     vlGameState::Destroy();
     ioShutdown();
+}
+
+// A network race's pause and resume come through the host: the lone host's own pause pauses
+// the game and shows the menu as opened by its player; its resume closes the menu again.
+TEST_F(RaceStateTest, ANetworkPauseAndResumeGoThroughTheHostToThePauseMenu)
+{
+    vlNetManagerDerived::Create();
+    vlNetManagerDerived& net = *vlNetManagerDerived::GetInstance();
+    static const std::uint16_t kHostName[] = {'A', 0};
+    net.Host(kHostName, 2);
+    ioInit(nullptr);
+    vlGameState::Create();
+    vlPopupMgr::Create();
+    vlPauseMenu&        menu = *vlPauseMenu::Create();
+    vlRaceStateDerived& state = StartSprint();
+    vlGameState&        game = *vlGameState::GetInstance();
+    state.Request(vlRaceStateDerived::kRacing);
+    net.SendPauseSimulation();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestPause);
+    EXPECT_EQ(menu.GetOpener(), 0);
+    game.ProcessRequests();
+    net.SendResumeSimulation();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestResume);
+    EXPECT_EQ(menu.GetOpener(), -1);
+
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
+    vlGameState::Destroy();
+    ioShutdown();
+    vlNetManagerDerived::Destroy();
 }
 
 using RaceStateDeathTest = RaceStateTest;

@@ -13,6 +13,7 @@
 #include "racing/zel/src/ui/EventIds.h"
 
 #include "platform/win32/system/Clock.h"
+#include "racing/vlgame/frontend/FeMsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ namespace {
 // What the other machine's front end would be told.
 struct OtherFrontEnd : vlNetFrontEnd {
     void HandleHostInfo(const netPacket&, const sockaddr_in&) override {}
-    void NetworkingPostQuit(int, int, bool) override {}
+    void NetworkingPostQuit(int, int reason, bool) override { quitReason = reason; }
     void ForwardChatMessage(const char* text, int, const std::uint16_t* name) override
     {
         chat.push_back(Narrow(name) + ": " + text);
@@ -39,6 +40,7 @@ struct OtherFrontEnd : vlNetFrontEnd {
 
     std::vector<std::string> chat;
     int                      raceConfigs = 0, countdownStarts = 0, countdownStops = 0, goToRace = -1;
+    int                      quitReason = -1;
 };
 
 // The other machine: a manager of its own, its front end's record and the ticks at which
@@ -61,10 +63,16 @@ public:
         playerConfigTicks.push_back(GetTickCount());
         vlNetManagerDerived::HandlePlayerConfig(packet, sender);
     }
+    // A host that answers the search but drops every join request when `answerJoins` is false.
+    int HandleJoinRequest(netPacket& packet, const sockaddr_in& from) override
+    {
+        return answerJoins ? vlNetManagerDerived::HandleJoinRequest(packet, from) : -1;
+    }
 
     OtherFrontEnd              fe;
     std::vector<std::uint32_t> playerConfigTicks;
     int                        players = 0;
+    bool                       answerJoins = true;
 };
 
 class NetworkRoom : public HubTest {
@@ -220,6 +228,60 @@ TEST_F(NetworkRoom, TheJoinersRoomFindsTheHostSendsOneCarChoiceAndSearchesAgainW
     other->Quit(netReasonQuit);
     ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kSearching; }));
     EXPECT_LT(net->GetMyIndex(), 0);
+}
+
+// A host that answers the search but never the join: the joining room gives up 6 s after its
+// join went out and shows the error box.
+TEST_F(NetworkRoom, AJoinLeftUnansweredEndsInTheErrorBoxAfterSixSeconds)
+{
+    other = std::make_unique<OtherMachine>(port);
+    other->Host(Wide("Hosty").data(), 2);
+    other->answerJoins = false;
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleJoin);
+    ASSERT_TRUE(Until([&] { return Room() && Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kSearching; }));
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kJoining; }));
+    const float joined = datClock::GetElapsed();
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kHostLost; }));
+    EXPECT_GE(datClock::GetElapsed() - joined, vlFeNetworkWaitForPlayersScreen::kJoinTimeoutSeconds);
+    EXPECT_STREQ(Room()->GetErrorKey(), "WP_JoinFailedMessage");
+    EXPECT_LT(vlNetManagerDerived::GetInstance()->GetMyIndex(), 0);
+}
+
+// The host boots the player under the cursor only once it confirms: a cancelled box keeps the
+// player, a confirmed one ejects it with reason 10 and its machine leaves the session.
+TEST_F(NetworkRoom, TheHostBootsThePlayerUnderTheCursorOnlyWhenItConfirms)
+{
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleHost);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    other = std::make_unique<OtherMachine>(port + netIO::kPortsTried);
+    other->Join(net->GetIO().GetOwnAddress(), Wide("J").data(), nullptr);
+    vlFePlayerListMenu* list = Room()->GetPlayerList();
+    ASSERT_TRUE(Until([&] { return other->GetMyIndex() == 1 && list->GetShownRowCount() == 2 && list->IsRowBootable(1); }));
+    const std::uint32_t bootKey = uiInput::GetEventIdMatchingKeyId(vlFeNetworkWaitForPlayersScreen::kBootKey);
+    const auto answer = [&](std::uint32_t value) {
+        vlFeMsgBoxResult result;
+        result.value = value;
+        Room()->HandleEvent(Room()->GetConfirmBox(), vlFeMsgBox::kAnswered, &result);
+    };
+    constexpr std::uint32_t kConfirm = 1, kCancel = 2;
+    list->SetCursorRow(1);
+    Press(bootKey);
+    answer(kCancel);
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    EXPECT_TRUE(net->IsMember(1));
+    EXPECT_EQ(other->GetMyIndex(), 1);
+    list->SetCursorRow(1);
+    Press(bootKey);
+    answer(kConfirm);
+    ASSERT_TRUE(Until([&] { return other->GetMyIndex() < 0; }));
+    EXPECT_FALSE(net->IsMember(1));
+    EXPECT_EQ(other->fe.quitReason, netReasonEjected);
 }
 
 TEST_F(NetworkRoom, TheRaceDescriptionNamesCityPlayersKindRaceTeamsAndCarSet)

@@ -3,16 +3,26 @@
 // Networking, LAN, Host, two players; the joiner (127.0.0.3) starts once the host's room is up,
 // chooses LAN, Join, finds the host by its broadcast query and joins with its car and colour.
 // "HELLO" from the joiner shows in both chat boxes; the host's accept counts 3, 2, 1, Go on the
-// host's screen while the joiner's says the race is starting. Each side acts on what its screens
-// and its network manager show, never on the time; the parent orders the two starts by the
-// host's word that its room is up, and both sides quit once both have seen the countdown.
+// host's screen while the joiner's says the race is starting. Then both load the race, each
+// with the other's car driven by what the other machine sends, and each drives its own car
+// round the laps; each log shows the other car passing the checkpoints. Each side acts on what
+// its screens, its race and its network manager show, never on the time; the parent orders the
+// two starts by the host's word that its room is up, and both sides quit once both have
+// finished. The sides allow for slow loading ("slowload"), as a sanitizer build on a busy
+// machine loads the race for longer than the network's default wait.
 
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeChatListMenu.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
@@ -48,6 +58,9 @@ struct SideRun {
     fs::path    meet;
     bool        menuAsked = false, hostingSaid = false, chatSent = false, accepted = false, quitAsked = false;
     bool        countdownRunning = false, countedSaid = false;
+    bool        otherCarInRace = false, finished = false, finishedSaid = false;
+    int         raceState = -1, checkpointsHit = -1;   // the last seen in the race
+    ScriptedDriver driver;
     int         joinerCarOnHost = -1, joinerColourOnHost = -1;
     std::string chatLine, countdown, countdownShown, otherName;
     std::chrono::steady_clock::time_point giveUp;
@@ -74,6 +87,7 @@ void AskForTheRoom(SideRun& side, vlFeHUB& hub)
 {
     if (hub.GetCurrentScreen() != eTitleScreen || hub.IsTransitionRunning())
         return;
+    vlConfig::SetCommandLine((std::string(kVlCommandLine) + " -slowload").c_str());
     int race = -1;
     if (vlCityData* cities = vlCityData::GetInstance())
         cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
@@ -136,6 +150,29 @@ void WatchCountdown(SideRun& side, vlFeHUB& hub)
     }
 }
 
+// In the race: drives this side's car round the laps until it has finished, and notes whether
+// the other member's car is in the race.
+void InTheRace(SideRun& side)
+{
+    const int         state = vlRaceStateNow().state;
+    const int         local = VLCONFIG.mLoadedRaceConfig.LocalPlayer();
+    const vlPlayer*   me = vlGetPlayer(local);
+    vlRaceManager*    manager = vlRaceManager::GetInstance();
+    vlRaceBase*       race = manager ? manager->GetRace() : nullptr;
+    if (me && race && state < vlRaceStateDerived::kRacing)
+        side.raceState = state;
+    if (!me || !race || state < vlRaceStateDerived::kRacing)
+        return;
+    side.raceState = state;
+    side.checkpointsHit = race->GetProgress(local).checkpointsHit;
+    side.otherCarInRace = side.otherCarInRace || vlGetPlayer(1 - local);
+    side.finished = side.finished || race->GetProgress(local).finished;
+    if (side.finished)
+        side.driver.Release();
+    else
+        side.driver.Step(me->GetMatrix());
+}
+
 void StepSide()
 {
     SideRun*     side = gSide;
@@ -150,12 +187,13 @@ void StepSide()
         WatchCountdown(*side, *hub);
         InTheRoom(*side, *hub, *net);
     }
-    const bool counted = side->countdownRunning && (!side->host || side->countdown == "3 2 1 Go");
-    if (counted && !side->countedSaid) {
-        Say(*side, "counted");
-        side->countedSaid = true;
+    if (machine->GetState() == kStateGame)
+        InTheRace(*side);
+    if (side->finished && !side->finishedSaid) {
+        Say(*side, "finished");
+        side->finishedSaid = true;
     }
-    if ((counted && OtherSaid(*side, "counted")) || std::chrono::steady_clock::now() > side->giveUp) {
+    if ((side->finished && OtherSaid(*side, "finished")) || std::chrono::steady_clock::now() > side->giveUp) {
         machine->PostRequest(kRequestQuit);
         side->quitAsked = true;
     }
@@ -170,13 +208,13 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     const char* port = std::getenv(kPortSetting);
     const char* meet = std::getenv(kMeetSetting);
     if (!role || !port || !meet)
-        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetInTheRoomChatAndCountDown";
+        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetInTheRoomChatCountDownAndRace";
     vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(std::atoi(port)));
     SideRun side;
     side.host = std::string(role) == "host";
     side.meet = meet;
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(12);
     gSide = &side;
     AddHeadlessClockListener(StepSide);
     const int code = Main();
@@ -184,7 +222,9 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (std::string(role) + ".log")) << console;
     std::ofstream(side.meet / (std::string(role) + ".seen"))
         << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
-        << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost << "\n";
+        << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
+        << "\notherCar=" << side.otherCarInRace << "\nfinished=" << side.finished << "\nraceState=" << side.raceState
+        << "\ncheckpoints=" << side.checkpointsHit << "\n";
     EXPECT_EQ(code, 0);
 }
 
@@ -220,7 +260,7 @@ std::string Seen(const fs::path& meet, const char* role, const char* what)
     return "<none>";
 }
 
-TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatAndCountDown)
+TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
 {
     if (std::getenv(kRoleSetting))
         GTEST_SKIP() << "a side does not start sides of its own";
@@ -241,8 +281,8 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatAndCountDown)
     ASSERT_TRUE(hosting) << "the host's room never came up";
     CChildProcessGuard joiner(StartSide("join", "127.0.0.3", port, meet));
     ASSERT_GT(joiner.Pid(), 0);
-    const int joinerCode = joiner.Wait(std::chrono::seconds(240));
-    const int hostCode = host.Wait(std::chrono::seconds(60));
+    const int joinerCode = joiner.Wait(std::chrono::minutes(13));
+    const int hostCode = host.Wait(std::chrono::minutes(1));
     auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
     EXPECT_EQ(hostCode, 0) << log("host");
     EXPECT_EQ(joinerCode, 0) << log("join");
@@ -257,6 +297,17 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatAndCountDown)
     // The host's room counts 3, 2, 1, Go; the joiner's says that the race is starting.
     EXPECT_EQ(Seen(meet, "host", "countdown"), "3 2 1 Go");
     EXPECT_EQ(Seen(meet, "join", "counting"), "1");
+    // Both race with the other's car, see it pass the checkpoints and finish.
+    for (const char* role : {"host", "join"}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(Seen(meet, role, "otherCar"), "1");
+        // Where a side that did not finish stopped: its race state and checkpoints counted.
+        EXPECT_EQ(Seen(meet, role, "finished"), "1")
+            << "race state " << Seen(meet, role, "raceState") << ", checkpoints " << Seen(meet, role, "checkpoints");
+        const std::string other = std::string("hit by player ") + (std::string(role) == "host" ? "1" : "0");
+        EXPECT_NE(log(role).find("Checkpoint 0 " + other), std::string::npos);
+        EXPECT_EQ(MissingFileLines(log(role)), "");
+    }
 }
 
 } // namespace

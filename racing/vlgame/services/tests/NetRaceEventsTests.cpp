@@ -26,6 +26,15 @@ public:
         vlNetManagerDerived::HandlePlayerAndInput(packet, sender);
     }
     int playerUpdates[kMaxPeers] = {};
+    void HandlePickupFlag(netPacket& packet, int sender) override
+    {
+        if (GetMyIndex() != 0) {
+            ++flagAnswers;
+            lastRefused = *packet.At(29);
+        }
+        vlNetManagerDerived::HandlePickupFlag(packet, sender);
+    }
+    int flagAnswers = 0, lastRefused = -1;   // the host's answers to flag pickups
     // A message as a (possibly misbehaving) side would send it, reliably to `mask`.
     void SendRaw(int command, int length, std::uint32_t mask, const std::function<void(netPacket&)>& fill)
     {
@@ -189,6 +198,19 @@ TEST_F(NetRaceEvents, AMembersCheckpointAppliesEverywhereOnlyWhenTheHostsCopyArr
     ASSERT_TRUE(Reported("HandleCheckpoint - invalid player 2"));
     for (auto& member : net)
         EXPECT_EQ(member->GetConfirmedCheckpoint(2), -1);
+}
+
+// Without a battle race to give it, the host refuses a member's flag pickup: its answer, byte
+// 29 = 1, goes back to that member alone. A pickup asked for another player is refused there.
+TEST_F(NetRaceEvents, ARefusedFlagPickupGoesBackToTheAskingMemberAlone)
+{
+    net[2]->SendPickupFlag(2, 0);
+    ASSERT_TRUE(Until([&] { return net[2]->flagAnswers == 1; }));
+    EXPECT_EQ(net[2]->lastRefused, 1);
+    net[1]->SendRaw(VLNET_PICKUP_FLAG, 40, 1, [](netPacket& packet) { *packet.At(28) = 3; });
+    ASSERT_TRUE(Reported("HandlePickupFlag - invalid player 3"));
+    EXPECT_EQ(net[1]->flagAnswers, 0);
+    EXPECT_EQ(net[3]->flagAnswers, 0);
 }
 
 TEST_F(NetRaceEvents, ATeamRequestForAFullTeamLandsInTheOtherTeam)
