@@ -296,7 +296,7 @@ void vlFeHostSelectScreen::RefreshList()
 {
     if (!m_hostList)
         return;
-    if (vlFeInternet::GetSearchState() == vlFeInternet::kSearchFailed) {
+    if (vlFeInternet::GetSearchState() == vlFeInternetState::kSearchFailed) {
         m_searchingAnim.Hide(true);
         m_noGamesAnim.Hide(true);
         ShowError(kSearchFailedBox, LinkUp() ? "HS_SearchFailedMsgBox" : "MS_SearchFailedPulledCableMsgBox");
@@ -336,7 +336,7 @@ void vlFeHostSelectScreen::RefreshList()
             m_noGamesAnim.Hide(false);
         }
         m_textUp = kNoText;
-    } else if (vlFeInternet::GetSearchState() == vlFeInternet::kSearchComplete && m_textUp != kNoGamesText) {
+    } else if (vlFeInternet::GetSearchState() == vlFeInternetState::kSearchComplete && m_textUp != kNoGamesText) {
         m_searchingAnim.Hide(true);
         m_noGamesAnim.Show(false);
         m_textUp = kNoGamesText;

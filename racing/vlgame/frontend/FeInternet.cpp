@@ -18,7 +18,7 @@ namespace {
 vlFeInternet::LobbyMaker g_maker = nullptr;
 
 constexpr int kNickChars = 63;
-constexpr int kNameUnits = vlFeInternetState::kHostNameUnits;
+constexpr int kNameUnits = vlFeInternetModule::kHostNameUnits;
 
 // Four draws of the shared generator, bits 16 to 23 of each as bytes 0 to 3.
 std::uint32_t DrawCookie()
@@ -32,17 +32,17 @@ std::uint32_t DrawCookie()
 void FinishLogin(vlFeInternetState& s)
 {
     s.loggedIn = true;
-    s.loginState = vlFeInternet::kLoggedIn;
+    s.loginState = vlFeInternetState::kLoggedIn;
 }
 }  // namespace
 
-vlFeInternetState& vlFeInternetState::Get()
+vlFeInternetModule& vlFeInternetModule::Get()
 {
-    static vlFeInternetState state;
-    return state;
+    static vlFeInternetModule module;
+    return module;
 }
 
-const vlFeLobbyGame* vlFeInternetState::Game(int index) const
+const vlFeLobbyGame* vlFeInternetModule::Game(int index) const
 {
     return lobby && index >= 0 && index < lobby->GetGameCount() ? lobby->GetGame(index) : nullptr;
 }
@@ -57,18 +57,19 @@ const char* vlFeLobbyGame::Find(const char* key) const
 
 void vlFeInternet::SetLobbyMaker(LobbyMaker maker) { g_maker = maker; }
 
-vlFeLobbyPort* vlFeInternet::GetLobby() { return vlFeInternetState::Get().lobby.get(); }
+vlFeLobbyPort* vlFeInternet::GetLobby() { return vlFeInternetModule::Get().lobby.get(); }
 
 void vlFeInternet::Create()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    s.lobby = g_maker ? g_maker() : nullptr;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    m.lobby = g_maker ? g_maker() : nullptr;
     s.hosting = s.hostResultReady = s.loginRequested = s.loggedIn = false;
-    s.loginState = kLoggedOut;
-    s.searchState = kNoSearch;
-    s.hostState = kNotHosting;
+    s.loginState = vlFeInternetState::kLoggedOut;
+    s.searchState = vlFeInternetState::kNoSearch;
+    s.hostState = vlFeInternetState::kNotHosting;
     s.natCookie = 0;
-    s.natState = kNatIdle;
+    s.natState = vlFeInternetState::kNatIdle;
     s.negotiatedAddress = sockaddr_in{};
     s.negotiatedAddress.sin_family = winsock::AF_INET;
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
@@ -79,27 +80,29 @@ void vlFeInternet::Create()
 
 void vlFeInternet::Destroy()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
     s.wasLoggedIn = s.loggedIn;
     if (s.loggedIn)
         Logout();
     s.loginRequested = false;
-    s.lobby.reset();
+    m.lobby.reset();
     s.hostResultReady = false;
 }
 
 void vlFeInternet::Update()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (!s.lobby)
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (!m.lobby)
         return;
-    s.lobby->Think();
-    if (s.lobby && s.loginState == kLearningAddress && s.lobby->IsListingComplete()) {
+    m.lobby->Think();
+    if (m.lobby && s.loginState == vlFeInternetState::kDiscoveringAddress && m.lobby->IsListingComplete()) {
         coreDisplayf("Search List Complete");
-        s.lobby->StopListingGames();
+        m.lobby->StopListingGames();
         FinishLogin(s);
-        s.searchState = kNoSearch;
-        s.publicAddress = s.lobby->GetPublicIP();
+        s.searchState = vlFeInternetState::kNoSearch;
+        s.publicAddress = m.lobby->GetPublicIP();
     }
 }
 
@@ -107,7 +110,8 @@ void vlFeInternetUpdate() { vlFeInternet::Update(); }
 
 int vlFeInternet::Login(const std::uint16_t* name)
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
     char narrow[kNickChars + 1] = {};
     for (int i = 0; name && name[i] && i < kNickChars; ++i)
         narrow[i] = static_cast<char>(name[i] & 0xFF);
@@ -115,18 +119,18 @@ int vlFeInternet::Login(const std::uint16_t* name)
     char nick[kNickChars + 1];
     std::snprintf(nick, sizeof nick, "VL%c%s%08X", static_cast<char>('A' + std::strlen(narrow)), narrow, r);
     s.loggedIn = false;
-    if (!s.lobby || !s.lobby->Init(narrow, nick)) {
+    if (!m.lobby || !m.lobby->Init(narrow, nick)) {
         coreErrorf("Failed to initialize the lobby");
-        s.loginState = kLoggedOut;
-        return kLoggedOut;
+        s.loginState = vlFeInternetState::kLoggedOut;
+        return vlFeInternetState::kLoggedOut;
     }
-    if (s.publicAddress != kUnknownAddress) {
+    if (s.publicAddress != vlFeInternetState::kUnknownAddress) {
         FinishLogin(s);
     } else {
-        s.loginState = kLearningAddress;
-        s.lobby->StartListingGames("city=999");
+        s.loginState = vlFeInternetState::kDiscoveringAddress;
+        m.lobby->StartListingGames("city=999");
     }
-    s.searchState = kNoSearch;
+    s.searchState = vlFeInternetState::kNoSearch;
     return 0;
 }
 
@@ -142,33 +146,34 @@ int vlFeInternet::LoginAsDefaultUser(int index)
 
 int vlFeInternet::Logout()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.natState == kNatNegotiating)
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (s.natState == vlFeInternetState::kNatNegotiating)
         CancelNat();
-    if (s.lobby)
-        s.lobby->Shutdown();
+    if (m.lobby)
+        m.lobby->Shutdown();
     s.loggedIn = false;
-    s.loginState = kLoggedOut;
+    s.loginState = vlFeInternetState::kLoggedOut;
     return 0;
 }
 
 bool vlFeInternet::IsLobbyInitialised()
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    return s.lobby && s.lobby->IsInitialised();
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    return m.lobby && m.lobby->IsInitialised();
 }
 
-bool         vlFeInternet::IsLoggedIn() { return vlFeInternetState::Get().loggedIn; }
-std::int32_t vlFeInternet::GetLoginState() { return vlFeInternetState::Get().loginState; }
-void         vlFeInternet::SetLoginRequested() { vlFeInternetState::Get().loginRequested = true; }
-void         vlFeInternet::ClearLoginRequested() { vlFeInternetState::Get().loginRequested = false; }
-bool         vlFeInternet::IsLoginRequested() { return vlFeInternetState::Get().loginRequested; }
-std::uint32_t vlFeInternet::GetPublicAddress() { return vlFeInternetState::Get().publicAddress; }
+bool         vlFeInternet::IsLoggedIn() { return vlFeInternetGetState().loggedIn; }
+std::int32_t vlFeInternet::GetLoginState() { return vlFeInternetGetState().loginState; }
+void         vlFeInternet::SetLoginRequested() { vlFeInternetGetState().loginRequested = true; }
+void         vlFeInternet::ClearLoginRequested() { vlFeInternetGetState().loginRequested = false; }
+bool         vlFeInternet::IsLoginRequested() { return vlFeInternetGetState().loginRequested; }
+std::uint32_t vlFeInternet::GetPublicAddress() { return vlFeInternetGetState().publicAddress; }
 
 std::uint32_t vlFeInternet::GetPeerPublicAddress()
 {
     const std::uint32_t address = GetPublicAddress();
-    return address == kUnknownAddress ? 0 : address;
+    return address == vlFeInternetState::kUnknownAddress ? 0 : address;
 }
 
 bool vlFeInternet::HasUserName()
@@ -198,90 +203,95 @@ std::uint16_t* vlFeInternet::CopyUserName(std::uint16_t* buffer)
 
 void vlFeInternet::ListingFailed()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.loginState == kLearningAddress) {
-        s.loginState = kLoggedOut;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (s.loginState == vlFeInternetState::kDiscoveringAddress) {
+        s.loginState = vlFeInternetState::kLoggedOut;
         s.loggedIn = false;
-        if (s.lobby)
-            s.lobby->Shutdown();
-    } else if (s.searchState == kSearching) {
-        s.searchState = kSearchFailed;
+        if (m.lobby)
+            m.lobby->Shutdown();
+    } else if (s.searchState == vlFeInternetState::kSearching) {
+        s.searchState = vlFeInternetState::kSearchFailed;
     }
 }
 
 void vlFeInternet::ConnectionLost(bool duplicateLogon)
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
+    vlFeInternetState& s = vlFeInternetGetState();
     s.loggedIn = false;
-    s.loginState = kLoggedOut;
+    s.loginState = vlFeInternetState::kLoggedOut;
     if (vlFeHUB* hub = vlFeHUB::Get())
         hub->ShowNetworkError(duplicateLogon ? vlFeHUB::kDuplicateLogon : vlFeHUB::kConnectionLost);
 }
 
 int vlFeInternet::StartNatNegotiation(int index)
 {
-    vlFeInternetState&   s = vlFeInternetState::Get();
-    const vlFeLobbyGame* game = s.Game(index);
+    vlFeInternetState&   s = vlFeInternetGetState();
+    vlFeInternetModule&   m = vlFeInternetModule::Get();
+    const vlFeLobbyGame* game = m.Game(index);
     if (!game)
         return -1;
     s.natCookie = DrawCookie();
-    s.lobby->SendNatCookie(game->publicAddress, game->publicPort, s.natCookie);
-    const int result = s.lobby->BeginNatNegotiation(s.natCookie);
-    s.natState = kNatNegotiating;
+    m.lobby->SendNatCookie(game->publicAddress, game->publicPort, s.natCookie);
+    const int result = m.lobby->BeginNatNegotiation(s.natCookie);
+    s.natState = vlFeInternetState::kNatNegotiating;
     return result;
 }
 
 bool vlFeInternet::GetNatResult(bool* succeeded, sockaddr_in* address)
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
+    const vlFeInternetState& s = vlFeInternetGetState();
     switch (s.natState) {
-    case kNatNegotiating: return false;
-    case kNatSucceeded:
+    case vlFeInternetState::kNatNegotiating: return false;
+    case vlFeInternetState::kNatSucceeded:
         *succeeded = true;
         *address = s.negotiatedAddress;
         return true;
-    case kNatIdle:
-    case kNatCancelled:
-    case kNatServerUnreachable:
-    case kNatPortGuessFailed:
-    case kNatUnknownError:
-    case kNatPartnerMissing: *succeeded = false; return true;
+    case vlFeInternetState::kNatIdle:
+    case vlFeInternetState::kNatCancelled:
+    case vlFeInternetState::kNatServerUnreachable:
+    case vlFeInternetState::kNatPortGuessFailed:
+    case vlFeInternetState::kNatUnknownError:
+    case vlFeInternetState::kNatPartnerMissing: *succeeded = false; return true;
     default: *succeeded = false; return false;
     }
 }
 
 void vlFeInternet::CancelNat()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.lobby)
-        s.lobby->CancelNatNegotiation(s.natCookie);
-    s.natState = kNatCancelled;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (m.lobby)
+        m.lobby->CancelNatNegotiation(s.natCookie);
+    s.natState = vlFeInternetState::kNatCancelled;
 }
 
 void vlFeInternet::NatNegotiationCompleted(std::uint32_t cookie, int state, const sockaddr_in& address)
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.natState != kNatNegotiating || cookie != s.natCookie)
+    vlFeInternetState& s = vlFeInternetGetState();
+    if (s.natState != vlFeInternetState::kNatNegotiating || cookie != s.natCookie)
         return;   // a late answer to a negotiation already cancelled or replaced
-    s.natState = state >= kNatSucceeded && state <= kNatPartnerMissing ? state : kNatUnknownError;
-    if (s.natState == kNatSucceeded)
+    s.natState = state >= vlFeInternetState::kNatSucceeded && state <= vlFeInternetState::kNatPartnerMissing ? state : vlFeInternetState::kNatUnknownError;
+    if (s.natState == vlFeInternetState::kNatSucceeded)
         s.negotiatedAddress = address;
 }
 
 int vlFeInternet::HostMatch(const vlFeMatchAttributes& match)
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    s.match = match;
-    s.hosting = s.lobby && s.lobby->StartHosting(match);
-    s.hostState = s.hosting ? kHosting : kHostingFailed;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    m.match = match;
+    s.hosting = m.lobby && m.lobby->StartHosting(match);
+    s.hostState = s.hosting ? vlFeInternetState::kHosting : vlFeInternetState::kHostFailed;
     s.hostResultReady = true;
     return 0;
 }
 
 const vlFeMatchAttributes* vlFeInternet::GetHostedMatch()
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    return s.hostState != kNotHosting ? &s.match : nullptr;
+    const vlFeInternetState& s = vlFeInternetGetState();
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    return s.hostState != vlFeInternetState::kNotHosting ? &m.match : nullptr;
 }
 
 int vlFeInternet::ReportStateChanged()
@@ -293,21 +303,22 @@ int vlFeInternet::ReportStateChanged()
 
 int vlFeInternet::StopHosting()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
     s.hosting = false;
     s.hostResultReady = false;
-    return s.lobby && s.lobby->StopHosting() ? 0 : -1;
+    return m.lobby && m.lobby->StopHosting() ? 0 : -1;
 }
 
 int vlFeInternet::EndHosting()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
+    vlFeInternetState& s = vlFeInternetGetState();
     const int result = s.hosting ? StopHosting() : 0;
     s.hostResultReady = false;
-    s.hostState = kNotHosting;
+    s.hostState = vlFeInternetState::kNotHosting;
     return result;
 }
 
-void         vlFeInternet::SetHostResultReady() { vlFeInternetState::Get().hostResultReady = true; }
-bool         vlFeInternet::IsHostResultReady() { return vlFeInternetState::Get().hostResultReady; }
-std::int32_t vlFeInternet::GetHostState() { return vlFeInternetState::Get().hostState; }
+void         vlFeInternet::SetHostResultReady() { vlFeInternetGetState().hostResultReady = true; }
+bool         vlFeInternet::IsHostResultReady() { return vlFeInternetGetState().hostResultReady; }
+std::int32_t vlFeInternet::GetHostState() { return vlFeInternetGetState().hostState; }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "racing/vlnet/InternetState.h"
 #include "racing/zel/src/net/IO.h"
 
 class vlFeLobbyPort;
@@ -32,16 +33,9 @@ struct vlFeMatchFilter {
 };
 
 namespace vlFeInternet {
-enum LoginState : std::int32_t { kLoggedIn = 0, kLoggedOut = -110, kLearningAddress = -111 };
-enum SearchState : std::int32_t { kNoSearch = -140, kSearching = -141, kSearchComplete = -142, kSearchFailed = -143 };
-enum HostState : std::int32_t { kHosting = 0, kHostingFailed = -130, kNotHosting = -132 };
-enum NatState : std::int32_t {
-    kNatIdle, kNatCancelled, kNatNegotiating, kNatSucceeded, kNatServerUnreachable, kNatPortGuessFailed,
-    kNatUnknownError, kNatPartnerMissing,
-};
-constexpr int           kCarSets = 9;
-constexpr std::uint32_t kUnknownAddress = 0xFFFFFFFFu;
-constexpr int           kAddressBehindNat = -11;
+// The states (login, search, hosting, NAT) take the values of vlFeInternetState.
+constexpr int kCarSets = 9;
+constexpr int kAddressBehindNat = -11;
 
 // Makes the lobby that Create uses; the lobby of internet play, or a test's.
 using LobbyMaker = std::unique_ptr<vlFeLobbyPort> (*)();
@@ -52,7 +46,7 @@ void Destroy();
 void Update();
 vlFeLobbyPort* GetLobby();   // null outside Create/Destroy or without a lobby
 
-// Login. `name` is 16-bit text (null for none); 0, or kLoggedOut when the lobby could not start.
+// Login. `name` is 16-bit text (null for none); 0, or -110 when the lobby could not start.
 int           Login(const std::uint16_t* name);
 int           LoginAsDefaultUser(int index);
 int           Logout();
@@ -105,7 +99,7 @@ bool MatchNeedsNatNegotiation(int index);
 int  StartNatNegotiation(int index);
 bool GetNatResult(bool* succeeded, sockaddr_in* address);
 void CancelNat();
-// The lobby's report of a negotiation's end: a NatState from kNatSucceeded on.
+// The lobby's report of a negotiation's end: a NAT state from succeeded (3) on.
 void NatNegotiationCompleted(std::uint32_t cookie, int state, const sockaddr_in& address);
 // The lobby's report of a failed listing: a login forgets its public-address listing, a search fails.
 void ListingFailed();

@@ -21,7 +21,7 @@ constexpr int kNameChars = 63;
 // The integer reported under `key`, or `missing`.
 int IntValue(int index, const char* key, int missing)
 {
-    const vlFeLobbyGame* game = vlFeInternetState::Get().Game(index);
+    const vlFeLobbyGame* game = vlFeInternetModule::Get().Game(index);
     const char*          text = game ? game->Find(key) : nullptr;
     if (!text || !*text)
         return missing;
@@ -42,10 +42,11 @@ void AddClause(std::string& filter, const std::string& clause)
 
 void Start(const std::string& filter)
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.lobby)
-        s.lobby->StartListingGames(filter.c_str());
-    s.searchState = vlFeInternet::kSearching;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (m.lobby)
+        m.lobby->StartListingGames(filter.c_str());
+    s.searchState = vlFeInternetState::kSearching;
 }
 
 // The car sets a search may list: those the player has a car for, narrowed by the asked set.
@@ -119,52 +120,53 @@ int vlFeInternet::SearchByAttributes(const vlFeMatchFilter& f, bool noPassword)
 
 int vlFeInternet::StopSearch()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.lobby)
-        s.lobby->StopListingGames();
-    s.searchState = kNoSearch;
+    vlFeInternetState& s = vlFeInternetGetState();
+    vlFeInternetModule& m = vlFeInternetModule::Get();
+    if (m.lobby)
+        m.lobby->StopListingGames();
+    s.searchState = vlFeInternetState::kNoSearch;
     return 0;
 }
 
 bool vlFeInternet::IsSearchComplete()
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    return s.lobby && s.lobby->IsListingComplete();
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    return m.lobby && m.lobby->IsListingComplete();
 }
 
 std::int32_t vlFeInternet::GetSearchState()
 {
-    vlFeInternetState& s = vlFeInternetState::Get();
-    if (s.searchState == kSearching && IsSearchComplete())
-        s.searchState = kSearchComplete;
+    vlFeInternetState& s = vlFeInternetGetState();
+    if (s.searchState == vlFeInternetState::kSearching && IsSearchComplete())
+        s.searchState = vlFeInternetState::kSearchComplete;
     return s.searchState;
 }
 
 int vlFeInternet::GetMatchCount()
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    const int count = s.lobby ? s.lobby->GetGameCount() : 0;
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    const int count = m.lobby ? m.lobby->GetGameCount() : 0;
     return count < 0 ? 0 : count > vlFeLobbyPort::kMaxGames ? vlFeLobbyPort::kMaxGames : count;
 }
 
 std::uint32_t vlFeInternet::GetMatchServer(int index)
 {
-    const vlFeLobbyGame* game = vlFeInternetState::Get().Game(index);
+    const vlFeLobbyGame* game = vlFeInternetModule::Get().Game(index);
     return game ? game->server : 0;
 }
 
 const std::uint16_t* vlFeInternet::GetMatchHostName(int index)
 {
-    vlFeInternetState&   s = vlFeInternetState::Get();
-    const vlFeLobbyGame* game = s.Game(index);
+    vlFeInternetModule&   m = vlFeInternetModule::Get();
+    const vlFeLobbyGame* game = m.Game(index);
     const char*          name = game ? game->Find("hostname") : nullptr;
     if (!name)
         name = "Unknown";
     int i = 0;
-    for (; name[i] && i < vlFeInternetState::kHostNameUnits - 1; ++i)
-        s.hostNameText[i] = static_cast<std::uint8_t>(name[i]);
-    s.hostNameText[i] = 0;
-    return s.hostNameText;
+    for (; name[i] && i < vlFeInternetModule::kHostNameUnits - 1; ++i)
+        m.hostNameText[i] = static_cast<std::uint8_t>(name[i]);
+    m.hostNameText[i] = 0;
+    return m.hostNameText;
 }
 
 int  vlFeInternet::GetMatchCity(int index) { return IntValue(index, "city", -1); }
@@ -195,14 +197,15 @@ int vlFeInternet::PingIcon(int ping)
 
 int vlFeInternet::GetMatchPingIcon(int index)
 {
-    const vlFeLobbyGame* game = vlFeInternetState::Get().Game(index);
+    const vlFeLobbyGame* game = vlFeInternetModule::Get().Game(index);
     return PingIcon(game ? game->ping : vlFeLobbyGame::kPingUnknown);
 }
 
 int vlFeInternet::GetMatchAttributeAddress(int index, sockaddr_in* address)
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    const vlFeLobbyGame*     game = s.Game(index);
+    const vlFeInternetState& s = vlFeInternetGetState();
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    const vlFeLobbyGame*     game = m.Game(index);
     if (!game)
         return kAddressBehindNat;
     std::uint32_t ip = game->publicAddress;
@@ -225,7 +228,8 @@ int vlFeInternet::GetMatchAttributeAddress(int index, sockaddr_in* address)
 
 bool vlFeInternet::MatchNeedsNatNegotiation(int index)
 {
-    const vlFeInternetState& s = vlFeInternetState::Get();
-    const vlFeLobbyGame*     game = s.Game(index);
+    const vlFeInternetState& s = vlFeInternetGetState();
+    const vlFeInternetModule& m = vlFeInternetModule::Get();
+    const vlFeLobbyGame*     game = m.Game(index);
     return game && game->publicAddress != s.publicAddress && !game->acceptsUnsolicited;
 }

@@ -154,7 +154,7 @@ void vlFeNetworkLoginScreen::Update()
             break;
         case kWaitingForLogin: {
             const std::int32_t login = vlFeInternet::GetLoginState();
-            if (login != vlFeInternet::kLoggedIn && login != vlFeInternet::kLearningAddress) {
+            if (login != vlFeInternetState::kLoggedIn && login != vlFeInternetState::kDiscoveringAddress) {
                 coreDisplayf("Failed to login");
                 m_state = kFailed;
                 if (m_errorBox) {

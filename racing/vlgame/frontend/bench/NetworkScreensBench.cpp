@@ -24,7 +24,8 @@ void BM_HostSelectUpdateWith50Matches(benchmark::State& state)
     datClock::Reset();
     datClock::SetFixedFrameTime(1.0f / 60.0f);
     vlFeHUB::FirstBuild() = false;
-    vlFeInternetState::Get() = vlFeInternetState{};
+    vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
     FakeLobby::Install();
     {
         vlFeHUB hub;

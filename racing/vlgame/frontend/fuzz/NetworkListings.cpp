@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     datClock::Reset();
     datClock::SetFixedFrameTime(1.0f / 30.0f);
     vlFeHUB::FirstBuild() = false;
-    vlFeInternetState::Get() = vlFeInternetState{};
+    vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
     FakeLobby::Install();
     {
         vlFeHUB hub;

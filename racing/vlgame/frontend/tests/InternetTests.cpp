@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         CareerTest::SetUp();
-        vlFeInternetState::Get() = vlFeInternetState{};
+        vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
         FakeLobby::Install();
         vlFeInternet::Create();
     }
@@ -32,7 +33,8 @@ protected:
     {
         vlFeInternet::Destroy();
         vlFeInternet::SetLobbyMaker(nullptr);
-        vlFeInternetState::Get() = vlFeInternetState{};
+        vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
         CareerTest::TearDown();
     }
     FakeLobby& Lobby() { return *FakeLobby::Last(); }
@@ -87,7 +89,7 @@ TEST_F(Internet, SearchFiltersNameTheAskedValuesAndTheCarSetsThePlayerHasACarFor
             Rules("");
         vlFeInternet::SearchByAttributes(c.filter, c.noPassword);
         EXPECT_EQ(LastFilter(), c.expected) << c.what;
-        EXPECT_EQ(vlFeInternet::GetSearchState(), vlFeInternet::kSearching) << c.what;
+        EXPECT_EQ(vlFeInternet::GetSearchState(), vlFeInternetState::kSearching) << c.what;
     }
 }
 
@@ -115,11 +117,11 @@ TEST_F(Internet, TheLoginLearnsThePublicAddressThroughAListingThatMatchesNothing
     EXPECT_TRUE(std::regex_match(Lobby().nick, std::regex("VLFHOSTA[0-9A-F]{8}"))) << Lobby().nick;
     EXPECT_EQ(Lobby().name, "HOSTA");
     EXPECT_EQ(LastFilter(), "city=999");
-    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternet::kLearningAddress);
+    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternetState::kDiscoveringAddress);
     EXPECT_FALSE(vlFeInternet::IsLoggedIn());
     vlFeInternet::Update();
     EXPECT_TRUE(vlFeInternet::IsLoggedIn());
-    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternet::kLoggedIn);
+    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternetState::kLoggedIn);
     EXPECT_EQ(vlFeInternet::GetPublicAddress(), 0x7F000003u);
 
     // Known now: the next login is complete at once, without a listing.
@@ -130,12 +132,12 @@ TEST_F(Internet, TheLoginLearnsThePublicAddressThroughAListingThatMatchesNothing
     EXPECT_EQ(Lobby().filters.size(), listings);
 
     // A failed address listing logs out again; a kit that cannot start fails the login.
-    vlFeInternetState::Get().publicAddress = vlFeInternet::kUnknownAddress;
+    vlFeInternetGetState().publicAddress = vlFeInternetState::kUnknownAddress;
     vlFeInternet::Login(Units(Wide("HOSTA")));
     vlFeInternet::ListingFailed();
-    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternet::kLoggedOut);
+    EXPECT_EQ(vlFeInternet::GetLoginState(), vlFeInternetState::kLoggedOut);
     Lobby().initWorks = false;
-    EXPECT_EQ(vlFeInternet::Login(Units(Wide("HOSTA"))), vlFeInternet::kLoggedOut);
+    EXPECT_EQ(vlFeInternet::Login(Units(Wide("HOSTA"))), vlFeInternetState::kLoggedOut);
 }
 
 TEST_F(Internet, ListedValuesAreTakenOnlyWhenTheyAreWholeNumbersAndAtMostFiftyGamesCount)
@@ -160,7 +162,7 @@ TEST_F(Internet, ListedValuesAreTakenOnlyWhenTheyAreWholeNumbersAndAtMostFiftyGa
 
 TEST_F(Internet, AHostIsReachedDirectlyOnItsNatOrThroughNegotiation)
 {
-    vlFeInternetState::Get().publicAddress = 0x7F000003;
+    vlFeInternetGetState().publicAddress = 0x7F000003;
     vlFeLobbyGame& sameNat = Lobby().Add({{"cars", "0"}});
     sameNat.behindNat = true, sameNat.acceptsUnsolicited = false, sameNat.publicAddress = 0x7F000003;
     sameNat.privateAddress = 0x0A000005, sameNat.privatePort = 7100;
@@ -196,9 +198,9 @@ TEST_F(Internet, ANegotiationEndsOnlyOnTheAnswerToItsOwnCookie)
     EXPECT_FALSE(vlFeInternet::GetNatResult(&succeeded, &address));
     sockaddr_in found{};
     found.sin_port = htons(7200);
-    vlFeInternet::NatNegotiationCompleted(cookie + 1, vlFeInternet::kNatSucceeded, found);
+    vlFeInternet::NatNegotiationCompleted(cookie + 1, vlFeInternetState::kNatSucceeded, found);
     EXPECT_FALSE(vlFeInternet::GetNatResult(&succeeded, &address));
-    vlFeInternet::NatNegotiationCompleted(cookie, vlFeInternet::kNatSucceeded, found);
+    vlFeInternet::NatNegotiationCompleted(cookie, vlFeInternetState::kNatSucceeded, found);
     ASSERT_TRUE(vlFeInternet::GetNatResult(&succeeded, &address));
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(ntohs(address.sin_port), 7200);
@@ -208,8 +210,8 @@ TEST_F(Internet, ANegotiationEndsOnlyOnTheAnswerToItsOwnCookie)
     EXPECT_EQ(Lobby().natCancels, 1);
     ASSERT_TRUE(vlFeInternet::GetNatResult(&succeeded, &address));
     EXPECT_FALSE(succeeded);
-    vlFeInternet::NatNegotiationCompleted(Lobby().cookies.back(), vlFeInternet::kNatSucceeded, found);
-    EXPECT_EQ(vlFeInternetState::Get().natState, vlFeInternet::kNatCancelled);
+    vlFeInternet::NatNegotiationCompleted(Lobby().cookies.back(), vlFeInternetState::kNatSucceeded, found);
+    EXPECT_EQ(vlFeInternetGetState().natState, vlFeInternetState::kNatCancelled);
 }
 
 TEST_F(Internet, TheBestCarOfASetIsTheHighestUnlockedAndWithoutOneTheCarStays)

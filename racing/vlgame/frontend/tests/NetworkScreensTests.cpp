@@ -32,7 +32,8 @@ protected:
         HubTest::SetUp();
         ASSERT_TRUE(PIPE.Begin());   // the lists slide as they draw
         begun = true;
-        vlFeInternetState::Get() = vlFeInternetState{};
+        vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
         FakeLobby::Install();
         Build(false);
         vlFeInternet::Create();
@@ -44,7 +45,8 @@ protected:
         vlFeInternet::Destroy();
         vlFeInternet::SetLobbyMaker(nullptr);
         hub.reset();
-        vlFeInternetState::Get() = vlFeInternetState{};
+        vlFeInternetGetState() = vlFeInternetState{};
+        vlFeInternetModule::Get() = vlFeInternetModule{};
         HubTest::TearDown();
     }
     FakeLobby& Lobby() { return *FakeLobby::Last(); }
@@ -172,7 +174,7 @@ TEST_F(NetworkScreens, HostSelectListsJoinableMatchesAndAJoinWithoutAnAddressFai
     EXPECT_EQ(Cell(list, 1, 2), "Behind");
     EXPECT_EQ(screen->GetTextUp(), vlFeHostSelectScreen::kNoText);
     // The host behind a NAT without negotiation (no lobby kit running): no address to join.
-    vlFeInternetState::Get().lobby->Shutdown();
+    vlFeInternetModule::Get().lobby->Shutdown();
     screen->JoinMatch(3, nullptr);
     EXPECT_EQ(screen->GetState(), vlFeHostSelectScreen::kErrorBox);
     EXPECT_EQ(BoxText("HostSelectError"), "!!HS_ConnectionFailedMsgBox!!");
