@@ -275,23 +275,6 @@ std::int64_t vlFeHostSelectScreen::CurrentRowId() const
     return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | id);
 }
 
-std::size_t vlFeHostSelectScreen::ListingSignature() const
-{
-    std::size_t signature = static_cast<std::size_t>(vlFeInternet::GetMatchCount());
-    const auto  mix = [&signature](std::size_t value) { signature = signature * 1000003u ^ value; };
-    for (int i = 0; i < vlFeInternet::GetMatchCount(); ++i) {
-        mix(vlFeInternet::GetMatchServer(i));
-        for (int value : {vlFeInternet::GetMatchMaxPlayers(i), vlFeInternet::GetMatchNumPlayers(i),
-                          vlFeInternet::GetMatchCity(i), vlFeInternet::GetMatchType(i), vlFeInternet::GetMatchRace(i),
-                          vlFeInternet::GetMatchCars(i), vlFeInternet::GetMatchPingIcon(i),
-                          static_cast<int>(vlFeInternet::GetMatchHasPassword(i))})
-            mix(static_cast<std::size_t>(value));
-        for (const std::uint16_t* c = vlFeInternet::GetMatchHostName(i); *c; ++c)
-            mix(*c);
-    }
-    return signature;
-}
-
 void vlFeHostSelectScreen::RefreshList()
 {
     if (!m_hostList)
@@ -303,7 +286,7 @@ void vlFeHostSelectScreen::RefreshList()
         return;
     }
     // The rows are made again only when the listing changed: each new set of rows cross-fades in.
-    const std::size_t signature = ListingSignature();
+    const std::size_t signature = vlFeInternet::ListingSignature();
     if (!m_listingShown || signature != m_listingSignature) {
         m_listingShown = true;
         m_listingSignature = signature;

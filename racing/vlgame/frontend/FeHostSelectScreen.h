@@ -73,8 +73,6 @@ public:
 private:
     void StartSearch();
     void RefreshList();
-    // A digest of everything the rows show of the listing.
-    std::size_t ListingSignature() const;
     void ShowBox(vlFeMsgBox* box, const char* key, const char* first, std::uint32_t firstValue,
                  const char* second = nullptr, std::uint32_t secondValue = 0);
     void ShowError(State state, const char* key);

@@ -12,6 +12,7 @@
 // every login fails. Match getters take an index below GetMatchCount and answer the missing
 // value for any other.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -94,6 +95,8 @@ int  PingIcon(int ping);
 // 0 with `address` filled, or kAddressBehindNat (also for an index outside the list).
 int  GetMatchAttributeAddress(int index, sockaddr_in* address);
 bool MatchNeedsNatNegotiation(int index);
+// A digest of every listed value the screens show: it changes when the listing does.
+std::size_t ListingSignature();
 
 // NAT negotiation with a listed host.
 int  StartNatNegotiation(int index);

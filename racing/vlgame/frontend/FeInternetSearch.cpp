@@ -233,3 +233,20 @@ bool vlFeInternet::MatchNeedsNatNegotiation(int index)
     const vlFeLobbyGame*     game = m.Game(index);
     return game && game->publicAddress != s.publicAddress && !game->acceptsUnsolicited;
 }
+
+std::size_t vlFeInternet::ListingSignature()
+{
+    std::size_t signature = static_cast<std::size_t>(vlFeInternet::GetMatchCount());
+    const auto  mix = [&signature](std::size_t value) { signature = signature * 1000003u ^ value; };
+    for (int i = 0; i < vlFeInternet::GetMatchCount(); ++i) {
+        mix(vlFeInternet::GetMatchServer(i));
+        for (int value : {vlFeInternet::GetMatchMaxPlayers(i), vlFeInternet::GetMatchNumPlayers(i),
+                          vlFeInternet::GetMatchCity(i), vlFeInternet::GetMatchType(i), vlFeInternet::GetMatchRace(i),
+                          vlFeInternet::GetMatchCars(i), vlFeInternet::GetMatchPingIcon(i),
+                          static_cast<int>(vlFeInternet::GetMatchHasPassword(i))})
+            mix(static_cast<std::size_t>(value));
+        for (const std::uint16_t* c = vlFeInternet::GetMatchHostName(i); *c; ++c)
+            mix(*c);
+    }
+    return signature;
+}

@@ -99,6 +99,7 @@ void vlFeQuickMatchScreen::OnEnter()
         m_list->SlideIn();
     m_shown = true;
     m_state = kShowing;
+    m_detailsMatch = -1;
     StartSearch();
 }
 
@@ -202,10 +203,15 @@ void vlFeQuickMatchScreen::Update()
             }
         }
         if (m_state == kShowing) {
-            if (m_shown && m_currentMatch < vlFeInternet::GetMatchCount())
+            // The details are made again only when the match shown or the listing changed.
+            const bool        listed = m_shown && m_currentMatch < vlFeInternet::GetMatchCount();
+            const std::size_t signature = listed ? vlFeInternet::ListingSignature() : 0;
+            if (listed && (m_detailsMatch != m_currentMatch || signature != m_detailsSignature))
                 ShowMatch(m_currentMatch);
-            else if (m_list)
+            else if (!listed && m_detailsMatch >= 0 && m_list)
                 m_list->ClearRows(true);
+            m_detailsMatch = listed ? m_currentMatch : -1;
+            m_detailsSignature = signature;
         }
     }
     vlUiGroup::Update();

@@ -9,6 +9,7 @@
 // Contract: main thread only; created once by the hub. Listed values are shown only where they
 // name a known city, race type, hookman race, team, time, weather, power-up mode or car set.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "racing/uikit/Group.h"
@@ -65,5 +66,7 @@ private:
     uiRef<vlFeMsgBox>         m_hostBox;
     int                       m_currentMatch = 0;
     bool                      m_shown = false;
+    int                       m_detailsMatch = -1;   // the match the details show, -1 none
+    std::size_t               m_detailsSignature = 0;
     State                     m_state = kSearching;
 };

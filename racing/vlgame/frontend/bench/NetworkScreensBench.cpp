@@ -10,6 +10,7 @@
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeInternetState.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/tests/FakeLobby.h"
 #include "racing/vlgame/game/Clock.h"

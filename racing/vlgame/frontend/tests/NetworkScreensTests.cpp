@@ -117,8 +117,9 @@ TEST_F(NetworkScreens, AQuickMatchThatFindsNothingOffersHostingWhateverTheAnswer
         ASSERT_TRUE(Settle());
         EXPECT_EQ(hub->GetCurrentScreen(), eMainMenu);
         EXPECT_EQ(hub->Selection(kNetworkNumberOfPlayersVar) == 4, c.hosting);
-        if (!c.hosting)
+        if (!c.hosting) {
             EXPECT_EQ(hub->Selection(kInternetRoleVar), c.role);
+        }
     }
 }
 
