@@ -3,8 +3,10 @@
 
 #include "racing/vlgame/frontend/FeInternet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeInternetState.h"
@@ -115,11 +117,13 @@ int vlFeInternet::Login(const std::uint16_t* name)
     char narrow[kNickChars + 1] = {};
     for (int i = 0; name && name[i] && i < kNickChars; ++i)
         narrow[i] = static_cast<char>(name[i] & 0xFF);
-    const std::uint32_t r = DrawCookie();
-    char nick[kNickChars + 1];
-    std::snprintf(nick, sizeof nick, "VL%c%s%08X", static_cast<char>('A' + std::strlen(narrow)), narrow, r);
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", DrawCookie());
+    // "VL", a letter for the name's length, the name and the random number, cut at 63 characters.
+    std::string nick = std::string("VL") + static_cast<char>('A' + std::strlen(narrow)) + narrow + hex;
+    nick.resize(std::min<std::size_t>(nick.size(), kNickChars));
     s.loggedIn = false;
-    if (!m.lobby || !m.lobby->Init(narrow, nick)) {
+    if (!m.lobby || !m.lobby->Init(narrow, nick.c_str())) {
         coreErrorf("Failed to initialize the lobby");
         s.loginState = vlFeInternetState::kLoggedOut;
         return vlFeInternetState::kLoggedOut;

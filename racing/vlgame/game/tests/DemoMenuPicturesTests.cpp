@@ -279,7 +279,11 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
     }
 }
 
-TEST_F(DemoMenus, HostSelectAndQuickMatchOverAListingLookAsKept)
+// In a process of its own: after the save-game walk of the test above, the same program run shows
+// the host list at another point of its slide.
+class DemoInternetMenus : public DemoMenus {};
+
+TEST_F(DemoInternetMenus, HostSelectAndQuickMatchOverAListingLookAsKept)
 {
     InternetPlayer player;
     gInternet = &player;
