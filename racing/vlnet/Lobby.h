@@ -116,7 +116,7 @@ public:
     virtual void HandleNatPacket(const std::uint8_t* bytes, int length, const sockaddr_in& sender);
 
     // The kit's NAT callbacks: to the lobby when the user data is the lobby, otherwise to the
-    // network manager.
+    // network manager that the user data is (the one that began the negotiation).
     static void NatNegotiateRequestCallback(LobbyPeer* peer, int cookie, void* userData);
     static void NegotiateProgressCallback(int state, void* userData);
     static void NegotiateCompletedCallback(int result, winsock::SOCKET gameSocket, const sockaddr_in* partner,

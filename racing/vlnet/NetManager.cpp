@@ -55,6 +55,15 @@ void vlNetManager::Reset()
 
 void vlNetManager::RemovePeer(int index)
 {
+    // A member of the pair being negotiated leaves: the other stops, and the host moves on.
+    if (m_MyIndex == 0 && index > 0 && m_NatHostState >= kNatPairNegotiating && m_NatHostState <= kNatPartlyFailed &&
+        (m_NatPair[0] == index || m_NatPair[1] == index)) {
+        const int other = m_NatPair[0] == index ? m_NatPair[1] : m_NatPair[0];
+        if (IsMember(other))
+            SendNatStop(other);
+        m_NatPair[0] = m_NatPair[1] = -1;
+        m_NatHostState = kNatLookForPair;
+    }
     netPeerManager::RemovePeer(index);
     if (index < 0 || index >= kMaxPeers)
         return;

@@ -69,8 +69,13 @@ public:
     // no longer fits a datagram, so a full queue goes out at 23.
     static constexpr int           kAmbientEventsPerMessage = 23;
     static constexpr int           kCustomRaceBytes = 222;
-    // The host's NAT negotiation states.
-    static constexpr int kNatIdle = 1;
+    // The host's NAT negotiation states: idle, a pair negotiating, one side succeeded, one side
+    // failed (shown, never entered), look for the next pair; and a member's: negotiating, idle.
+    static constexpr int kNatIdle = 1, kNatPairNegotiating = 2, kNatPartlySucceeded = 3, kNatPartlyFailed = 4,
+                         kNatLookForPair = 5;
+    static constexpr int kNatClientNegotiating = 1, kNatClientIdle = 2;
+    static constexpr int kNatStartBytes = 56, kNatStopBytes = 32, kNatResultBytes = 48;
+    static constexpr int kEjectUnreachable = 11;
 
     vlNetManager(std::uint16_t port, int bufferCount);
     ~vlNetManager() override;
@@ -93,6 +98,13 @@ public:
     const char*   GetCommandName(int command) const override;
 
     virtual void          CheckLiveness();
+    // NAT negotiation between members in internet play (NetManagerNat.cpp).
+    void                  UpdateNat() override;
+    virtual void          OnNatNegotiateRequest(int cookie);
+    virtual void          HandleNegotiateCompleted(int result, const sockaddr_in& remote);
+    virtual void          StartNatPair(int first, int second, std::uint32_t cookie);
+    virtual void          SendNatStop(int index);
+    virtual void          ShutdownNat();
     virtual void          QueryHostsNow();
     virtual void          SendNewJoinTo(int to, int about, const sockaddr_in& address);
     virtual std::uint32_t GetPlayerFlag(int index);
@@ -160,9 +172,9 @@ public:
     virtual void HandleCustomRace(netPacket&, int) {}
     virtual void HandleStartCountdown(netPacket&, int) {}
     virtual void HandleStopCountdown(netPacket&, int) {}
-    virtual void HandleNatStart(netPacket&, int) {}
-    virtual void HandleNatStop(netPacket&, int) {}
-    virtual void HandleNatResult(netPacket&, int) {}
+    virtual void HandleNatStart(netPacket& packet, int sender);
+    virtual void HandleNatStop(netPacket& packet, int sender);
+    virtual void HandleNatResult(netPacket& packet, int sender);
     virtual void HandleConnectionStatus(netPacket&, int) {}
     virtual void HandleTeamRequest(netPacket&, int) {}
 
@@ -224,6 +236,7 @@ protected:
     int            m_NatPair[2] = {-1, -1};
     sockaddr_in    m_NatReported[2] = {};
     int            m_NatHostState = kNatIdle;
+    std::uint32_t  m_NatFrames = 0;   // frames of the host step, for its display lines
     bool           m_OncePerRace = false;
     bool           m_BusyIndicator = true;
 };

@@ -8,7 +8,8 @@
 // (vehicle and colour outside 0 to 31 become 0; a shorter request is dropped); HOST_INFO of the
 // game's protocol only, handed to the front end's hub; the texts players see when members leave;
 // the phases of loading and playing a race; messages to show; the datagrams of the online lobby
-// service that share the socket, taken aside before any peer packet check; and the rate of
+// service that share the socket, taken aside before any peer packet check and handed to the
+// lobby once it has started; and the rate of
 // player updates (33 ms with up to 3 members on a LAN, 66 ms up to 5, 99 ms above, 133 ms on
 // the internet). Race events and shared settings are handled in NetRaceEvents.cpp. A
 // PLAYER_DAMAGE goes to the host, which sends it back to its player's side and on to the others;

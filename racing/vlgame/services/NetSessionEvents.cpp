@@ -9,6 +9,8 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlnet/InternetState.h"
+#include "racing/vlnet/Lobby.h"
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/ui/Variable.h"
@@ -100,15 +102,27 @@ void vlNetManagerDerived::Update()
     }
 }
 
-bool vlNetManagerDerived::HandleForeignPacket(int, const sockaddr_in&, const std::uint8_t* datagram, int length)
+bool vlNetManagerDerived::HandleForeignPacket(int, const sockaddr_in& from, const std::uint8_t* datagram, int length)
 {
-    // No lobby of the online service runs in this build, so its datagrams are only set aside.
+    // The lobby service's datagrams share the socket: once the lobby has started its kit they
+    // go to it (which takes them only from the lobby server or a negotiation partner).
+    vlLobby* lobby = vlLobby::GetInstance();
     if (StartsWith(datagram, length, kLobbyQuery, sizeof kLobbyQuery)) {
-        coreWarningf("Possible GameSpy packet received before GameSpy initialized");
+        if (!m_LobbyReady)
+            coreWarningf("Possible GameSpy packet received before GameSpy initialized");
+        else if (!lobby)
+            coreWarningf("Got GameSpy packet when vlLobby is uninitialized");
+        else
+            lobby->HandleQueryPacket(datagram, length, from);
         return true;
     }
     if (StartsWith(datagram, length, kNatNegotiation, sizeof kNatNegotiation)) {
-        coreWarningf("Possible NAT Negotiation packet received before GameSpy initialized");
+        if (!m_LobbyReady)
+            coreWarningf("Possible NAT Negotiation packet received before GameSpy initialized");
+        else if (!lobby)
+            coreWarningf("Got NAT Negotiation packet when vlLobby is uninitialized");
+        else
+            lobby->HandleNatPacket(datagram, length, from);
         return true;
     }
     if (length >= 1 && datagram[0] == '\\') {
@@ -191,6 +205,9 @@ void vlNetManagerDerived::PeerJoined(int index)
     if (m_MyIndex == 0 && index > 0 && index < vlRaceConfig::kMaxPlayers) {
         if (InState(kStateFrontEnd) && m_FrontEnd)
             m_FrontEnd->ReceivedNewRaceConfig();
+        if (InState(kStateFrontEnd) && vlFeInternetGetState().hosting)
+            if (vlLobby* lobby = vlLobby::GetInstance())
+                lobby->ReportStateChanged();   // the lobby's listing shows the new count
         VLCONFIG.mRaceConfig.mPlayers[index].mTeam = 0;
         SendRaceConfig(0, m_ValidMask);
     }
@@ -230,6 +247,7 @@ void vlNetManagerDerived::OnPhaseGo(int phase)
 {
     vlNetManager::OnPhaseGo(phase);
     if (phase == PHASE_LOADING_GAME && InState(kStateFrontEnd)) {
+        ShutdownNat();
         if (m_FrontEnd)
             m_FrontEnd->GoToRace(kGoToRaceDelayMs);
     } else if (phase == PHASE_LOADING_GAME) {
