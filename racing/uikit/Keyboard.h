@@ -62,6 +62,8 @@ public:
     void Show(bool opaque);
     void Hide(bool immediately);
     void ResetCursor();
+    // The cursor on the accept key, so that one press confirms the text.
+    void MoveToAccept();
     bool IsFading() const;
     void SetColor(int index, const float colour[4]);
     void ShowDuplicateNameWarning();
@@ -91,7 +93,6 @@ private:
     void MoveCursor(bool vertical, bool forward);
     void MoveInPresetList(int step);
     void TogglePresetList();
-    void MoveToAccept();
     void TypeCharacter(char c);
     void PlaySound(const char* sound);
     bool IsBlank() const;

@@ -91,4 +91,13 @@ void vlAddDemoMenuLayouts(vlDemoFiles& files)
     files[folder + "RaceOptionsBigIcons.ui"] = BigPictures();
     files[folder + "RaceOptionsVehicles.ui"] = TurningCar();
     files[folder + "RaceOptionsKeyboard.ui"] = Keyboard("RaceOptionsKeyboard");
+    // The internet screens: the listed matches (ping, padlock, host, city, race, players, cars) and
+    // one match's details down the left under the heading.
+    files[folder + "HostList.ui"] =
+        Tune("HostList.PosX 20\nHostList.PosY 140\nBoundingBoxHeight 260\nRowHeight 22\nColumn_0.Width 20\n"
+             "Column_1.Width 20\nColumn_2.Width 130\nColumn_3.Width 40\nColumn_4.Width 200\nColumn_5.Width 50\n"
+             "Column_6.Width 140\n");
+    files[folder + "QuickMatchList.ui"] =
+        Tune("QuickMatchList.PosX 60\nQuickMatchList.PosY 140\nBoundingBoxHeight 290\nRowHeight 22\n"
+             "Column_0.Width 200\nColumn_1.Width 320\n");
 }

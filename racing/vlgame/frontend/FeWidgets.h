@@ -24,6 +24,8 @@ public:
     vlFeKeyboard(const char* name, int priority) : vlUiKeyboard(name, priority) {}
     void Update() override;
     bool IsA(const char* name) const override;
+    // Off: the keys dim with the colour table's message mode.
+    void SetRawColors(bool on) { m_rawColors = on; }
 
 private:
     bool m_rawColors = true;   // the keys are never dimmed

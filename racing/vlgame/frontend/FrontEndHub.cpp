@@ -17,13 +17,20 @@
 #include "racing/vlgame/frontend/FeControllerConfig.h"
 #include "racing/vlgame/frontend/FeGameCredits.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
+#include "racing/vlgame/frontend/FeHostSelectScreen.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeLanguageSelect.h"
 #include "racing/vlgame/frontend/FeLogoScroll.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeNetCustomSettings.h"
+#include "racing/vlgame/frontend/FeNetErrorMessage.h"
+#include "racing/vlgame/frontend/FeNetworkLoginScreen.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
+#include "racing/vlgame/frontend/FeQuickMatchScreen.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/FeUserNames.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/game/GameState.h"
@@ -91,6 +98,12 @@ vlUiGroup* NewScreen(const ScreenEntry& entry)
     case eHelpPopup: return new vlFeHelpPopup(entry.name, entry.priority);
     case eLanguageSelect: return new vlFeLanguageSelect(entry.name, entry.priority);
     case eWaitingForPlayersToJoin: return new vlFeNetworkWaitForPlayersScreen(entry.name, entry.priority);
+    case eQuickMatch: return new vlFeQuickMatchScreen(entry.name, entry.priority);
+    case eHostSelect: return new vlFeHostSelectScreen(entry.name, entry.priority);
+    case eNetworkLogin: return new vlFeNetworkLoginScreen(entry.name, entry.priority);
+    case eNetworkSettings: return new vlFeNetCustomSettings(entry.name, entry.priority);
+    case eNetworkUserNames: return new vlFeUserNames(entry.name, entry.priority);
+    case eNetErrorPopup: return new vlFeNetErrorMessage(entry.name, entry.priority);
     default: return new vlUiGroup(entry.name, entry.priority);
     }
 }
@@ -585,8 +598,18 @@ void vlFeHUB::FinishTransition()
         afterNetworkError = left == eNetErrorPopup;
     }
     m_transitionRunning = false;
-    if (afterNetworkError)
+    if (afterNetworkError) {
+        m_netErrorReason = kNoNetError;
         ReturnToMainMenu();
+    }
+}
+
+void vlFeHUB::ShowNetworkError(NetErrorReason reason)
+{
+    if (GetCurrentScreen() == eNetErrorPopup)
+        return;
+    m_netErrorReason = reason;
+    RequestScreen(eNetErrorPopup);
 }
 
 void vlFeHUB::SetPerimeterLayout(int layout, int transition, bool animated)
@@ -644,8 +667,11 @@ void vlFeHUB::NetworkingPostQuit(int index, int reason, bool wasHost)
             room->NetworkingPostQuit(index, reason, wasHost);
         return;
     }
-    if (current == eHostSelect)
-        return;   // the host-select screen keeps its state until it is built
+    if (current == eHostSelect) {
+        if (auto* select = dynamic_cast<vlFeHostSelectScreen*>(GetScreen(eHostSelect)))
+            select->NetworkingPostQuit(index, reason);
+        return;
+    }
     coreErrorf("vlFeHUB::NetworkingPostQuit() - Got PostQuit in state %d", current);
 }
 

@@ -110,6 +110,10 @@ public:
     void         RemoveScreenFromStack(std::int32_t id);
     // Back to the main menu after a network game failed, with a transition from the screen shown.
     void         ReturnToMainMenu();
+    // Opens the network error popup telling `reason`; leaving it returns to the main menu.
+    enum NetErrorReason : std::int32_t { kNoNetError = -1, kConnectionLost = 0, kDuplicateLogon = 1 };
+    void         ShowNetworkError(NetErrorReason reason);
+    std::int32_t GetNetErrorReason() const { return m_netErrorReason; }
 
     // Selections and launch.
     uiVariable*  GetSelection(int selection) const;
@@ -207,4 +211,5 @@ private:
     bool                         m_raceLaunchPending = false;
     std::uint32_t                m_raceLaunchAt = 0;
     vlFeUiLayout                 m_layout;
+    std::int32_t                 m_netErrorReason = kNoNetError;
 };

@@ -6,6 +6,7 @@
 
 #include "racing/uikit/Group.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlrace/Control.h"
@@ -54,7 +55,7 @@ void vlFeHUB::HostInternetGame()
     VLCONFIG.mPlayerSettings.GetUserName(name);
     if (!name[0])
         Widen(name, vlGameSettings::kWideProfileSize, "Internet Host");
-    if (OpenHostedGame(name, vlFeInternet::GetPublicAddress()))
+    if (OpenHostedGame(name, vlFeInternet::GetPeerPublicAddress()))
         ReportInternetGame();
 }
 

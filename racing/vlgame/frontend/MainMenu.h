@@ -60,9 +60,6 @@ public:
         kSetHookmanRaces = 300,  // + city * 16 + hookman
     };
 
-    // Whether the player is logged in to the lobby (false while there is no lobby).
-    static inline bool (*lobbyLoggedIn)() = nullptr;
-
     vlFeMainMenu(const char* name, int priority);
     ~vlFeMainMenu() override;
 

@@ -12,6 +12,8 @@
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
+#include "racing/vlgame/frontend/FeHostSelectScreen.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
@@ -23,8 +25,22 @@
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Variable.h"
 
+bool vlFeSaveGameNeedsSaving()
+{
+    const vlMemCard* card = vlMemCard::GetInstance();
+    return vlFeFindMemCard() && card && card->GetCurrentSaveName()[0] != 0 && card->IsSaveNeeded();
+}
+
 namespace {
 using Group = vlFeMainMenu::Group;
+
+// Tells the host select screen whether its next search is by the typed host name.
+void SearchHostsByName(bool on)
+{
+    const vlFeHUB* hub = vlFeHUB::Get();
+    if (auto* screen = dynamic_cast<vlFeHostSelectScreen*>(hub ? hub->GetScreen(eHostSelect) : nullptr))
+        screen->SetSearchByHostName(on);
+}
 
 void Request(std::int32_t screen)
 {
@@ -33,12 +49,6 @@ void Request(std::int32_t screen)
 }
 
 vlFeMainMenu& Menu(void* self) { return *static_cast<vlFeMainMenu*>(self); }
-
-bool SaveGameNeedsSaving()
-{
-    const vlMemCard* card = vlMemCard::GetInstance();
-    return vlFeFindMemCard() && card && card->GetCurrentSaveName()[0] != 0 && card->IsSaveNeeded();
-}
 
 void SetColorsMessageMode(bool on)
 {
@@ -134,7 +144,7 @@ void vlFeMainMenu::Accept(bool fromPerimeter)
         }
         {
             const int role = vlFeVar("InternetRoleVar");
-            if (role >= 2 && role <= 5 && !(lobbyLoggedIn && lobbyLoggedIn())) {
+            if (role >= 2 && role <= 5 && !vlFeInternet::IsLoggedIn()) {
                 coreErrorf("vlFeMainMenu::StandardEventHandler(): the user isn't logged in! They can't access this menu item "
                            "yet.");
                 break;
@@ -146,6 +156,7 @@ void vlFeMainMenu::Accept(bool fromPerimeter)
             case 3:
                 if (uiWidget* name = FindVariable("FilterHostNameVar"))
                     static_cast<uiVariable*>(name)->SetString("");
+                SearchHostsByName(false);
                 Request(m_rows->filter->GetSelectedValue() == 1 ? eNetworkSettings : eHostSelect);
                 break;
             case 4: Request(m_rows->filter->GetSelectedValue() == 1 ? eNetworkSettings : eQuickMatch); break;
@@ -182,7 +193,7 @@ void vlFeMainMenu::AcceptOptions(int item)
     static constexpr std::int32_t kScreenFor[] = {eControllerConfig, 0, 0, 0, eGameCredits, eCheatCodes, eLanguageSelect};
     if (item < 0 || item > 6 || kPendingFor[item] < 0)
         return;
-    if (SaveGameNeedsSaving()) {
+    if (vlFeSaveGameNeedsSaving()) {
         m_pending = kPendingFor[item];
         vlFeFindMemCard()->StartSave(true);
         return;
@@ -240,8 +251,10 @@ void vlFeMainMenu::KeyboardFinished(bool accepted)
     SetInputActive(true);
     m_pending = kPendingNone;
     SetColorsMessageMode(false);
-    if (accepted)
+    if (accepted) {
+        SearchHostsByName(true);
         Request(eHostSelect);
+    }
 }
 
 void vlFeMainMenu::ChangeColor()
@@ -278,7 +291,7 @@ void vlFeMainMenu::StoreVehicleColor(int player)
 
 void vlFeMainMenu::SaveSettings()
 {
-    if (SaveGameNeedsSaving())
+    if (vlFeSaveGameNeedsSaving())
         vlFeFindMemCard()->StartSave(true);
     VLCONFIG.mUserOptions.SaveIfDirty();
 }
@@ -360,7 +373,7 @@ Group* vlFeMainMenu::NetworkTypeSuccessor(void* self, Group*, int)
         return nullptr;
     if (vlFeVar("NetworkTypeVar") == eNetworkTypeLAN)
         return r.lanRole.Get();
-    return lobbyLoggedIn && lobbyLoggedIn() ? r.loggedIn.Get() : r.loggedOut.Get();
+    return vlFeInternet::IsLoggedIn() ? r.loggedIn.Get() : r.loggedOut.Get();
 }
 
 // Notifications.

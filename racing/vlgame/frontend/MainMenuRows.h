@@ -56,3 +56,5 @@ struct vlFeMainMenu::Rows {
 // The selection variable of that name (0 when it does not exist) and its setter.
 std::int32_t vlFeVar(const char* name);
 void         vlFeSetVar(const char* name, std::int32_t value);
+// A save game is in use and something in it is unsaved (and the memory-card popup exists).
+bool         vlFeSaveGameNeedsSaving();

@@ -1,3 +1,4 @@
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"

@@ -1,6 +1,7 @@
 // The front end's layer: the menus' hub, texts and sounds, and the prepared resource file.
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/Layers.h"
@@ -46,7 +47,7 @@ void vlLayerFrontend::Load()
 
     txtTemporaryFontName = kFont;
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
-    vlWorldCall("vlFeInternet::Setup");
+    vlFeInternet::Create();
 
     m_hub = new ("vlFeHUB", 1) vlFeHUB;
     m_hub->Init();
@@ -62,7 +63,7 @@ void vlLayerFrontend::Load()
 
 void vlLayerFrontend::Unload()
 {
-    vlWorldCall("vlFeInternet::Shutdown");
+    vlFeInternet::Destroy();
     if (m_hub) {
         m_hub->Shutdown();
         delete m_hub;

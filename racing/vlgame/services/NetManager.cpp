@@ -46,32 +46,6 @@ vlNetManagerDerived* vlNetManagerDerived::GetInstance() { return g_netManager; }
 
 void vlNetManagerDerived::SetDefaultPort(std::uint16_t port) { g_defaultPort = port; }
 
-void vlFeInternetUpdate() {}
-
-namespace {
-struct InternetState {
-    vlFeMatchAttributes match;
-    bool                hosting = false;
-    bool                loginRequested = false;
-};
-
-InternetState& Internet()
-{
-    static InternetState state;
-    return state;
-}
-}  // namespace
-
-void vlFeInternet::HostMatch(const vlFeMatchAttributes& match)
-{
-    Internet().match = match;
-    Internet().hosting = true;
-}
-
-const vlFeMatchAttributes* vlFeInternet::GetHostedMatch() { return Internet().hosting ? &Internet().match : nullptr; }
-std::uint32_t              vlFeInternet::GetPublicAddress() { return 0; }
-void                       vlFeInternet::SetLoginRequested() { Internet().loginRequested = true; }
-bool                       vlFeInternet::IsLoginRequested() { return Internet().loginRequested; }
 
 void vlNetManagerDerived::SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse)
 {

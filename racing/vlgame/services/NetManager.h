@@ -161,23 +161,3 @@ private:
     int            m_ambientsApplied = 0;
 };
 
-// The online front end's per-frame update (nothing until internet play exists).
-void vlFeInternetUpdate();
-
-// A hosted internet match as the lobby announces it.
-struct vlFeMatchAttributes {
-    int  city = 0, type = 0, hookman = -1, race = -1, team = -1, timeOfDay = 1, weather = 0, powerUps = 0, cars = 0;
-    bool entryFlag = false;   // private: joiners need the password
-    int  maxPlayers = 0;
-};
-
-// The internet matchmaking as far as the front end reaches it until internet play exists: it
-// keeps the match this machine announced and the login the front end asked for, and knows no
-// public address yet.
-namespace vlFeInternet {
-void                       HostMatch(const vlFeMatchAttributes& match);
-const vlFeMatchAttributes* GetHostedMatch();   // null until a match is hosted
-std::uint32_t              GetPublicAddress();
-void                       SetLoginRequested();
-bool                       IsLoginRequested();
-}  // namespace vlFeInternet

@@ -1,6 +1,7 @@
 // The hub's side of network play: entering the room hosts the game the selections ask for, the
 // internet match announced carries the race's attributes, and the controllers a game needs.
 
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/services/NetManager.h"

@@ -2,6 +2,7 @@
 // the race, refused launches, battle opponents, custom settings and network thinning.
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,8 @@ TEST_F(Selections, AQuickMatchHostTakesTheFiltersThatAreSet)
 
 TEST_F(Selections, LeavingTheNetworkErrorPopupGoesBackToTheMainMenu)
 {
+    ASSERT_TRUE(PIPE.Begin());   // the popup's answers slide in as they draw
+    begun = true;
     Build(false);
     ASSERT_TRUE(Settle());
     hub->SetSelection(kMainSelectionVar, kFeNetwork);

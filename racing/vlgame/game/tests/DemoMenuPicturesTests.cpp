@@ -8,11 +8,15 @@
 // The save-game list, the career's car row and the race options equal the kept pictures.
 
 #include "racing/uikit/AsyncIo.h"
+#include "racing/vlgame/frontend/FeHostSelectScreen.h"
+#include "racing/vlgame/frontend/FeInternet.h"
+#include "racing/vlgame/frontend/FeQuickMatchScreen.h"
 #include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/frontend/Selections.h"
+#include "racing/vlgame/frontend/tests/FakeLobby.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
@@ -146,6 +150,85 @@ void PlayTheMenus()
     ++player->step;
 }
 
+// The internet screens over a test lobby listing three matches, opened from the main menu of
+// the network: host select's rows, then quick match's details of the first match.
+struct InternetPlayer {
+    SaveCreatingPlayer save;
+    KeyPresser         keys;
+    int                step = 0;
+    unsigned           since = 0;
+    bool               waiting = false;
+    Picture            hostSelect, quickMatch;
+};
+InternetPlayer* gInternet = nullptr;
+
+bool InternetWaited(InternetPlayer& player, int frames)
+{
+    if (!player.waiting) {
+        player.waiting = true;
+        player.since = PIPE.FrameCount();
+    }
+    if (PIPE.FrameCount() - player.since < unsigned(frames))
+        return false;
+    player.waiting = false;
+    return true;
+}
+
+void ListThreeMatches()
+{
+    FakeLobby& lobby = *FakeLobby::Last();
+    lobby.games.clear();
+    const char* const hosts[] = {"HOSTA", "Night Rider", "Tokyo Drift"};
+    for (int i = 0; i < 3; ++i)
+        lobby.Add({{"hostname", hosts[i]}, {"numplayers", std::to_string(i + 1)}, {"maxplayers", "4"}, {"city", "0"},
+                   {"type", std::to_string(i == 2 ? 4 : 0)}, {"race", "1"}, {"team", "0"}, {"tod", "2"},
+                   {"weather", "0"}, {"powerups", "0"}, {"cars", std::to_string(i * 2)},
+                   {"haspass", i == 1 ? "1" : "0"}}).ping = 40 + 70 * i;
+}
+
+void PlayTheInternetScreens()
+{
+    InternetPlayer* player = gInternet;
+    vlFeHUB*        hub = vlFeHUB::Get();
+    if (!player || !hub)
+        return;
+    player->keys.Step();
+    if (player->keys.Busy() || !player->save.Step(hub, player->keys) || hub->IsTransitionRunning())
+        return;
+    auto* select = dynamic_cast<vlFeHostSelectScreen*>(hub->GetScreen(eHostSelect));
+    auto* quick = dynamic_cast<vlFeQuickMatchScreen*>(hub->GetScreen(eQuickMatch));
+    if (!select || !quick || !FakeLobby::Last())
+        return;
+    switch (player->step) {
+    case 0:   // on the main menu: the network chosen, the lobby listing, host select asked for
+        if (hub->GetCurrentScreen() != eMainMenu || !InternetWaited(*player, kSettleFrames))
+            return;
+        ListThreeMatches();
+        vlFeSetVar("MainSelectionVar", kFeNetwork);
+        hub->RequestScreen(eHostSelect);
+        break;
+    case 1:   // host select's rows: their picture, then quick match
+        if (hub->GetCurrentScreen() != eHostSelect || !select->CanTakeInput() || !InternetWaited(*player, kSettleFrames))
+            return;
+        player->hostSelect = BackBufferPicture();
+        hub->RequestBack();
+        break;
+    case 2:
+        if (hub->GetCurrentScreen() != eMainMenu)
+            return;
+        hub->RequestScreen(eQuickMatch);
+        break;
+    case 3:   // the first match's details: their picture, then the quit
+        if (hub->GetCurrentScreen() != eQuickMatch || !quick->CanTakeInput() || !InternetWaited(*player, kSettleFrames))
+            return;
+        player->quickMatch = BackBufferPicture();
+        vlGameState::GetInstance()->PostRequest(kRequestQuit);
+        break;
+    default: return;
+    }
+    ++player->step;
+}
+
 class DemoMenus : public DemoFrontEndFolder {
 protected:
     void SetUp() override
@@ -189,6 +272,35 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_saves", &player.saves},
                                         {"demo_carrow", &player.carRow},
                                         {"demo_raceoptions", &player.raceOptions}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(picture->pixels.empty());
+        const std::string taken = (folder / (std::string(name) + ".tga")).string();
+        EXPECT_EQ(PixelsDifferingFromKept(*picture, name, taken), 0) << "taken: " << taken;
+    }
+}
+
+// In a process of its own: after the save-game walk of the test above, the same program run shows
+// the host list at another point of its slide.
+class DemoInternetMenus : public DemoMenus {};
+
+TEST_F(DemoInternetMenus, HostSelectAndQuickMatchOverAListingLookAsKept)
+{
+    InternetPlayer player;
+    gInternet = &player;
+    FakeLobby::Install();
+    AddHeadlessClockListener(PlayTheInternetScreens);
+    ASSERT_TRUE(LoadHeadlessScript("4000 close\n", nullptr));
+    const int code = Main();
+    gInternet = nullptr;
+    vlFeInternet::SetLobbyMaker(nullptr);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(MissingFileLines(console), "");
+    if (std::strcmp(d3dDriverName(), "gl") != 0)
+        GTEST_SKIP() << "no OpenGL context: nothing is drawn";
+    ASSERT_EQ(player.step, 4) << "the player stopped at step " << player.step << " (on the way to the main menu: "
+                              << player.save.StageNumber() << ")";
+    for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_hostselect", &player.hostSelect},
+                                        {"demo_quickmatch", &player.quickMatch}}) {
         SCOPED_TRACE(name);
         ASSERT_FALSE(picture->pixels.empty());
         const std::string taken = (folder / (std::string(name) + ".tga")).string();
