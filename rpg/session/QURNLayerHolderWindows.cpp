@@ -34,7 +34,10 @@ constexpr std::uint32_t kQuestLogKey = 'q';
 bool CQURNLayerHolder::OnCharacterTyped(std::uint32_t code)
 {
     const CScreenWindow* screen = GetScreenWindow();
-    if (CNonInteractiveSequence::IsFastForwarding() || (screen && screen->HasModalChild())) return false;
+    // While a cut scene fast-forwards or a modal window is up only the engine's own keys (the
+    // screenshot) act.
+    if (CNonInteractiveSequence::IsFastForwarding() || (screen && screen->HasModalChild()))
+        return CKivLayerHolder::OnCharacterTyped(code);
     switch (code) {
     case kQuickSaveKey: QuickSave(); return true;
     case kQuickLoadKey: QuickLoad(); return true;
