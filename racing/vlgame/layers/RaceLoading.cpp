@@ -216,7 +216,10 @@ void vlGameState::EnterStateGame()
     if (const int text = StartPromptText(); text && vlLayerManager::GetInstance())
         WaitForStart(text, *vlLayerManager::GetInstance()->GetLayer(Layers::kRace), VLCONFIG.mLoadedRaceConfig);
     vlConfig::EnableFullScreenEffects();
-    RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
+    // A network member may have had the host's countdown while its loading screen ended: it keeps
+    // that state instead of going back to wait for an announcement that has already come.
+    if (vlRaceStateNow().state < vlRaceStateDerived::kBeforeCountdown)
+        RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
     StartRaceManager();
 }
 
