@@ -141,8 +141,9 @@ TEST_F(NatControl, FailedPairsAreMarkedAndAMemberTwoOthersCannotReachIsEjected)
         EXPECT_EQ(M(0).GetConnectionState(2), 4);
         EXPECT_EQ(M(0).GetConnectionState(3), 4);
         EXPECT_NE(reports.console.find("vlNetManager::HandleNatResult - Deadbeat Partner"), std::string::npos);
-        if (test.forced < 0)
+        if (test.forced < 0) {
             EXPECT_NE(reports.console.find("Intentionally failing NAT negotiation with peer"), std::string::npos);
+        }
         TearDown();
         reports.Clear();
     }
