@@ -40,42 +40,58 @@ void MoveLikeOk(CJButton& button)
 
 CControlBindingButton::CControlBindingButton(CJWindow* parent, CControlConfiguration* configuration,
                                              std::uint32_t index)
-    : CJButton(parent, configuration ? configuration->GetActionName(index) : ""), m_pConfiguration(configuration),
+    : CJButton(parent, configuration ? configuration->GetActionName(index) : ""), m_configuration(configuration),
       m_nIndex(index)
 {
+}
+
+CControlBindingButton::~CControlBindingButton()
+{
+    if (m_bCapturing) EndCapture();
 }
 
 void CControlBindingButton::SetLabel(CJStaticText* label) { m_label.Set(label); }
 
 void CControlBindingButton::Refresh()
 {
-    if (!m_pConfiguration) return;
-    SetCaption(m_pConfiguration->GetActionName(m_nIndex));
-    if (CJStaticText* label = m_label.Get()) label->SetCaption(m_pConfiguration->DescribeBinding(m_nIndex).c_str());
+    CControlConfiguration* configuration = m_configuration.Get();
+    if (!configuration) return;
+    SetCaption(configuration->GetActionName(m_nIndex));
+    if (CJStaticText* label = m_label.Get()) label->SetCaption(configuration->DescribeBinding(m_nIndex).c_str());
 }
 
 void CControlBindingButton::Click()
 {
-    if (m_pConfiguration) {
+    if (m_configuration.Get()) {
         m_bCapturing = true;
         if (CScreenWindow* screen = GetScreenWindow()) screen->DisableInput();
     }
     CJButton::Click();
 }
 
-void CControlBindingButton::CaptureFrame()
+void CControlBindingButton::EndCapture()
 {
-    if (!m_bCapturing) return;
-    bool cancelled = false;
-    if (!m_pConfiguration->CaptureStep(m_nIndex, &cancelled)) {
-        SetChecked((GetTickCount() >> 9 & 1u) != 0 ? 1 : 0);  // blinks: 512 ms on, 512 ms off
-        Refresh();
-        return;
-    }
     if (CScreenWindow* screen = GetScreenWindow()) screen->EnableInput();
     CKeyboardState::GetInstance().ClearAll(true);
     m_bCapturing = false;
     SetChecked(0);
+}
+
+void CControlBindingButton::CaptureFrame()
+{
+    if (!m_bCapturing) return;
+    CControlConfiguration* configuration = m_configuration.Get();
+    if (!configuration) {
+        EndCapture();
+        return;
+    }
+    bool cancelled = false;
+    if (!configuration->CaptureStep(m_nIndex, &cancelled)) {
+        SetChecked((GetTickCount() >> 9 & 1u) != 0 ? 1 : 0);  // blinks: 512 ms on, 512 ms off
+        Refresh();
+        return;
+    }
+    EndCapture();
     Refresh();
     if (!cancelled && GetParent()) GetParent()->NotifyParent(this, kNotifyChanged);
 }
@@ -89,8 +105,9 @@ void CControlBindingButton::Draw(COffsetClippedProxyFrame& frame)
 bool CControlBindingButton::Key(std::uint32_t code)
 {
     if (CJButton::Key(code)) return true;
-    if (!m_pConfiguration || (code != kToolkitDelete && code != kToolkitBackspace)) return false;
-    m_pConfiguration->SetBinding(m_nIndex, 0, 0, 0, 0);
+    CControlConfiguration* configuration = m_configuration.Get();
+    if (!configuration || (code != kToolkitDelete && code != kToolkitBackspace)) return false;
+    configuration->SetBinding(m_nIndex, 0, 0, 0, 0);
     Refresh();
     return true;
 }
@@ -98,7 +115,7 @@ bool CControlBindingButton::Key(std::uint32_t code)
 // ---- the window -------------------------------------------------------------------------------
 
 CConfigControlWindow::CConfigControlWindow(CJWindow* parent, CControlConfiguration* configuration)
-    : CJReplacingWindow(parent, s_Title), m_pConfiguration(configuration)
+    : CJReplacingWindow(parent, s_Title), m_configuration(configuration)
 {
     configuration->StoreSavedCopy();
     m_pTabs = new CJTabControl(this);
@@ -158,14 +175,18 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* parent, CControlConfigurati
 
 void CConfigControlWindow::Refresh()
 {
-    m_pJoystickName->SetCaption(m_pConfiguration->GetJoystickName());
+    if (CControlConfiguration* configuration = GetConfiguration())
+        m_pJoystickName->SetCaption(configuration->GetJoystickName());
     for (CControlBindingButton* row : m_Rows) row->Refresh();
 }
 
 void CConfigControlWindow::Draw(COffsetClippedProxyFrame& frame)
 {
-    if (m_pConfiguration->CheckJoystickChanged()) {
-        m_pConfiguration->RedetectJoystick();
+    CControlConfiguration* configuration = GetConfiguration();
+    if (!configuration) {
+        RequestClose();
+    } else if (configuration->CheckJoystickChanged()) {
+        configuration->RedetectJoystick();
         Refresh();
     }
     CJReplacingWindow::Draw(frame);
@@ -173,29 +194,31 @@ void CConfigControlWindow::Draw(COffsetClippedProxyFrame& frame)
 
 bool CConfigControlWindow::Close()
 {
-    if (!m_pConfiguration->HasUnsavedChanges()) return CJReplacingWindow::Close();
+    const CControlConfiguration* configuration = GetConfiguration();
+    if (!configuration || !configuration->HasUnsavedChanges()) return CJReplacingWindow::Close();
     OpenWindowOnTop(new CLoseChangesDialog(GetParent(), this), kInFront);
     return false;
 }
 
 void CConfigControlWindow::NotifyParent(CJWindow* sender, std::int32_t code)
 {
-    if (code != kNotifyClicked) {
+    CControlConfiguration* configuration = GetConfiguration();
+    if (code != kNotifyClicked || !configuration) {
         CJReplacingWindow::NotifyParent(sender, code);
         return;
     }
     if (sender == m_pJoystickSetup) {
         StartJoystickSetup();  // the joystick watch picks up a new device
     } else if (sender == m_pCancel) {
-        if (!m_pConfiguration->HasUnsavedChanges()) RequestClose();
+        if (!configuration->HasUnsavedChanges()) RequestClose();
         else OpenWindowOnTop(new CLoseChangesDialog(GetParent(), this), kInFront);
     } else if (sender == m_pOk) {
-        if (m_pConfiguration->HasUnsavedChanges()) m_pConfiguration->Save();
-        m_pConfiguration->StoreSavedCopy();
+        if (configuration->HasUnsavedChanges()) configuration->Save();
+        configuration->StoreSavedCopy();
         RequestClose();
     } else if (sender == m_pReset) {
-        m_pConfiguration->RestoreDefaults();
-        m_pConfiguration->RedetectJoystick();
+        configuration->RestoreDefaults();
+        configuration->RedetectJoystick();
         Refresh();
     } else {
         CJReplacingWindow::NotifyParent(sender, code);
@@ -227,7 +250,7 @@ void CLoseChangesDialog::NotifyParent(CJWindow* sender, std::int32_t code)
     }
     if (sender == m_pYes) {
         if (CConfigControlWindow* controls = m_controls.Get()) {
-            controls->GetConfiguration()->RestoreSavedCopy();
+            if (CControlConfiguration* configuration = controls->GetConfiguration()) configuration->RestoreSavedCopy();
             controls->RequestClose();
         }
     }

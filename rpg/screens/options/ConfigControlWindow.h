@@ -5,9 +5,11 @@
 // (asks first when bindings changed; Yes puts back the bindings of the moment it opened).
 // Changes take effect at once; they reach the settings file only with OK.
 //
-// The window holds the configuration it edits; its opener keeps that configuration alive while
-// the window is open. Main thread only.
+// The window and its rows hold the configuration they edit by checked id: the session makes the
+// local player's controls again when a game is hosted or joined, and the window then closes at its
+// next frame without asking. Main thread only.
 
+#include "rpg/screens/options/PlayerControls.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 
@@ -22,6 +24,8 @@ class CJTabControl;
 class CControlBindingButton : public CJButton {
 public:
     CControlBindingButton(CJWindow* parent, CControlConfiguration* configuration, std::uint32_t index);
+    // A row that goes while it captures gives the input back.
+    ~CControlBindingButton() override;
 
     void Draw(COffsetClippedProxyFrame& frame) override;
     bool Key(std::uint32_t code) override;
@@ -34,16 +38,20 @@ public:
     bool IsCapturing() const { return m_bCapturing; }
 
 private:
-    CWindowRef<CJStaticText> m_label;  // a sibling in the same page
-    CControlConfiguration*   m_pConfiguration;
-    std::uint32_t            m_nIndex;
-    bool                     m_bCapturing = false;
+    void EndCapture();
+
+    CWindowRef<CJStaticText>                  m_label;  // a sibling in the same page
+    CPlayerControlsRef<CControlConfiguration> m_configuration;
+    std::uint32_t                             m_nIndex;
+    bool                                      m_bCapturing = false;
 };
 
 class CConfigControlWindow : public CJReplacingWindow {
 public:
     CConfigControlWindow(CJWindow* parent, CControlConfiguration* configuration);
 
+    // Closes once the controls it edits are gone (drawing goes on while a row captures; updates
+    // do not).
     void Draw(COffsetClippedProxyFrame& frame) override;
     // Without unsaved changes the window goes (true); else the confirmation opens (false).
     bool Close() override;
@@ -51,10 +59,11 @@ public:
 
     // The joystick's name and every row after a change of bindings.
     void Refresh();
-    CControlConfiguration* GetConfiguration() const { return m_pConfiguration; }
+    // Null once the session has made the controls again.
+    CControlConfiguration* GetConfiguration() const { return m_configuration.Get(); }
 
 private:
-    CControlConfiguration*              m_pConfiguration;
+    CPlayerControlsRef<CControlConfiguration> m_configuration;
     std::vector<CControlBindingButton*> m_Rows;  // children of the pages
     CJTabControl*                       m_pTabs = nullptr;
     CJButton*                           m_pJoystickSetup = nullptr;

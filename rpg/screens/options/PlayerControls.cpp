@@ -7,9 +7,11 @@
 
 CPlayerControls::CPlayerControls(std::uint32_t actionCount)
     : m_Active(std::min(actionCount, kMaxActions)), m_Raw(std::min(actionCount, kMaxActions)),
-      m_LastSent(std::min(actionCount, kMaxActions))
+      m_id(CCheckedIdTable<CPlayerControls>::GetInstance().Add(this)), m_LastSent(std::min(actionCount, kMaxActions))
 {
 }
+
+CPlayerControls::~CPlayerControls() { CCheckedIdTable<CPlayerControls>::GetInstance().Remove(m_id); }
 
 void CPlayerControls::Update(bool, CMessageBlock* commands)
 {

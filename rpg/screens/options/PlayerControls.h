@@ -12,7 +12,11 @@
 // controls take the raw set as it is). On the server a player's controls take what the player's
 // machine sent (ReceiveState): received states are ORed together until the next evaluation,
 // which runs at the arrival tick count rather than the local clock.
+//
+// The session's player records own the controls and make them again when a game is hosted or
+// joined, so a window that edits them holds them by checked id.
 
+#include "rpg/core/objects/CheckedId.h"
 #include "rpg/screens/options/BitSet.h"
 
 #include <cstdint>
@@ -26,7 +30,11 @@ public:
 
     // At most kMaxActions actions.
     explicit CPlayerControls(std::uint32_t actionCount = 0);
-    virtual ~CPlayerControls() = default;
+    CPlayerControls(const CPlayerControls&) = delete;
+    CPlayerControls& operator=(const CPlayerControls&) = delete;
+    virtual ~CPlayerControls();
+
+    SCheckedId<CPlayerControls> GetCheckedId() const { return m_id; }
 
     // commands: the block to the server when the controls send commands, else null.
     virtual void Update(bool running, CMessageBlock* commands);
@@ -61,6 +69,11 @@ protected:
     bool          m_bUseLocalClock = true;  // false while the time is a received state's
 
 private:
-    bool    m_bSendsCommands = false;
-    CBitSet m_LastSent;
+    SCheckedId<CPlayerControls> m_id;
+    bool                        m_bSendsCommands = false;
+    CBitSet                     m_LastSent;
 };
+
+// A window's hold on controls that the session may make again.
+template <typename Controls>
+using CPlayerControlsRef = CCheckedRef<Controls, CPlayerControls>;

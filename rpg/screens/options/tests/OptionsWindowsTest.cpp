@@ -144,6 +144,35 @@ TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBinding
     EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0"));
 }
 
+// Hosting or joining a game makes the local player's controls again: a window still open on the
+// old ones closes without asking, and a binding it was capturing gives the input back.
+TEST_F(OptionsWindowsTest, TheControlsWindowClosesWhenItsControlsAreMadeAgain)
+{
+    auto controls = MakeDefaultControlConfiguration(true);
+    auto* opened = new CConfigControlWindow(m_screen, controls.get());
+    m_screen->AddChildAtTop(opened, 0, nullptr, 0, 0, kPlaceNoGrow);
+    const CWindowRef<CConfigControlWindow> window(opened);
+    const auto firstRow = [](CJWindow* window, const auto& self) -> CControlBindingButton* {
+        if (auto* row = dynamic_cast<CControlBindingButton*>(window)) return row;
+        for (CJWindow* child = window->GetFirstChild(); child; child = child->GetNextSibling())
+            if (CControlBindingButton* row = self(child, self)) return row;
+        return nullptr;
+    };
+    CControlBindingButton* row = firstRow(opened, firstRow);
+    ASSERT_NE(row, nullptr);
+    row->Click();
+    controls->SetBinding(kControlChat, 0x10, 0, 0, 0);
+    ASSERT_FALSE(m_screen->IsInputEnabled());
+
+    controls.reset();
+    m_screen->DrawToScreen();
+    Frame();
+    EXPECT_EQ(window.Get(), nullptr);
+    EXPECT_TRUE(m_screen->IsInputEnabled());
+    for (CJWindow* child = m_screen->GetFirstChild(); child; child = child->GetNextSibling())
+        EXPECT_EQ(dynamic_cast<CLoseChangesDialog*>(child), nullptr);
+}
+
 TEST_F(OptionsWindowsTest, TheNetworkOptionsAreLoadedWhenTheWindowOpensAndSavedWhenItGoes)
 {
     Put("Config.INI", "[Options]\r\nWeapon AutoSwitch=0\r\n[Net Game]\r\nPlayer Name=Bob\r\nPlayer Color 1=12\r\n"
