@@ -45,7 +45,7 @@ protected:
             CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
             ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
         }
-        EXPECT_EQ(qurn.Finish(300000), 0u);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     }
     // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
     // per pixel keep it.

@@ -481,7 +481,7 @@ TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharact
     }
     // The script's many passes take the sanitized program two minutes and more on a busy machine;
     // the bound only catches a program that never closes.
-    EXPECT_EQ(qurn.Finish(400000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
 
     ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
     const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");

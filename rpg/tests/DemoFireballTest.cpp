@@ -260,7 +260,7 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
         CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
         ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + '"'));
     }
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectDigestMatches(ReadBytes(shot), "FireballProgramScreen.txt", "qurn-fireball-program.tga");
 
     NewGameObject();

@@ -52,7 +52,7 @@ protected:
             CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
             ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
         }
-        EXPECT_EQ(qurn.Finish(300000), 0u);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     }
     // The pixel (0x00RRGGBB) of a screenshot; 0 when it cannot be read.
     static std::uint32_t Pixel(const fs::path& shot, int x, int y)

@@ -80,7 +80,7 @@ protected:
             CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
             ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
         }
-        EXPECT_EQ(qurn.Finish(300000), 0u);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     }
     // The quick save loaded into a new game object of this process.
     void LoadQuickSave()

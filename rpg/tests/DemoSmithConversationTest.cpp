@@ -56,7 +56,7 @@ protected:
             CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_game / "registry").c_str());
             ASSERT_TRUE(qurn.Start('"' + (m_game / "QURN").string() + "\" /SkipMovies"));
         }
-        EXPECT_EQ(qurn.Finish(120000), 0u);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     }
     // The second reply clicked, then "q" for the quest log, shot into the file.
     static void TakeTheQuestOn(SessionScript& script, const fs::path& questLog)

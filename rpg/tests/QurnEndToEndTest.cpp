@@ -5,6 +5,7 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/SessionScript.h"
 
 #include "rpg/models/compiler/main/DemoContent.h"
 
@@ -88,7 +89,7 @@ protected:
                              errors.string()});
         CStartedProgram qurn;
         EXPECT_TRUE(qurn.Start(line));
-        const DWORD code = qurn.Finish(120000);
+        const DWORD code = qurn.Finish(kScriptedRunBoundMilliseconds);
         std::stringstream text;
         text << std::ifstream(errors).rdbuf();
         return {code, text.str()};
@@ -106,7 +107,7 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
     fs::copy_file(game / "Data" / "Cache" / "Models" / "Hero.mdl16", game / "Data" / "Cache" / "Models" / "Dragon_Chaos.mdl16");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     // The game's creation recorded where it is installed.
     std::stringstream registry;
     registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
@@ -128,7 +129,7 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
            "\n161 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectScreenshotMatches(intro, "IntroScreen.tga");
     ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
@@ -145,7 +146,7 @@ TEST_F(Qurn, HeadlessMenuOpensTheLoadWindowAndTheCharacterCreator)
            "\n181 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectScreenshotMatches(load, "LoadWindowScreen.tga");
     ExpectScreenshotMatches(creator, "CharacterCreatorScreen.tga");
 }
@@ -163,7 +164,7 @@ TEST_F(Qurn, HeadlessMenuConfigureOpensTheSoundOptionsAndTheControlsWindow)
            controls.string() + "\n191 keydown Esc\n192 keyup Esc\n200 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectScreenshotMatches(configure, "ConfigureWindowScreen.tga");
     ExpectScreenshotMatches(sound, "SoundOptionsScreen.tga");
     ExpectScreenshotMatches(controls, "ControlsWindowScreen.tga");
@@ -177,7 +178,7 @@ TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)
     const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
     // The demo is a limited data set: no install folder recorded, in either hive.
     std::stringstream registry;
@@ -200,7 +201,7 @@ TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
 
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
@@ -295,7 +296,7 @@ TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObje
                            data / "Categories" / (std::string(name) + ".txt"));
         CStartedProgram qurn;
         Start(qurn, (game / "QURN").string());
-        EXPECT_EQ(qurn.Finish(120000), c.code);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), c.code);
         fs::remove_all(game);
     }
 }
@@ -305,7 +306,7 @@ TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
     Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
     CStartedProgram qurn;
     Start(qurn, QURN_PROGRAM, " REMOVE");
-    EXPECT_EQ(qurn.Finish(120000), 0u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
 }
 
 TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
@@ -318,7 +319,7 @@ TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
         CScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");  // the desktop libraries keep memory to the end
         Start(qurn, (game / "QURN").string());
     }
-    EXPECT_EQ(qurn.Finish(120000), 4u);
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 4u);
 }
 
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
@@ -338,7 +339,7 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     std::string line = JoinCommandLine({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QURN_PROGRAM, errors.string()});
     CStartedProgram second;
     ASSERT_TRUE(second.Start(line));
-    EXPECT_EQ(second.Finish(120000), 255u);   // -1
+    EXPECT_EQ(second.Finish(kScriptedRunBoundMilliseconds), 255u);   // -1
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();
     EXPECT_EQ(text.str(), "Program Already Running: This program is already running.  Click on the button on the "
@@ -346,7 +347,7 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 
     EXPECT_EQ(first.Finish(0), STILL_ACTIVE);
     ::kill(static_cast<pid_t>(first.Id()), SIGTERM);
-    first.Finish(120000);
+    first.Finish(kScriptedRunBoundMilliseconds);
 }
 
 // Whether the window shows the picture (0x00RRGGBB pixels, top row first) pixel for pixel.
@@ -438,7 +439,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     }
     XCloseDisplay(display);
     if (window) {
-        EXPECT_EQ(qurn.Finish(120000), 0u);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
     }
 }
 
@@ -484,7 +485,7 @@ TEST_F(Qurn, DISABLED_FatalBoxUnderX)
         SendXWindowClose(display, box);
     }
     XCloseDisplay(display);
-    EXPECT_EQ(qurn.Finish(120000), 255u);   // -1
+    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 255u);   // -1
 }
 
 TEST_F(Qurn, FatalBoxUnderXvfb)

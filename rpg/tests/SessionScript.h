@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <string>
 
+// How long a test waits for a scripted run of the program to end: only a safety net, far above
+// what a run takes on a busy machine under the sanitizers.
+constexpr unsigned long kScriptedRunBoundMilliseconds = 300000;
+
 // A session script written one step after another: each event gets a pass of its own, and an
 // empty pass follows each step for the program to answer it.
 class SessionScript {
