@@ -4,6 +4,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/ModelPreview.h"
 #include "rpg/screens/options/NetGameOptions.h"
+#include "rpg/session/net/Connection.h"
 #include "rpg/session/net/JoinReaders.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/Slider.h"
@@ -75,7 +76,9 @@ CNetworkOptionsWindow::~CNetworkOptionsWindow()
     CNetGameOptions& options = GetNetGameOptions();
     options.m_Name = m_pName->GetCaption();
     options.Save();
-    CClientOptionsToServerBlockReader::Get().Send();
+    CPlayerOptions local;
+    options.ToPlayerOptions(local);
+    CClientOptionsToServerBlockReader::Get().SendChanged(local);
 }
 
 void CNetworkOptionsWindow::TakeColours()

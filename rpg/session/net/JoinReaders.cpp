@@ -140,6 +140,15 @@ bool CClientOptionsToServerBlockReader::Send()
     return true;
 }
 
+bool CClientOptionsToServerBlockReader::SendChanged(const CPlayerOptions& local)
+{
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CNetSession* session = callbacks ? callbacks->GetSession() : nullptr;
+    if (!session || !session->IsActive()) return false;
+    session->SetLocalPlayer(local);
+    return Send();
+}
+
 void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
 {
     CPlayerOptions options;

@@ -33,6 +33,7 @@
 #include <cstdint>
 
 class CGameConnection;
+struct CPlayerOptions;
 
 class CClientOptionsToServerBlockReader : public CBlockReader {
 public:
@@ -47,6 +48,9 @@ public:
 
     // Sends the local player's options to the server while the session is active.
     bool Send();
+    // The local player changed its options: the session's record of them takes the change, which
+    // then goes to the server (false without an active session).
+    bool SendChanged(const CPlayerOptions& local);
     void Read(CMessageBlock& block) override;
 };
 

@@ -97,6 +97,8 @@ public:
     // What the session hosts with, and the local player's record it joined or hosted with.
     const SHostSettings&  GetHostSettings() const { return m_HostSettings; }
     const CPlayerOptions& GetLocalPlayer() const { return m_LocalPlayer; }
+    // The local player changed its options during the session.
+    void                  SetLocalPlayer(const CPlayerOptions& player) { m_LocalPlayer = player; }
     // The connection's player index, or -1.
     int                   FindConnection(const CNetConnection* connection) const;
     std::uint32_t         GetConnectionCount() const { return static_cast<std::uint32_t>(m_Connections.size()); }

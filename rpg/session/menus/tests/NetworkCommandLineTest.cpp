@@ -3,6 +3,7 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/SettingsLocation.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/session/menus/NetworkCommandLine.h"
@@ -112,6 +113,7 @@ TEST_F(CommandLineTest, HostFromTheCommandLineHostsAPublishedGameForFourWithoutP
 {
     SetCommandLineText("QURN -host -hostname \"Demo Game\" -name Alice");
     g_HostSettings.m_Password = "left over";
+    g_GameSettings.WriteInt("Net Game", "Player Color 1", 120);
     m_game = std::make_unique<CTestGame>();
     CScopedEnvironment address("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
     ASSERT_TRUE(StartNetworkGameFromCommandLine());
@@ -122,6 +124,7 @@ TEST_F(CommandLineTest, HostFromTheCommandLineHostsAPublishedGameForFourWithoutP
     EXPECT_EQ(hosted.m_nMaxPlayers, 4u);
     EXPECT_TRUE(hosted.m_bPublish);
     EXPECT_STREQ(m_game->GetNetSession()->GetLocalPlayer().m_Name.GetCString(), "Alice");
+    EXPECT_EQ(m_game->GetNetSession()->GetLocalPlayer().m_nColour1, 120u) << "the network options' colour";
 }
 
 TEST_F(CommandLineTest, AFailedJoinSaysSoAndAHostThatCannotStartAnswersFalse)

@@ -443,6 +443,21 @@ TEST_F(NetworkGameJoinTest, OptionsSentAgainWhilePlayingTintTheCharactersHueRema
     EXPECT_EQ(remap->m_settings.first.sourceHue, 0.0f) << "only the destination hues";
 }
 
+// The network options window closing during a session: the session's record of the local player
+// takes the new name and colours, and the server's record of the player follows.
+TEST_F(NetworkGameJoinTest, OptionsChangedDuringASessionReachTheServersRecordOfThePlayer)
+{
+    Host("");
+    CPlayerOptions changed = m_game->GetNetSession()->GetLocalPlayer();
+    changed.m_Name = "Renamed";
+    changed.m_nColour1 = 120;
+    ASSERT_TRUE(CClientOptionsToServerBlockReader::Get().SendChanged(changed));
+    EXPECT_STREQ(m_game->GetNetSession()->GetLocalPlayer().m_Name.GetCString(), "Renamed");
+    const CPlayerOptions& server = m_game->GetNetSessionCallbacks().GetConnection(0)->GetPlayerOptions();
+    ASSERT_TRUE(RunFrames(*m_game, [&] { return std::string(server.m_Name.GetCString()) == "Renamed"; }));
+    EXPECT_EQ(server.m_nColour1, 120u);
+}
+
 TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
 {
     Host("");
