@@ -8,6 +8,7 @@
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/FeHelpPopup.h"
+#include "racing/vlgame/frontend/FeOptionForm.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
@@ -17,14 +18,9 @@
 #include "racing/zel/src/ui/Input.h"
 #include "racing/zel/src/ui/Variable.h"
 
-struct vlFeNetCustomSettings::Rows {
+struct vlFeNetCustomSettings::Rows : vlFeOptionMenus {
     using GroupRef = uiRef<Group>;
 
-    uiRef<vlUiNavigator>   navigator;
-    uiRef<vlFeCentralMenu> central;
-    uiRef<vlFeIconMenu>    icons;
-    uiRef<vlFeBigIcons>    bigIcons;
-    uiRef<vlUiFlowControl> flow;
     GroupRef city, raceType, allowedCars, team, timeOfDay, weather, powerUps, hookmen;
     GroupRef hookmanRaces[kHookmen];
 };
@@ -32,20 +28,6 @@ struct vlFeNetCustomSettings::Rows {
 namespace {
 using Group = vlFeNetCustomSettings::Group;
 constexpr int kCareerRaces = 1, kQuickMatchRole = 4, kQuickMatchRace = 4;
-
-struct ItemSpec {
-    const char* key;
-    const char* icon;
-    int         value;
-    int         second;
-    bool        help;
-};
-
-void AddItems(Group* row, std::initializer_list<ItemSpec> items)
-{
-    for (const ItemSpec& i : items)
-        row->AddItem(i.key, i.icon, i.value, nullptr, i.second, i.help);
-}
 
 vlFeNetCustomSettings::Rows& RowsOf(void* self) { return *static_cast<vlFeNetCustomSettings*>(self)->GetRows(); }
 
@@ -87,49 +69,25 @@ void vlFeNetCustomSettings::BuildContents()
     vlUiGroup::BuildContents();
     GetInput()->AddEventHandlerForElement(this, uiEvent::kKeyF2, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
-    r.flow = new vlUiFlowControl;
-    r.central = new vlFeCentralMenu("NetworkSettingsMenu", 10);
-    r.central->SetFlowControl(r.flow.Get());
-    r.icons = new vlFeIconMenu("NetworkSettingsIconMenu", 0);
-    r.icons->SetFlowControl(r.flow.Get());
-    r.bigIcons = new vlFeBigIcons("NetworkSettingsBigIcons", 30);
-    r.bigIcons->SetFlowControl(r.flow.Get());
-    r.navigator = new vlUiNavigator("NetworkSettingsNavigator", r.flow.Get(), r.central.Get(), r.icons.Get(), r.bigIcons.Get());
-    r.navigator->SetInput(GetInput());
+    r.CreateMenus("NetworkSettings");
+    r.CreateNavigator("NetworkSettings", GetInput());
     CreateMenus();
     r.flow->Restart();
 }
 
 void vlFeNetCustomSettings::UnbuildContents()
 {
-    if (m_rows) {
-        Rows& r = *m_rows;
-        for (uiWidget* w : {static_cast<uiWidget*>(r.navigator.Get()), static_cast<uiWidget*>(r.bigIcons.Get()),
-                            static_cast<uiWidget*>(r.icons.Get()), static_cast<uiWidget*>(r.central.Get())})
-            if (w && !(w->GetFlags() & kDestroyed))
-                w->Destroy();
-    }
+    if (m_rows)
+        m_rows->Destroy();
     m_rows.reset();
     vlUiGroup::UnbuildContents();
-}
-
-Group* vlFeNetCustomSettings::NewRow(int order, std::uint32_t imageSet, const char* variable, const char* helpKey)
-{
-    Group* g = new Group(order, imageSet, helpKey);
-    g->BindVariableByName(variable, false);
-    return g;
-}
-
-void vlFeNetCustomSettings::AddImage(std::uint32_t imageSet, int key, const char* texture)
-{
-    m_rows->bigIcons->AddIcon(static_cast<int>(imageSet), texture, vlFeBigIcons::kRegular, key);
 }
 
 void vlFeNetCustomSettings::CreateHookmanRaceGroup(int slot, int city, int hookman, int order, std::uint32_t imageSet)
 {
     Rows&                   r = *m_rows;
     const vlCityData::City& data = vlCityData::GetInstance()->GetCity(city);
-    Group*                  row = NewRow(order, imageSet, "FilterRaceIndexVar", "Net_Filter_HookmenRace_Grp_Help");
+    Group*                  row = vlFeNewOptionRow(order, imageSet, "FilterRaceIndexVar", "Net_Filter_HookmenRace_Grp_Help");
     r.hookmanRaces[slot] = row;
     row->SetSuccessorGroup(r.allowedCars.Get());
     row->AddItem("CM_Net_ChkPt_Dont_Care", "ui_icon_dontcare", -1, nullptr, -1, true);
@@ -146,38 +104,38 @@ void vlFeNetCustomSettings::CreateHookmanRaceGroup(int slot, int city, int hookm
 void vlFeNetCustomSettings::CreateMenus()
 {
     Rows& r = *m_rows;
-    r.powerUps = NewRow(200, 36, "FilterPowerUpsModeVar", "Net_Filter_PowerUps_Grp_Help");
-    AddItems(r.powerUps.Get(), {{"RO_PowerUpsMode_Any", "ui_icon_dontcare", -1, -1, false},
+    r.powerUps = vlFeNewOptionRow(200, 36, "FilterPowerUpsModeVar", "Net_Filter_PowerUps_Grp_Help");
+    vlFeAddOptionItems(r.powerUps.Get(), {{"RO_PowerUpsMode_Any", "ui_icon_dontcare", -1, -1, false},
                                 {"RO_PowerUpsMode_None", "ui_icon_none", 0, 0, false},
                                 {"RO_PowerUpsAct_Player_Activated", "ui_icon_playeractivated", 1, 1, false}});
-    AddImage(36, -1, "ui_img_powerups");
+    r.AddImage(36, -1, "ui_img_powerups");
 
-    r.timeOfDay = NewRow(200, 31, "FilterTimeOfDayVar", "Net_Filter_TimeOfDay_Grp_Help");
+    r.timeOfDay = vlFeNewOptionRow(200, 31, "FilterTimeOfDayVar", "Net_Filter_TimeOfDay_Grp_Help");
     r.timeOfDay->SetSuccessorCallback(&TimeOfDayNext, this);
-    AddItems(r.timeOfDay.Get(), {{"RO_Time_Any", "ui_icon_dontcare", -1, -1, false},
+    vlFeAddOptionItems(r.timeOfDay.Get(), {{"RO_Time_Any", "ui_icon_dontcare", -1, -1, false},
                                  {"RO_Dusk", "ui_icon_time_dusk", 2, 2, false},
                                  {"RO_Midnight", "ui_icon_time_midnight", 1, 1, false}});
-    AddImage(31, -1, "ui_img_filter_anytime");
-    AddImage(31, 2, "ui_img_dusk");
-    AddImage(31, 1, "ui_img_midnight");
+    r.AddImage(31, -1, "ui_img_filter_anytime");
+    r.AddImage(31, 2, "ui_img_dusk");
+    r.AddImage(31, 1, "ui_img_midnight");
 
-    r.weather = NewRow(200, 32, "FilterWeatherVar", "Net_Filter_Weather_Grp_Help");
+    r.weather = vlFeNewOptionRow(200, 32, "FilterWeatherVar", "Net_Filter_Weather_Grp_Help");
     r.weather->SetSuccessorGroup(r.timeOfDay.Get());
-    AddItems(r.weather.Get(), {{"RO_Weather_Any", "ui_icon_dontcare", -1, -1, false},
+    vlFeAddOptionItems(r.weather.Get(), {{"RO_Weather_Any", "ui_icon_dontcare", -1, -1, false},
                                {"RO_Clear", "ui_icon_weather_clear", 0, 0, false}});
-    AddImage(32, -1, "ui_img_filter_anyweather");
-    AddImage(32, 0, "ui_img_clear");
+    r.AddImage(32, -1, "ui_img_filter_anyweather");
+    r.AddImage(32, 0, "ui_img_clear");
 
-    r.team = NewRow(200, 24, "FilterTeamModeVar", "Net_Filter_Teams_Grp_Help");
+    r.team = vlFeNewOptionRow(200, 24, "FilterTeamModeVar", "Net_Filter_Teams_Grp_Help");
     r.team->SetSuccessorGroup(r.weather.Get());
-    AddItems(r.team.Get(), {{"RO_Team_Mode_Any", "ui_icon_dontcare", -1, -1, false},
+    vlFeAddOptionItems(r.team.Get(), {{"RO_Team_Mode_Any", "ui_icon_dontcare", -1, -1, false},
                             {"RO_Team_Mode_Melee", "ui_icon_noteams", 0, 0, false},
                             {"RO_Team_Mode_Yes", "ui_icon_differentteams", 2, 2, false}});
-    AddImage(24, -1, "ui_img_teams");
+    r.AddImage(24, -1, "ui_img_teams");
 
-    r.allowedCars = NewRow(200, 23, "FilterAllowedCarsVar", nullptr);
+    r.allowedCars = vlFeNewOptionRow(200, 23, "FilterAllowedCarsVar", nullptr);
     r.allowedCars->SetSuccessorGroup(r.team.Get());
-    AddItems(r.allowedCars.Get(), {{"FILTER_Cars_Any", "ui_icon_dontcare", 0, 0, true},
+    vlFeAddOptionItems(r.allowedCars.Get(), {{"FILTER_Cars_Any", "ui_icon_dontcare", 0, 0, true},
                                    {"FILTER_Cars_LA", "ui_icon_losangeles", 1, 1, true},
                                    {"FILTER_Cars_LA_Paris", "ui_icon_vehicles_la_paris", 4, 4, true},
                                    {"FILTER_Cars_LA_Paris_Tokyo", "ui_icon_vehicles_la_paris_tokyo", 6, 6, true},
@@ -187,16 +145,10 @@ void vlFeNetCustomSettings::CreateMenus()
                                    {"FILTER_Cars_Motorcycles", "ui_icon_vehicles_motorcycles", 7, 7, true},
                                    {"FILTER_Cars_Police", "ui_icon_vp_cop_l", 8, 8, true}});
     r.allowedCars->ApplySelection();
-    static const char* const kCarImages[] = {"ui_img_filter_anyvehicle",  "ui_img_filter_lavehicles",
-                                             "ui_img_filter_parisvehicles", "ui_img_filter_tokyovehicles",
-                                             "ui_img_filter_lpvehicle",   "ui_img_filter_ptvehicle",
-                                             "ui_img_filter_lptvehicle",  "ui_img_filter_motorcycles",
-                                             "ui_img_filter_cops"};
-    for (int set = 0; set < 9; ++set)
-        AddImage(23, set, kCarImages[set]);
+    r.AddCarSetImages(23);
 
     // The hookman rows of the first city, the one city the city filter offers.
-    r.hookmen = NewRow(500, 20, "FilterRaceHookmenVar", "Net_Filter_Hookmen_Grp_Help");
+    r.hookmen = vlFeNewOptionRow(500, 20, "FilterRaceHookmenVar", "Net_Filter_Hookmen_Grp_Help");
     r.hookmen->SetSuccessorCallback(&HookmanNext, this);
     r.hookmen->AddItem("HM_Hookman_Dont_Care", "ui_icon_dontcare", -1, nullptr, -1, true);
     const vlCityData*       cities = vlCityData::GetInstance();
@@ -208,14 +160,14 @@ void vlFeNetCustomSettings::CreateMenus()
         std::snprintf(icon, sizeof icon, "ui_icon_ch_%s", name);
         std::snprintf(image, sizeof image, "ui_img_ch_%s", name);
         r.hookmen->AddItem(key, icon, h, nullptr, h, false);
-        AddImage(20, h, image);
+        r.AddImage(20, h, image);
         CreateHookmanRaceGroup(h, 0, h, 600, 21);
     }
-    AddImage(21, -1, "ui_img_race");
+    r.AddImage(21, -1, "ui_img_race");
 
-    r.raceType = NewRow(200, 18, "FilterRaceTypeVar", "Net_Filter_RaceType_Grp_Help");
+    r.raceType = vlFeNewOptionRow(200, 18, "FilterRaceTypeVar", "Net_Filter_RaceType_Grp_Help");
     r.raceType->SetSuccessorCallback(&RaceTypeNext, this);
-    AddItems(r.raceType.Get(), {{"CM_Arcade_Any", "ui_icon_dontcare", -1, -1, false},
+    vlFeAddOptionItems(r.raceType.Get(), {{"CM_Arcade_Any", "ui_icon_dontcare", -1, -1, false},
                                 {"CM_Arcade_Original_Races", "ui_icon_arcaderace", 0, 0, false},
                                 {"CM_Arcade_Race_Editor_Races", "ui_icon_editorfiles", 2, 2, false},
                                 {"CM_Arcade_Career_Races", "ui_icon_careerrace", 1, 1, false},
@@ -227,14 +179,14 @@ void vlFeNetCustomSettings::CreateMenus()
                                                               {1, "ui_img_careerraces"},     {5, "ui_img_capturetheflag"},
                                                               {6, "ui_img_detonate"}};
     for (const auto& [key, image] : kTypeImages)
-        AddImage(18, key, image);
+        r.AddImage(18, key, image);
 
-    r.city = NewRow(200, 17, "FilterCityVar", "Net_Filter_City_Grp_Help");
+    r.city = vlFeNewOptionRow(200, 17, "FilterCityVar", "Net_Filter_City_Grp_Help");
     r.city->SetSuccessorGroup(r.raceType.Get());
-    AddItems(r.city.Get(), {{"CM_City_Any", "ui_icon_dontcare", -1, -1, false},
+    vlFeAddOptionItems(r.city.Get(), {{"CM_City_Any", "ui_icon_dontcare", -1, -1, false},
                             {"CM_losangeles", "ui_icon_losangeles", 0, 0, false}});
-    AddImage(17, -1, "ui_img_filter_anycity");
-    AddImage(17, 0, "ui_img_losangeles");
+    r.AddImage(17, -1, "ui_img_filter_anycity");
+    r.AddImage(17, 0, "ui_img_losangeles");
     r.flow->SetFirstGroup(r.city.Get());
 }
 

@@ -45,8 +45,6 @@ public:
 private:
     void   CreateMenus();
     void   CreateHookmanRaceGroup(int slot, int city, int hookman, int order, std::uint32_t imageSet);
-    Group* NewRow(int order, std::uint32_t imageSet, const char* variable, const char* helpKey);
-    void   AddImage(std::uint32_t imageSet, int key, const char* texture);
     void   UpdateDescriptionTexts();
 
     static Group* RaceTypeNext(void* self, Group* group, int entry);

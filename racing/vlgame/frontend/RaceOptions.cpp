@@ -67,18 +67,11 @@ void vlFeRaceOptions::BuildContents()
     vlUiGroup::BuildContents();
     GetInput()->AddEventHandlerForElement(this, uiEvent::kKeyF2, &uiWidget::StandardHandler);
     Rows& r = *m_rows;
-    r.flow = new vlUiFlowControl;
-    r.central = new vlFeCentralMenu("RaceOptionsMenu", 10);
-    r.central->SetFlowControl(r.flow.Get());
-    r.icons = new vlFeIconMenu("RaceOptionsIconMenu", 0);
-    r.icons->SetFlowControl(r.flow.Get());
-    r.bigIcons = new vlFeBigIcons("RaceOptionsBigIcons", 30);
-    r.bigIcons->SetFlowControl(r.flow.Get());
+    r.CreateMenus("RaceOptions");
     r.vehicles = new vlFeVehicle3d("RaceOptionsVehicles", 20);
     r.vehicles->SetFlowControl(r.flow.Get());
     r.vehicles->smokeName = "Smoke";
-    r.navigator = new vlUiNavigator("RaceOptionsNavigator", r.flow.Get(), r.central.Get(), r.icons.Get(), r.bigIcons.Get());
-    r.navigator->SetInput(GetInput());
+    r.CreateNavigator("RaceOptions", GetInput());
     r.navigator->SetSecondIconView(r.vehicles.Get());
     r.heading = new vlFeHeading("ROInsertPassword", "RO_Insert_Password_Heading", 10);
     r.keyboard = new vlFeKeyboard("RaceOptionsKeyboard", 5);
@@ -94,12 +87,12 @@ void vlFeRaceOptions::UnbuildContents()
 {
     if (m_rows) {
         Rows& r = *m_rows;
-        for (uiWidget* w : {static_cast<uiWidget*>(r.keyboard.Get()), static_cast<uiWidget*>(r.heading.Get()),
-                            static_cast<uiWidget*>(r.navigator.Get()), static_cast<uiWidget*>(r.vehicles.Get()),
-                            static_cast<uiWidget*>(r.bigIcons.Get()), static_cast<uiWidget*>(r.icons.Get()),
-                            static_cast<uiWidget*>(r.central.Get())})
+        for (uiWidget* w : {static_cast<uiWidget*>(r.keyboard.Get()), static_cast<uiWidget*>(r.heading.Get())})
             if (w)
                 w->Destroy();
+        r.Destroy();
+        if (r.vehicles)
+            r.vehicles->Destroy();
     }
     m_rows.reset();
     vlUiGroup::UnbuildContents();

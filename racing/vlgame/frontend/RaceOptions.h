@@ -67,8 +67,6 @@ public:
 private:
     void   CreateMenus(vlUiFlowControl* flow);
     void   CreateVehicleGroups(int order);
-    Group* NewRow(int order, std::uint32_t imageSet, const char* variable, const char* helpKey = nullptr);
-    void   AddImage(std::uint32_t imageSet, int key, const char* texture);
     void   AddVehicleItem(int vehicle, const char* textKey, const char* icon, bool locked, const char* prefixKey, Group* row);
     void   Accept();
     void   PasswordFinished(bool accepted);

@@ -13,22 +13,8 @@
 namespace {
 using Group = vlFeRaceOptions::Group;
 
-struct ItemSpec {
-    const char* key;
-    const char* icon;
-    int         value;
-    int         second;
-    bool        help;
-};
-
 vlFeRaceOptions::Rows& RowsOf(void* self) { return *static_cast<vlFeRaceOptions*>(self)->GetRows(); }
 const vlFeRaceOptions::RaceContext& Context(void* self) { return static_cast<vlFeRaceOptions*>(self)->GetRaceContext(); }
-
-void AddItems(Group* row, std::initializer_list<ItemSpec> items)
-{
-    for (const ItemSpec& i : items)
-        row->AddItem(i.key, i.icon, i.value, nullptr, i.second, i.help);
-}
 
 const std::uint16_t* Text(const char* key)
 {
@@ -43,57 +29,44 @@ int SelectedValue(Group* group, int entry)
 }
 }  // namespace
 
-Group* vlFeRaceOptions::NewRow(int order, std::uint32_t imageSet, const char* variable, const char* helpKey)
-{
-    Group* g = new Group(order, imageSet, helpKey);
-    if (variable)
-        g->BindVariableByName(variable, false);
-    return g;
-}
-
-void vlFeRaceOptions::AddImage(std::uint32_t imageSet, int key, const char* texture)
-{
-    m_rows->bigIcons->AddIcon(static_cast<int>(imageSet), texture, vlFeBigIcons::kRegular, key);
-}
-
 void vlFeRaceOptions::CreateMenus(vlUiFlowControl* flow)
 {
     Rows& r = *m_rows;
-    r.powerUps = NewRow(200, 36, "PowerUpsModeVar", "RO_PowerUps_Grp_Help");
+    r.powerUps = vlFeNewOptionRow(200, 36, "PowerUpsModeVar", "RO_PowerUps_Grp_Help");
     r.powerUps->SetSuccessorCallback(&PowerUpsNext, this);
-    AddItems(r.powerUps.Get(), {{"RO_PowerUpsMode_None", "ui_icon_none", 0, 0, false},
+    vlFeAddOptionItems(r.powerUps.Get(), {{"RO_PowerUpsMode_None", "ui_icon_none", 0, 0, false},
                                 {"RO_PowerUpsAct_Player_Activated", "ui_icon_playeractivated", 1, 1, false}});
-    AddImage(36, -1, "ui_img_powerups");
+    m_rows->AddImage(36, -1, "ui_img_powerups");
 
-    r.cops = NewRow(250, 35, "CopsVar");
-    AddItems(r.cops.Get(), {{"RO_Cops_On", "ui_icon_on", 1, 1, true}, {"RO_Cops_Off", "ui_icon_off", 0, 0, true}});
-    AddImage(35, -1, "ui_img_cops");
+    r.cops = vlFeNewOptionRow(250, 35, "CopsVar");
+    vlFeAddOptionItems(r.cops.Get(), {{"RO_Cops_On", "ui_icon_on", 1, 1, true}, {"RO_Cops_Off", "ui_icon_off", 0, 0, true}});
+    m_rows->AddImage(35, -1, "ui_img_cops");
 
-    r.pedestrians = NewRow(200, 34, "PedestriansVar", "RO_Peds_Grp_Help");
+    r.pedestrians = vlFeNewOptionRow(200, 34, "PedestriansVar", "RO_Peds_Grp_Help");
     r.pedestrians->SetSuccessorCallback(&PedestriansNext, this);
-    AddItems(r.pedestrians.Get(), {{"RO_Pedestrian_Density_None", "ui_icon_off", 0, 0, false},
+    vlFeAddOptionItems(r.pedestrians.Get(), {{"RO_Pedestrian_Density_None", "ui_icon_off", 0, 0, false},
                                    {"RO_Pedestrian_Density_On", "ui_icon_on", 3, 3, false}});
-    AddImage(34, -1, "ui_img_peds");
+    m_rows->AddImage(34, -1, "ui_img_peds");
 
-    r.traffic = NewRow(200, 33, "TrafficVar", "RO_Traffic_Grp_Help");
+    r.traffic = vlFeNewOptionRow(200, 33, "TrafficVar", "RO_Traffic_Grp_Help");
     r.traffic->SetSuccessorGroup(r.pedestrians.Get());
-    AddItems(r.traffic.Get(), {{"RO_Traffic_Density_None", "ui_icon_none", 0, 0, false},
+    vlFeAddOptionItems(r.traffic.Get(), {{"RO_Traffic_Density_None", "ui_icon_none", 0, 0, false},
                                {"RO_Traffic_Density_Low", "ui_icon_adj_low", 1, 1, false},
                                {"RO_Traffic_Density_Medium", "ui_icon_adj_med", 2, 2, false},
                                {"RO_Traffic_Density_High", "ui_icon_adj_high", 3, 3, false}});
-    AddImage(33, -1, "ui_img_traffic");
+    m_rows->AddImage(33, -1, "ui_img_traffic");
 
-    r.timeOfDay = NewRow(200, 31, "TimeOfDayVar");
+    r.timeOfDay = vlFeNewOptionRow(200, 31, "TimeOfDayVar");
     r.timeOfDay->SetSuccessorCallback(&TimeOfDayNext, this);
-    AddItems(r.timeOfDay.Get(), {{"RO_Dusk", "ui_icon_time_dusk", 2, 2, true},
+    vlFeAddOptionItems(r.timeOfDay.Get(), {{"RO_Dusk", "ui_icon_time_dusk", 2, 2, true},
                                  {"RO_Midnight", "ui_icon_time_midnight", 1, 1, true},
                                  {"RO_Dawn", "ui_icon_time_dawn", 0, 0, true}});
-    AddImage(31, 2, "ui_img_dusk");
-    AddImage(31, 1, "ui_img_midnight");
-    AddImage(31, 0, "ui_img_dawn");
+    m_rows->AddImage(31, 2, "ui_img_dusk");
+    m_rows->AddImage(31, 1, "ui_img_midnight");
+    m_rows->AddImage(31, 0, "ui_img_dawn");
 
-    r.allowedCars = NewRow(200, 23, "AllowedCarsVar");
-    AddItems(r.allowedCars.Get(), {{"CM_Net_Cars_All", "ui_icon_cruise", 0, 0, true},
+    r.allowedCars = vlFeNewOptionRow(200, 23, "AllowedCarsVar");
+    vlFeAddOptionItems(r.allowedCars.Get(), {{"CM_Net_Cars_All", "ui_icon_cruise", 0, 0, true},
                                    {"CM_Net_Cars_LA", "ui_icon_losangeles", 1, 1, true},
                                    {"CM_Net_Cars_LA_Paris", "ui_icon_vehicles_la_paris", 4, 4, true},
                                    {"CM_Net_Cars_LA_Paris_Tokyo", "ui_icon_vehicles_la_paris_tokyo", 6, 6, true},
@@ -102,29 +75,25 @@ void vlFeRaceOptions::CreateMenus(vlUiFlowControl* flow)
                                    {"CM_Net_Cars_Tokyo", "ui_icon_tokyo", 3, 3, true},
                                    {"CM_Net_Cars_Motorcycles", "ui_icon_vehicles_motorcycles", 7, 7, true},
                                    {"CM_Net_Cars_Police", "ui_icon_vp_cop_l", 8, 8, true}});
-    const char* carSetImages[] = {"ui_img_filter_anyvehicle", "ui_img_filter_lavehicles", "ui_img_filter_parisvehicles",
-                                  "ui_img_filter_tokyovehicles", "ui_img_filter_lpvehicle", "ui_img_filter_ptvehicle",
-                                  "ui_img_filter_lptvehicle", "ui_img_filter_motorcycles", "ui_img_filter_cops"};
-    for (int set = 0; set < 9; ++set)
-        AddImage(23, set, carSetImages[set]);
+    r.AddCarSetImages(23);
 
-    r.weather = NewRow(200, 32, "WeatherVar");
+    r.weather = vlFeNewOptionRow(200, 32, "WeatherVar");
     r.weather->SetSuccessorGroup(r.timeOfDay.Get());
-    AddItems(r.weather.Get(), {{"RO_Clear", "ui_icon_weather_clear", 0, 0, true},
+    vlFeAddOptionItems(r.weather.Get(), {{"RO_Clear", "ui_icon_weather_clear", 0, 0, true},
                                {"RO_Rain", "ui_icon_weather_rain", 2, 2, true},
                                {"RO_Fog", "ui_icon_weather_fog", 1, 1, true}});
-    AddImage(32, 0, "ui_img_clear");
-    AddImage(32, 2, "ui_img_rain");
-    AddImage(32, 1, "ui_img_fog");
+    m_rows->AddImage(32, 0, "ui_img_clear");
+    m_rows->AddImage(32, 2, "ui_img_rain");
+    m_rows->AddImage(32, 1, "ui_img_fog");
 
-    r.aiOpponents = NewRow(200, 37, "AIOpponentsOnOffVar");
+    r.aiOpponents = vlFeNewOptionRow(200, 37, "AIOpponentsOnOffVar");
     r.aiOpponents->SetSuccessorCallback(&AIOpponentsNext, this);
-    AddItems(r.aiOpponents.Get(), {{"RO_AIOpponents_On", "ui_icon_on", 1, -1, true}, {"RO_AIOpponents_Off", "ui_icon_off", 0, -1, true}});
-    AddImage(37, -1, "ui_img_ai");
+    vlFeAddOptionItems(r.aiOpponents.Get(), {{"RO_AIOpponents_On", "ui_icon_on", 1, -1, true}, {"RO_AIOpponents_Off", "ui_icon_off", 0, -1, true}});
+    m_rows->AddImage(37, -1, "ui_img_ai");
 
     CreateVehicleGroups(500);
 
-    r.vehiclesPerTeam = NewRow(300, 39, "NumPlayersPerTeamVar", "RO_Vehicles_Per_Team_Grp_Help");
+    r.vehiclesPerTeam = vlFeNewOptionRow(300, 39, "NumPlayersPerTeamVar", "RO_Vehicles_Per_Team_Grp_Help");
     r.vehiclesPerTeam->SetSuccessorCallback(&VehiclesPerTeamNext, this);
     for (int n = 1; n <= 4; ++n) {
         char key[32], icon[32];
@@ -132,9 +101,9 @@ void vlFeRaceOptions::CreateMenus(vlUiFlowControl* flow)
         std::snprintf(icon, sizeof icon, "ui_icon_race%d", n);
         r.vehiclesPerTeam->AddItem(key, icon, n, nullptr, n, false);
     }
-    AddImage(39, -1, "ui_img_carsperteam");
+    m_rows->AddImage(39, -1, "ui_img_carsperteam");
 
-    r.cpuPlayers = NewRow(300, 38, "NumAIPlayersVar", "RO_Num_CPU_Players_Grp_Help");
+    r.cpuPlayers = vlFeNewOptionRow(300, 38, "NumAIPlayersVar", "RO_Num_CPU_Players_Grp_Help");
     r.cpuPlayers->SetSuccessorCallback(&CpuPlayersNext, this);
     for (int n = 0; n <= 7; ++n) {
         char key[32], icon[32];
@@ -142,62 +111,62 @@ void vlFeRaceOptions::CreateMenus(vlUiFlowControl* flow)
         std::snprintf(icon, sizeof icon, "ui_icon_race%d", n);
         r.cpuPlayers->AddItem(key, icon, n, nullptr, n, false);
     }
-    AddImage(38, -1, "ui_img_cpuplayers");
+    m_rows->AddImage(38, -1, "ui_img_cpuplayers");
 
-    r.teamModeA = NewRow(200, 41, "TeamModeVar");
-    AddItems(r.teamModeA.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
+    r.teamModeA = vlFeNewOptionRow(200, 41, "TeamModeVar");
+    vlFeAddOptionItems(r.teamModeA.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
                                  {"RO_Team_Mode_Yes", "ui_icon_differentteams", 2, -1, true}});
-    AddImage(41, -1, "ui_img_teams");
-    r.teamModeB = NewRow(200, 41, "TeamModeVar");
-    AddItems(r.teamModeB.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
+    m_rows->AddImage(41, -1, "ui_img_teams");
+    r.teamModeB = vlFeNewOptionRow(200, 41, "TeamModeVar");
+    vlFeAddOptionItems(r.teamModeB.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
                                  {"RO_Team_Mode_Opposing", "ui_icon_differentteams", 2, -1, true},
                                  {"RO_Team_Mode_Cooperative", "ui_icon_sameteam", 1, -1, true}});
-    r.teamModeC = NewRow(200, 41, "TeamModeVar");
-    AddItems(r.teamModeC.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
+    r.teamModeC = vlFeNewOptionRow(200, 41, "TeamModeVar");
+    vlFeAddOptionItems(r.teamModeC.Get(), {{"RO_Team_Mode_Melee", "ui_icon_noteams", 0, -1, true},
                                  {"RO_Team_Mode_Unbalanced", "ui_icon_team_unbal", 3, -1, true},
                                  {"RO_Team_Mode_Balanced", "ui_icon_team_bal", 2, -1, true}});
     for (Group* row : {r.teamModeA.Get(), r.teamModeB.Get(), r.teamModeC.Get()})
         row->SetSuccessorCallback(&TeamModeNext, this);
 
-    r.heavyFlag = NewRow(200, 40, "HeavyFlagVar");
-    AddItems(r.heavyFlag.Get(), {{"RO_HeavyFlag_On", "ui_icon_flagheavy", 1, -1, true}, {"RO_HeavyFlag_Off", "ui_icon_flaglight", 0, -1, true}});
-    AddImage(40, -1, "ui_img_flagweight");
-    r.heavyDetonator = NewRow(200, 40, "HeavyFlagVar");
-    AddItems(r.heavyDetonator.Get(), {{"RO_HeavyDetonator_On", "ui_icon_flagheavy", 1, -1, true},
+    r.heavyFlag = vlFeNewOptionRow(200, 40, "HeavyFlagVar");
+    vlFeAddOptionItems(r.heavyFlag.Get(), {{"RO_HeavyFlag_On", "ui_icon_flagheavy", 1, -1, true}, {"RO_HeavyFlag_Off", "ui_icon_flaglight", 0, -1, true}});
+    m_rows->AddImage(40, -1, "ui_img_flagweight");
+    r.heavyDetonator = vlFeNewOptionRow(200, 40, "HeavyFlagVar");
+    vlFeAddOptionItems(r.heavyDetonator.Get(), {{"RO_HeavyDetonator_On", "ui_icon_flagheavy", 1, -1, true},
                                       {"RO_HeavyDetonator_Off", "ui_icon_flaglight", 0, -1, true}});
     for (Group* row : {r.heavyFlag.Get(), r.heavyDetonator.Get()})
         row->SetSuccessorCallback(&HeavyNext, this);
 
-    r.timeLimit = NewRow(200, 43, "TimeLimitVar", "RO_Time_Limit_Grp_Help");
+    r.timeLimit = vlFeNewOptionRow(200, 43, "TimeLimitVar", "RO_Time_Limit_Grp_Help");
     r.timeLimit->SetSuccessorCallback(&TimeLimitNext, this);
-    AddItems(r.timeLimit.Get(), {{"RO_Time_Limit_None", "ui_icon_none", 0, -1, true}, {"RO_Time_Limit_5", "ui_icon_race5", 5, -1, true},
+    vlFeAddOptionItems(r.timeLimit.Get(), {{"RO_Time_Limit_None", "ui_icon_none", 0, -1, true}, {"RO_Time_Limit_5", "ui_icon_race5", 5, -1, true},
                                  {"RO_Time_Limit_10", "ui_icon_race10", 10, -1, true},
                                  {"RO_Time_Limit_15", "ui_icon_race15", 15, -1, true},
                                  {"RO_Time_Limit_20", "ui_icon_race20", 20, -1, true},
                                  {"RO_Time_Limit_30", "ui_icon_race30", 30, -1, true}});
-    AddImage(43, -1, "ui_img_timelimit");
+    m_rows->AddImage(43, -1, "ui_img_timelimit");
 
-    r.captureLimit = NewRow(200, 42, "CaptureLimitVar", "RO_Capture_Limitc_Grp_Help");
+    r.captureLimit = vlFeNewOptionRow(200, 42, "CaptureLimitVar", "RO_Capture_Limitc_Grp_Help");
     r.captureLimit->SetSuccessorGroup(r.timeLimit.Get());
-    AddItems(r.captureLimit.Get(), {{"RO_Capture_Limit_None", "ui_icon_none", 0, -1, true},
+    vlFeAddOptionItems(r.captureLimit.Get(), {{"RO_Capture_Limit_None", "ui_icon_none", 0, -1, true},
                                     {"RO_Capture_Limit_1", "ui_icon_race1", 1, -1, true},
                                     {"RO_Capture_Limit_3", "ui_icon_race3", 3, -1, true},
                                     {"RO_Capture_Limit_5", "ui_icon_race5", 5, -1, true},
                                     {"RO_Capture_Limit_10", "ui_icon_race10", 10, -1, true}});
-    AddImage(42, -1, "ui_img_capturelimit");
+    m_rows->AddImage(42, -1, "ui_img_capturelimit");
 
-    r.entryType = NewRow(200, 25, "EntryTypeVar");
+    r.entryType = vlFeNewOptionRow(200, 25, "EntryTypeVar");
     r.entryType->SetSuccessorGroup(r.weather.Get());
-    AddItems(r.entryType.Get(), {{"RO_Entry_Type_Public", "ui_icon_public", 1, 1, true},
+    vlFeAddOptionItems(r.entryType.Get(), {{"RO_Entry_Type_Public", "ui_icon_public", 1, 1, true},
                                  {"RO_Entry_Type_Private_Password", "ui_icon_private", 2, 2, true}});
-    AddImage(25, -1, "ui_img_private_public");
+    m_rows->AddImage(25, -1, "ui_img_private_public");
 
-    r.settings = NewRow(100, 30, nullptr);
+    r.settings = vlFeNewOptionRow(100, 30, nullptr);
     r.settings->SetSuccessorCallback(&SettingsNext, this);
-    AddItems(r.settings.Get(), {{"RO_Settings_General", "ui_icon_generalsettings", 0, 0, true},
+    vlFeAddOptionItems(r.settings.Get(), {{"RO_Settings_General", "ui_icon_generalsettings", 0, 0, true},
                                 {"RO_Settings_Battle", "ui_icon_battlesettings", 1, 1, true}});
-    AddImage(30, 0, "ui_img_generalsettings");
-    AddImage(30, 1, "ui_img_battlesettings");
+    m_rows->AddImage(30, 0, "ui_img_generalsettings");
+    m_rows->AddImage(30, 1, "ui_img_battlesettings");
 
     flow->SetFirstGroup(r.settings.Get());
     r.bigIcons->PrepareForUsage();
@@ -207,11 +176,11 @@ void vlFeRaceOptions::CreateMenus(vlUiFlowControl* flow)
 void vlFeRaceOptions::CreateVehicleGroups(int order)
 {
     Rows& r = *m_rows;
-    r.teamBVehicles = NewRow(order, 2, "AIVehicle2Var", "RO_Team_B_Vehicles_Grp_Help");
-    r.teamAVehicles = NewRow(order, 2, "AIVehicle1Var", "RO_Team_A_Vehicles_Grp_Help");
+    r.teamBVehicles = vlFeNewOptionRow(order, 2, "AIVehicle2Var", "RO_Team_B_Vehicles_Grp_Help");
+    r.teamAVehicles = vlFeNewOptionRow(order, 2, "AIVehicle1Var", "RO_Team_A_Vehicles_Grp_Help");
     r.teamAVehicles->SetSuccessorGroup(r.teamBVehicles.Get());
-    r.cpuVehicle2 = NewRow(order, 2, "AIVehicle2Var", "RO_CPU_Vehicle_Type_2_Grp_Help");
-    r.cpuVehicle1 = NewRow(order, 2, "AIVehicle1Var", "RO_CPU_Vehicle_Type_1_Grp_Help");
+    r.cpuVehicle2 = vlFeNewOptionRow(order, 2, "AIVehicle2Var", "RO_CPU_Vehicle_Type_2_Grp_Help");
+    r.cpuVehicle1 = vlFeNewOptionRow(order, 2, "AIVehicle1Var", "RO_CPU_Vehicle_Type_1_Grp_Help");
     r.cpuVehicle1->SetSuccessorCallback(&CpuVehicle1Next, this);
     struct RowPrefix {
         Group*      row;

@@ -2,19 +2,15 @@
 // The race-options screen's widgets and its 23 rows, shared by the files that build and drive it.
 
 #include "racing/uikit/Navigator.h"
+#include "racing/vlgame/frontend/FeOptionForm.h"
 #include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
 
-struct vlFeRaceOptions::Rows {
+struct vlFeRaceOptions::Rows : vlFeOptionMenus {
     using GroupRef = uiRef<Group>;
 
-    uiRef<vlUiNavigator>   navigator;
-    uiRef<vlFeCentralMenu> central;
-    uiRef<vlFeIconMenu>    icons;
-    uiRef<vlFeBigIcons>    bigIcons;
     uiRef<vlFeVehicle3d>   vehicles;
-    uiRef<vlUiFlowControl> flow;
     uiRef<vlFeKeyboard>    keyboard;
     uiRef<vlFeHeading>     heading;
 
