@@ -9,6 +9,7 @@
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
 #include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/windows/base/ScreenWindow.h"
 
@@ -69,6 +70,7 @@ bool StartNetworkGameFromCommandLine()
     const SNetworkCommandLine line = ReadNetworkCommandLine();
     CMainMenuBase* menu = CMainMenuBase::GetCurrent();
     if (!line.m_ConnectAddress.IsEmpty()) {
+        CClientOptionsToServerBlockReader::SetJoinPassword("");  // not the password of an earlier join
         if (game->StartNetworkGame(menu, line.m_ConnectAddress.GetCString(), nullptr, CommandLinePlayer(line),
                                    g_HostSettings))
             return true;

@@ -9,6 +9,7 @@
 #include "rpg/session/menus/NetworkCommandLine.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"
@@ -127,7 +128,7 @@ TEST_F(CommandLineTest, HostFromTheCommandLineHostsAPublishedGameForFourWithoutP
     EXPECT_EQ(m_game->GetNetSession()->GetLocalPlayer().m_nColour1, 120u) << "the network options' colour";
 }
 
-TEST_F(CommandLineTest, AFailedJoinSaysSoAndAHostThatCannotStartAnswersFalse)
+TEST_F(CommandLineTest, AFailedJoinSaysSoWithoutAnEarlierPasswordAndAHostThatCannotStartAnswersFalse)
 {
     // Something else holds the session port on the host's address: hosting cannot start there.
     using namespace winsock;
@@ -143,7 +144,9 @@ TEST_F(CommandLineTest, AFailedJoinSaysSoAndAHostThatCannotStartAnswersFalse)
 
     MakeGame();
     SetCommandLineText("QURN -connect 127.0.0.9 -name Bob");
+    CClientOptionsToServerBlockReader::SetJoinPassword("an earlier game's");
     EXPECT_FALSE(StartNetworkGameFromCommandLine());
+    EXPECT_STREQ(CClientOptionsToServerBlockReader::GetJoinPassword(), "") << "each join starts without password";
     CJMessageBox* box = FrontMessage("Error", "Could not connect to server.");
     ASSERT_NE(box, nullptr);
     box->Close();
