@@ -105,6 +105,8 @@ void CKivLayerHolder::Update(float seconds)
         m_RestartRequested = false;
         OnRestart();
     }
+    // A line that has played out gives the other sounds their volume back.
+    UpdateVoiceOverPlayer();
     UpdateOverlayTimer(seconds);
     UpdateMusicIntensity(seconds);
 }

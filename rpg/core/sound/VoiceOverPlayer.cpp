@@ -58,6 +58,11 @@ CVoiceOverPlayer* GetVoiceOverPlayer()
     return g_pPlayer;
 }
 
+void UpdateVoiceOverPlayer()
+{
+    if (g_pPlayer) g_pPlayer->Update();
+}
+
 bool CVoiceOverPlayer::Play(const char* name, int priority, float* duration, const SVoiceSpeaker* speaker)
 {
     if (duration) *duration = 0.0f;

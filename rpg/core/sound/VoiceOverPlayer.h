@@ -56,3 +56,6 @@ private:
 };
 
 CVoiceOverPlayer* GetVoiceOverPlayer();
+// The frame's service of the player (its Update) when it has been made; makes none, so frames
+// without a sound device do no work here.
+void UpdateVoiceOverPlayer();

@@ -73,6 +73,7 @@ std::vector<TestGlyph> MakeTestFontGlyphs()
     for (std::uint32_t c = 160; c <= 255; ++c) add(c);
     glyphs.push_back({0x0300, 0, {}});
     add(0x263A);
+    glyphs.push_back({0x2022, 500, {{100, 200, 400, 500}}});  // a list's bullet: a small square
     return glyphs;
 }
 

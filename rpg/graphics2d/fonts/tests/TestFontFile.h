@@ -8,7 +8,8 @@
 //   ' '  no ink;               'i'  advance 4, box x 1..3;         'W'  advance 12, box x 0..12;
 //   'a'..'z' (but 'g', 'i', 'f') boxes 5 rows high;                'g'  box reaching 2 rows below
 //   the baseline;              'f'  advance 5 with a box 10 wide (overhang);
-//   U+0300 advance 0, no ink;  U+263A advance 10 like the default.
+//   U+0300 advance 0, no ink;  U+263A advance 10 like the default;
+//   U+2022 (bullet) advance 5, box x 1..4 from 2 to 5 rows above the baseline.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // The demo's sounds, synthesised: a music loop (a slow minor tune over a drone), short effects as
-// 16-bit PCM WAV files (the crypt door, a goblin's alert, a blow that hurts), and a voice-over (a murmur of vowel-like tones) encoded as Ogg Vorbis with
+// 16-bit PCM WAV files (the crypt door, a goblin's alert, a blow that hurts), and voice-overs (the
+// town's welcome and the smith's question, murmurs of vowel-like tones) encoded as Ogg Vorbis with
 // libvorbis's encoder. The music is Ogg Vorbis too, since a PCM loop would take most of the demo's
 // size. Encoding uses a fixed stream serial number, so the bytes repeat.
 
@@ -150,23 +151,24 @@ Samples MusicLoop()
     return out;
 }
 
-// A murmur of five vowel-like syllables: a buzzing pitch through two formants per syllable.
-Samples VoiceOver()
+// A murmur of vowel-like syllables, then `tail` seconds of silence: a buzzing pitch that starts
+// at `pitch` and falls a little with each syllable, through two formants per syllable.
+Samples VoiceOver(float pitch, int syllables, float tail)
 {
     constexpr float kSyllable = 0.32f;
     const float formants[][2] = {{700, 1200}, {400, 2000}, {600, 1000}, {300, 2300}, {500, 1500}};
-    Samples out(static_cast<std::size_t>(kSyllable * 5 * kRate + kRate / 2), 0.0f);
-    for (int s = 0; s < 5; ++s) {
+    Samples out(static_cast<std::size_t>(kSyllable * static_cast<float>(syllables) * kRate + tail * kRate), 0.0f);
+    for (int s = 0; s < syllables; ++s) {
         const auto from = static_cast<std::size_t>(kSyllable * static_cast<float>(s) * kRate);
-        const float pitch = 120.0f - 6.0f * static_cast<float>(s);
+        const float syllablePitch = pitch - 6.0f * static_cast<float>(s);
         for (std::size_t i = 0; i < static_cast<std::size_t>(kSyllable * kRate); ++i) {
             const float t = static_cast<float>(i) / kRate;
             const float envelope = std::sin(3.1415927f * t / kSyllable);
             float value = 0.0f;
-            for (int h = 1; h * pitch < 3000.0f; ++h) {
-                const float hz = static_cast<float>(h) * pitch;
+            for (int h = 1; h * syllablePitch < 3000.0f; ++h) {
+                const float hz = static_cast<float>(h) * syllablePitch;
                 float gain = 0.0f;
-                for (float formant : formants[s]) gain += 1.0f / (1.0f + std::pow((hz - formant) / 120.0f, 2.0f));
+                for (float formant : formants[s % 5]) gain += 1.0f / (1.0f + std::pow((hz - formant) / 120.0f, 2.0f));
                 value += gain * std::sin(kTwoPi * hz * t) / static_cast<float>(h);
             }
             out[from + i] += 0.25f * envelope * value;
@@ -208,7 +210,11 @@ Samples FlyBuzz()
 void WriteDemoSounds()
 {
     PutDemoBytes(std::string("Music/") + demo::kStartupSong, Vorbis(MusicLoop(), 0.1f, 1));
-    PutDemoBytes("Levels/Demo/Town/Welcome.ogg", Vorbis(VoiceOver(), 0.1f, 2));
+    PutDemoBytes("Levels/Demo/Town/Welcome.ogg", Vorbis(VoiceOver(120.0f, 5, 0.5f), 0.1f, 2));
+    // The smith's question, heard by the other players while one of them talks with him: a lower
+    // voice that speaks to the end of its file.
+    PutDemoBytes(std::string("Resources/Dialog/") + demo::kSmithTree + " VOs/" + demo::kSmithNode + ".ogg",
+                 Vorbis(VoiceOver(95.0f, 6, 0.0f), 0.1f, 3));
     PutDemoBytes("Sounds/Door.wav", Wave(Effect(0.5f, 0.6f, 90, 60, 0.7f, 31)));
     PutDemoBytes("Sounds/Goblin Alert.wav", Wave(Effect(0.4f, 0.2f, 700, 300, 0.6f, 32)));
     PutDemoBytes("Sounds/Hit.wav", Wave(Effect(0.2f, 0.8f, 200, 80, 0.8f, 33)));
