@@ -83,8 +83,8 @@ const CProperty& CAIBase::SubAIProperty()
 void CAIBase::OnAttached(CLayerPart*) {}
 void CAIBase::Begin(CLayerPart*) {}
 void CAIBase::Update(CLayerPart*, float) {}
-void CAIBase::RunPassOne(CLayerPart*, float) {}
-void CAIBase::RunPassTwo(CLayerPart*, float) {}
+void CAIBase::PreUpdate(CLayerPart*, float) {}
+void CAIBase::MidUpdate(CLayerPart*, float) {}
 void CAIBase::DrawOnMap(CLayerPart*, CFrameInterface*) {}
 void CAIBase::UpdateSyncedData(CLayerPart*) {}
 void CAIBase::DrawDebug(CLayerPart*, CFrameInterface*) {}

@@ -37,8 +37,8 @@ public:
     virtual void OnAttached(CLayerPart* part);
     virtual void Begin(CLayerPart* part);
     virtual void Update(CLayerPart* part, float timeStep);
-    virtual void RunPassOne(CLayerPart* part, float timeStep);   // before any update of the step
-    virtual void RunPassTwo(CLayerPart* part, float timeStep);   // second pass, children excluded
+    virtual void PreUpdate(CLayerPart* part, float timeStep);   // before any update of the step
+    virtual void MidUpdate(CLayerPart* part, float timeStep);   // second pass, children excluded
     // The map's draw, after the visible parts drew themselves: the AI may draw into the frame.
     virtual void DrawOnMap(CLayerPart* part, CFrameInterface* frame);
     virtual void UpdateSyncedData(CLayerPart* part);                    // before the part's state is written

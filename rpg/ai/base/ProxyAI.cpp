@@ -19,14 +19,14 @@ void CProxyAI::Update(CLayerPart* part, float timeStep)
     if (CAIBase* ai = GetProxiedAI()) ai->Update(part, timeStep);
 }
 
-void CProxyAI::RunPassOne(CLayerPart* part, float timeStep)
+void CProxyAI::PreUpdate(CLayerPart* part, float timeStep)
 {
-    if (CAIBase* ai = GetProxiedAI()) ai->RunPassOne(part, timeStep);
+    if (CAIBase* ai = GetProxiedAI()) ai->PreUpdate(part, timeStep);
 }
 
-void CProxyAI::RunPassTwo(CLayerPart* part, float timeStep)
+void CProxyAI::MidUpdate(CLayerPart* part, float timeStep)
 {
-    if (CAIBase* ai = GetProxiedAI()) ai->RunPassTwo(part, timeStep);
+    if (CAIBase* ai = GetProxiedAI()) ai->MidUpdate(part, timeStep);
 }
 
 void CProxyAI::DrawOnMap(CLayerPart* part, CFrameInterface* frame)

@@ -20,8 +20,8 @@ public:
     void  OnAttached(CLayerPart* part) override;
     void  Begin(CLayerPart* part) override;
     void  Update(CLayerPart* part, float timeStep) override;
-    void  RunPassOne(CLayerPart* part, float timeStep) override;
-    void  RunPassTwo(CLayerPart* part, float timeStep) override;
+    void  PreUpdate(CLayerPart* part, float timeStep) override;
+    void  MidUpdate(CLayerPart* part, float timeStep) override;
     void  DrawOnMap(CLayerPart* part, CFrameInterface* frame) override;
     void  UpdateSyncedData(CLayerPart* part) override;
     bool  HandleMessage(CLayerPart* part, CMessage* message) override;

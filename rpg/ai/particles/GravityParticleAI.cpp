@@ -43,7 +43,7 @@ void CGravityParticleAI::OnAttached(CLayerPart* part)
     Pull(*movable, m_fGravityConstant);
 }
 
-void CGravityParticleAI::RunPassOne(CLayerPart* part, float)
+void CGravityParticleAI::PreUpdate(CLayerPart* part, float)
 {
     if (CEntityMovable* movable = AsMovable(part)) Pull(*movable, m_fGravityConstant);
 }

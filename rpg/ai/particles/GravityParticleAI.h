@@ -23,7 +23,7 @@ public:
     void OnAttached(CLayerPart* part) override;
     void Update(CLayerPart* part, float timeStep) override;
     // Renews the pull, which a movable clears after every step; the particle step is Update's.
-    void RunPassOne(CLayerPart* part, float timeStep) override;
+    void PreUpdate(CLayerPart* part, float timeStep) override;
     bool StepParticle(CLayerPart* part, float timeStep) override;
 
     // Reflects a part at height `height` off the ground at `ground` (see the class comment).

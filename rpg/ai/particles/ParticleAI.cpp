@@ -38,7 +38,7 @@ void CParticleAI::SetAnimation(bool animated, bool obeySequenceFps, bool followC
     m_bFollowCreator = followCreator;
 }
 
-void CParticleAI::RunPassOne(CLayerPart* part, float timeStep)
+void CParticleAI::PreUpdate(CLayerPart* part, float timeStep)
 {
     if (AsMovable(part)) StepParticle(part, timeStep);
 }

@@ -23,7 +23,7 @@ public:
     ~CParticleAI() override { DestroyOwnFields(); }
 
     // Steps a movable part; other parts are left alone.
-    void RunPassOne(CLayerPart* part, float timeStep) override;
+    void PreUpdate(CLayerPart* part, float timeStep) override;
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
 
     void SetCenter(float x, float y, float z);

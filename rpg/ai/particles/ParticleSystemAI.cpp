@@ -143,7 +143,7 @@ std::uint32_t CParticleSystemAI::SoundIndexForBurst(std::uint32_t sounds, std::u
                                       (static_cast<std::uint64_t>(maximum) + 1u));
 }
 
-void CParticleSystemAI::RunPassOne(CLayerPart* part, float timeStep)
+void CParticleSystemAI::PreUpdate(CLayerPart* part, float timeStep)
 {
     if (!m_bEnabled) return;
     for (CEnvelope* envelope : Envelopes()) envelope->Update(timeStep);

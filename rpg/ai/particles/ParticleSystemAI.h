@@ -43,7 +43,7 @@ public:
     // the start position.
     void Begin(CLayerPart* part) override;
     // Advances the envelopes and emits what is due.
-    void RunPassOne(CLayerPart* part, float timeStep) override;
+    void PreUpdate(CLayerPart* part, float timeStep) override;
     // "Particle System On" enables and begins; "Particle System Off" disables.
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
     // The cones, the emit point's cross and height mark, then the start position's marks.

@@ -38,7 +38,7 @@ void CSwirlParticleAI::OnAttached(CLayerPart*)
     m_fCurrentAngularVelocity = g_FirstRandom.RandomFloat(-spread, spread) + m_fAngularVelocity;
 }
 
-void CSwirlParticleAI::RunPassOne(CLayerPart* part, float timeStep)
+void CSwirlParticleAI::PreUpdate(CLayerPart* part, float timeStep)
 {
     if (!AsMovable(part) || !StepParticle(part, timeStep)) return;
     SFloatPoint at;

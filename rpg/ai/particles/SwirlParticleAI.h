@@ -19,7 +19,7 @@ public:
     ~CSwirlParticleAI() override { DestroyOwnFields(); }
 
     void OnAttached(CLayerPart* part) override;
-    void RunPassOne(CLayerPart* part, float timeStep) override;
+    void PreUpdate(CLayerPart* part, float timeStep) override;
 
     float        m_fAngularVelocity = 1.0471976f;    // "Angular Velocity"
     float        m_fAngularVariance = 0.0f;          // "Angular Velocity Variance"

@@ -322,7 +322,7 @@ void CLayerPart::RunAIPassOne(float timeStep)
 {
     if (m_nFlags & kActive)
         for (std::uint32_t i = 0; i < m_nAIs; ++i)
-            if (m_ppAIs[i]) m_ppAIs[i]->RunPassOne(this, timeStep);
+            if (m_ppAIs[i]) m_ppAIs[i]->PreUpdate(this, timeStep);
     for (std::uint32_t i = 0; i < GetNumChildren(); ++i)
         if (CLayerPart* child = m_pChildList->GetAt(i)) child->RunAIPassOne(timeStep);
 }
@@ -331,7 +331,7 @@ void CLayerPart::RunAIPassTwo(float timeStep)
 {
     if (!(m_nFlags & kActive)) return;
     for (std::uint32_t i = 0; i < m_nAIs; ++i)
-        if (m_ppAIs[i]) m_ppAIs[i]->RunPassTwo(this, timeStep);
+        if (m_ppAIs[i]) m_ppAIs[i]->MidUpdate(this, timeStep);
 }
 
 bool CLayerPart::IsEffectivelyActive() const

@@ -117,7 +117,7 @@ TEST_F(ParticleAIs, SwirlTurnsAroundTheCentre)
         ai.SetCenter(100.0f, 50.0f, 0.0f);
         ai.SetYToXRatio(c.ratio);
         particle->SetPosition(100.0f + c.x, 50.0f + c.y);
-        ai.RunPassOne(particle.get(), 1.0f);
+        ai.PreUpdate(particle.get(), 1.0f);
         SFloatPoint at;
         particle->GetPosition(at);
         EXPECT_NEAR(at.x, 100.0f + c.toX, 1e-3f) << c.ratio;

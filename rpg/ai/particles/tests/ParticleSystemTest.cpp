@@ -71,7 +71,7 @@ protected:
         m_system.m_fAccumulator = 0.0f;
         m_system.m_fCurrentFrequency = owed;
         const std::size_t before = Particles(m_map).size();
-        m_system.RunPassOne(m_part, 1.0f);
+        m_system.PreUpdate(m_part, 1.0f);
         return Particles(m_map).size() - before;
     }
 
@@ -108,7 +108,7 @@ TEST_F(ParticleSystems, ZeroRateBurstsEveryStepAndStopAfterCountsBursts)
     Load(m_system, "Burst Frequency=0\r\n");
     m_system.Begin(m_part);
     for (int step = 1; step <= 3; ++step) {
-        m_system.RunPassOne(m_part, 1.0f / 30.0f);
+        m_system.PreUpdate(m_part, 1.0f / 30.0f);
         EXPECT_EQ(Particles(m_map).size(), static_cast<std::size_t>(step));
     }
 
@@ -117,13 +117,13 @@ TEST_F(ParticleSystems, ZeroRateBurstsEveryStepAndStopAfterCountsBursts)
     m_system.m_fBurstFrequency = 2.0f;
     m_system.Begin(m_part);
     m_system.m_fAccumulator = 0.0f;
-    m_system.RunPassOne(m_part, 1.0f);
+    m_system.PreUpdate(m_part, 1.0f);
     EXPECT_EQ(Particles(m_map).size(), 5u);
     EXPECT_TRUE(m_system.IsEnabled());
-    m_system.RunPassOne(m_part, 1.0f);
+    m_system.PreUpdate(m_part, 1.0f);
     EXPECT_EQ(Particles(m_map).size(), 6u);
     EXPECT_FALSE(m_system.IsEnabled());
-    m_system.RunPassOne(m_part, 1.0f);
+    m_system.PreUpdate(m_part, 1.0f);
     EXPECT_EQ(Particles(m_map).size(), 6u);
 
     CMessage on(CParticleSystemAI::OnTypeId());
@@ -160,7 +160,7 @@ TEST_F(ParticleSystems, TravelDistancesBoundTheLifetime)
                          "\r\nMin Travel Distance=" + c.minTravel + "\r\n");
         system.m_fCurrentFrequency = 1.0f;
         system.m_fAccumulator = 0.0f;
-        system.RunPassOne(m_part, 1.0f);
+        system.PreUpdate(m_part, 1.0f);
         const std::vector<CEntityProjectile*> made = Particles(m_map);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_NEAR(made[0]->GetShotDuration(), c.expected, 1e-4f) << c.speed << " " << c.lifetime;
