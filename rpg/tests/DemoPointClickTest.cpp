@@ -5,13 +5,15 @@
 // the chest, its key and the chest twice more, then the sword, behind the wall and the goblin.
 // Screenshots pin where the hero stands and what floats over the chest ("Locked", "Unlocked",
 // kept as digests); the quick save (F9) taken at the end, loaded by this process, shows what he
-// carries and what he did to the chest and the goblin.
+// carries and what he did to the chest and the goblin. Another run picks the chest's lock from
+// the stat bar's lock-picking mode.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
 #include "rpg/ai/player/PointClickAI.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +186,48 @@ TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
     auto* goblin = static_cast<CEntityWalking*>(Find(demo::kClicksGoblin));
     ASSERT_NE(goblin, nullptr);
     EXPECT_LT(goblin->GetHitPoints(), goblin->GetMaxHitPoints()) << "the hero attacked the goblin";
+}
+
+// The stat bar's Pick Lock button, one of the row along the panel's top.
+constexpr int kPickLockX = 176, kPickLockY = 454;
+
+// L switches the hero to picking locks: the Pick Lock button shows down. A click on the locked
+// chest, whose key he does not carry, walks him there and picks the lock (the adventurers' lock
+// picking of 100 always succeeds): the chest opens at once (a healing draught), the pick earns
+// experience, and the mode ends, so the button shows up again. The key still lies on the ground.
+TEST_F(DemoPointClick, PickLockModePicksTheChestWithoutItsKeyAndEndsOnSuccess)
+{
+    const fs::path before = m_root / "before.tga", picking = m_root / "picking.tga", after = m_root / "after.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
+    script.Hover(kChestX, kChestY).Wait(10).Screenshot(before);
+    script.Key("L").Wait(30).Screenshot(picking);
+    script.Wait(kRestWhileThePathIsTested).Click(kChestX, kChestY).Wait(140);
+    script.Screenshot(after);
+    script.Key("F9").Wait(10).Close();
+    Run(script);
+    const auto pickLockButton = [](const fs::path& shot) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
+        return pixels.empty() ? 0u : pixels[std::size_t(kPickLockY) * std::size_t(width) + std::size_t(kPickLockX)];
+    };
+    EXPECT_NE(pickLockButton(picking), pickLockButton(before)) << "the Pick Lock button is down";
+    EXPECT_EQ(pickLockButton(after), pickLockButton(before)) << "and up again after the pick";
+
+    LoadQuickSave();
+    const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
+    ASSERT_NE(inventory, nullptr);
+    std::vector<std::string> carried;
+    for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i)
+        if (inventory->GetItemAt(i)) carried.emplace_back(inventory->GetItemAt(i)->GetDisplayName().GetCString());
+    EXPECT_NE(std::find(carried.begin(), carried.end(), "Healing Draught"), carried.end()) << "the picked chest opened";
+    EXPECT_NE(Find(demo::kClicksKey), nullptr) << "no key was used";
+    const CAIInteractionSpecifier* lock = FindInteractionSpecifier(Find(demo::kClicksChest));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->IsLocked());
+    const CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(&Hero());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetExperiencePoints(), 20) << "a pick without adjustment earns the least";
 }
 
 // The pointer over the sword lying on the ground shows the cursor the server chose for it: the

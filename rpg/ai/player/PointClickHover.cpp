@@ -27,6 +27,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PathPointListListCache.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <cmath>
 
@@ -55,6 +56,15 @@ std::int32_t ToPixel(float value)
     if (!(value > -1.0e9f)) return -1000000000;
     if (value > 1.0e9f) return 1000000000;
     return static_cast<std::int32_t>(std::lround(value));
+}
+
+// Nothing is picked off the ground, nor where the fog of war hides the whole tile.
+bool IsHiddenFromCursor(const CPlasmaTileMap& terrain, std::int32_t x, std::int32_t y)
+{
+    if (!terrain.IsInside(x, y)) return true;
+    return terrain.IsFogOfWarEnabled() &&
+           terrain.IsTileFullyFogged(static_cast<std::uint32_t>(x) / CPlasmaTileMap::kTileSize,
+                                     static_cast<std::uint32_t>(y) / CPlasmaTileMap::kTileSize);
 }
 
 // An item accepts the specifier's filter: a plug-in matches it, or the filter is empty and no
@@ -140,8 +150,10 @@ void CPointClickAI::PickObjectsAt(CInteraction& interaction)
     CLayerPart* character = Character();
     CLayer*     map = character ? character->GetMap() : nullptr;
     if (!map) return;
-    const SFloatPoint at = GetSmartCursorLocation();
-    ForEachPartUnderPoint(*map, ToPixel(at.x), ToPixel(at.y), character, [&](CLayerPart* part) {
+    const SFloatPoint  at = GetSmartCursorLocation();
+    const std::int32_t x = ToPixel(at.x), y = ToPixel(at.y);
+    if (IsHiddenFromCursor(*map->GetSaveData().GetTerrain(), x, y)) return;
+    ForEachPartUnderPoint(*map, x, y, character, [&](CLayerPart* part) {
         AssignPickedPart(part, interaction);
         return interaction.GetPrimaryObject() && interaction.GetSecondaryObject();
     });

@@ -212,6 +212,13 @@ bool CPlasmaTileMap::IsTileDark(std::uint32_t column, std::uint32_t row) const
 
 // ---- fog of war ----
 
+bool CPlasmaTileMap::IsTileFullyFogged(std::uint32_t column, std::uint32_t row) const
+{
+    const std::uint32_t corners[4] = {GetFog(column, row), GetFog(column + 1, row), GetFog(column, row + 1),
+                                      GetFog(column + 1, row + 1)};
+    return AllZero(corners);
+}
+
 void CPlasmaTileMap::EnableFogOfWar()
 {
     m_bFogOfWar = 1;

@@ -100,6 +100,9 @@ public:
     void EnableFogOfWar();
     void DisableFogOfWar();
     bool IsFogOfWarEnabled() const { return m_bFogOfWar != 0; }
+    // No corner of the tile was ever seen (all four fog bytes 0; corners past the grid count as
+    // unseen).
+    bool IsTileFullyFogged(std::uint32_t column, std::uint32_t row) const;
     // Pushers grow the array to index + 1 (null past the bound); all but the deactivation leave
     // the record active.
     SFogPusher* GetFogPusher(std::uint32_t index);

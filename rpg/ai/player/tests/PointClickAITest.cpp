@@ -23,6 +23,8 @@
 #include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,8 @@ protected:
         scene.AddWall(480, 200, 490, 300);
         scene.AddWall(590, 200, 600, 300);
         scene.Build();
+        // No fog of war hides the scene (one test turns it on).
+        scene.map.GetSaveData().GetTerrain()->DisableFogOfWar();
 
         hero = AddPlayer(200, 240);
         hero->AddAI(new CAICharacterProfile);
@@ -315,6 +319,20 @@ TEST_F(PointClickScene, ALockedObjectShowsTheUnlockOrLockPickCursor)
     EXPECT_EQ(cursorOverChest(), Cursor("Lock Pick")) << "picking locks";
     lock->Unlock();
     EXPECT_EQ(cursorOverChest(), Cursor("Use")) << "unlocked";
+}
+
+// Under the fog of war an object is picked only once a corner of its tile was seen: until then
+// the cursor over it is the ground's.
+TEST_F(PointClickScene, AnObjectOnATileTheFogHidesWholeIsNotPicked)
+{
+    AddObject(200, 150, "GetCloseThenTrigger", 30.0f, 0);
+    CPlasmaTileMap& terrain = *scene.map.GetSaveData().GetTerrain();
+    terrain.EnableFogOfWar();
+    Hover(201, 150, 2);
+    EXPECT_NE(controller->GetWantedCursor(), Cursor("Use")) << "never seen";
+    terrain.SetFog(4, 3, 128);  // the bottom-right corner of its tile
+    Hover(201, 150, 2);
+    EXPECT_EQ(controller->GetWantedCursor(), Cursor("Use")) << "partly seen";
 }
 
 // Each update hands the wanted cursor to the hero's player through the cursor stub: a changed

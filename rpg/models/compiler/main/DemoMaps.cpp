@@ -254,8 +254,8 @@ std::string StandingGoblin(const char* name, int x, int y)
 }
 
 // A chest west of the mouse scene's start, locked, that a click opens with its key (used up)
-// and a second click empties (a healing draught for the hero); the key lies south-east of the
-// start.
+// and a second click empties (a healing draught for the hero), or that a hero picking locks
+// opens and empties with one click; the key lies south-east of the start.
 std::string LockedChestAndKey()
 {
     const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",

@@ -156,6 +156,11 @@ void WriteRacesAndSkills()
     PutObject("Resources/Goblin.Race", "CRace",
               DemoNested("Character Model", DemoArray(DemoLine("Male", "Goblin") + DemoLine("Female", "Goblin"))));
     PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee"));
+    // Lock picking's skill (the name the locks look up): adventurers begin as masters of it, so
+    // that a pick of a lock without a lock-pick adjustment always works.
+    PutObject("Resources/Skills/Lockpick Disarm Traps.Skill", "CSkillDescription",
+              DemoLine("Display Name", "Lockpick Disarm Traps") + DemoNested("Initial Value", DemoConstant(100)) +
+                  DemoLine("Initial Minimum & Maximum", "0,100"));
 }
 
 void WriteCombatRules()

@@ -234,6 +234,17 @@ TEST_F(PlasmaTileMap, CornerLightsCarryTheFog)
     EXPECT_EQ(corners[3], 0u) << "corners past the grid";
 }
 
+TEST_F(PlasmaTileMap, ATileIsFullyFoggedUntilOneOfItsCornersWasSeen)
+{
+    CPlasmaTileMap terrain;
+    ASSERT_TRUE(Load(terrain, 192, 64, "Elevations Row 0=00000000\r\n"));  // tiles 0 to 2 in one row
+    terrain.SetFog(1, 1, 1);  // the bottom-right corner of tile 0, bottom-left of tile 1
+    EXPECT_FALSE(terrain.IsTileFullyFogged(0, 0));
+    EXPECT_FALSE(terrain.IsTileFullyFogged(1, 0));
+    EXPECT_TRUE(terrain.IsTileFullyFogged(2, 0));
+    EXPECT_TRUE(terrain.IsTileFullyFogged(5, 5)) << "past the grid";
+}
+
 TEST_F(PlasmaTileMap, SynchCopiesFogLightAndElevationOrNothing)
 {
     CPlasmaTileMap server;
