@@ -58,6 +58,11 @@ public:
     // the session has a screen; they close when the game ends.
     void OnGameStarted() override;
     void EndGame() override;
+    // The screen less the shown stat bar's solid 164 rows and the side windows it opens (the
+    // stat bar's AdjustVisibleArea).
+    void GetViewRect(RECT& rect) const override;
+    // The shown stat bar's and button bar's backgrounds, which stand below the map's view.
+    void DrawIntoMapFrame() override;
     // The load and save window in save mode, centred over the game: only while a game runs and
     // the first player character has hit points. An open load window closes first; nothing
     // while the save window is open or a load and save window is being built. A network client

@@ -138,6 +138,20 @@ void CQURNLayerHolder::CloseHudWindows()
     if (CQuestLogWindow* log = CQuestLogWindow::GetOpen()) log->Destroy();
 }
 
+void CQURNLayerHolder::GetViewRect(RECT& rect) const
+{
+    CKivLayerHolder::GetViewRect(rect);
+    if (const CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->AdjustVisibleArea(rect);
+}
+
+void CQURNLayerHolder::DrawIntoMapFrame()
+{
+    CQurnStatBar* bar = CQurnStatBar::GetInstance();
+    if (bar && bar->IsShown()) bar->DrawBackgroundIntoMapFrame();
+    CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance();
+    if (buttons && buttons->IsShown()) buttons->DrawIntoMapFrame();
+}
+
 void CQURNLayerHolder::ToggleQuestLog()
 {
     if (CQuestLogWindow* open = CQuestLogWindow::GetOpen()) {

@@ -27,6 +27,12 @@
 class CDirtyRectFrame : public CFrame {
     DECLARE_CLASS_INFO(CDirtyRectFrame)
 public:
+    // The tracking modes (above).
+    static constexpr std::uint32_t kTrackNormal = 0;
+    static constexpr std::uint32_t kTrackInDirtyCellsOnly = 2;
+    static constexpr std::uint32_t kTrackEveryBuffer = 3;
+    static constexpr std::uint32_t kTrackEraseOnly = 4;
+
     CDirtyRectFrame();
 
     // A frame of the size and depth with every grid sized to it and everything dirty.
@@ -82,4 +88,23 @@ private:
     CDirtyCellGrid              m_EraseGrid;
     CDirtyCellGrid              m_ScratchGrid;
     std::uint32_t               m_TrackingMode = 0;
+};
+
+// Switches a back buffer to a tracking mode for the life of the object, then back to normal;
+// nothing for a null buffer.
+class CScopedDirtyTracking {
+public:
+    CScopedDirtyTracking(CDirtyRectFrame* buffer, std::uint32_t mode) : m_pBuffer(buffer)
+    {
+        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(mode);
+    }
+    ~CScopedDirtyTracking()
+    {
+        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(CDirtyRectFrame::kTrackNormal);
+    }
+    CScopedDirtyTracking(const CScopedDirtyTracking&) = delete;
+    CScopedDirtyTracking& operator=(const CScopedDirtyTracking&) = delete;
+
+private:
+    CDirtyRectFrame* m_pBuffer;
 };

@@ -234,6 +234,7 @@ void CQurnStatBar::Update(float elapsed)
     for (CJWindow* button : {m_pForceAttack, m_pPause, m_pQuickStatus, m_pCentre, m_pTarget, m_pInventory, m_pSneak,
                              m_pFollow, m_pSearch, m_pPickLock})
         button->SetEnabled(enabled);
+    for (CQuickItemSlotButton* slot : m_pQuickSlots) slot->SetEnabled(enabled);
     GetToolkitState().keyboardNavigation = false;
     const CLayerHolder* session = CLayerHolder::GetSession();
     m_pPause->SetChecked(session && session->IsPaused() ? 1 : 0);

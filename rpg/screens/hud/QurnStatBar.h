@@ -85,8 +85,14 @@ public:
     // "Numbers", else the font list's first font; null without fonts.
     static CFont* NumbersFont();
     void DrawBackground(CFrameInterface& frame);
+    // The whole background into the session's back buffer on the bar's place: tracked into every
+    // screen buffer the first time and after a change of the portrait or a return from hiding,
+    // else only where something was drawn over it last frame. The bar's own Draw paints just the
+    // decorated top edge that overlaps the map's view.
+    void DrawBackgroundIntoMapFrame();
     void DrawEquippedSpell(CFrameInterface& frame, std::int32_t x, std::int32_t y);
-    // While the bar is hidden: the minimal HUD (vitals, spell, sneak and search symbols).
+    // While the bar is hidden: the minimal HUD (vitals, spell, sneak and search symbols); the
+    // background goes into the map frame again, tracked, once the bar is back.
     static void DrawWithoutHud(CFrameInterface& frame);
 
     // ---- the buttons' handlers ----
@@ -173,5 +179,7 @@ private:
     std::uint32_t        m_nSpellPicture = 0xFFFFFFFFu;  // the picture the icon was made from
     CStatBarCrestWindow* m_pCrest = nullptr;            // a child
     std::uint32_t        m_nPortrait = 0;
+    std::uint32_t        m_nDrawnPortrait = 0;          // the portrait shown at the last draw into the map frame
+    bool                 m_bBackgroundDrawn = false;    // false until then, and again while the bar is hidden
     CQuickItemSlotButton* m_pQuickSlots[7] = {};        // children
 };

@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/SkillDescription.h"
@@ -13,6 +14,7 @@
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 
@@ -94,9 +96,39 @@ void CQurnStatBar::DrawBackground(CFrameInterface& frame)
     DrawPicture(frame, background, 0, -kTop);
 }
 
+void CQurnStatBar::DrawBackgroundIntoMapFrame()
+{
+    CLayerHolder*    session = CLayerHolder::GetSession();
+    CDirtyRectFrame* map = session ? session->GetDirtyRectFrame() : nullptr;
+    if (!map) return;
+    const std::uint32_t portrait = GetShownPortrait();
+    const bool          changed = !m_bBackgroundDrawn || portrait != m_nDrawnPortrait;
+    {
+        const CScopedDirtyTracking tracking(
+            map, changed ? CDirtyRectFrame::kTrackEveryBuffer : CDirtyRectFrame::kTrackInDirtyCellsOnly);
+        COffsetClippedProxyFrame onBar(map);
+        const RECT& place = GetScreenRect();
+        onBar.SetOffset(-place.left, -place.top);
+        const RECT whole{0, 0, GetWidth(), GetHeight()};
+        onBar.SetClipRect(&whole);
+        DrawBackground(onBar);
+    }
+    m_nDrawnPortrait = portrait;
+    m_bBackgroundDrawn = true;
+}
+
 void CQurnStatBar::Draw(COffsetClippedProxyFrame& frame)
 {
-    DrawBackground(frame);
+    // The solid lower rows stand in the map's back buffer (DrawBackgroundIntoMapFrame).
+    RECT clip{};
+    frame.GetRect(&clip);
+    RECT edge = clip;
+    edge.bottom -= kSolidHeight;
+    if (edge.bottom > edge.top) {
+        frame.SetClipRect(&edge);
+        DrawBackground(frame);
+        frame.SetClipRect(&clip);
+    }
     DrawEquippedSpell(frame, 351, 40);
     CJWindow::Draw(frame);
 }
@@ -124,6 +156,7 @@ void CQurnStatBar::DrawWithoutHud(CFrameInterface& frame)
 {
     CQurnStatBar* bar = GetInstance();
     if (!bar || bar->IsShown()) return;
+    bar->m_bBackgroundDrawn = false;
     static SKeptIndex health, mana, sneaking, findTraps, sneak;
     const CCharacterClientData& sheet = GetLocalCharacterClientData();
     CFont*                      font = NumbersFont();

@@ -78,6 +78,13 @@ public:
     bool IsInDialogueMode() const { return m_bDialogueMode; }
     float GetBarHeight() const { return m_fHeight; }
 
+    // ---- the map's back buffer ----
+    // The bar's background into the session's back buffer on the bar's place: tracked into every
+    // screen buffer when the bar's top or the event log's visibility changed since the last call,
+    // else only where something was drawn over it last frame. The bar's own Draw paints just the
+    // part above the lower HUD's solid 164 rows.
+    void DrawIntoMapFrame();
+
     // ---- hover text while the bar is hidden ----
     static void DrawHoverTextOverlay(CFrameInterface& frame);
 
@@ -118,4 +125,6 @@ private:
     CFlashingButton*       m_pSkills = nullptr;
     CFlashingButton*       m_pAutoMapButton = nullptr;
     CFlashingButton*       m_pHelpButton = nullptr;
+    std::int32_t           m_nDrawnTop = -1;            // the top at the last draw into the map frame
+    bool                   m_bDrawnLog = false;         // the event log's visibility then
 };

@@ -305,7 +305,10 @@ bool CLayerHolder::Draw()
         CLayer* map = GetCurrentActiveLayer();
         if (m_bMapLoaded && map) {
             if (!map->WasUpdatedOnce()) map->UpdateSingleView(0.0f);
+            // The windows over the map (the HUD) may have changed the part of the screen it shows.
+            GetViewRect(m_ViewRect);
             PointCurrentMapAtView();
+            DrawIntoMapFrame();
             RepaintMapUnderOverlays(*map);
             ProcessPlayerCommands(true);
             // The map keeps its own drawing up to date; only what is drawn over it from here on

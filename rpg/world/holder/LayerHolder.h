@@ -187,6 +187,10 @@ public:
     virtual void        DrawGameOverlay(CFrameInterface&) {}
     // The window tree, into the back buffer.
     virtual void        DrawScreenWindow() { RedrawRootWindow(); }
+    // Windows whose pictures stand in the back buffer outside the view rectangle, where the map
+    // never draws, paint them there; called each frame on a map before the map draws, while the
+    // erase grid still holds what was drawn over the back buffer last frame.
+    virtual void        DrawIntoMapFrame() {}
 
     // ---- views (SessionViews.cpp) ----
     // Moves the view of the player (-1: of every player) to centre on (x, y): mode 0 at once and
@@ -194,7 +198,8 @@ public:
     // the rules' camera bounds; other modes move only the centres. Player 0's view scrolls the
     // drawn map. Nothing without a current map.
     void         MoveViewTo(float x, float y, std::int32_t mode, std::int32_t player);
-    // The map area that the session's view rectangle shows: the whole back buffer here.
+    // The map area that the session's view rectangle shows: the whole back buffer here. The view
+    // rectangle follows it from frame to frame.
     virtual void GetViewRect(RECT& rect) const;
     std::int32_t GetViewWidth() const { return m_ViewRect.right - m_ViewRect.left; }
     std::int32_t GetViewHeight() const { return m_ViewRect.bottom - m_ViewRect.top; }

@@ -16,30 +16,12 @@ constexpr std::uint32_t kTileLog2 = 6;
 constexpr std::uint8_t  kPresentedStale = 1;
 constexpr std::uint8_t  kUnshadedStale = 2;
 
-// Dirty-tracking modes of the back buffer (DirtyRectFrame.h).
-constexpr std::uint32_t kTrackEveryBuffer = 3;
-constexpr std::uint32_t kTrackEraseOnly = 4;
-
-// Switches the session's back buffer to a dirty-tracking mode for the life of the object; nothing
-// without a session.
-class CScopedTracking {
-public:
-    explicit CScopedTracking(std::uint32_t mode)
-    {
-        CLayerHolder* session = CLayerHolder::GetSession();
-        m_pBuffer = session ? dynamic_cast<CDirtyRectFrame*>(session->GetBackBuffer()) : nullptr;
-        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(mode);
-    }
-    ~CScopedTracking()
-    {
-        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(0);
-    }
-    CScopedTracking(const CScopedTracking&) = delete;
-    CScopedTracking& operator=(const CScopedTracking&) = delete;
-
-private:
-    CDirtyRectFrame* m_pBuffer;
-};
+// The session's back buffer, whose tracking the tile drawing switches; null without a session.
+CDirtyRectFrame* SessionBackBuffer()
+{
+    CLayerHolder* session = CLayerHolder::GetSession();
+    return session ? session->GetDirtyRectFrame() : nullptr;
+}
 
 // The shared tile cache: made by the first terrain, freed by the last.
 CMovableHeap* g_pTileCache = nullptr;
@@ -241,7 +223,7 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
     const std::uint32_t depth = frame->GetBitsPerPixel();
     if (depth == 0)
         return;
-    const CScopedTracking everyBuffer(kTrackEveryBuffer);
+    const CScopedDirtyTracking everyBuffer(SessionBackBuffer(), CDirtyRectFrame::kTrackEveryBuffer);
     CNormalBlitType* const normal = GetNormalBlitType();
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row) {
         const SDirtyCell*   changed = m_Changed.GetCell(0, row);
@@ -293,7 +275,7 @@ void CTerrainTiles::Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& a
 void CTerrainTiles::ShadeMovingCells(const CPlasmaTileMap& terrain, CFrameInterface& frame, const RECT& area)
 {
     const SCellRange cells = CellsOf(area);
-    const CScopedTracking eraseOnly(kTrackEraseOnly);
+    const CScopedDirtyTracking eraseOnly(SessionBackBuffer(), CDirtyRectFrame::kTrackEraseOnly);
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column)
             if (m_Moving.IsCellDirty(column, row))

@@ -1,6 +1,6 @@
 // The demo's pictures of the HUD's right-hand panels: the button bar's six buttons in a column at
-// the screen's right edge and its background above the lower HUD, the help window's page, close
-// button and text, and the status icons' demo picture. The pictures carry their screen places.
+// the screen's right edge and its background, the help window's page, close button and text, and
+// the status icons' demo picture. The pictures carry their screen places.
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"
@@ -49,12 +49,12 @@ void WriteButtonBarPictures()
         PutButtonPictures(button.name, 752, y, 42, 24, button.mark);
         y = static_cast<std::int16_t>(y + 26);
     }
-    // The bar's background above the lower HUD: a carved top edge that follows the bar's top, and
-    // a dark page fixed to the screen behind a grown bar.
+    // The bar's background: a carved top edge that follows the bar's top, and a dark page fixed
+    // to the screen behind the bar at rest and behind a grown one.
     CDemoCanvas top(400, 24, DemoRgb(70, 52, 34));
     top.FillRect(0, 20, 400, 24, DemoRgb(150, 120, 70));
     PutPicture("HUD Text Window Top", top, 400, 0);
-    CDemoCanvas bottom(400, 436);
+    CDemoCanvas bottom(400, 600);
     bottom.FillBands(DemoRgb(40, 32, 24), DemoRgb(24, 18, 14), 8);
     PutPicture("HUD Text Window Bottom", bottom, 400, 0);
 }

@@ -1,7 +1,8 @@
 // The stat bar and the button bar together: one window on each side of the screen (opening one
 // closes what stands in its place, and a window's end releases the button that opened it), the
 // quest log on the character window's quest-log page, the Target button's two windows from the
-// crest's spin to F2, and the help window's share of the visible map area.
+// crest's spin to F2, the help window's share of the visible map area, and the buttons that a cut
+// scene leaves enabled.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/lists/FrameList.h"
@@ -11,7 +12,9 @@
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
+#include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/windows/base/ToolkitState.h"
+#include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -20,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -227,6 +231,53 @@ TEST_F(HudJoinTest, WithoutAStatBarTheButtonBarStillForgetsAClosedPanel)
     m_buttons->GetHelpWindow()->Destroy();
     EXPECT_EQ(m_buttons->GetHelpWindow(), nullptr);
     EXPECT_EQ(m_buttons->GetHelpButton()->GetChecked(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A cut scene leaves the player the game menu, quick save and quick load: every other button of
+// the stat bar (the quick slots among them) and all of the button bar's wait for its end.
+TEST_F(HudJoinTest, ACutSceneDisablesEveryButtonButTheMenuAndTheQuickSaveAndLoad)
+{
+    CLayerHolder session(800, 600);  // the cut scene plays in the session's saved-game data
+    const auto buttonsOf = [](const CJWindow& bar) {
+        std::vector<const CJButton*> buttons;
+        for (const CJWindow* child = bar.GetFirstChild(); child; child = child->GetNextSibling())
+            if (const auto* button = dynamic_cast<const CJButton*>(child)) buttons.push_back(button);
+        return buttons;
+    };
+    const auto staysEnabled = [](const CJButton& button) {
+        const std::string caption = button.GetCaptionText();
+        for (const char* kept : {"Game Options", "Quick Save", "Quick Load"})
+            if (caption.rfind(kept, 0) == 0) return true;
+        return false;
+    };
+    const auto expectButtons = [&](bool playing) {
+        int kept = 0;
+        for (const CJButton* button : buttonsOf(*m_stats)) {
+            kept += staysEnabled(*button);
+            EXPECT_EQ(button->IsEnabled(), !playing || staysEnabled(*button)) << button->GetCaptionText();
+        }
+        EXPECT_EQ(kept, 3);
+        EXPECT_EQ(buttonsOf(*m_buttons).size(), 6u);
+        for (const CJButton* button : buttonsOf(*m_buttons)) EXPECT_EQ(button->IsEnabled(), !playing);
+    };
+
+    CBeginNonInteractiveSequenceAction begin;
+    begin.ResetToDefaults();
+    ASSERT_TRUE(begin.Execute(nullptr, nullptr, nullptr, nullptr));
+    m_screen->Update(0.0f);
+    {
+        SCOPED_TRACE("during the cut scene");
+        expectButtons(true);
+    }
+    CEndNonInteractiveSequenceAction end;
+    end.Execute(nullptr, nullptr, nullptr, nullptr);
+    m_screen->Update(0.0f);
+    SCOPED_TRACE("after it");
+    expectButtons(false);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The HUD's stat bar in process: its place and children, the vitals it shows from the local
-// character sheet, the gauges' fill rule, the crest's states, the flash action, the side windows
-// and the server's halves of the mode calls on a party's characters.
+// character sheet, the gauges' fill rule and the rows they draw, the Sneak toggle following the
+// server's sheet, the crest's states, the flash action, the side windows and the server's halves
+// of the mode calls on a party's characters.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/properties/Property.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/FlashHudIconAction.h"
@@ -18,6 +24,7 @@
 #include "rpg/windows/themes/tests/SkinTestSupport.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/script/Action.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +33,21 @@
 #include <limits>
 #include <memory>
 #include <string>
+
+// Counts how often the canned "Start Sneaking" ran.
+class CStartSneakingCounter : public CAction {
+    DECLARE_CLASS_INFO(CStartSneakingCounter)
+public:
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        ++s_nRuns;
+        return true;
+    }
+    static int s_nRuns;
+};
+int CStartSneakingCounter::s_nRuns = 0;
+IMPLEMENT_CLASS_INFO(CStartSneakingCounter, CAction, 1.0f)
+void CStartSneakingCounter::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -36,7 +58,10 @@ protected:
         RolePlayingDataTest::SetUp();
         PutDerived("Mana Capacity", 20.0f);
         PutDerived("(HP) Hit Points", 10.0f);
+        PutDerived("Sneak Enabled", 0.0f, "Display Some Other Place=1\n");  // so the sheet carries it
+        Put("Resources/Canned/Start Sneaking.can", Object("CCannedObject", "Object=CStartSneakingCounter\n{\n}\n"));
         Rescan();
+        CStartSneakingCounter::s_nRuns = 0;
         m_pHero = new CEntityWalking;
         m_pHero->ResetToDefaults();
         m_pProfile = new CAICharacterProfile;
@@ -146,6 +171,103 @@ TEST(StatBarGauge, FillsToTheNearestRowAndCountsNonNumbersAsEmptyOrTwiceFull)
     EXPECT_EQ(CStatBarGauge::GlowLevel(0), 240);
     EXPECT_EQ(CStatBarGauge::GlowLevel(500), 20);
     EXPECT_EQ(CStatBarGauge::GlowLevel(1000), 240);
+}
+
+// A gauge 100 rows high whose effect picture is plain red and whose empty picture is one pixel in
+// its corner, drawn on black.
+class StatBarGaugeDrawing : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        m_savedDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);
+        PutSequence("Gauge Effect", 10, 100);
+        PutSequence("Gauge Empty", 1, 1);
+        GetSequenceList().SetFolder("Sequences", "Resources", 0);
+    }
+    void TearDown() override
+    {
+        GetSequenceList().SetFolder("Sequences", "", 0);
+        SetScreenBitsPerPixel(m_savedDepth);
+        RolePlayingDataTest::TearDown();
+    }
+    static void PutSequence(const char* name, std::uint32_t width, std::uint32_t height)
+    {
+        CSequence sequence;
+        sequence.ResetToDefaults();
+        auto* frame = new CFrame;
+        frame->Create(width, height, 16);
+        const CColor red(160, 0, 0, 255);
+        frame->Fill(&red);
+        sequence.AppendFrame(frame);
+        CMemoryStream stream;
+        sequence.WriteBinary(stream);
+        CStr path;
+        ASSERT_TRUE(MakeSequenceFileName(path, "Resources", name));
+        Put(path.GetCString(), stream.GetText());
+    }
+    // The gauge's rows at the fraction, top first, as drawn in its middle column: '.' nothing,
+    // 'f' the plain fill, 'g' the fill with light added.
+    static std::string Rows(float fraction)
+    {
+        CStatBarGauge gauge(nullptr, "Gauge Effect", "Gauge Empty", 0);
+        gauge.SetFraction(fraction);
+        CFrame screen;
+        screen.Create(10, 100, 16);
+        const CColor black(0, 0, 0, 255);
+        screen.Fill(&black);
+        COffsetClippedProxyFrame proxy(&screen);
+        gauge.Draw(proxy);
+        std::string rows;
+        for (std::int32_t y = 0; y < 100; ++y) {
+            CColor colour;
+            screen.GetPixelColor(5, y, &colour);
+            rows += colour.GetRed() == 0 ? '.' : colour.GetGreen() == 0 ? 'f' : 'g';
+        }
+        return rows;
+    }
+
+    std::uint32_t m_savedDepth = 16;
+};
+
+TEST_F(StatBarGaugeDrawing, FillsFromTheBottomAndGlowsInTheRowsPastFull)
+{
+    const struct {
+        float       fraction;
+        std::string rows;
+    } cases[] = {
+        {0.004f, std::string(100, '.')},
+        {0.006f, std::string(99, '.') + "f"},
+        {0.5f, std::string(50, '.') + std::string(50, 'f')},
+        {1.5f, std::string(50, 'f') + std::string(50, 'g')},
+        {2.0f, std::string(100, 'g')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Rows(c.fraction), c.rows) << c.fraction;
+}
+
+// The server's sheet decides the Sneak button: a click leaves it as the last sheet said until the
+// next sheet arrives, and the server runs "Start Sneaking" once however often the call comes.
+TEST_F(QurnStatBarTest, SneakRunsStartSneakingOnceAndShowsDownAfterTheNextSheet)
+{
+    CFlashingButton* sneak = m_bar->GetSneakButton();
+    sneak->Click();
+    EXPECT_EQ(sneak->GetChecked(), 1) << "the toggle flips at once";
+    m_bar->Update(0.0f);
+    EXPECT_EQ(sneak->GetChecked(), 0) << "the sheet does not say so yet";
+    for (int call = 0; call < 2; ++call) {
+        CMessageBlock block;
+        block.WriteBool(true);
+        block.SetPeerInput(true);
+        CQurnStatBar::Server_HandleSneakStateChangeMessageFromClient(block);
+    }
+    EXPECT_EQ(CStartSneakingCounter::s_nRuns, 1);
+    EXPECT_TRUE(m_pProfile->IsSneaking());
+    m_bar->Update(0.0f);
+    EXPECT_EQ(sneak->GetChecked(), 0) << "still the old sheet";
+    GetLocalCharacterClientData().FillFromCharacter(*m_pProfile, m_pHero);
+    m_bar->Update(0.0f);
+    EXPECT_EQ(sneak->GetChecked(), 1);
 }
 
 TEST_F(QurnStatBarTest, TheCrestGoesStraightToThePortraitWhenAskedDuringTheSpinBack)

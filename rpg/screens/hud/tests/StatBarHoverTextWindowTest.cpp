@@ -1,11 +1,14 @@
 // The HUD's button bar: its place at rest and while it hosts a dialogue, the event log giving
 // way to a hover text, the AutoMap and Help toggles (each closing the other, Escape closing
-// help and releasing its button), the quest log's flash, and the hover-text box of a hidden HUD.
+// help and releasing its button), the quest log's flash, Skills and Perks flashing while the sheet
+// offers them, and the hover-text box of a hidden HUD.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
 #include "rpg/screens/hud/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
@@ -186,6 +189,36 @@ TEST_F(StatBarHoverTextWindowTest, AHiddenHudShowsTheHoverTextAsABoxAtTheLowerRi
     const std::int32_t height = m_font->GetTextHeight(m_font->WrapText(CStr(tall.c_str()), 385), 2);
     EXPECT_TRUE(isFilled(500, 595 - height));
     EXPECT_FALSE(isFilled(500, 595 - height - 3)) << "kept above the screen's bottom";
+}
+
+}  // namespace
+
+namespace {
+
+// Skills flashes while the local sheet holds skill points to spend, Perks while it may choose
+// another perk; each stops when its offer goes.
+TEST_F(StatBarHoverTextWindowTest, SkillsAndPerksFlashWhileTheSheetOffersThem)
+{
+    CCharacterClientData& sheet = GetLocalCharacterClientData();
+    const auto set = [&](const char* property, const char* value) {
+        sheet.GetClassInfo()->FindProperty(property)->ReadValueText(&sheet, value, nullptr);
+    };
+    const struct {
+        const char* points;
+        const char* perk;
+        bool        skills, perks;
+    } cases[] = {{"0", "0", false, false}, {"3", "0", true, false}, {"0", "1", false, true},
+                 {"2", "1", true, true},   {"0", "0", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.points) + " points, perk " + c.perk);
+        set("Skill Points Spendable", c.points);
+        set("Is Allowed To Select Another Perk", c.perk);
+        m_bar->Update(0.1f);
+        EXPECT_EQ(m_bar->GetSkillsButton()->IsFlashingNow(), c.skills);
+        EXPECT_EQ(m_bar->GetPerksButton()->IsFlashingNow(), c.perks);
+        EXPECT_FALSE(m_bar->GetAttributesButton()->IsFlashingNow());
+    }
+    sheet.Reset();
 }
 
 }  // namespace

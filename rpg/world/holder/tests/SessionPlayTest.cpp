@@ -1,9 +1,12 @@
 // Starting and ending games, spawn points, the players' views and what a frame draws over the
-// map, on a single-player session.
+// map, on a single-player session; the game's HUD in that frame.
 
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
@@ -18,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -402,4 +407,90 @@ TEST_F(SessionPlayTest, TheGamesSessionScrollsTheViewWhileAnArrowKeyIsHeldAndCen
     EXPECT_EQ(player.m_ViewCurrentCentre[0], 640.0f);
     EXPECT_EQ(player.m_ViewCurrentCentre[1], 480.0f);
     m_session->EndGame();
+}
+
+// The game's HUD in the session's frame: the shown stat bar takes its solid 164 rows from the
+// map's view; its background and the button bar's stand in the back buffer below the view, drawn
+// once and then only where something was drawn over them; F2 gives the rows back to the map.
+TEST_F(SessionPlayTest, TheHudTakesTheLowerRowsFromTheMapAndPaintsThemOnlyWhenTheyChange)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    AddTeam("Levels/Field.kiv", "Start", "");
+    const CColor statBarColour(0, 160, 0, 255), buttonBarColour(0, 0, 160, 255);
+    for (const auto& [name, colour] : {std::pair{"Hud Background", statBarColour},
+                                       std::pair{"HUD Text Window Bottom", buttonBarColour}}) {
+        CFrame picture;
+        picture.Create(800, 600, 16);
+        picture.Fill(&colour);
+        WriteFrameFile((std::string("Cache/Resources/") + name + ".frm16").c_str(), picture);
+    }
+    // The button bar's event log needs its tabs' pictures.
+    CFrame tab;
+    tab.Create(40, 16, 16);
+    for (const char* image : {"Combat Dialog", "Dialog", "MChat", "Mplayer01", "Mplayer02", "Mplayer03", "Mplayer04"})
+        for (const char* state : {" Normal", " Pressed", " Hover"})
+            WriteFrameFile((std::string("Cache/Resources/") + image + state + ".frm16").c_str(), tab);
+    GetFrameList().Refresh();
+    m_session.reset();
+    m_session = std::make_unique<CQURNLayerHolder>(800u, 600u);
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    auto statBar = std::make_unique<CQurnStatBar>(nullptr);
+    auto buttonBar = std::make_unique<CStatBarHoverTextWindow>(nullptr);
+    CDirtyRectFrame& back = *m_session->GetDirtyRectFrame();
+    const auto colourAt = [&](std::int32_t x, std::int32_t y) {
+        CColor colour;
+        back.GetPixelColor(x, y, &colour);
+        return std::tuple{colour.GetRed(), colour.GetGreen(), colour.GetBlue()};
+    };
+    // A colour as a 16-bit frame holds it.
+    const auto rgb = [](const CColor& c) {
+        CFrame one;
+        one.Create(1, 1, 16);
+        one.Fill(&c);
+        CColor held;
+        one.GetPixelColor(0, 0, &held);
+        return std::tuple{held.GetRed(), held.GetGreen(), held.GetBlue()};
+    };
+    // A white mark written past the frame's tracking, like a stale pixel that nothing repaints.
+    const CColor white(255, 255, 255, 255);
+    const auto mark = [&](std::int32_t x, std::int32_t y) {
+        auto* pixels = reinterpret_cast<std::uint16_t*>(back.GetPixels());
+        pixels[static_cast<std::size_t>(y) * back.GetPitch() + static_cast<std::size_t>(x)] = 0xFFFF;
+    };
+
+    m_session->Draw();
+    const RECT& view = m_session->GetViewRectangle();
+    EXPECT_EQ(view.bottom, 600 - 164);
+    EXPECT_EQ(view.right, 800);
+    EXPECT_EQ(colourAt(200, 560), rgb(statBarColour));
+    EXPECT_EQ(colourAt(600, 560), rgb(buttonBarColour));
+    for (const std::uint32_t buffer : {0u, back.GetBufferCount() - 1})
+        EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(200 >> 5, 560 >> 5)) << "reaches every buffer";
+
+    // An idle frame draws nothing there.
+    mark(200, 560);
+    mark(600, 560);
+    m_session->Draw();
+    EXPECT_EQ(colourAt(200, 560), rgb(white));
+    EXPECT_EQ(colourAt(600, 560), rgb(white));
+
+    // A dialogue moves the button bar's top: its background is drawn again, the stat bar's not.
+    buttonBar->SetDialogueMode(true, 300);
+    m_session->Draw();
+    EXPECT_EQ(colourAt(600, 560), rgb(buttonBarColour));
+    EXPECT_EQ(colourAt(200, 560), rgb(white));
+    buttonBar->SetDialogueMode(false, 0);
+
+    statBar->ToggleVisibility();
+    m_session->Draw();
+    EXPECT_EQ(view.bottom, 600) << "F2 gives the map the whole screen";
+    statBar->ToggleVisibility();
+    mark(200, 560);
+    m_session->Draw();
+    EXPECT_EQ(view.bottom, 600 - 164);
+    EXPECT_EQ(colourAt(200, 560), rgb(statBarColour)) << "back from hiding, the background is drawn again";
 }
