@@ -50,6 +50,9 @@ enum LobbyKeyKind : int { LobbyServerKeys = 0, LobbyPlayerKeys = 1, LobbyTeamKey
 
 // Standard reporting keys (registered by the kit itself); games register theirs from 50 on.
 enum LobbyStandardKey : int { LobbyKeyHostname = 1, LobbyKeyGamemode = 11, LobbyKeyPlayer = 21, LobbyKeyPing = 24 };
+// The player counts a listing shows of every game: asked of a reporting game whenever it has
+// registered a name for them, whether or not its key list names them.
+enum LobbyCountKey : int { LobbyKeyNumPlayers = 8, LobbyKeyMaxPlayers = 10 };
 
 // Outcomes of a NAT negotiation, as the completed callback reports them.
 enum LobbyNatResult : int {

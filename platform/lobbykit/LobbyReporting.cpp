@@ -2,6 +2,7 @@
 // and its answers to the server's queries, made by the caller's reporting callbacks.
 #include "platform/lobbykit/internal/LobbyPeerState.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,14 +88,15 @@ int CountOf(LobbyPeer* peer, LobbyKeyKind kind)
     return count < 0 ? 0 : count > kMostCounted ? kMostCounted : count;
 }
 
-// Every key the game reports, with its answer: the standard server keys and the game's list;
+// Every key the game reports, with its answer: the standard server keys, the player counts
+// (when the game named them) and the game's list, each once;
 // per player (and team) each player (team) key with the index appended.
 void AnswerQuery(LobbyPeer* peer, std::uint32_t queryId)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    std::vector<int> serverKeys = {LobbyKeyHostname, LobbyKeyGamemode};
+    std::vector<int> serverKeys = {LobbyKeyHostname, LobbyKeyGamemode, LobbyKeyNumPlayers, LobbyKeyMaxPlayers};
     for (int key : KeysOf(peer, LobbyServerKeys))
-        if (key != LobbyKeyHostname && key != LobbyKeyGamemode)
+        if (std::find(serverKeys.begin(), serverKeys.end(), key) == serverKeys.end())
             serverKeys.push_back(key);
     for (int key : serverKeys)
         if (const char* name = lobbykit::KeyName(key))

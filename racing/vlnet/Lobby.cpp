@@ -78,6 +78,11 @@ char* vlLobby::CopyName(const char* text)
     return copy;
 }
 
+const char* vlLobby::ReportKeyName(int index)
+{
+    return index >= 0 && index < kReportKeyCount ? kReportKeys[index].name : nullptr;
+}
+
 vlLobby* vlLobby::GetInstance() { return g_Lobby; }
 void     vlLobby::SetInstance(vlLobby* lobby) { g_Lobby = lobby; }
 

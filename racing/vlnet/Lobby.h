@@ -124,6 +124,9 @@ public:
     // The ELF hash of a nick: the colour key of its chat lines.
     static std::uint32_t NickHash(const char* nick);
     static const char*   RoomName(LobbyRoomType room);
+    // The name of the reporting key at `index` (0 to kReportKeyCount - 1, the order Init
+    // registers them in), or null outside; a listing asks for these and "hostname".
+    static const char*   ReportKeyName(int index);
 
     // Read by the matchmaking module.
     const List<LobbyGameEntry>& GetGames() const { return games; }

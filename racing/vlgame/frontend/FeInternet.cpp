@@ -58,6 +58,7 @@ const char* vlFeLobbyGame::Find(const char* key) const
 }
 
 void vlFeInternet::SetLobbyMaker(LobbyMaker maker) { g_maker = maker; }
+vlFeInternet::LobbyMaker vlFeInternet::GetLobbyMaker() { return g_maker; }
 
 vlFeLobbyPort* vlFeInternet::GetLobby() { return vlFeInternetModule::Get().lobby.get(); }
 

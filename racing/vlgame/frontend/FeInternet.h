@@ -41,6 +41,7 @@ constexpr int kAddressBehindNat = -11;
 // Makes the lobby that Create uses; the lobby of internet play, or a test's.
 using LobbyMaker = std::unique_ptr<vlFeLobbyPort> (*)();
 void SetLobbyMaker(LobbyMaker maker);
+LobbyMaker GetLobbyMaker();   // null while none is set
 
 void Create();
 void Destroy();

@@ -344,6 +344,8 @@ void vlFeHUB::Update()
     ProcessRequests();
     if (m_data->loader)
         m_data->loader->Update();
+    // The front end's frames run no game update: the internet lobby thinks here.
+    vlFeInternet::Update();
     if (vlFeColors* colors = GetColors(); colors && m_data->background) {
         for (int i = 0; i < vlUiBackground::kColours; ++i) {
             const vlFeColor c = colors->GetColor(vlFeColors::kBackground + i, false);

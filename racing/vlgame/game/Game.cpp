@@ -1,4 +1,5 @@
 #include "racing/vlgame/frontend/FeInternet.h"
+#include "racing/vlgame/frontend/FeInternetLobby.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
@@ -145,6 +146,10 @@ void vlGame::Init()
     vlAudioManager::Create(!argIsSet("noaudio"));
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
+    // Internet play's lobby, made when the front end loads; a lobby set before the start (a
+    // test's) stays.
+    if (!vlFeInternet::GetLobbyMaker())
+        vlFeInternet::SetLobbyMaker(&vlFeInternetLobby::Make);
     vlWorldCall("ptxNameTable::Init(211)");
     vlCarManager::Create(kRaceVehicles);
     vehRegisterResourceHandlers();
@@ -178,6 +183,8 @@ vlGame::~vlGame()
     PIPE.AfterPresent().Clear();   // the audio update was its only entry
     vlProgressManager::Destroy();
     vlNetManagerDerived::Destroy();
+    if (vlFeInternet::GetLobbyMaker() == &vlFeInternetLobby::Make)
+        vlFeInternet::SetLobbyMaker(nullptr);
     vlMemCard::Destroy();
     // Init loaded the city data into the game heap, which is reset after the game ends; a
     // table left behind would be a dangling one for the next start.

@@ -13,6 +13,7 @@ namespace {
 struct Host {
     std::map<int, std::string> keys;
     int                        natCookie = 0;
+    bool                       listsCounts = true;   // its key list names numplayers and maxplayers
 
     static Host& Of(void* param) { return *static_cast<Host*>(param); }
 
@@ -32,7 +33,8 @@ struct Host {
         callbacks.qrKeyList = [](LobbyPeer*, LobbyKeyKind kind, LobbyKeyList* list, void* param) {
             if (kind == LobbyServerKeys)
                 for (const auto& [key, value] : Of(param).keys)
-                    LobbyKeyListAdd(list, key);
+                    if (Of(param).listsCounts || (key != LobbyKeyNumPlayers && key != LobbyKeyMaxPlayers))
+                        LobbyKeyListAdd(list, key);
         };
         callbacks.qrCount = [](LobbyPeer*, LobbyKeyKind kind, void*) { return kind == LobbyPlayerKeys ? 2 : 0; };
         callbacks.qrNatNegotiate = [](LobbyPeer*, int cookie, void* param) { Of(param).natCookie = cookie; };
@@ -138,6 +140,16 @@ TEST_F(LobbyListing, AHostsReportIsListedWithItsValuesAddressesAndTheRequestersS
     EXPECT_EQ(LobbyGetPublicIP(client), 0x7F000001u);
     EXPECT_EQ(LobbyGameGetInt(client, server + 100, "maxplayers", -5), -5);   // a stale id reads the default
     LobbyStopListingGames(client);
+}
+
+TEST_F(LobbyListing, ThePlayerCountsAreReportedAlsoWhenTheHostsKeyListLeavesThemOut)
+{
+    Host host = MatchHost("HOSTA", "1", "4");
+    host.listsCounts = false;
+    GameSocket* game = nullptr;
+    StartHost(host, 2, game);
+    ASSERT_FALSE(bed.reports.empty());
+    EXPECT_NE(bed.reports.back().find(" numplayers=2 maxplayers=4 city=3"), std::string::npos) << bed.reports.back();
 }
 
 TEST_F(LobbyListing, FiltersPickTheGamesTheyDescribe)
