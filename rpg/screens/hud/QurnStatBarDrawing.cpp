@@ -6,15 +6,14 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/screens/common/PictureScaling.h"
+#include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 
@@ -98,21 +97,9 @@ void CQurnStatBar::DrawBackground(CFrameInterface& frame)
 
 void CQurnStatBar::DrawBackgroundIntoMapFrame()
 {
-    CLayerHolder*    session = CLayerHolder::GetSession();
-    CDirtyRectFrame* map = session ? session->GetDirtyRectFrame() : nullptr;
-    if (!map) return;
     const std::uint32_t portrait = GetShownPortrait();
     const bool          changed = !m_bBackgroundDrawn || portrait != m_nDrawnPortrait;
-    {
-        const CScopedDirtyTracking tracking(
-            map, changed ? CDirtyRectFrame::kTrackEveryBuffer : CDirtyRectFrame::kTrackInDirtyCellsOnly);
-        COffsetClippedProxyFrame onBar(map);
-        const RECT& place = GetScreenRect();
-        onBar.SetOffset(-place.left, -place.top);
-        const RECT whole{0, 0, GetWidth(), GetHeight()};
-        onBar.SetClipRect(&whole);
-        DrawBackground(onBar);
-    }
+    if (!DrawIntoMapBackBuffer(*this, changed, [this](CFrameInterface& frame) { DrawBackground(frame); })) return;
     m_nDrawnPortrait = portrait;
     m_bBackgroundDrawn = true;
 }

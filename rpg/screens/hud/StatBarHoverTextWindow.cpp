@@ -5,9 +5,9 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
+#include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/screens/hud/HudPictureButton.h"
 #include "rpg/screens/hud/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
@@ -17,7 +17,6 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/FlashingButton.h"
-#include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,22 +282,12 @@ void CStatBarHoverTextWindow::Draw(COffsetClippedProxyFrame& frame)
 
 void CStatBarHoverTextWindow::DrawIntoMapFrame()
 {
-    CLayerHolder*    session = CLayerHolder::GetSession();
-    CDirtyRectFrame* map = session ? session->GetDirtyRectFrame() : nullptr;
-    if (!map) return;
-    const bool   log = IsEventLogShown();
-    const RECT&  place = GetScreenRect();
-    const bool   changed = place.top != m_nDrawnTop || log != m_bDrawnLog;
-    {
-        const CScopedDirtyTracking tracking(
-            map, changed ? CDirtyRectFrame::kTrackEveryBuffer : CDirtyRectFrame::kTrackInDirtyCellsOnly);
-        COffsetClippedProxyFrame onBar(map);
-        onBar.SetOffset(-place.left, -place.top);
-        const RECT whole{0, 0, GetWidth(), GetHeight()};
-        onBar.SetClipRect(&whole);
-        DrawBackground(onBar, GetRect().top);
-    }
-    m_nDrawnTop = place.top;
+    const bool         log = IsEventLogShown();
+    const std::int32_t top = GetScreenRect().top;
+    const bool         changed = top != m_nDrawnTop || log != m_bDrawnLog;
+    const std::int32_t ownTop = GetRect().top;
+    if (!DrawIntoMapBackBuffer(*this, changed, [&](CFrameInterface& frame) { DrawBackground(frame, ownTop); })) return;
+    m_nDrawnTop = top;
     m_bDrawnLog = log;
 }
 
