@@ -163,12 +163,12 @@ std::uint8_t* CDirtyRectFrame::GetPixelsForRect(const RECT* rect)
 {
     const RECT pixels = ToPixels(*rect, m_offsetX, m_offsetY);
     switch (m_TrackingMode) {
-    case 0: AddDrawn(pixels); break;
-    case 3:
+    case kTrackNormal: AddDrawn(pixels); break;
+    case kTrackEveryBuffer:
         for (CDirtyCellGrid& grid : m_ChangedGrids)
             grid.AddDirtyRect(&pixels);
         break;
-    case 4: m_EraseGrid.AddDirtyRect(&pixels); break;
+    case kTrackEraseOnly: m_EraseGrid.AddDirtyRect(&pixels); break;
     default: break;
     }
     return CFrame::GetPixelsForRect(rect);
@@ -206,13 +206,13 @@ void CDirtyRectFrame::RemapRect(RECT* rect, const CPalette* remap)
 void CDirtyRectFrame::BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
                                  CBlitType* blitType)
 {
-    if (m_TrackingMode == 2)
+    if (m_TrackingMode == kTrackInDirtyCellsOnly)
         BlitPixelsInDirtyCells(source, sourceRect, destRect, blitType);
     else
         CFrame::BlitPixels(source, sourceRect, destRect, blitType);
-    if (m_TrackingMode == 0) {
+    if (m_TrackingMode == kTrackNormal) {
         AddDrawn(*destRect);
-    } else if (m_TrackingMode == 3) {
+    } else if (m_TrackingMode == kTrackEveryBuffer) {
         for (CDirtyCellGrid& grid : m_ChangedGrids)
             grid.AddDirtyRect(destRect);
     }

@@ -87,7 +87,7 @@ private:
     std::vector<float>          m_PresentedBrightness;
     CDirtyCellGrid              m_EraseGrid;
     CDirtyCellGrid              m_ScratchGrid;
-    std::uint32_t               m_TrackingMode = 0;
+    std::uint32_t               m_TrackingMode = kTrackNormal;
 };
 
 // Switches a back buffer to a tracking mode for the life of the object, then back to normal;
