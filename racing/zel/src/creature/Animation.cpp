@@ -18,9 +18,10 @@ constexpr std::uint32_t kResourceType = datFourCC('A', 'N', 'I', '0');
 constexpr std::uint32_t kCmp = 0x00706D63, kAni = 0x00696E61, kAni1 = 0x31494E41;
 constexpr float         kPi = 3.1415927f;
 
+// Registered: the engine heap's reset or retirement empties them, as their entries lie in it.
 HashTable& Table(int which)
 {
-    static HashTable tables[2];
+    static HashTable tables[2] = {HashTable(true), HashTable(true)};
     static bool      made = [] {
         tables[0].Init(101);
         tables[1].Init(101);

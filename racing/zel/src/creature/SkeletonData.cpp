@@ -16,9 +16,10 @@ namespace {
 
 constexpr std::uint32_t kResourceType = datFourCC('S', 'K', 'E', '0');
 
+// Registered: the engine heap's reset or retirement empties it, as its entries lie in it.
 HashTable& NameTable()
 {
-    static HashTable table;
+    static HashTable table(true);
     static const bool made = [] {
         table.Init(101);
         return true;

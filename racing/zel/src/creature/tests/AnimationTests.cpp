@@ -4,6 +4,7 @@
 #include "racing/zel/src/creature/SkeletonData.h"
 #include "racing/zel/src/creature/tests/CreatureTestSupport.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
@@ -214,6 +215,31 @@ TEST(Blender, WalkClipTurnsTheSpineAndArmByHalfwayAfterFifteenSteps)
     clip->Release();
     data->Release();
     datFrameTimer::Reset();
+}
+
+// The clips and skeletons loaded while the engine heap is current lie in it: its reset and its
+// retirement (which empty the registered tables) leave no name pointing at them, so that the
+// next load reads afresh and the tables' own end at exit touches nothing of the heap.
+TEST(CreatureTables, AnEngineHeapResetForgetsTheLoadedClipsAndSkeletons)
+{
+    CreatureFiles files;
+    files.Write("anim/walk.skel", kWalkSkel);
+    files.Write("anim/walk.anim", AniClip(2, false, [](int, int) { return 0.0f; }));
+    crSkeletonData* data = crSkeletonData::Create("walk");
+    crAnimation*    clip = crAnimation::Create("walk");
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(clip, nullptr);
+    HashTable::KillAll();
+    crSkeletonData* dataAgain = crSkeletonData::Create("walk");
+    crAnimation*    clipAgain = crAnimation::Create("walk");
+    EXPECT_NE(dataAgain, data);
+    EXPECT_NE(clipAgain, clip);
+    for (crAnimation* c : {clip, clipAgain})
+        if (c)
+            c->Release();
+    for (crSkeletonData* d : {data, dataAgain})
+        if (d)
+            d->Release();
 }
 
 TEST(Blender, OnlyTheTopCoveringChannelIsEvaluated)
