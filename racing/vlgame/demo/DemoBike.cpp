@@ -77,8 +77,10 @@ void vlAddDemoBike(vlDemoFiles& files)
     files["texture_x/" + bike + "_colours.tga"] = vlDemoTarga(4, 4, [](int x, int) { return kBikeColours[x]; });
     files["tune/vehicle/" + bike + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 250\nBoundFriction 0.75\n"
                                                    "BoundElasticity 0.5\n}\n";
-    // The gyro leans it into turns and lets it lift its front wheel.
-    files["tune/vehicle/" + bike + ".vehGyro"] = "type: a\nvehGyro {\nLean 20\nWheelie 20\n}\n";
+    // The gyro leans it into turns and lets it lift its front wheel: held firmly toward a modest
+    // angle with a mild launch, so that the light bike's throttle does not pull it over backward.
+    files["tune/vehicle/" + bike + ".vehGyro"] =
+        "type: a\nvehGyro {\nLean 20\nWheelie 60\nWheelieAngle 0.3\nWheelieBoostAcc 5\n}\n";
     files["geometry/" + bike + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.85f, 0.2f));
 
     rider_content::WriteRig([&files](const std::string& path, const std::string& bytes) { files[path] = bytes; });

@@ -23,7 +23,7 @@ using vlDemoFiles = std::map<std::string, std::string>;
 constexpr const char* kDemoCity = "losangeles";   // city 0
 constexpr const char* kDemoRace = "demo_sprint";  // shown as "Demo Sprint"
 constexpr const char* kDemoCar  = "vp_escort";    // slot 0 of the car table
-constexpr const char* kDemoBike = "vp_demobike";  // the two-wheeler with its rider
+constexpr const char* kDemoBike = "vp_cbr929a";   // slot 6 of the car table, a two-wheeler with its rider
 constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // The race: two laps round the block between the intersections at (100, 100) and (200, 200),
 // its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
@@ -45,7 +45,7 @@ void vlAddDemoBike(vlDemoFiles& files);
 // The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,
 // one wheel and its textures from `files` under the names the front end asks for, into `loose`.
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
-// The front-end car's models under the names the front end loads up front, from the car's
+// The front-end models of the car and the bike under the names the front end loads up front, from their
 // models in `files`.
 void vlAddDemoTurntableCar(vlDemoFiles& files);
 // The string table "vlstrings".
