@@ -1,7 +1,7 @@
 // The character window's pages on the local sheet: attribute values and traits, the perks lists
-// with ranks, the skills page's experience line and its spells dragged to the quick bar, and the
-// server's halves of the skill and export calls (the sender's own character, nothing for a
-// sender without one, no file left behind).
+// with ranks, the skills page's experience line, its clicks and its spells dragged to the quick
+// bar, and the server's halves of the skill and export calls (the sender's own character,
+// nothing for a sender without one, no file left behind).
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -233,6 +233,38 @@ TEST_F(CharacterPages, ASpellDraggedFromTheSkillsPageLandsInTheQuickSlotUnderThe
     picture->OnMouseRelease(over, 1);
     EXPECT_EQ(GetQuickItemBarConfiguration()->GetSlot(2).m_nSkill, spark);
     EXPECT_EQ(bar->GetQuickSlot(2)->GetShownSkill(), spark);
+}
+
+// The page's clicks as the server reads them from player 0: "+" under Sword buys an upgrade for
+// two of the five skill points; a click on the spell's picture makes it the selected skill.
+TEST_F(CharacterPages, ThePlusButtonBuysAnUpgradeAndAClickOnASpellSelectsIt)
+{
+    const std::uint32_t sword = Index(GetSkillDescriptionList(), "Skills/Sword");
+    const std::uint32_t spark = Index(GetSkillDescriptionList(), "Skills/Spark");
+    m_pProfile->SetSkillPoints(5);
+    const std::int32_t before = m_pProfile->GetSkillBaseValue(sword);
+    FillSheet();
+    CCharacterSkillsWindow page(nullptr);
+    page.Refresh();
+    const auto entryOf = [&](std::uint32_t skill) -> const CSkillButtonEntry* {
+        for (const CSkillButtonEntry& entry : page.GetRow(0).entries)
+            if (entry.skill == skill) return &entry;
+        return nullptr;
+    };
+    ASSERT_NE(entryOf(sword), nullptr);
+    ASSERT_NE(entryOf(sword)->upgrade, nullptr);
+    ASSERT_NE(entryOf(spark), nullptr);
+    CMessageBlock& toServer = *m_game->GetNetSessionCallbacks().GetToServerBlock();
+    toServer.Reset();
+    entryOf(sword)->upgrade->Click();
+    entryOf(spark)->picture->Click();
+    CMessageBlock atServer;
+    atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+    m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+    EXPECT_TRUE(ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()));
+    EXPECT_EQ(m_pProfile->GetSkillPoints(), 3);
+    EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
+    EXPECT_EQ(m_pProfile->GetSelectedSkill(), spark);
 }
 
 TEST_F(CharacterPages, TheServerAnswersAnExportWithoutLeavingAFileAndAClientWritesOnlyAnAwaitedAnswer)
