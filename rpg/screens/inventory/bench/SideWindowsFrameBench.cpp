@@ -1,9 +1,9 @@
 // copy_time_over_inventory / copy_time_over_character: one frame of the inventory window (its
 // list of 60 items, the equipped slots, filters, gold and weight) or of the character window
-// (the attributes page) drawn into an 800 x 600 16-bit frame, against a memcpy of such a frame
-// (800 x 600 x 2 bytes), which is what presenting a whole back buffer costs at least. Both sides
-// take their inputs through values hidden from the compiler; the pair timer alternates their
-// order.
+// (on the page it first opens, the skills page) drawn into an 800 x 600 16-bit frame, against a
+// memcpy of such a frame (800 x 600 x 2 bytes), which is what presenting a whole back buffer
+// costs at least. Both sides take their inputs through values hidden from the compiler; the pair
+// timer alternates their order.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
