@@ -99,12 +99,13 @@ void CopyReferences(CCharacterClientData& sheet, CArrayProperty& array, const TP
     std::copy(from.begin(), from.begin() + count, to.m_pData);
 }
 
-// The canned object's expression evaluated for the profile; 0 without one.
-float CannedPrice(const char* name, std::uint32_t& index, CAICharacterProfile& profile)
+// The canned object's expression evaluated for the profile; 0 without one. The kept index is
+// looked up again whenever the list has changed.
+float CannedPrice(const char* name, SKeptIndex& kept, CAICharacterProfile& profile)
 {
     CNamedResourceList<CCannedObject>& canned = GetCannedObjectList();
-    if (index == kNoIndex) index = canned.FindIndexByName(name, 0);
-    const CCannedObject* object = index != kNoIndex ? canned.GetAt(index) : nullptr;
+    const std::uint32_t index = canned.FindKept(name, kept);
+    const CCannedObject* object = index < canned.GetCount() ? canned.GetAt(index) : nullptr;
     CObject* held = object ? object->GetObjectOfClass(CExpression::GetStaticClassInfo()) : nullptr;
     return CExpression::EvaluateOrZero(static_cast<CExpression*>(held), &profile);
 }
@@ -345,14 +346,14 @@ void CCharacterClientData::FillSkills(CAICharacterProfile& profile, CLayerPart* 
 
 STradePriceFactors GetTradePriceFactors(CAICharacterProfile& profile, CLayerPart* entity)
 {
-    static std::uint32_t s_nBuyPrice = kNoIndex;
-    static std::uint32_t s_nSellPrice = kNoIndex;
+    static SKeptIndex s_BuyPrice;
+    static SKeptIndex s_SellPrice;
     const CMerchantAI* merchantAI = CMerchantAI::GetFromLayerPart(GetMerchantInventoryPlayerIsTalkingTo(entity));
     const float multiplier = merchantAI ? merchantAI->GetPriceMultiplier() : 1.0f;
     STradePriceFactors factors;
-    factors.sell = CannedPrice("Sell Price", s_nSellPrice, profile);
+    factors.sell = CannedPrice("Sell Price", s_SellPrice, profile);
     if (multiplier > 1.0f) factors.sell *= multiplier;
-    factors.buy = CannedPrice("Buy Price", s_nBuyPrice, profile) * multiplier;
+    factors.buy = CannedPrice("Buy Price", s_BuyPrice, profile) * multiplier;
     return factors;
 }
 

@@ -1,10 +1,10 @@
 // The flat copies of inventories that the character sheet carries: entries priced for the viewer
 // (halves to even), reused from one fill to the next, found by select id; the own inventory's
 // name, money and encumbrance, the merchant's name; the bad input that gives an empty copy; the
-// merchant's multiplier on both copies. Then over the network: a host at 127.0.0.2 opens a trade
-// for the character of a game client at 127.0.0.3, a process of its own, whose sheet shows its
-// inventory and the merchant's stock at the host's prices; closing the window there ends the
-// trade on the host. Every step waits for an event; time limits are only safety nets.
+// merchant's multiplier on both copies; prices that follow a change of the canned objects. Then
+// over the network: a host at 127.0.0.2 opens a trade for the character of a game client at
+// 127.0.0.3, a process of its own, whose sheet shows its inventory and the merchant's stock at
+// the host's prices; closing the window there ends the trade on the host. Every step waits for an event; time limits are only safety nets.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
@@ -31,6 +31,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -186,6 +187,31 @@ TEST_F(InventoryClientDataTest, TheMerchantsMultiplierScalesItsPricesAndRaisesWh
         EXPECT_EQ(sheet.GetPlayersInventory()->GetItem(0)->GetPrice(), c.ownPrice) << c.multiplier;
         EXPECT_STREQ(sheet.GetMerchantsInventory()->GetDisplayName().GetCString(), "Merchant");
     }
+}
+
+// The prices are looked up by name again when the canned objects change: a new object that sorts
+// before "Buy Price" and "Sell Price" moves them in the list.
+TEST_F(InventoryClientDataTest, TheSheetsPricesFollowTheCannedObjectsWhenTheListChanges)
+{
+    const auto sheetPrices = [] {
+        auto player = MakePart(true, true);
+        auto stock = MakePart(false, true);
+        CAIInventory::GetFromLayerPart(player.get())->AddItem(NewItem(4.0f), player.get());
+        CAIInventory::GetFromLayerPart(stock.get())->AddItem(NewItem(4.0f), nullptr);
+        auto* session = new CMerchantSessionInProgress;
+        session->ResetToDefaults();
+        session->Set(stock.get(), nullptr, nullptr);
+        SetMerchantSession(*player, session);
+        CCharacterClientData sheet;
+        sheet.ResetToDefaults();
+        sheet.FillFromCharacter(*CAICharacterProfile::GetFromLayerPart(player.get()), player.get());
+        return std::pair{sheet.GetMerchantsInventory()->GetItem(0)->GetPrice(),
+                         sheet.GetPlayersInventory()->GetItem(0)->GetPrice()};
+    };
+    EXPECT_EQ(sheetPrices(), (std::pair{6, 2})) << "4 at 1.5 to buy and 0.5 to sell";
+    Put("Resources/Canned/Another Price.can", Object("CCannedObject", "Object=" + Constant(9.0f)));
+    Rescan();
+    EXPECT_EQ(sheetPrices(), (std::pair{6, 2}));
 }
 
 // The game's session whose joining players get a character with a profile and an inventory

@@ -115,17 +115,27 @@ void CCharacterExportWindow::Export()
         ShowError(s_EmptyName.GetCString());
         return;
     }
-    const CStr           path = MakeCharacterFilePath(name.c_str());
+    const CStr path = MakeCharacterFilePath(name.c_str());
+    if (IsNetworkClient()) {
+        // The character lives on the server, which sends its copy. An empty file proves that a
+        // new name can be written; a file already there is left until the copy replaces it.
+        if (!FileExists(path.GetCString(), 0)) {
+            if (!ReplaceWholeFile(path.GetCString(), "", 0, kWriteFlags)) {
+                ShowError(s_WriteFailed.GetCString());
+                return;
+            }
+            DeletePath(path.GetCString(), 0);
+        }
+        RequestClose();
+        if (s_ExportRequest.BeginBlockToServer()) g_PendingExportPath = path;
+        return;
+    }
     CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0);
     if (!profile || !SaveCharacterFile(*profile, path.GetCString())) {
         ShowError(s_WriteFailed.GetCString());
         return;
     }
     RequestClose();
-    if (!IsNetworkClient()) return;
-    // The local copy only proved that the name can be written: the server's copy replaces it.
-    DeletePath(path.GetCString(), 0);
-    if (s_ExportRequest.BeginBlockToServer()) g_PendingExportPath = path;
 }
 
 const CStr& CCharacterExportWindow::GetPendingExportPath() { return g_PendingExportPath; }

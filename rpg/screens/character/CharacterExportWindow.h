@@ -1,8 +1,9 @@
 #pragma once
 // CCharacterExportWindow: writes the local player's character to "Characters/<name>.RPG" under a
 // name the player types or picks from the character files there, so that character creation can
-// offer it later. On a network client the character lives on the server: the client proves that
-// the name can be written, asks the server through the remote call
+// offer it later. On a network client the character lives on the server (the client holds no
+// profile of it): the client proves that the name can be written, asks the server through the
+// remote call
 // "CCharacterExportWindow::Server_HandleExportRequestFromClient", and writes the file the server
 // sends back through "CCharacterExportWindow::Client_HandleExportResultsFromServer".
 //

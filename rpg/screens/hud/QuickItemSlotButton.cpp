@@ -41,6 +41,12 @@ CQuickItemSlotButton::CQuickItemSlotButton(CJWindow* parent, std::uint32_t slot)
 
 CQuickItemSlotButton::~CQuickItemSlotButton() = default;
 
+void CQuickItemSlotButton::SetCaption(const char* text)
+{
+    CJButton::SetCaption(text);
+    SetHotKey(static_cast<std::uint32_t>(kHotKeys[m_nSlot % 10]));
+}
+
 void CQuickItemSlotButton::ShowPicture(const CFrame* picture, const char* name)
 {
     std::string caption(1, kHotKeys[m_nSlot % 10]);

@@ -33,6 +33,8 @@ public:
     void Update(float elapsed) override;
     void Draw(COffsetClippedProxyFrame& frame) override;
     void OnInventoryItemDragged(CDragAndDropInventoryItemMessage& message) override;
+    // A caption clears a window's hot key: the slot's digit stays.
+    void SetCaption(const char* text) override;
 
     // Rebuilds the picture, caption and click for the pair.
     void SetContent(std::int32_t item, std::uint32_t skill);

@@ -132,12 +132,11 @@ Button* CQurnStatBar::AddHudButton(Button* button, const char* caption, const ch
 
 void CQurnStatBar::CreateQuickSlots()
 {
-    // Along the bar's arched top edge, in screen coordinates; the digits 1 to 7 use them.
+    // Along the bar's arched top edge, in screen coordinates; each slot takes its digit, 1 to 7.
     constexpr std::int32_t kSlotX[] = {60, 101, 141, 180, 221, 261, 302};
     constexpr std::int32_t kSlotY[] = {438, 427, 419, 415, 418, 426, 438};
     for (std::uint32_t i = 0; i < 7; ++i) {
         auto* slot = new CQuickItemSlotButton(this, i);
-        slot->SetHotKey(static_cast<std::uint32_t>('1' + i));
         AddChildAtBack(slot, 0, nullptr, 0, 0, kPlaceNoGrow);
         slot->MoveTo(kSlotX[i], kSlotY[i] - kTop);
         m_pQuickSlots[i] = slot;

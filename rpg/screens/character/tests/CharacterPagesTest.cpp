@@ -1,6 +1,7 @@
 // The character window's pages on the local sheet: attribute values and traits, the perks lists
-// with ranks, the skills page's experience line, and the server's halves of the skill and export
-// calls (the sender's own character, nothing for a sender without one, no file left behind).
+// with ranks, the skills page's experience line, its clicks and its spells dragged to the quick
+// bar, and the server's halves of the skill and export calls (the sender's own character,
+// nothing for a sender without one, no file left behind).
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -12,6 +13,9 @@
 #include "rpg/screens/character/CharacterExportWindow.h"
 #include "rpg/screens/character/CharacterPerksWindow.h"
 #include "rpg/screens/character/CharacterSkillsWindow.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/hud/QuickItemSlotButton.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"
@@ -52,6 +56,10 @@ protected:
         Put("Resources/Skills/Sword.Skill",
             Object("CSkillDescription", "Display Name=Sword\nParent Skill=All Skills\nMaximum Value=5000\n"
                                         "Amount To Increase Value By With Each Upgrade=1\n"));
+        Put("Resources/Skills/Spark.Skill",
+            Object("CSkillDescription", "Display Name=Spark\nParent Skill=All Skills\nInitial Value=" + Constant(50) +
+                                            "Initial Minimum & Maximum=0,100\nPlugIn Behaviors=Array\n{\n"
+                                            "PlugIn Behavior=CPlugInBehaviorSpell\n{\n}\n}\n"));
         Put("Resources/Skill Spending Levels.txt",
             Object("CSkillSpendingLevels", "Skill Spending Levels=Array\n{\n"
                                            "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=5000\n"
@@ -191,6 +199,72 @@ TEST_F(CharacterPages, ASkillBuyIsChargedToTheSendersOwnCharacterAndIgnoredWitho
     EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
     EXPECT_TRUE(CallAsPlayer("CCharacterSkillsWindow::Server_HandleSelectSkillMessageFromClient", 1, sword));
     EXPECT_NE(m_pProfile->GetSelectedSkill(), sword);
+}
+
+// The skills page and the stat bar on one screen, as the game shows them: the spell's picture,
+// dragged and let go over quick slot 3, puts the spell there.
+TEST_F(CharacterPages, ASpellDraggedFromTheSkillsPageLandsInTheQuickSlotUnderThePointer)
+{
+    const std::uint32_t spark = Index(GetSkillDescriptionList(), "Skills/Spark");
+    ASSERT_NE(spark, 0u);
+    FillSheet();
+    CJWindow screen(nullptr, "Screen");
+    screen.SetFont(m_font.get());
+    screen.SetSize(800, 600);
+    auto* bar = new CQurnStatBar(&screen);
+    screen.AddChildAtBack(bar, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    bar->MoveTo(0, CQurnStatBar::kTop);
+    auto* page = new CCharacterSkillsWindow(&screen);
+    screen.AddChildAtBack(page, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    page->MoveTo(400, 0);
+    page->Refresh();
+    screen.Update(0.0f);
+    CSkillPictureButton* picture = nullptr;
+    for (const CSkillButtonEntry& entry : page->GetRow(0).entries)
+        if (entry.skill == spark) picture = entry.picture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsDraggable()) << "a spell with a value";
+
+    const RECT  slot = bar->GetQuickSlot(2)->GetScreenRect();
+    const POINT over{(slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2};
+    CSequence*  cursor = nullptr;
+    EXPECT_TRUE(picture->OnMouseDrag(over, POINT{0, 0}, 1, &cursor));
+    EXPECT_TRUE(bar->GetQuickSlot(2)->IsDropHighlighted());
+    picture->OnMouseRelease(over, 1);
+    EXPECT_EQ(GetQuickItemBarConfiguration()->GetSlot(2).m_nSkill, spark);
+    EXPECT_EQ(bar->GetQuickSlot(2)->GetShownSkill(), spark);
+}
+
+// The page's clicks as the server reads them from player 0: "+" under Sword buys an upgrade for
+// two of the five skill points; a click on the spell's picture makes it the selected skill.
+TEST_F(CharacterPages, ThePlusButtonBuysAnUpgradeAndAClickOnASpellSelectsIt)
+{
+    const std::uint32_t sword = Index(GetSkillDescriptionList(), "Skills/Sword");
+    const std::uint32_t spark = Index(GetSkillDescriptionList(), "Skills/Spark");
+    m_pProfile->SetSkillPoints(5);
+    const std::int32_t before = m_pProfile->GetSkillBaseValue(sword);
+    FillSheet();
+    CCharacterSkillsWindow page(nullptr);
+    page.Refresh();
+    const auto entryOf = [&](std::uint32_t skill) -> const CSkillButtonEntry* {
+        for (const CSkillButtonEntry& entry : page.GetRow(0).entries)
+            if (entry.skill == skill) return &entry;
+        return nullptr;
+    };
+    ASSERT_NE(entryOf(sword), nullptr);
+    ASSERT_NE(entryOf(sword)->upgrade, nullptr);
+    ASSERT_NE(entryOf(spark), nullptr);
+    CMessageBlock& toServer = *m_game->GetNetSessionCallbacks().GetToServerBlock();
+    toServer.Reset();
+    entryOf(sword)->upgrade->Click();
+    entryOf(spark)->picture->Click();
+    CMessageBlock atServer;
+    atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+    m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+    EXPECT_TRUE(ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()));
+    EXPECT_EQ(m_pProfile->GetSkillPoints(), 3);
+    EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
+    EXPECT_EQ(m_pProfile->GetSelectedSkill(), spark);
 }
 
 TEST_F(CharacterPages, TheServerAnswersAnExportWithoutLeavingAFileAndAClientWritesOnlyAnAwaitedAnswer)

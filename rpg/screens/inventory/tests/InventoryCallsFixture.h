@@ -65,8 +65,8 @@ protected:
         CAIInventory*                   inventory = nullptr;
     };
 
-    // Player 1 carries a new item; answers its unique select id.
-    std::int32_t Carry(const char* slot, const char* hands = "One")
+    // The player (1 unless given) carries a new item; answers its unique select id.
+    std::int32_t Carry(const char* slot, const char* hands = "One", std::size_t player = 1)
     {
         auto* item = new CInventoryItem;
         item->ResetToDefaults();
@@ -75,8 +75,9 @@ protected:
                                  "CInventoryItemPlugInBehaviorMergeMultipleInstances\n{\nCurrent Count=1\n"
                                  "Maximum Count=1\n}\n}\n";
         EXPECT_TRUE(LoadText(*item, Object("CInventoryItem", body)));
-        Inventory().AddItem(item, m_Heroes[1].character.get());
-        return Inventory().GetItemAt(Inventory().GetItemCount() - 1)->GetUniqueSelectID();
+        CAIInventory& carried = *m_Heroes[player].inventory;
+        carried.AddItem(item, m_Heroes[player].character.get());
+        return carried.GetItemAt(carried.GetItemCount() - 1)->GetUniqueSelectID();
     }
     CAIInventory&        Inventory() { return *m_Heroes[1].inventory; }
     CAICharacterProfile& Profile() { return *m_Heroes[1].profile; }
