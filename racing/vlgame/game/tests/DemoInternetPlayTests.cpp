@@ -25,7 +25,9 @@
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
+#include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/EventIds.h"
+#include "racing/zel/src/ui/Text.h"
 
 #include "platform/win32/headless/Headless.h"
 
@@ -44,7 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 using programSides::Said;
 using programSides::Say;
-using programSides::Seen;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr int         kPlaces = 4;
@@ -57,6 +58,7 @@ struct SideRun {
     bool        loginAsked = false, loggedIn = false, nextAsked = false, accepted = false, negotiated = false;
     bool        hostingSaid = false, twoSaid = false, quitAsked = false;
     std::string nick, row, players;   // players: the names the room lists, once it lists two
+    std::string refusal;                // the text of host select's error box after the join
     std::uint32_t publicAddress = 0;
     std::chrono::steady_clock::time_point giveUp;
 
@@ -118,6 +120,11 @@ void ChooseTheListedMatch(SideRun& side, vlFeHUB& hub)
     if (!select || hub.GetCurrentScreen() != eHostSelect)
         return;
     side.negotiated = side.negotiated || select->GetState() == vlFeHostSelectScreen::kNegotiating;
+    if (side.accepted && side.refusal.empty() && select->GetState() == vlFeHostSelectScreen::kErrorBox) {
+        const auto* text = hub.GetRoot()->FindChildAs<uiDynamicText>("HostSelectError-Description", "uiDynamicText");
+        side.refusal = text ? Narrow(text->GetText()) : "?";
+        Say(side.meet, side.role, "refused");
+    }
     vlFeHostListMenu* list = select->GetHostList();
     if (side.accepted || select->GetState() != vlFeHostSelectScreen::kBrowsing || !select->CanTakeInput() || !list ||
         list->GetShownRowCount() < 1)
@@ -174,37 +181,11 @@ void StepSide()
     }
     const bool bothInTheRoom = side->twoSaid && Said(side->meet, side->Host() ? "join" : "host", "two");
     const bool gaveUp = std::chrono::steady_clock::now() > side->giveUp || (side->nextAsked && !side->loggedIn);
-    if ((bothInTheRoom && Said(side->meet, "server", "counted")) || gaveUp) {
+    const bool refused = Said(side->meet, "join", "refused");
+    if ((bothInTheRoom && Said(side->meet, "server", "counted")) || refused || gaveUp) {
         machine->PostRequest(kRequestQuit);
         side->quitAsked = true;
     }
-}
-
-class DemoInternetPlay : public DemoGameFolder {};
-
-// One side, in a process the two-process test starts.
-TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
-{
-    const char* role = std::getenv(programSides::kRoleSetting);
-    const char* port = std::getenv(kPortSetting);
-    const char* meet = std::getenv(programSides::kMeetSetting);
-    if (!role || !port || !meet)
-        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetThroughOurLobbyServer";
-    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(std::atoi(port)));
-    SideRun side;
-    side.role = role;
-    side.meet = meet;
-    // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(8);
-    gSide = &side;
-    AddHeadlessClockListener(StepSide);
-    const int code = Main();
-    gSide = nullptr;
-    std::ofstream(side.meet / (side.role + ".log")) << console;
-    std::ofstream(side.meet / (side.role + ".seen"))
-        << "loggedIn=" << side.loggedIn << "\nnick=" << side.nick << "\npublic=" << side.publicAddress
-        << "\nrow=" << side.row << "\nnegotiated=" << side.negotiated << "\nplayers=" << side.players << "\n";
-    EXPECT_EQ(code, 0);
 }
 
 // Our lobby server on 127.0.0.1, answering in the parent while it waits on the sides; its report
@@ -233,73 +214,150 @@ bool Reports(const std::string& line, const std::string& keyValue)
     return false;
 }
 
+// What the parent saw of one meeting: the sides' exit codes and the server's report that counted
+// two players ("" when none did).
+struct Meeting {
+    fs::path    meet;
+    int         hostCode = -1, joinerCode = -1;
+    std::string counted;
+
+    std::string Log(const char* role) const { return ReadWhole(meet / (std::string(role) + ".log")); }
+    std::string Seen(const char* role, const char* what) const { return programSides::Seen(meet, role, what); }
+};
+
+class DemoInternetPlay : public DemoGameFolder {
+protected:
+    // Runs our lobby server with `options` and the two sides, the joiner once the server has the
+    // hosted match's values so that its first search lists it; both meet in `name`.
+    void Meet(LobbyServerOptions options, const char* name, Meeting& meeting)
+    {
+        meeting.meet = folder / name;
+        fs::create_directories(meeting.meet);
+        const fs::path& meet = meeting.meet;
+        const int port = FreePortRun(2 * netIO::kPortsTried);
+        ASSERT_NE(port, 0);
+        ParentServer lobby;
+        options.port = 0;
+        lobby.server = std::make_unique<LobbyMasterServer>(options);
+        int error = 0;
+        ASSERT_TRUE(lobby.server->Open(error)) << error;
+        lobby.server->SetLog([&lobby](const std::string& line) { lobby.reports.push_back(line); });
+        const std::vector<std::string> settings = {std::string(kPortSetting) + "=" + std::to_string(port),
+                                                   "LOBBYKIT_SERVER=127.0.0.1:" + std::to_string(lobby.server->Port())};
+        const std::string side = "DemoInternetPlay.OneSideStartedByTheTwoProcessTest";
+
+        CChildProcessGuard host(programSides::StartSide(side, "host", "127.0.0.2", meet, settings));
+        ASSERT_GT(host.Pid(), 0);
+        bool       listed = false;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        while (!listed && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
+            lobby.server->Poll(20);
+            listed = Said(meet, "host", "hosting") && Reports(lobby.LastReport("127.0.0.2"), "numplayers=1");
+        }
+        ASSERT_TRUE(listed) << "the hosted match was never reported\n" << meeting.Log("host");
+        CChildProcessGuard joiner(programSides::StartSide(side, "join", "127.0.0.3", meet, settings));
+        ASSERT_GT(joiner.Pid(), 0);
+        auto answer = [&] {
+            lobby.server->Poll(0);
+            const std::string report = lobby.LastReport("127.0.0.2");
+            if (meeting.counted.empty() && Reports(report, "numplayers=2")) {
+                meeting.counted = report;
+                Say(meet, "server", "counted");
+            }
+        };
+        meeting.joinerCode = joiner.Wait(std::chrono::minutes(9), answer);
+        meeting.hostCode = host.Wait(std::chrono::minutes(1), answer);
+    }
+};
+
+// One side, in a process the two-process test starts.
+TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
+{
+    const char* role = std::getenv(programSides::kRoleSetting);
+    const char* port = std::getenv(kPortSetting);
+    const char* meet = std::getenv(programSides::kMeetSetting);
+    if (!role || !port || !meet)
+        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetThroughOurLobbyServer";
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(std::atoi(port)));
+    SideRun side;
+    side.role = role;
+    side.meet = meet;
+    // A bound far beyond what the run needs, so that a side that never meets the other ends.
+    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(8);
+    gSide = &side;
+    AddHeadlessClockListener(StepSide);
+    const int code = Main();
+    gSide = nullptr;
+    std::ofstream(side.meet / (side.role + ".log")) << console;
+    std::ofstream(side.meet / (side.role + ".seen"))
+        << "loggedIn=" << side.loggedIn << "\nnick=" << side.nick << "\npublic=" << side.publicAddress
+        << "\nrow=" << side.row << "\nnegotiated=" << side.negotiated << "\nplayers=" << side.players << "\nrefusal=" << side.refusal << "\n";
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServer)
 {
     if (std::getenv(programSides::kRoleSetting))
         GTEST_SKIP() << "a side does not start sides of its own";
-    const fs::path meet = folder / "meet";
-    fs::create_directories(meet);
-    const int port = FreePortRun(2 * netIO::kPortsTried);
-    ASSERT_NE(port, 0);
-    ParentServer lobby;
-    LobbyServerOptions options;
-    options.port = 0;
-    lobby.server = std::make_unique<LobbyMasterServer>(options);
-    int error = 0;
-    ASSERT_TRUE(lobby.server->Open(error)) << error;
-    lobby.server->SetLog([&lobby](const std::string& line) { lobby.reports.push_back(line); });
-    const std::vector<std::string> settings = {std::string(kPortSetting) + "=" + std::to_string(port),
-                                               "LOBBYKIT_SERVER=127.0.0.1:" + std::to_string(lobby.server->Port())};
-    const std::string side = "DemoInternetPlay.OneSideStartedByTheTwoProcessTest";
-    auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
-
-    CChildProcessGuard host(programSides::StartSide(side, "host", "127.0.0.2", meet, settings));
-    ASSERT_GT(host.Pid(), 0);
-    // The joiner starts once the server has the hosted match's values, so that its first search lists it.
-    bool listed = false;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (!listed && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
-        lobby.server->Poll(20);
-        listed = Said(meet, "host", "hosting") && Reports(lobby.LastReport("127.0.0.2"), "numplayers=1");
-    }
-    ASSERT_TRUE(listed) << "the hosted match was never reported\n" << log("host");
-    CChildProcessGuard joiner(programSides::StartSide(side, "join", "127.0.0.3", meet, settings));
-    ASSERT_GT(joiner.Pid(), 0);
-    std::string counted;
-    auto answer = [&] {
-        lobby.server->Poll(0);
-        const std::string report = lobby.LastReport("127.0.0.2");
-        if (counted.empty() && Reports(report, "numplayers=2")) {
-            counted = report;
-            Say(meet, "server", "counted");
-        }
-    };
-    const int joinerCode = joiner.Wait(std::chrono::minutes(9), answer);
-    const int hostCode = host.Wait(std::chrono::minutes(1), answer);
-    EXPECT_EQ(hostCode, 0) << log("host");
-    EXPECT_EQ(joinerCode, 0) << log("join");
+    Meeting meeting;
+    ASSERT_NO_FATAL_FAILURE(Meet(LobbyServerOptions{}, "meet", meeting));
+    EXPECT_EQ(meeting.hostCode, 0) << meeting.Log("host");
+    EXPECT_EQ(meeting.joinerCode, 0) << meeting.Log("join");
 
     // Both logged in under a nick made of the user name and eight hex digits, and learned the
     // address the server sees them at.
-    EXPECT_TRUE(std::regex_match(Seen(meet, "host", "nick"), std::regex("VLFHOSTA[0-9A-Fa-f]{8}")))
-        << Seen(meet, "host", "nick");
-    EXPECT_TRUE(std::regex_match(Seen(meet, "join", "nick"), std::regex("VLFJOINB[0-9A-Fa-f]{8}")))
-        << Seen(meet, "join", "nick");
-    EXPECT_EQ(Seen(meet, "host", "public"), std::to_string(0x7F000002u));
-    EXPECT_EQ(Seen(meet, "join", "public"), std::to_string(0x7F000003u));
+    EXPECT_TRUE(std::regex_match(meeting.Seen("host", "nick"), std::regex("VLFHOSTA[0-9A-Fa-f]{8}")))
+        << meeting.Seen("host", "nick");
+    EXPECT_TRUE(std::regex_match(meeting.Seen("join", "nick"), std::regex("VLFJOINB[0-9A-Fa-f]{8}")))
+        << meeting.Seen("join", "nick");
+    EXPECT_EQ(meeting.Seen("host", "public"), std::to_string(0x7F000002u));
+    EXPECT_EQ(meeting.Seen("join", "public"), std::to_string(0x7F000003u));
     // The default filter lists the one match, with its host and count; Enter joins it directly.
-    EXPECT_EQ(Seen(meet, "join", "row"), "HOSTA 1/4 of 1");
-    EXPECT_EQ(Seen(meet, "join", "negotiated"), "0");
-    EXPECT_NE(log("join").find("Attempting to join host at 127.0.0.2:"), std::string::npos) << log("join");
+    EXPECT_EQ(meeting.Seen("join", "row"), "HOSTA 1/4 of 1");
+    EXPECT_EQ(meeting.Seen("join", "negotiated"), "0");
+    EXPECT_NE(meeting.Log("join").find("Attempting to join host at 127.0.0.2:"), std::string::npos) << meeting.Log("join");
     // Both rooms list the two players, and the server's report counts them.
-    EXPECT_EQ(Seen(meet, "host", "players"), "HOSTA,JOINB") << log("host");
-    EXPECT_EQ(Seen(meet, "join", "players"), "HOSTA,JOINB") << log("join");
-    EXPECT_TRUE(Reports(counted, "numplayers=2")) << counted;
-    EXPECT_TRUE(Reports(counted, "maxplayers=4")) << counted;
-    EXPECT_TRUE(Reports(counted, "hostname=HOSTA")) << counted;
+    EXPECT_EQ(meeting.Seen("host", "players"), "HOSTA,JOINB") << meeting.Log("host");
+    EXPECT_EQ(meeting.Seen("join", "players"), "HOSTA,JOINB") << meeting.Log("join");
+    EXPECT_TRUE(Reports(meeting.counted, "numplayers=2")) << meeting.counted;
+    EXPECT_TRUE(Reports(meeting.counted, "maxplayers=4")) << meeting.counted;
+    EXPECT_TRUE(Reports(meeting.counted, "hostname=HOSTA")) << meeting.counted;
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
-        EXPECT_EQ(MissingFileLines(log(role)), "");
+        EXPECT_EQ(MissingFileLines(meeting.Log(role)), "");
+    }
+}
+
+// A host whose NAT drops unsolicited packets is joined through NAT negotiation; when the
+// negotiation fails, host select says that the host cannot be reached and nobody joins.
+TEST_F(DemoInternetPlay, BehindANatTheJoinIsNegotiatedAndAFailedNegotiationSaysTheHostIsUnreachable)
+{
+    if (std::getenv(programSides::kRoleSetting))
+        GTEST_SKIP() << "a side does not start sides of its own";
+    struct Case {
+        const char* name;
+        int         forcedNatResult;
+        const char* joinerPlayers, *refusal;
+    };
+    const Case cases[] = {
+        {"negotiated", -1, "HOSTA,JOINB", ""},
+        {"unreachable", 1, "", "The host cannot be reached."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LobbyServerOptions options;
+        options.noUnsolicited = true;
+        options.forcedNatResult = c.forcedNatResult;
+        Meeting meeting;
+        ASSERT_NO_FATAL_FAILURE(Meet(options, c.name, meeting));
+        EXPECT_EQ(meeting.hostCode, 0) << meeting.Log("host");
+        EXPECT_EQ(meeting.joinerCode, 0) << meeting.Log("join");
+        EXPECT_EQ(meeting.Seen("join", "row"), "HOSTA 1/4 of 1");
+        EXPECT_EQ(meeting.Seen("join", "negotiated"), "1");
+        EXPECT_EQ(meeting.Seen("join", "players"), c.joinerPlayers) << meeting.Log("join");
+        EXPECT_EQ(meeting.Seen("join", "refusal"), c.refusal) << meeting.Log("join");
+        EXPECT_EQ(meeting.counted.empty(), c.forcedNatResult >= 0) << meeting.counted;
+        EXPECT_EQ(MissingFileLines(meeting.Log("join")), "");
     }
 }
 
