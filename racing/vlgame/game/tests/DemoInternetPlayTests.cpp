@@ -4,9 +4,12 @@
 // address and hosts an arcade race of four places, which the lobby announces; once the server has
 // its report the joiner starts, logs in as "JOINB", opens host select with the default filter,
 // sees the one listed match and joins it with Enter. Both rooms then list the two players, and the
-// server's report of the match counts them. Each side acts on what its screens, its lobby and its
-// network manager show, never on the time; the parent orders the joiner's start by the server's
-// report, and the sides quit once both rooms list two players and the server counted them.
+// server's report of the match counts them. With the server listing every host as behind a NAT
+// that drops unsolicited packets, the join goes through NAT negotiation; with the negotiation's
+// result forced to a failure, host select says that the host cannot be reached.
+// Each side acts on what its screens, its lobby and its network manager show, never on the time;
+// the parent orders the joiner's start by the server's report, and the sides quit once both rooms
+// list two players and the server counted them, or once the joiner was refused.
 
 #include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
@@ -153,9 +156,8 @@ void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
     std::string players;
     int         count = 0;
     for (int row = 0; row < list->GetShownRowCount(); ++row)
-        if (const std::string name = Narrow(list->GetCellText(row, 1)); name != waiting) {
+        if (const std::string name = Narrow(list->GetCellText(row, 1)); name != waiting)
             players += (count++ ? "," : "") + name;
-        }
     if (count == 2) {
         side.players = players;
         Say(side.meet, side.role, "two");
