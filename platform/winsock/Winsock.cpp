@@ -219,6 +219,13 @@ bool BoundToWildcard(int fd)
     return ::getsockname(fd, reinterpret_cast<::sockaddr*>(&in), &size) == 0 && in.sin_addr.s_addr == 0;
 }
 
+bool Unbound(int fd)
+{
+    ::sockaddr_in in{};
+    socklen_t     size = sizeof in;
+    return ::getsockname(fd, reinterpret_cast<::sockaddr*>(&in), &size) == 0 && in.sin_addr.s_addr == 0 && in.sin_port == 0;
+}
+
 // Sends a datagram with the given source address (network byte order).
 ssize_t SendFrom(int fd, const char* buffer, int length, int flags, ::sockaddr_in* to, std::uint32_t source)
 {
@@ -420,6 +427,16 @@ int connect(SOCKET s, const sockaddr* address, int length)
         return Fail(WSAEFAULT);
     if (!Permit(&in))
         return Fail(WSAENETUNREACH);
+    // A datagram socket that was never bound would take the kernel's source for the peer; it is
+    // bound to the own address first, so that what it sends comes from there as from a socket
+    // bound to the wildcard address.
+    if (const std::uint32_t own = IsDatagramSocket(Fd(s)) ? OwnAddress() : 0; own && Unbound(Fd(s))) {
+        ::sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = own;
+        if (::bind(Fd(s), reinterpret_cast<::sockaddr*>(&local), sizeof local) != 0)
+            return FailErrno();
+    }
     return ::connect(Fd(s), reinterpret_cast<::sockaddr*>(&in), sizeof in) == 0 ? 0 : FailErrno();
 }
 

@@ -134,6 +134,7 @@ public:
     bool                        IsListingComplete() const { return listingComplete != 0; }
     std::int32_t                GetSelectedGame() const { return selectedGame; }
     const char*                 GetUserName() const { return userName; }
+    const char*                 GetNick() const { return nick; }
     // -1 while connected; 0 the connection to the lobby service was lost.
     int                         TakeDisconnectReason();
 

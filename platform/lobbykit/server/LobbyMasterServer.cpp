@@ -85,6 +85,22 @@ void LobbyMasterServer::Poll(int waitMs)
         }
     }
     ExpireNegotiations();
+    ExpireGames();
+}
+
+void LobbyMasterServer::ExpireGames()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::milliseconds(m_Options.gameExpiryMs);
+    for (auto game = m_Games.begin(); game != m_Games.end();) {
+        if (now - game->lastHeartbeat < limit) {
+            ++game;
+            continue;
+        }
+        if (m_Log)
+            m_Log("expired " + game->title + " " + Dotted(game->address, game->port));
+        game = m_Games.erase(game);
+    }
 }
 
 void LobbyMasterServer::HandleDatagram(const std::uint8_t* bytes, int length, const sockaddr_in& from)
@@ -280,6 +296,7 @@ void LobbyMasterServer::HandleHeartbeat(const std::uint8_t* bytes, std::size_t s
     game->privatePort = privatePort;
     game->queryId += 1;
     game->querySent = std::chrono::steady_clock::now();
+    game->lastHeartbeat = game->querySent;
     std::uint8_t query[7];
     Writer       writer(query, sizeof query);
     writer.Bytes(kQueryMagic, 2);

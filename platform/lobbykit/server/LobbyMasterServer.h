@@ -50,6 +50,7 @@ private:
         bool                       answered = false;
         std::uint32_t              queryId = 0;
         std::chrono::steady_clock::time_point querySent;
+        std::chrono::steady_clock::time_point lastHeartbeat;
         int                        pingMs = 9999;
     };
     struct Negotiation {
@@ -69,6 +70,7 @@ private:
     void HandleNat(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
     void SendNatConnect(std::uint32_t cookie, int side, int result, const sockaddr_in& to, const sockaddr_in& partner);
     void ExpireNegotiations();
+    void ExpireGames();
     Game* FindGame(const std::string& title, std::uint32_t address, std::uint16_t port);
 
     LobbyServerOptions                         m_Options;

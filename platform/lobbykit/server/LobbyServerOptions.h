@@ -41,6 +41,9 @@ struct LobbyServerOptions {
     bool                      sameNat = false;
     int                       forcedNatResult = -1;   // -1: negotiate
     int                       partnerWaitMs = 2000;
+    // A game whose host sent no heartbeat for this long is dropped from the list: three of the
+    // kit's heartbeats (one every 10 s) missed, as a host that crashed or lost its link sends none.
+    int                       gameExpiryMs = 30000;
     int                       maxSeconds = 600;
 };
 

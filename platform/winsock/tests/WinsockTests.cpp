@@ -177,6 +177,28 @@ TEST_F(DatagramTest, TheOwnAddressIsWhereWildcardSocketsSendFromAndWhatTheMachin
     EXPECT_EQ(WinsockOwnAddress(), htonl(0x7F000003));
 }
 
+TEST_F(DatagramTest, AnUnboundSocketThatConnectsSendsFromTheOwnAddressToo)
+{
+    ASSERT_TRUE(WinsockSetOwnAddress(htonl(0x7F000003)));
+    SOCKET      connected = socket(winsock::AF_INET, winsock::SOCK_DGRAM, winsock::IPPROTO_UDP);
+    sockaddr_in to = Address(winsock::INADDR_LOOPBACK, PortOf(receiver));
+    ASSERT_EQ(connect(connected, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(send(connected, "hi", 2, 0), 2);
+    ASSERT_TRUE(Readable(receiver, 5));
+    char        text[4];
+    sockaddr_in from{};
+    int         length = sizeof from;
+    ASSERT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &length), 2);
+    EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7F000003u);
+    EXPECT_EQ(ntohs(from.sin_port), PortOf(connected));
+    // The answer of a machine at the default address reaches it.
+    ASSERT_TRUE(WinsockSetOwnAddress(0));
+    ASSERT_EQ(sendto(receiver, "ok", 2, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 2);
+    ASSERT_TRUE(Readable(connected, 5));
+    EXPECT_EQ(recv(connected, text, sizeof text, 0), 2);
+    closesocket(connected);
+}
+
 TEST_F(DatagramTest, ADatagramLongerThanTheBufferFailsWithMessageSizeAndIsGone)
 {
     const std::vector<char> big(600, 'x');

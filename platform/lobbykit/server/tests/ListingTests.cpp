@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -223,6 +225,42 @@ TEST_F(LobbyListing, AnUpdateBringsNewValuesAndAGameThatStoppedIsRemoved)
     ASSERT_TRUE(bed.PumpUntil([&] { return listing.events.size() == 3; }));
     EXPECT_EQ(listing.events.back(), std::make_pair(int(LobbyListingRemove), server));
     EXPECT_EQ(LobbyGameGetPublicPort(client, server), 0);
+    LobbyStopListingGames(client);
+}
+
+// A server that drops a game after 200 ms without a heartbeat, far below the kit's heartbeat period.
+class LobbyExpiry : public LobbyListing {
+protected:
+    static LobbyServerOptions ShortExpiry()
+    {
+        LobbyServerOptions options;
+        options.port = 0;
+        options.gameExpiryMs = 200;
+        return options;
+    }
+    LobbyTestBed shortBed{ShortExpiry()};
+};
+
+TEST_F(LobbyExpiry, AGameWhoseHostFellSilentIsDroppedFromTheList)
+{
+    Host        host = MatchHost("HOSTA", "1", "4");
+    GameSocket* game = nullptr;
+    LobbyPeer*  hostPeer = shortBed.MakePeer(host.Callbacks());
+    game = &shortBed.OpenGameSocket(2);
+    game->peer = hostPeer;
+    ASSERT_EQ(LobbyStartReporting(hostPeer, game->socket, game->port), 1);
+    ASSERT_TRUE(shortBed.PumpUntil([&] { return !shortBed.reports.empty(); }));
+    // The host's next heartbeat is seconds away: once the expiry has passed, the game is gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    shortBed.Pump(1);
+    ASSERT_FALSE(shortBed.reports.empty());
+    EXPECT_EQ(shortBed.reports.back().rfind("expired vlcar2pc 127.0.0.2:", 0), 0u) << shortBed.reports.back();
+    LobbyPeer* client = shortBed.MakePeer({});
+    Listing    listing;
+    LobbyStartListingGames(client, kKeys, int(std::size(kKeys)), "", &Listing::Callback, &listing);
+    ASSERT_TRUE(shortBed.PumpUntil([&] { return listing.Done(); }));
+    EXPECT_TRUE(listing.complete);
+    EXPECT_TRUE(listing.names.empty());
     LobbyStopListingGames(client);
 }
 

@@ -185,6 +185,33 @@ TEST_F(NetworkScreens, HostSelectListsJoinableMatchesAndAJoinWithoutAnAddressFai
     EXPECT_EQ(hub->GetCurrentScreen(), eHostSelect);
 }
 
+TEST_F(NetworkScreens, CancellingTheConnectingBoxEndsTheNegotiationAndAResultArrivingLaterJoinsNothing)
+{
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    Lobby().Init("HOSTA", "VLFHOSTA00000000");
+    vlFeLobbyGame& behind = Match("Behind");
+    behind.behindNat = true, behind.acceptsUnsolicited = false;
+    ASSERT_TRUE(Open(eHostSelect));
+    auto* screen = Get<vlFeHostSelectScreen>(eHostSelect);
+    Run(2);
+    ASSERT_EQ(screen->GetHostList()->GetShownRowCount(), 1);
+    screen->JoinMatch(0, nullptr);
+    ASSERT_EQ(screen->GetState(), vlFeHostSelectScreen::kNegotiating);
+    ASSERT_EQ(Lobby().cookies.size(), 1u);
+    EXPECT_EQ(BoxText("HostSelectConnecting"), "!!HS_Connecting!!");
+    Answer(screen->GetConnectingBox());
+    Run(1);
+    EXPECT_EQ(Lobby().natCancels, 1);
+    EXPECT_EQ(screen->GetState(), vlFeHostSelectScreen::kBrowsing);
+    // The cancelled negotiation's answer still comes: it leads nowhere.
+    sockaddr_in found{};
+    found.sin_port = htons(7200);
+    vlFeInternet::NatNegotiationCompleted(Lobby().cookies[0], vlFeInternetState::kNatSucceeded, found);
+    Run(2);
+    EXPECT_EQ(screen->GetState(), vlFeHostSelectScreen::kBrowsing);
+    EXPECT_EQ(hub->GetCurrentScreen(), eHostSelect);
+}
+
 TEST_F(NetworkScreens, AFailedSearchShowsItsBoxAndLeavesAndAnEmptyOneSaysSo)
 {
     ASSERT_TRUE(Open(eHostSelect));

@@ -1,12 +1,14 @@
 // The program's own internet lobby, made at start-up: on the demo, from the main menu of a new
 // save game, the login screen logs in to our lobby server (in this process on a free loopback
 // port, answering once a tick) under the stored user name, learns the public address and
-// finishes with its success text.
+// finishes with its success text. When the server then stops, the lobby finds the connection
+// lost: the network error popup opens, and its answer returns to the main menu.
 
 #include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeInternet.h"
+#include "racing/vlgame/frontend/FeNetErrorMessage.h"
 #include "racing/vlgame/frontend/FeNetworkLoginScreen.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
@@ -27,6 +29,10 @@ struct LoginPlayer {
     bool                               loginAsked = false, quitAsked = false;
     int                                screenState = -1;   // the login screen's last state
     std::uint32_t                      publicAddress = 0;
+    // After the login: the server stopped, the popup seen and answered, the main menu back.
+    bool                               stopServer = false, serverStopped = false, popupAnswered = false;
+    bool                               backAtMainMenu = false;
+    int                                popupKind = -1;
 };
 LoginPlayer* gLogin = nullptr;
 
@@ -36,7 +42,8 @@ void PlayTheLogin()
     vlFeHUB*     hub = vlFeHUB::Get();
     if (!player)
         return;
-    player->server->Poll(0);
+    if (player->server)
+        player->server->Poll(0);
     if (!hub || player->quitAsked)
         return;
     player->keys.Step();
@@ -53,37 +60,82 @@ void PlayTheLogin()
         player->loginAsked = true;
         return;
     }
-    player->screenState = login->GetState();
-    if (player->screenState == vlFeNetworkLoginScreen::kDone || player->screenState == vlFeNetworkLoginScreen::kFailed) {
+    if (!player->serverStopped) {
+        player->screenState = login->GetState();
+        if (player->screenState != vlFeNetworkLoginScreen::kDone && player->screenState != vlFeNetworkLoginScreen::kFailed)
+            return;
         player->publicAddress = vlFeInternet::GetPublicAddress();
-        vlGameState::GetInstance()->PostRequest(kRequestQuit);
-        player->quitAsked = true;
+        if (player->stopServer && player->screenState == vlFeNetworkLoginScreen::kDone) {
+            if (hub->GetCurrentScreen() != eMainMenu || hub->IsTransitionRunning())
+                return;
+            player->server.reset();
+            player->serverStopped = true;
+            return;
+        }
+    } else if (!player->popupAnswered) {
+        auto* popup = dynamic_cast<vlFeNetErrorMessage*>(hub->GetScreen(eNetErrorPopup));
+        if (!popup || hub->GetCurrentScreen() != eNetErrorPopup || hub->IsTransitionRunning() || popup->IsTransitioning())
+            return;
+        player->popupKind = popup->GetKind();
+        player->keys.Press(kKeyEnter);
+        player->popupAnswered = true;
+        return;
+    } else {
+        if (hub->GetCurrentScreen() != eMainMenu || hub->IsTransitionRunning())
+            return;
+        player->backAtMainMenu = true;
     }
+    vlGameState::GetInstance()->PostRequest(kRequestQuit);
+    player->quitAsked = true;
 }
 
-class DemoInternetLogin : public DemoFrontEndFolder {};
+class DemoInternetLogin : public DemoFrontEndFolder {
+protected:
+    // Runs the program with our lobby server until the player quits; the program's exit code.
+    // `frames` bounds the run as a safety net: the player's quit should end it first.
+    int Play(LoginPlayer& player, int frames)
+    {
+        LobbyServerOptions options;
+        options.port = 0;
+        player.server = std::make_unique<LobbyMasterServer>(options);
+        int error = 0;
+        EXPECT_TRUE(player.server->Open(error)) << error;
+        LobbyKitSetServer(0x7F000001, player.server->Port());
+        gLogin = &player;
+        AddHeadlessClockListener(PlayTheLogin);
+        EXPECT_TRUE(LoadHeadlessScript(std::to_string(frames) + " close\n", nullptr));
+        const int code = Main();
+        gLogin = nullptr;
+        return code;
+    }
+};
 
 TEST_F(DemoInternetLogin, TheLoginScreenLogsInToOurLobbyServerUnderTheStoredName)
 {
-    LoginPlayer        player;
-    LobbyServerOptions options;
-    options.port = 0;
-    player.server = std::make_unique<LobbyMasterServer>(options);
-    int error = 0;
-    ASSERT_TRUE(player.server->Open(error)) << error;
-    LobbyKitSetServer(0x7F000001, player.server->Port());
-    gLogin = &player;
-    AddHeadlessClockListener(PlayTheLogin);
-    // The close is only a safety net: the player's quit should end the run first.
-    ASSERT_TRUE(LoadHeadlessScript("4000 close\n", nullptr));
-    const int code = Main();
-    gLogin = nullptr;
-    EXPECT_EQ(code, 0);
+    LoginPlayer player;
+    EXPECT_EQ(Play(player, 4000), 0);
     EXPECT_EQ(MissingFileLines(console), "");
     EXPECT_EQ(player.screenState, vlFeNetworkLoginScreen::kDone) << console;
     EXPECT_NE(console.find("Logged in successfully"), std::string::npos);
     EXPECT_EQ(console.find("Failed to login"), std::string::npos);
     EXPECT_EQ(player.publicAddress, 0x7F000001u);
+}
+
+// In a process of its own, as a second program run in one process does not start as the first.
+class DemoInternetLobbyLost : public DemoInternetLogin {};
+
+TEST_F(DemoInternetLobbyLost, AStoppedServerOpensTheErrorPopupWhoseAnswerReturnsToTheMainMenu)
+{
+    LoginPlayer player;
+    player.stopServer = true;
+    // The lobby finds the connection lost after some seconds without an answer: a wider net.
+    EXPECT_EQ(Play(player, 12000), 0);
+    EXPECT_EQ(MissingFileLines(console), "");
+    ASSERT_EQ(player.screenState, vlFeNetworkLoginScreen::kDone) << console;
+    EXPECT_TRUE(player.serverStopped);
+    EXPECT_EQ(player.popupKind, vlFeNetErrorMessage::kConnectionLost) << console;
+    EXPECT_TRUE(player.popupAnswered);
+    EXPECT_TRUE(player.backAtMainMenu);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
@@ -28,27 +29,22 @@
 #include "racing/zel/src/ui/EventIds.h"
 
 #include "platform/win32/headless/Headless.h"
-#include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
 #include <thread>
-#include <vector>
-
-extern char** environ;   // the environment a side inherits
 
 namespace {
 
 namespace fs = std::filesystem;
+using programSides::kMeetSetting;
+using programSides::kRoleSetting;
+using programSides::Seen;
 
-// The settings a side is started with; without them the side's test has nothing to do.
-constexpr const char* kRoleSetting = "VL2_NET_ROLE";      // "host" or "join"
-constexpr const char* kPortSetting = "VL2_NET_PORT";      // the game port both sides use
-constexpr const char* kMeetSetting = "VL2_NET_MEET";      // the folder the sides leave word in
+constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr int         kJoinerColour = 5;
 
 // What one side saw on its way, written to the meeting folder for the parent.
@@ -70,14 +66,11 @@ vlFeNetworkWaitForPlayersScreen* Room(vlFeHUB& hub)
     return dynamic_cast<vlFeNetworkWaitForPlayersScreen*>(hub.GetScreen(eWaitingForPlayersToJoin));
 }
 
-void Say(const SideRun& side, const char* word)
-{
-    std::ofstream(side.meet / (std::string(side.host ? "host." : "join.") + word)) << "\n";
-}
+void Say(const SideRun& side, const char* word) { programSides::Say(side.meet, side.host ? "host" : "join", word); }
 
 bool OtherSaid(const SideRun& side, const char* word)
 {
-    return fs::exists(side.meet / (std::string(side.host ? "join." : "host.") + word));
+    return programSides::Said(side.meet, side.host ? "join" : "host", word);
 }
 
 // On the title: the LAN game of two players on the demo's race and car, in the role of this side.
@@ -220,36 +213,11 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     EXPECT_EQ(code, 0);
 }
 
-// Starts this test binary's side test with the role's settings; the child's guard ends it on
-// every path.
+// Starts this test binary's side test with the role's settings.
 pid_t StartSide(const char* role, const char* address, int port, const fs::path& meet)
 {
-    std::vector<std::string> settings = {std::string(kRoleSetting) + "=" + role,
-                                         std::string(kPortSetting) + "=" + std::to_string(port),
-                                         std::string(kMeetSetting) + "=" + meet.string(),
-                                         std::string("WINSOCK_OWN_ADDRESS=") + address};
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string(*entry).rfind("PLATFORM_SCRIPT=", 0) != 0)
-            settings.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : settings)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DemoNetwork.OneSideStartedByTheTwoProcessTest";
-    char*       argv[] = {program.data(), filter.data(), nullptr};
-    pid_t       child = 0;
-    return posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
-}
-
-std::string Seen(const fs::path& meet, const char* role, const char* what)
-{
-    std::ifstream in(meet / (std::string(role) + ".seen"));
-    std::string   line, key = std::string(what) + "=";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return line.substr(key.size());
-    return "<none>";
+    return programSides::StartSide("DemoNetwork.OneSideStartedByTheTwoProcessTest", role, address, meet,
+                                   {std::string(kPortSetting) + "=" + std::to_string(port)});
 }
 
 TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
