@@ -2,6 +2,7 @@
 // as a notice; each machine shows what arrives in its scrolling messages and its event log.
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -24,6 +25,7 @@ void CKivLayerHolder::SendServerNotice(const char* text, std::int32_t font, std:
 
 void CKivLayerHolder::ShowChatLine(const char* text, std::uint32_t font)
 {
+    TraceShownText("message", text);
     GetScrollingMessages().Add(text, font, static_cast<std::int32_t>(GetScreenWidth()));
     if (CGameCharacterEventLog* log = GetLocalEventLog()) log->AddEventLocal(kEventTypeChat, text, 0, false);
 }

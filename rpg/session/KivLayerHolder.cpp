@@ -3,6 +3,7 @@
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
@@ -21,6 +22,7 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -274,5 +276,8 @@ void CKivLayerHolder::ShowOverlayText(bool localOnly, const char* text, float se
     m_OverlayText = text ? text : "";
     m_OverlayTime = std::isnan(seconds) || seconds < 0.0f ? 0.0f : seconds;
     m_OverlayNoShade = noShade;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, " (%.2f s)", static_cast<double>(m_OverlayTime));
+    TraceShownText("caption", (std::string(m_OverlayText.GetCString()) + shown).c_str());
     if (!localOnly) SendOverlayTextToClients(m_OverlayText.GetCString(), m_OverlayTime, noShade);
 }

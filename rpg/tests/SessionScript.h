@@ -49,6 +49,8 @@ public:
         m_pass += passes;
         return *this;
     }
+    // Holds the later steps until the file exists (another process leaves it to say "go on").
+    SessionScript& WaitForFile(const std::filesystem::path& file) { return Event("waitfile " + file.string()).Pause(); }
     SessionScript& Close() { return Event("close"); }
     const std::string& Text() const { return m_text; }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -44,13 +45,23 @@ public:
     void PollInput() override
     {
         LoadScriptFromEnvironment();
-        while (m_next < m_events.size() && m_events[m_next].pass <= m_pass)
-            Play(m_events[m_next++]);
+        m_waitingForFile = false;
+        while (m_next < m_events.size() && m_events[m_next].pass <= m_pass) {
+            const ScriptEvent& e = m_events[m_next];
+            if (e.kind == ScriptEvent::Kind::WaitFile && !std::filesystem::exists(e.path)) {
+                m_waitingForFile = true;
+                return;
+            }
+            ++m_next;
+            Play(e);
+        }
     }
 
     void OnQueueEmpty() override
     {
-        ++m_pass;
+        // The passes of a wait for a file do not count, so the events after it keep their distance.
+        if (!m_waitingForFile)
+            ++m_pass;
         PassTime(RestOfPass());
         m_waitedThisPass = 0;
     }
@@ -126,18 +137,20 @@ public:
         m_hasScript = true;
         m_events = std::move(events);
         m_next = 0;
+        m_waitingForFile = false;
         m_pass = 0;
         return true;
     }
 
 private:
     // Time that the main loop lets go by. A scripted session runs on the virtual clock alone, as
-    // fast as it can; without a script nobody drives the program, so it idles in real time too
-    // and a pass takes at least its step whether the loop waited in it or not.
+    // fast as it can; without a script nobody drives the program, and while the script waits for
+    // a file another process drives it, so then it idles in real time too and a pass takes at
+    // least its step whether the loop waited in it or not.
     void PassTime(std::uint64_t microseconds)
     {
         Advance(microseconds);
-        if (!m_hasScript)
+        if (!m_hasScript || m_waitingForFile)
             std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     }
 
@@ -216,6 +229,7 @@ private:
         case Kind::Restore:     OnWindowMinimized(Target(), false); break;
         case Kind::Close:       OnWindowCloseRequested(Target()); break;
         case Kind::Screenshot:  WriteScreenshot(e.path); break;
+        case Kind::WaitFile:    break;   // passed once the file exists (PollInput)
         }
     }
 
@@ -243,6 +257,7 @@ private:
     bool                       m_hasScript = false;
     std::vector<ScriptEvent>   m_events;
     std::size_t                m_next = 0;
+    bool                       m_waitingForFile = false;   // the next event waits for its file
     bool                       m_scriptChecked = false;
     bool                       m_pointerShown = true;
     POINT                      m_pointerMovedTo{-1, -1};

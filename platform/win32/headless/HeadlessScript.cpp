@@ -49,7 +49,7 @@ bool ParseEvent(std::istringstream& in, ScriptEvent& event, std::string& why)
                   {"buttondown", Kind::ButtonDown}, {"buttonup", Kind::ButtonUp},     {"doubleclick", Kind::DoubleClick},
                   {"wheel", Kind::Wheel},           {"activate", Kind::Activate},     {"deactivate", Kind::Deactivate},
                   {"minimize", Kind::Minimize},     {"restore", Kind::Restore},       {"close", Kind::Close},
-                  {"screenshot", Kind::Screenshot}};
+                  {"screenshot", Kind::Screenshot}, {"waitfile", Kind::WaitFile}};
     std::string word;
     in >> word;
     const auto* found = std::find_if(std::begin(kWords), std::end(kWords),
@@ -99,9 +99,10 @@ bool ParseEvent(std::istringstream& in, ScriptEvent& event, std::string& why)
         return true;
     }
     case Kind::Screenshot:
+    case Kind::WaitFile:
         event.path = Rest(in);
         if (event.path.empty())
-            why = "screenshot needs a file name";
+            why = word + " needs a file name";
         return !event.path.empty();
     default:
         return Rest(in).empty() || (why = "unexpected words after \"" + word + "\"", false);

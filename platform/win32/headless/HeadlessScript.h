@@ -13,6 +13,9 @@
 //   <pass> minimize | restore
 //   <pass> close                     the close box of the input window
 //   <pass> screenshot <file>         writes the last presented picture as a run-length TGA image
+//   <pass> waitfile <file>           holds the script here until the file exists: the passes go
+//                                    on in real time meanwhile and later events keep their
+//                                    distance from this one (another process says when to go on)
 // <pass> is the number of passes (empty `PeekMessageA` calls) before the event happens;
 // events of one pass happen in file order. A bad line is reported with its number.
 
@@ -23,7 +26,7 @@
 
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, DoubleClick, Wheel,
-                      Activate, Deactivate, Minimize, Restore, Close, Screenshot };
+                      Activate, Deactivate, Minimize, Restore, Close, Screenshot, WaitFile };
     unsigned long  pass = 0;
     Kind           kind = Kind::Close;
     const KeyInfo* key = nullptr;
@@ -31,7 +34,7 @@ struct ScriptEvent {
     int            x = 0;
     int            y = 0;
     float          notches = 0.0f;
-    std::string    path;        // screenshot file
+    std::string    path;        // screenshot file, or the file waited for
 };
 
 // Parses a script; on a bad line answers false and puts "line N: ..." into `error`.

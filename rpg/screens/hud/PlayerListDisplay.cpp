@@ -1,5 +1,6 @@
 #include "rpg/screens/hud/PlayerListDisplay.h"
 
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/graphics2d/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/hud/QurnStatBar.h"
@@ -7,10 +8,31 @@
 #include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/PlayerListDisplayOptions.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr std::int32_t kLeft = 10;
 constexpr std::int32_t kTop = 50;
+
+// The drawn rows as one line of shown text, each time they differ from the last line.
+void TraceDrawnRows(const CPlayerListClientData& players)
+{
+    static std::string s_LastLine;
+    std::string line;
+    for (std::uint32_t i = 0; i < players.GetPlayerCount(); ++i) {
+        const CPlayerListClientDataItem* player = players.GetPlayer(i);
+        if (!player) continue;
+        char place[64];
+        std::snprintf(place, sizeof place, " %d at %.1f,%.1f", static_cast<int>(player->GetHealth()),
+                      static_cast<double>(player->GetX()), static_cast<double>(player->GetY()));
+        line += (line.empty() ? "" : "; ") + std::string(player->GetName().GetCString()) + place;
+    }
+    if (line == s_LastLine) return;
+    s_LastLine = line;
+    TraceShownText("player list", line.c_str());
+}
 
 }  // namespace
 
@@ -22,7 +44,9 @@ void DrawPlayerList(CFrameInterface& frame)
     const CPlayerListClientData*     players = GetPlayerListClientData();
     const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
     CFont*                           font = options ? options->GetFont() : nullptr;
-    if (players && font) DrawPlayerListRows(frame, *font, *players, *options);
+    if (!players || !font) return;
+    DrawPlayerListRows(frame, *font, *players, *options);
+    TraceDrawnRows(*players);
 }
 
 void DrawPlayerListRows(CFrameInterface& frame, CFont& font, const CPlayerListClientData& players,

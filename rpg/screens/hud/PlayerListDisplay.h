@@ -8,7 +8,10 @@
 // point size, rounded up) below; y starts at 50 and moves down two lines a drawn row. An empty row
 // draws nothing but keeps its colour for its player, so colours stay with players.
 //
-// Contract: stateless. Main thread only.
+// Each time the drawn rows differ from the last drawn, they are traced as shown text
+// (ShownTextTrace.h): "player list: <name> <health> at <x>,<y>; ...".
+//
+// Contract: keeps only the last traced line. Main thread only.
 
 class CFont;
 class CFrameInterface;

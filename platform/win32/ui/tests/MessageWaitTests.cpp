@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +106,28 @@ TEST_F(MessageWait, ScriptedInputDueInThisPassEndsTheWaitAtOnce)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
     EXPECT_EQ(msg.wParam, WPARAM('A'));
+}
+
+// A script that waits for a file holds its later events, which keep their distance from the
+// wait once the file is there; meanwhile the passes do not count.
+TEST_F(MessageWait, AScriptedWaitForAFileHoldsTheEventsAfterIt)
+{
+    const std::filesystem::path go =
+        std::filesystem::temp_directory_path() / ("headless-go-" + std::to_string(::getpid()));
+    std::filesystem::remove(go);
+    ASSERT_TRUE(LoadHeadlessScript("1 waitfile " + go.string() + "\n3 keydown A\n", nullptr));
+    MSG msg;
+    for (int pass = 0; pass < 6; ++pass)
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "pass " << pass;
+    EXPECT_EQ(HeadlessPassCount(), 1u) << "the waiting passes do not count";
+
+    std::ofstream(go) << "\n";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));   // pass 1: the wait ends
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));   // pass 2
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));    // pass 3
+    EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, WPARAM('A'));
+    std::filesystem::remove(go);
 }
 
 TEST_F(MessageWait, WithoutInputTheClockMovesToTheTimeOutWithinThePass)

@@ -368,6 +368,8 @@ TEST(HeadlessScriptText, ReportsTheBadLine)
     EXPECT_FALSE(LoadHeadlessScript("1 mousemove 4\n", &error));
     EXPECT_FALSE(LoadHeadlessScript("1 screenshot  \n", &error));
     EXPECT_EQ(error, "line 1: screenshot needs a file name");
+    EXPECT_FALSE(LoadHeadlessScript("1 waitfile\n", &error));
+    EXPECT_EQ(error, "line 1: waitfile needs a file name");
     EXPECT_TRUE(LoadHeadlessScript("\n  \n5 wheel 0.5\n1 buttondown X1\n", &error));
 }
 

@@ -33,6 +33,10 @@ inline constexpr const char* kMapAGate       = "Gate";
 inline constexpr const char* kMapAFromB      = "From B";
 inline constexpr const char* kMapBArrival    = "Player1";
 
+// The map on which a network game hosted from the command line or the host options starts: a
+// small green whose host arrives at kTownStart, the rules' first spawn point.
+inline constexpr const char* kMultiplayerStartMap = "Multiplayer/Multiplayer Start";
+
 // The fireball scene: the hero at its start with a goblin 50 and one 170 pixels east of him;
 // the fireball spell, the wand that casts it and the ball of fire it sends.
 inline constexpr const char* kFireballMap    = "Demo/Fireball";

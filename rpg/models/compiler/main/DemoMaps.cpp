@@ -1,4 +1,4 @@
-// The demo's two maps as designers write them (".kiv" text objects of the map record, its terrain
+// The demo's maps as designers write them (".kiv" text objects of the map record, its terrain
 // and its parts), kept to the properties that differ from the defaults:
 // - "Demo/Town": grass with a dirt road to a cobbled square and on to the crypt door in the
 //   north-east, lit warm around the square and the door. New games start at "Start Here"; the
@@ -12,6 +12,8 @@
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
 // - "Demo/Fireball": a small green where the hero, arriving at "Fireball Start", faces two
 //   standing goblins 50 and 170 pixels east of him: the scene of the fireball.
+// - "Multiplayer/Multiplayer Start": a small green where hosted network games start; its first
+//   load moves the host's hero to its middle, the rules' first spawn point.
 // - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground, a standing goblin,
 //   a locked chest and its key: the scene of the mouse.
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
@@ -217,13 +219,18 @@ void WriteCrypt()
                               Terrain(kWidth, kHeight, {"Crypt Floor", "Cobbles"}, elevation, light)));
 }
 
-// A small green lit evenly.
-std::string Green(int width, int height, const std::string& parts)
+// The parts and the evenly lit grass of a small green, without the map record around them.
+std::string GreenParts(int width, int height, const std::string& parts)
 {
     const auto elevation = [](float, float) { return Band(0, 1); };
     const auto light = [](float, float) { return SRgb{128, 128, 128}; };
-    return MapRecord(width, height,
-                     DemoNested("Tree List", DemoObject("CSortList2D", parts)) + Terrain(width, height, {"Grass"}, elevation, light));
+    return DemoNested("Tree List", DemoObject("CSortList2D", parts)) + Terrain(width, height, {"Grass"}, elevation, light);
+}
+
+// A small green lit evenly.
+std::string Green(int width, int height, const std::string& parts)
+{
+    return MapRecord(width, height, GreenParts(width, height, parts));
 }
 
 void WriteSwapMaps()
@@ -310,6 +317,17 @@ void WriteClicksScene()
     PutDemoFile(std::string("Levels/") + demo::kClicksMap + ".kiv", Green(640, 480, parts));
 }
 
+void WriteMultiplayerStart()
+{
+    // A hosted game names the map but no spawn point, so its first load moves the host's hero from
+    // the map's corner to the spawn point.
+    const std::string toStart = DemoObject("CRelocateAction", DemoLine("Who To Switch", "Player1") +
+                                                                   DemoLine("New Location", demo::kTownStart) +
+                                                                   DemoLine("Ignore Party Ready Rules", "1"));
+    PutDemoFile(std::string("Levels/") + demo::kMultiplayerStartMap + ".kiv",
+                MapRecord(512, 384, DemoNested("First Load Action", toStart) + GreenParts(512, 384, Region(demo::kTownStart, 256, 192, 8))));
+}
+
 void WriteFireballScene()
 {
     const std::string parts = Region(demo::kFireballStart, 240, 240, 8) + StandingGoblin(demo::kNearGoblin, 290, 240) +
@@ -324,6 +342,7 @@ void WriteDemoMaps()
     WriteTown();
     WriteCrypt();
     WriteSwapMaps();
+    WriteMultiplayerStart();
     WriteFireballScene();
     WriteClicksScene();
 }

@@ -1,0 +1,11 @@
+#include "rpg/core/shell/ShownTextTrace.h"
+
+#include "platform/win32/system/Console.h"
+
+#include <string>
+
+void TraceShownText(const char* what, const char* text)
+{
+    const std::string line = std::string(what ? what : "") + ": " + (text ? text : "") + "\n";
+    OutputDebugStringA(line.c_str());
+}

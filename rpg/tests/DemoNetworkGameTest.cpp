@@ -1,0 +1,248 @@
+// Two copies of QURN play a network game on the demo: one started with
+//   QURN -host -hostname "Demo Game" -name Alice        on 127.0.0.2
+//   QURN -connect 127.0.0.2 -name Bob                   on 127.0.0.3
+// each on the headless back end in a game folder of its own, whose session script picks the
+// first ready-made character and "Begin" in the character window that the command line opens.
+// The client's quick status then lists both players with their health, F9 on the host shows the
+// client "Game Saving..." for 1.5 seconds, and the client's close box takes Bob out of the host's
+// game. (Where the host places Bob, 60 units from Alice, NetworkGameJoinTest shows: here both
+// heroes have moved on by the time the client first draws its list.)
+// The two share a private network (a network namespace of their own with its own loopback), so
+// the game's fixed ports are theirs alone. The test follows each copy by what it shows, which the
+// copies trace on standard error, and lets a script go on by leaving the file it waits for:
+// every step waits for an event; the bound only catches a copy that never gets there.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/SessionScript.h"
+
+#include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The character window's first ready-made character, in screen pixels; Enter is its "Begin".
+constexpr int kFirstCharacterX = 40, kFirstCharacterY = 120;
+// The passes after which start-up has opened the character window in the main menu's place.
+constexpr unsigned long kCharacterWindowPass = 150;
+// "0200007F:68A0": 127.0.0.2, port 26784, as /proc/<id>/net/tcp lists a listening (0A) socket.
+constexpr const char* kHostListening = ": 0200007F:68A0 00000000:0000 0A";
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One copy of the program: its game folder, its session script and what it wrote on standard
+// error.
+class CCopy {
+public:
+    CCopy(const fs::path& folder, const char* name) : m_folder(folder / name), m_errors(folder / (std::string(name) + ".err"))
+    {
+        CopyDemoGame(m_folder);
+        fs::copy_file(QURN_PROGRAM, m_folder / "QURN");
+    }
+
+    // The script: the first ready-made character and "Begin", then the steps given.
+    void Script(const SessionScript& steps) const { std::ofstream(m_folder / "session.txt") << steps.Text(); }
+
+    // Starts the copy as a player on the address: the launcher's words, then a shell that runs
+    // the start command (if any) and replaces itself by the program with the arguments and its
+    // standard error going to the trace file.
+    bool Start(std::vector<std::string> launcher, const std::string& start, const std::string& arguments, const char* address)
+    {
+        CScopedVariable backend("PLATFORM_BACKEND", "headless");
+        CScopedVariable session("PLATFORM_SCRIPT", (m_folder / "session.txt").c_str());
+        CScopedVariable locks("PLATFORM_LOCK_DIR", m_folder.c_str());
+        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_folder / "registry").c_str());
+        CScopedVariable own("DIRECTPLAY8_LOCAL_ADDRESS", address);
+        CScopedVariable trace("WIN32_DEBUG_OUTPUT", "stderr");
+        launcher.insert(launcher.end(), {"/bin/sh", "-c", start + "exec \"$0\" " + arguments + " 2>\"$1\"",
+                                         (m_folder / "QURN").string(), m_errors.string()});
+        return m_program.Start(JoinCommandLine(launcher), m_folder.c_str());
+    }
+
+    // Waits until the copy has shown the line (its trace holds it after what `after` found), or
+    // has ended, or the bound ran out; answers where the line ends in the trace, or npos.
+    std::size_t WaitForShown(const std::string& line, std::size_t after = 0)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptedRunBoundMilliseconds);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const std::string text = FileText(m_errors);
+            if (const std::size_t at = text.find(line, after); at != std::string::npos) return at + line.size();
+            if (Ended()) return std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::string::npos;
+    }
+
+    bool Ended()
+    {
+        if (!m_bEnded && m_program.Finish(0) != STILL_ACTIVE) m_bEnded = true;
+        return m_bEnded;
+    }
+    DWORD Finish()
+    {
+        const DWORD code = m_program.Finish(kScriptedRunBoundMilliseconds);
+        m_bEnded = true;
+        return code;
+    }
+    DWORD Id() const { return m_program.Id(); }
+    std::string Shown() const { return FileText(m_errors); }
+
+private:
+    fs::path        m_folder;
+    fs::path        m_errors;
+    CStartedProgram m_program;
+    bool            m_bEnded = false;
+};
+
+class DemoNetworkGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("qurn-network-" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path Go(const char* word) const { return m_folder / (std::string("go-") + word); }
+    void     Say(const char* word) const { std::ofstream(Go(word)) << "\n"; }
+
+    // The host's script: Begin; F9 once told to save; the close box once told to quit.
+    SessionScript HostScript() const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kFirstCharacterX, kFirstCharacterY).Key("Enter");
+        script.WaitForFile(Go("save")).Key("F9");
+        script.WaitForFile(Go("host-quit")).Close();
+        return script;
+    }
+    // The client's script: Begin; the quick status (Tab, with the player list) once its game runs;
+    // the close box once told to quit.
+    SessionScript ClientScript() const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kFirstCharacterX, kFirstCharacterY).Key("Enter");
+        script.WaitForFile(Go("playing")).Key("Tab");
+        script.WaitForFile(Go("client-quit")).Close();
+        return script;
+    }
+
+    // Whether the process lives in a network other than this test's (its own namespace).
+    static bool InOwnNetwork(DWORD id)
+    {
+        std::error_code ignored;
+        const fs::path theirs = fs::read_symlink("/proc/" + std::to_string(id) + "/ns/net", ignored);
+        return !theirs.empty() && theirs != fs::read_symlink("/proc/self/ns/net", ignored);
+    }
+    // Waits until the host listens for players in its own network, or has ended.
+    static bool WaitUntilListening(CCopy& host)
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptedRunBoundMilliseconds);
+        const std::string table = "/proc/" + std::to_string(host.Id()) + "/net/tcp";
+        while (std::chrono::steady_clock::now() < giveUp && !host.Ended()) {
+            if (InOwnNetwork(host.Id()) && FileText(table).find(kHostListening) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    fs::path m_folder;
+};
+
+// A player as the list's trace line names it: "<name> <health> at <x>,<y>".
+struct SListedPlayer {
+    std::string name;
+    int         health = -1;
+    float       x = 0, y = 0;
+};
+
+// The players of a trace line "player list: <player>; <player>; ...".
+std::vector<SListedPlayer> ReadListedPlayers(const std::string& line)
+{
+    std::vector<SListedPlayer> players;
+    std::stringstream rows(line.substr(line.find(": ") + 2));
+    for (std::string row; std::getline(rows, row, ';');) {
+        const std::size_t at = row.rfind(" at ");
+        const std::size_t health = at == std::string::npos ? at : row.rfind(' ', at - 1);
+        if (health == std::string::npos) return {};
+        SListedPlayer player;
+        player.name = row.substr(row.find_first_not_of(' '), health - row.find_first_not_of(' '));
+        if (std::sscanf(row.c_str() + health, " %d at %f,%f", &player.health, &player.x, &player.y) != 3) return {};
+        players.push_back(player);
+    }
+    return players;
+}
+
+std::string LineAt(const std::string& text, std::size_t start)
+{
+    const std::size_t end = text.find('\n', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
+{
+    CCopy host(m_folder, "host"), client(m_folder, "client");
+    host.Script(HostScript());
+    client.Script(ClientScript());
+
+    // The host makes the private network, whose loopback it brings up before it starts.
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, "ip link set lo up && ", "-host -hostname \"Demo Game\" -name Alice",
+                           "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "",
+                             "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
+
+    const std::size_t connecting = host.WaitForShown("message: Bob is connecting.\n");
+    ASSERT_NE(connecting, std::string::npos) << host.Shown();
+    ASSERT_NE(host.WaitForShown("message: Bob joined the game\n", connecting), std::string::npos) << host.Shown();
+
+    // The client's game runs once it shows the join; its quick status then lists both players.
+    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
+    Say("playing");
+    std::vector<SListedPlayer> players;
+    for (std::size_t after = 0; players.size() < 2;) {
+        const std::size_t at = client.WaitForShown("player list: ", after);
+        ASSERT_NE(at, std::string::npos) << client.Shown();
+        after = at;
+        players = ReadListedPlayers("player list: " + LineAt(client.Shown(), at));
+    }
+    ASSERT_EQ(players.size(), 2u);
+    for (const SListedPlayer& player : players) {
+        EXPECT_FALSE(player.name.empty());
+        EXPECT_GT(player.health, 0) << player.name;
+    }
+
+    // F9 on the host saves the game, and the client shows "Game Saving..." for 1.5 seconds.
+    Say("save");
+    EXPECT_NE(client.WaitForShown("caption: Game Saving... (1.50 s)\n"), std::string::npos) << client.Shown();
+
+    Say("client-quit");
+    EXPECT_EQ(client.Finish(), 0u);
+    EXPECT_NE(host.WaitForShown("message: Bob left the game.\n"), std::string::npos) << host.Shown();
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+}
+
+}  // namespace
