@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,9 @@ class DemoNetworkGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A private network needs the right to make network namespaces (root) and iproute2.
+        if (std::system("unshare --net /bin/sh -c 'ip link set lo up' >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "this machine cannot give the two copies a private network";
         m_folder = fs::temp_directory_path() / ("qurn-network-" + std::to_string(::getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
