@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
-#include "rpg/screens/hud/AutoMapWindow.h"
+#include "rpg/screens/maps/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/screens/hud/HelpWindow.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
