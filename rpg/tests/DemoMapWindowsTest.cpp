@@ -1,0 +1,128 @@
+// The map windows in the program itself: QURN, headless, on the demo. The session script takes
+// the ready-made Aldric from the menu and begins. In the town the button bar's AutoMap button opens
+// the automap (the town's picture under its frame, the view's outline and the hero's dot) with the
+// button down; its close button ends it. On a game whose first map is the road, the hero arrives on
+// the trigger whose script opens the world map for travel: the town's and the road's icons show,
+// the crypt's (not found) does not, and the sign stands on the road; a click on the town's icon
+// takes the party to the town. The screens equal the kept ones; the quick save taken at the end,
+// loaded by this process, has the hero in the town.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
+#include "rpg/tests/SessionScript.h"
+
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/world/Layer.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoMapWindows : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        CopyDemoGame(m_root);
+        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+    void StartOnTheRoad()
+    {
+        const fs::path rules = m_root / "Data" / "Rules.txt";
+        std::ifstream  in(rules);
+        std::string    text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        Replace(text, std::string("First Map Name=") + demo::kTownMap, std::string("First Map Name=") + demo::kRoadMap);
+        Replace(text, std::string("First Map Spawn Point=") + demo::kTownStart,
+                std::string("First Map Spawn Point=") + demo::kRoadStart);
+        std::ofstream(rules) << text;
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to)
+    {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    void Run(const SessionScript& script)
+    {
+        std::ofstream(m_root / "session.txt") << script.Text();
+        CStartedProgram qurn;
+        {
+            CScopedVariable backend("PLATFORM_BACKEND", "headless");
+            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
+            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
+            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
+            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
+        }
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    }
+    // The quick save loaded into a new game object of this process.
+    CQURNLayerHolder& LoadQuickSave()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
+        game.SetActive(true);
+        EXPECT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+        return game;
+    }
+};
+
+// The smith's first question opens in the bar as the game begins in the town; "Not now." ends it.
+constexpr int kNotNowX = 472, kNotNowY = 523;
+// The button bar's AutoMap button (the fifth of its column) and the automap window's close button.
+constexpr int kAutoMapButtonX = 773, kAutoMapButtonY = 558;
+constexpr int kAutoMapCloseX = 131, kAutoMapCloseY = 135;
+
+TEST_F(DemoMapWindows, TheAutoMapButtonOpensTheAutoMapAndItsCloseButtonEndsIt)
+{
+    const fs::path open = m_root / "automap.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
+    script.Click(kNotNowX, kNotNowY).Wait(40);
+    script.Click(kAutoMapButtonX, kAutoMapButtonY).Wait(5).Hover(600, 300).Wait(5).Screenshot(open);
+    script.Click(kAutoMapCloseX, kAutoMapCloseY).Wait(5).Screenshot(m_root / "closed.tga").Close();
+    Run(script);
+
+    ExpectScreenshotMatches(open, "AutoMapScreen.tga");
+    ExpectScreenshotMatches(m_root / "closed.tga", "ButtonBarScreen.tga");
+}
+
+TEST_F(DemoMapWindows, AScriptOpensTheWorldMapAndAPickTakesThePartyToTheTown)
+{
+    StartOnTheRoad();
+    const fs::path worldMap = m_root / "world-map.tga";
+    SessionScript  script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Hover(600, 100).Wait(5).Screenshot(worldMap);
+    script.Click(demo::kTownIconX, demo::kTownIconY).Wait(60);
+    script.Key("F9").Wait(10).Close();
+    Run(script);
+
+    ExpectScreenshotMatches(worldMap, "WorldMapScreen.tga");
+    CQURNLayerHolder& game = LoadQuickSave();
+    ASSERT_NE(game.GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(game.GetCurrentActiveLayer()->GetName(), demo::kTownMap);
+}
+
+}  // namespace
