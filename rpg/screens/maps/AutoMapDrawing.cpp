@@ -115,7 +115,7 @@ void DrawAutoMap(CFrameInterface& target, std::int32_t x, std::int32_t y)
     const CPlasmaTileMap* terrain = map->GetSaveData().GetTerrain();
     if (terrain && terrain->IsFogOfWarEnabled()) ShadeAutoMapFog(frame, *map, *terrain, IsShiftDown());
     RECT view{}, outline;
-    session->GetPlayerViewRect(0, view);
+    session->GetPlayerViewArea(0, view);
     map->MapRectToAutoMap(outline, view);
     frame.DrawRect(&outline, &options.m_ScreenColor);
     DrawPlayerDots(frame, *map);

@@ -99,6 +99,9 @@ void CWorldMapWindow::BuildPointButtons()
                                  0, 0);
         button->SetPicture(icon, false, false);
         button->SetSmallSpacing(0);
+        // An icon on the land, never a keyboard stop: the keys act on the close button.
+        button->SetTabStop(false);
+        button->SetOutlined(false);
         if (m_bSelectionMode)
             button->SetClickHandler(new CJMemberClickHandlerWithArg<CWorldMapWindow, std::int32_t>(
                 *this, static_cast<std::int32_t>(i), &CWorldMapWindow::ChoosePoint));

@@ -181,7 +181,7 @@ TEST_F(AutoMapTest, TheDrawingRestoresTheOpacityAndOutlinesTheViewInTheScreenCol
     EXPECT_FLOAT_EQ(normal->GetOpacity(), 0.25f);
     normal->SetOpacity(1.0f);
     RECT view{}, outline;
-    m_game->GetPlayerViewRect(0, view);
+    m_game->GetPlayerViewArea(0, view);
     map.MapRectToAutoMap(outline, view);
     EXPECT_GE(At(target, outline.left, outline.top + 2).GetRed(), 248) << "\"AutoMap Screen Color\" is white";
     EXPECT_EQ(At(target, outline.left + 2, outline.top + 2).GetRed(), 0) << "the map's empty picture";
