@@ -45,6 +45,7 @@ protected:
             y += 26;
         }
         for (const char* state : {" Pressed", " Hover"}) PutHudPicture(std::string("Help Window Close Button") + state, 56, 26, 720, 380);
+        PutAutoMapWindowPictures();
         GetFrameList().Refresh();
         m_hero.reset(new CEntityBase);
         m_hero->ResetToDefaults();

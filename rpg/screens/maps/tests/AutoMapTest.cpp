@@ -211,9 +211,7 @@ protected:
     void SetUp() override
     {
         AutoMapTest::SetUp();
-        for (const char* base : {"Map Window MainMap_Button", "Map Window Close Button"})
-            for (const char* state : {" Pressed", " Hover"}) PutHudPicture(std::string(base) + state, 70, 24, 20, 120);
-        PutHudPicture("Map Window Background", 20, 20);
+        PutAutoMapWindowPictures();
         GetFrameList().Refresh();
         m_screen = std::make_unique<CJWindow>(nullptr, "Screen");
         m_screen->SetSize(800, 600);
