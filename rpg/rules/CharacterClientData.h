@@ -111,6 +111,9 @@ public:
     const CInventoryClientData*         GetPlayersInventory() const { return m_pPlayersInventory; }
     CInventoryClientData*               GetPlayersInventory() { return m_pPlayersInventory; }
     const CAffectingPlayerArray*        GetAffectingIcons() const { return m_pAffectingIcons; }
+    // Which points of interest the party has found, and the one the player is near; null before the
+    // first fill.
+    const CPointsOfInterestStates*      GetPointsOfInterestStates() const { return m_pPointsOfInterest; }
     std::uint32_t                       GetBodyPartTargeted() const { return m_nBodyPartTargeted; }
     float                               GetAttackAccuracy() const { return m_fAttackAccuracy; }
     const CInventoryClientData*         GetMerchantsInventory() const { return m_pMerchantsInventory; }

@@ -1,7 +1,7 @@
 // The automap values the game object gives the map code and the automap screen, all read from
 // the general object "AutoMap Options".
 #include "rpg/graphics2d/Color.h"
-#include "rpg/screens/hud/AutoMapOptions.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/session/KivLayerHolder.h"
 
 #include <algorithm>

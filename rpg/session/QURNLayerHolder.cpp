@@ -32,7 +32,7 @@
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/screens/frontend/MainMenu.h"
-#include "rpg/screens/hud/AutoMapOptions.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -125,8 +125,9 @@ public:
     // character stands more than 500 pixels from the mover (the canned action "You must gather
     // your party" then runs on the mover). Every message then goes to the middle layer.
     bool HandleMessage(CMessage& message) override;
-    // The middle layer's update, this machine's quip timers, then the end of the game a script
-    // asked for: the network session closes and the game ends.
+    // The middle layer's update, this machine's quip timers, the world map asked for on this
+    // machine, then the end of the game a script asked for: the network session closes and the
+    // game ends.
     void Update(float seconds) override;
 
     // While a cut scene plays (on a client: while its character sheet says so), its indicator at
@@ -159,6 +160,7 @@ public:
     void OpenControlsWindow() override;
 
 private:
+    void OpenRequestedWorldMap();
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
     bool MaySaveNow() const;
     void OpenLoadSaveWindow(std::int32_t mode);

@@ -1,8 +1,8 @@
 // What the game's session adds during play: whether the party may leave for another place (not
 // while a player talks or trades), the local character sheet where the game runs, the quip
-// timers, the status icons' count-down, the end of a game that a script asked for, the cut-scene
-// indicator, the status icons, the player list, the hover text of a hidden HUD and the overlay
-// caption.
+// timers, the status icons' count-down, the world map asked for here, the end of a game that a
+// script asked for, the cut-scene indicator, the status icons, the player list, the hover text of
+// a hidden HUD and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -16,8 +16,10 @@
 #include "rpg/screens/hud/PlayerListDisplay.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/screens/maps/WorldMapWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/parts/LayerPart.h"
 
@@ -87,10 +89,21 @@ void CQURNLayerHolder::Update(float seconds)
     // Every machine runs its own quip timers.
     TouchQuipCategories();
     UpdateQuipCategories(GetQuipCategoryList(), seconds);
+    OpenRequestedWorldMap();
     if (!m_EndGameRequested) return;
     m_EndGameRequested = false;
     if (CNetSession* session = GetNetSession()) session->Close();
     EndGame();
+}
+
+void CQURNLayerHolder::OpenRequestedWorldMap()
+{
+    // A script's travel request or the automap's button, on this machine: the window takes it.
+    CPointOfInterestManager& points = CPointOfInterestManager::Get();
+    const CPointOfInterestManager::SWorldMapRequest request = points.GetWorldMapRequest();
+    if (!request.m_bOpen) return;
+    points.ClearWorldMapRequest();
+    OpenWorldMapWindow(request.m_bTravelMode);
 }
 
 void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)

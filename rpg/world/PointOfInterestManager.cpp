@@ -69,10 +69,10 @@ void CPointOfInterestManager::OnSelectionMade(std::uint32_t sender, std::uint32_
         return;
     m_nTravelPlayer = -1;
     session->Resume(false);
-    if (point != 0) TravelToPointOfInterest(point);
+    if (point != 0) GoToPointOfInterest(point);
 }
 
-void CPointOfInterestManager::TravelToPointOfInterest(std::uint32_t point)
+void CPointOfInterestManager::GoToPointOfInterest(std::uint32_t point)
 {
     const std::uint32_t current = GetCurrentPointOfInterest();
     if (point == current) return;

@@ -8,9 +8,9 @@
 // the hold and, for a point other than 0, moves the party there with a map change: to the point's
 // map, at the spawn point it names for the point the party comes from.
 //
-// The world-map window itself is an open request here: opening the map records whether, and in
-// which mode, the window is to be shown; the window takes the request and reports the player's
-// pick with SendSelection.
+// Opening the map on this machine records whether, and in which mode, the window is to be shown;
+// the game's session takes the request at its next update and opens the world-map window
+// (CWorldMapWindow), which reports the player's pick with SendSelection.
 //
 // Bad input: a selection counts only from the player whose travel map the server opened, and only
 // with an index below the point-of-interest list; any other is ignored. One program-wide object
@@ -34,7 +34,7 @@ public:
     void ShowWorldMap(bool travelMode, CLayerPart* player);
     // The server's side of a pick: the party goes to the point (past the list: point 0), unless
     // it is the current point.
-    void TravelToPointOfInterest(std::uint32_t point);
+    void GoToPointOfInterest(std::uint32_t point);
 
     const SWorldMapRequest& GetWorldMapRequest() const { return m_Request; }
     // The window was shown (or closed): the request is taken.

@@ -9,7 +9,7 @@
 #include "rpg/screens/common/ScrollingStaticText.h"
 #include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/screens/hud/HudPictureButton.h"
-#include "rpg/screens/hud/AutoMapWindow.h"
+#include "rpg/screens/maps/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/screens/hud/HelpWindow.h"
 #include "rpg/screens/hud/QurnStatBar.h"

@@ -4,7 +4,7 @@
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
-#include "rpg/screens/hud/AutoMapOptions.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/session/KivLayerHolder.h"

@@ -2,6 +2,7 @@
 // lies on that picture (the clipped map area fitted into the session's automap area); and the
 // transform between map and automap coordinates, computed at first use after each map start.
 #include "rpg/core/files/LoadingProgressSink.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
@@ -10,7 +11,6 @@
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -40,14 +40,15 @@ void CLayer::GetAutoMapPlacement(RECT& out) const
     std::int32_t areaWidth, areaHeight;
     float scale;
     AutoMapArea(areaWidth, areaHeight, scale);
-    const auto scaledHeight = static_cast<std::int32_t>(static_cast<float>(clip.bottom - clip.top) / scale);
-    const auto scaledWidth = static_cast<std::int32_t>(static_cast<float>(clip.right - clip.left) / scale);
+    // Saturating: a tiny zoom limit or a huge map cannot make the sizes undefined.
+    const std::int32_t scaledHeight = TruncateToInt32(static_cast<float>(clip.bottom - clip.top) * (1.0f / scale));
+    const std::int32_t scaledWidth = TruncateToInt32(static_cast<float>(clip.right - clip.left) * (1.0f / scale));
     float fit = 1.0f;
     if (scaledHeight > areaHeight) fit = static_cast<float>(areaHeight) / static_cast<float>(scaledHeight);
     if (static_cast<float>(scaledWidth) * fit > static_cast<float>(areaWidth))
         fit = static_cast<float>(areaWidth) / static_cast<float>(scaledWidth);
-    const auto width = static_cast<std::int32_t>(static_cast<float>(scaledWidth) * fit);
-    const auto height = static_cast<std::int32_t>(static_cast<float>(scaledHeight) * fit);
+    const std::int32_t width = TruncateToInt32(static_cast<float>(scaledWidth) * fit);
+    const std::int32_t height = TruncateToInt32(static_cast<float>(scaledHeight) * fit);
     const std::int32_t left = (areaWidth - width) / 2, top = (areaHeight - height) / 2;
     out = RECT{left, top, left + width, top + height};
 }
@@ -66,11 +67,13 @@ void CLayer::MapRectToAutoMap(RECT& out, const RECT& mapRect)
         data.m_fAutoMapXOffset = static_cast<float>(place.left) - static_cast<float>(clip[0]) * data.m_fAutoMapXScale;
         data.m_fAutoMapYOffset = static_cast<float>(place.top) - static_cast<float>(clip[1]) * data.m_fAutoMapYScale;
     }
+    // A map with no extent left after its clipping has an infinite or undefined scale; the
+    // conversions saturate (NaN gives 0), so any such map draws somewhere, never undefined.
     auto x = [&](LONG value) {
-        return static_cast<LONG>(static_cast<float>(value) * data.m_fAutoMapXScale + data.m_fAutoMapXOffset);
+        return static_cast<LONG>(TruncateToInt32(static_cast<float>(value) * data.m_fAutoMapXScale + data.m_fAutoMapXOffset));
     };
     auto y = [&](LONG value) {
-        return static_cast<LONG>(static_cast<float>(value) * data.m_fAutoMapYScale + data.m_fAutoMapYOffset);
+        return static_cast<LONG>(TruncateToInt32(static_cast<float>(value) * data.m_fAutoMapYScale + data.m_fAutoMapYOffset));
     };
     out = RECT{x(mapRect.left), y(mapRect.top), x(mapRect.right), y(mapRect.bottom)};
 }
@@ -78,10 +81,11 @@ void CLayer::MapRectToAutoMap(RECT& out, const RECT& mapRect)
 void CLayer::AutoMapPointToMap(POINT& out, const POINT& autoMapPoint) const
 {
     const CLayerSaveData& data = m_SaveData;
-    out.x = static_cast<LONG>(std::lround((static_cast<float>(autoMapPoint.x) - data.m_fAutoMapXOffset) /
-                                          data.m_fAutoMapXScale));
-    out.y = static_cast<LONG>(std::lround((static_cast<float>(autoMapPoint.y) - data.m_fAutoMapYOffset) /
-                                          data.m_fAutoMapYScale));
+    // A transform not computed yet (scale 0) or of a map without extent saturates.
+    out.x = static_cast<LONG>(RoundHalfAwayToInt32((static_cast<float>(autoMapPoint.x) - data.m_fAutoMapXOffset) /
+                                                   data.m_fAutoMapXScale));
+    out.y = static_cast<LONG>(RoundHalfAwayToInt32((static_cast<float>(autoMapPoint.y) - data.m_fAutoMapYOffset) /
+                                                   data.m_fAutoMapYScale));
 }
 
 CStr CLayer::GetAutoMapPath() const

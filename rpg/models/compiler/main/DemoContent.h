@@ -58,6 +58,21 @@ inline constexpr const char* kClicksKey      = "Chest Key";
 inline constexpr int         kClicksChestX = 140, kClicksChestY = 250;
 inline constexpr int         kClicksKeyX = 300, kClicksKeyY = 385;
 
+// The road: a small green whose start stands on a trigger that opens the world map for travel to
+// the town; the points of interest of the world map (entry 0 of the list stands for none).
+inline constexpr const char* kRoadMap        = "Demo/Road";
+inline constexpr const char* kRoadStart      = "Road Start";
+inline constexpr const char* kNoPoint        = "Anywhere";
+// The world map's icons of the town and the road, in screen pixels.
+inline constexpr int kTownIconX = 330, kTownIconY = 270;
+inline constexpr int kRoadIconX = 250, kRoadIconY = 380;
+
+// The automap: where it stands in its window, its size and its zoom limit (map pixels per automap
+// pixel), by which the town's overview picture is prepared.
+inline constexpr int kAutoMapX = 13, kAutoMapY = 17;
+inline constexpr int kAutoMapWidth = 155, kAutoMapHeight = 95;
+inline constexpr int kAutoMapZoom = 10;
+
 // The quest the town's first load starts, and the journal state it starts on.
 inline constexpr const char* kQuest           = "Lost Sword";
 inline constexpr const char* kQuestStartState = "FindSword";
@@ -135,7 +150,10 @@ void WriteDemoTrade();
 std::string DemoTradeParts();
 // The music loop, the effects and the voice-over.
 void WriteDemoSounds();
-// "Demo/Town" and "Demo/Crypt", joined by the crypt door; "Demo/A" and "Demo/B".
+// "Demo/Town" (with its automap picture) and "Demo/Crypt", joined by the crypt door; "Demo/A" and
+// "Demo/B"; the road.
 void WriteDemoMaps();
+// The automap's options and window pictures; the world map's pictures and points of interest.
+void WriteDemoMapWindows();
 // The HUD's right-hand panels: the button bar's buttons and background, the help page.
 void WriteDemoHudPanels();

@@ -45,5 +45,6 @@ int main(int argc, char** argv)
     WriteDemoFigures();
     WriteDemoMaps();
     WriteDemoHudPanels();
+    WriteDemoMapWindows();
     return DemoFilesFailed() ? 1 : 0;
 }

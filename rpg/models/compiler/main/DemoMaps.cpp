@@ -16,10 +16,16 @@
 //   load moves the host's hero to its middle, the rules' first spawn point.
 // - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground, a standing goblin,
 //   a locked chest and its key: the scene of the mouse.
+// - "Demo/Road": a small green whose start stands on a trigger that opens the world map for the
+//   way to the town (a script's travel request).
+// The town, the crypt and the road belong to the world map's points of interest of their names;
+// the town's automap picture is prepared here, from the same terrain.
 // Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
 // evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
 // is neutral).
 
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"
 
@@ -133,16 +139,40 @@ std::string MapRecord(int width, int height, const std::string& rest)
     return DemoObject("CLayerSaveData", DemoLine("Width", std::to_string(width)) + DemoLine("Height", std::to_string(height)) + rest);
 }
 
+constexpr int kTownWidth = 1280, kTownHeight = 896;
+
+// The town's ground: 0 grass, 1 the dirt road, 2 the cobbled square.
+int TownGround(float x, float y)
+{
+    if (Distance(x, y, 700, 500) < 150) return 2;
+    const float road = std::min(SegmentDistance(x, y, 0, 560, 600, 500), SegmentDistance(x, y, 600, 500, 1000, 360));
+    return road < 56 ? 1 : 0;
+}
+
+// The town's automap picture: the automap area with the town fitted in it as the map places it
+// (at most one pixel per "Max Zoom Factor" map pixels, centred), each pixel the colour of the
+// ground under its centre; the margins are left black.
+void WriteTownAutoMap()
+{
+    const int width = kTownWidth / demo::kAutoMapZoom, height = kTownHeight / demo::kAutoMapZoom;
+    const int left = (demo::kAutoMapWidth - width) / 2, top = (demo::kAutoMapHeight - height) / 2;
+    const std::uint32_t colours[] = {DemoRgb(70, 116, 50), DemoRgb(116, 92, 64), DemoRgb(100, 98, 92)};
+    CDemoCanvas picture(demo::kAutoMapWidth, demo::kAutoMapHeight, DemoRgb(0, 0, 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float mapX = (static_cast<float>(x) + 0.5f) * kTownWidth / static_cast<float>(width);
+            const float mapY = (static_cast<float>(y) + 0.5f) * kTownHeight / static_cast<float>(height);
+            picture.Set(left + x, top + y, colours[TownGround(mapX, mapY)]);
+        }
+    PutDemoTga(std::string("IntermediateData/Levels/") + demo::kTownMap + ".tga", *picture.ToFrame());
+}
+
+std::string Affiliation(const char* point) { return DemoLine("Point of interest affiliation", point); }
+
 void WriteTown()
 {
-    constexpr int kWidth = 1280, kHeight = 896;
-    const auto road = [](float x, float y) {
-        return std::min(SegmentDistance(x, y, 0, 560, 600, 500), SegmentDistance(x, y, 600, 500, 1000, 360));
-    };
-    const auto elevation = [&](float x, float y) {
-        if (Distance(x, y, 700, 500) < 150) return Band(2, 3);  // the square
-        return road(x, y) < 56 ? Band(1, 3) : Band(0, 3);
-    };
+    constexpr int kWidth = kTownWidth, kHeight = kTownHeight;
+    const auto elevation = [](float x, float y) { return Band(TownGround(x, y), 3); };
     const auto light = [](float x, float y) {
         SRgb tint{112, 112, 120};
         tint = AddLight(tint, x, y, 700, 500, 260, {190, 170, 130}, 0.8f);
@@ -169,8 +199,10 @@ void WriteTown()
         Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)}) + DemoTradeParts();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
-                          DemoNested("First Load Action", firstLoad) + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                          Affiliation("Town") + DemoNested("First Load Action", firstLoad) +
+                              DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
                               Terrain(kWidth, kHeight, {"Grass", "Dirt", "Cobbles"}, elevation, light)));
+    WriteTownAutoMap();
 }
 
 // A goblin that patrols round where it stands, spots a player character within 260 pixels in
@@ -215,22 +247,18 @@ void WriteCrypt()
                               Goblin("Goblin 2", 660, 470) + Goblin("Goblin 3", 780, 380);
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
                 MapRecord(kWidth, kHeight,
-                          DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                          Affiliation("Crypt") + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
                               Terrain(kWidth, kHeight, {"Crypt Floor", "Cobbles"}, elevation, light)));
 }
 
-// The parts and the evenly lit grass of a small green, without the map record around them.
-std::string GreenParts(int width, int height, const std::string& parts)
+// A small green lit evenly; `record` holds more lines of the map record.
+std::string Green(int width, int height, const std::string& parts, const std::string& record = "")
 {
     const auto elevation = [](float, float) { return Band(0, 1); };
     const auto light = [](float, float) { return SRgb{128, 128, 128}; };
-    return DemoNested("Tree List", DemoObject("CSortList2D", parts)) + Terrain(width, height, {"Grass"}, elevation, light);
-}
-
-// A small green lit evenly.
-std::string Green(int width, int height, const std::string& parts)
-{
-    return MapRecord(width, height, GreenParts(width, height, parts));
+    return MapRecord(width, height,
+                     record + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                         Terrain(width, height, {"Grass"}, elevation, light));
 }
 
 void WriteSwapMaps()
@@ -325,7 +353,7 @@ void WriteMultiplayerStart()
                                                                    DemoLine("New Location", demo::kTownStart) +
                                                                    DemoLine("Ignore Party Ready Rules", "1"));
     PutDemoFile(std::string("Levels/") + demo::kMultiplayerStartMap + ".kiv",
-                MapRecord(512, 384, DemoNested("First Load Action", toStart) + GreenParts(512, 384, Region(demo::kTownStart, 256, 192, 8))));
+                Green(512, 384, Region(demo::kTownStart, 256, 192, 8), DemoNested("First Load Action", toStart)));
 }
 
 void WriteFireballScene()
@@ -333,6 +361,15 @@ void WriteFireballScene()
     const std::string parts = Region(demo::kFireballStart, 240, 240, 8) + StandingGoblin(demo::kNearGoblin, 290, 240) +
                               StandingGoblin(demo::kFarGoblin, 410, 240);
     PutDemoFile(std::string("Levels/") + demo::kFireballMap + ".kiv", Green(640, 480, parts));
+}
+
+// The road: the hero arrives on the trigger, which asks whether the party may leave and opens the
+// world map for the way to the town.
+void WriteRoad()
+{
+    const std::string travel = DemoObject("CGotoPointOfInterestOnWorldMapAction", DemoLine("Point Of Interest to go to", "Town"));
+    const std::string parts = Region(demo::kRoadStart, 320, 240, 8, {TouchTrigger(40, travel)});
+    PutDemoFile(std::string("Levels/") + demo::kRoadMap + ".kiv", Green(640, 480, parts, Affiliation("Road")));
 }
 
 }  // namespace
@@ -345,4 +382,5 @@ void WriteDemoMaps()
     WriteMultiplayerStart();
     WriteFireballScene();
     WriteClicksScene();
+    WriteRoad();
 }

@@ -55,7 +55,6 @@ void WriteStartup()
                   DemoLine("Eye Position", std::to_string(demo::kMenuEyeX) + "," + std::to_string(demo::kMenuEyeY)) +
                   DemoLine("Eye Size", "24"));
 
-    PutObject("Resources/AutoMap Options.txt", "CAutoMapOptions", "");
     // The network game's player list: player i's name and health in colour i.
     std::string playerColors;
     for (const char* colour : {"90,150,255,255", "255,80,80,255", "110,220,110,255", "250,220,90,255"})

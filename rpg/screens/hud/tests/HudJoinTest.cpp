@@ -43,6 +43,7 @@ protected:
             y += 26;
         }
         for (const char* state : {" Pressed", " Hover"}) PutHudPicture(std::string("Help Window Close Button") + state, 56, 26, 720, 380);
+        PutAutoMapWindowPictures();
         std::int32_t x = 160;
         for (const char* part : {"Arms", "Head", "Legs", "Torso"}) {
             Put(std::string("Resources/Target Body Parts/") + part + ".TargetBodyPart", Object("CTargetBodyPart", ""));

@@ -25,3 +25,14 @@ inline void PutHudPicture(const std::string& name, std::int32_t width, std::int3
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << record.GetText();
 }
+
+// The automap window's pictures: its background and its two buttons' pressed and hover looks.
+inline void PutAutoMapWindowPictures()
+{
+    PutHudPicture("Map Window Background", 20, 20);
+    std::int32_t x = 13;
+    for (const char* base : {"Map Window MainMap_Button", "Map Window Close Button"}) {
+        for (const char* state : {" Pressed", " Hover"}) PutHudPicture(std::string(base) + state, 70, 24, x, 122);
+        x += 81;
+    }
+}

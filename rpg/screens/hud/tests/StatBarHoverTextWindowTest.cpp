@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
-#include "rpg/screens/hud/AutoMapWindow.h"
+#include "rpg/screens/maps/AutoMapWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/screens/hud/HelpWindow.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
@@ -45,6 +45,7 @@ protected:
             y += 26;
         }
         for (const char* state : {" Pressed", " Hover"}) PutHudPicture(std::string("Help Window Close Button") + state, 56, 26, 720, 380);
+        PutAutoMapWindowPictures();
         GetFrameList().Refresh();
         m_hero.reset(new CEntityBase);
         m_hero->ResetToDefaults();

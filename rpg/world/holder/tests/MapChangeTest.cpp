@@ -248,7 +248,7 @@ TEST_F(MapChangeTest, GoingToAPointOfInterestOpensTheTravelMapAndItsSelectionMov
     EXPECT_EQ(GetCurrentPointOfInterest(), kPointC);
 
     // Travelling to the point the party is at does nothing.
-    manager.TravelToPointOfInterest(kPointC);
+    manager.GoToPointOfInterest(kPointC);
     EXPECT_FALSE(Game().HasPendingMapChange());
 }
 

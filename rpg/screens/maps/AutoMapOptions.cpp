@@ -1,4 +1,4 @@
-#include "rpg/screens/hud/AutoMapOptions.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
 
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/objects/GeneralObjectList.h"

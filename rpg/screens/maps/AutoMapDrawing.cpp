@@ -1,0 +1,126 @@
+#include "rpg/screens/maps/AutoMapDrawing.h"
+
+#include "rpg/core/maths/IntegerConversion.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
+#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/PlayerListClientData.h"
+#include "rpg/session/PlayerListDisplayOptions.h"
+#include "rpg/windows/base/ModifierKeys.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/TerrainShading.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t kClear = 0x808080u;
+
+// Only 0 is a multiple of 0, so a one-cell map never divides by zero.
+bool IsMultipleOf(LONG value, std::int32_t of) { return of == 0 ? value == 0 : value % of == 0; }
+
+std::uint32_t Grey(std::uint32_t level)
+{
+    level &= 0x7Fu;
+    return level << 16 | level << 8 | level;
+}
+
+void ShadeCell(CFrameInterface& frame, RECT& rect, const std::uint32_t levels[4])
+{
+    const bool even = levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3];
+    if (!even) {
+        ShadeRectGradient(&frame, rect, levels);
+    } else if (levels[0] == 0) {
+        const CColor black(0, 0, 0, 255);
+        frame.FillRect(&rect, &black);
+    } else if (levels[0] != kClear) {
+        ShadeRect(&frame, rect, levels[0]);
+    }
+}
+
+CFrame& WorkFrame(std::int32_t width, std::int32_t height)
+{
+    static std::unique_ptr<CFrame> s_pFrame;
+    const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+    if (!s_pFrame || s_pFrame->GetWidth() != w || s_pFrame->GetHeight() != h) {
+        s_pFrame = std::make_unique<CFrame>();
+        s_pFrame->ResetToDefaults();
+        s_pFrame->Create(w, h, GetScreenBitsPerPixel());
+    }
+    return *s_pFrame;
+}
+
+void DrawPlayerDots(CFrameInterface& frame, CLayer& map)
+{
+    const CPlayerListClientData*     players = GetPlayerListClientData();
+    const CPlayerListDisplayOptions* options = GetPlayerListDisplayOptions();
+    if (!players || !options) return;
+    for (std::uint32_t i = 0; i < players->GetPlayerCount(); ++i) {
+        const CPlayerListClientDataItem* player = players->GetPlayer(i);
+        if (!player) continue;
+        const auto x = static_cast<LONG>(TruncateToInt32(player->GetX()));
+        const auto y = static_cast<LONG>(TruncateToInt32(player->GetY()));
+        RECT dot;
+        map.MapRectToAutoMap(dot, RECT{x, y, x, y});
+        frame.FillRectXY(dot.left - 1, dot.top - 1, dot.right + 1, dot.bottom + 1, &options->GetPlayerColor(i));
+    }
+}
+
+}  // namespace
+
+void ShadeAutoMapFog(CFrameInterface& autoMap, CLayer& map, const CPlasmaTileMap& terrain, bool testPattern)
+{
+    if (terrain.GetColumnCount() < 2 || terrain.GetRowCount() < 2) return;
+    const std::uint32_t lastColumn = terrain.GetColumnCount() - 2, lastRow = terrain.GetRowCount() - 2;
+    RECT area;
+    map.GetAutoMapClipRect(area);
+    constexpr LONG kCell = CPlasmaTileMap::kTileSize;
+    for (std::uint32_t row = 0; row <= lastRow; ++row) {
+        const LONG top = static_cast<LONG>(row) * kCell;
+        if (top + kCell <= area.top || top >= area.bottom) continue;
+        for (std::uint32_t column = 0; column <= lastColumn; ++column) {
+            const LONG left = static_cast<LONG>(column) * kCell;
+            if (left + kCell <= area.left || left >= area.right) continue;
+            RECT cell;
+            map.MapRectToAutoMap(cell, RECT{left, top, left + kCell, top + kCell});
+            if (column == lastColumn && !IsMultipleOf(cell.right, static_cast<std::int32_t>(lastColumn))) ++cell.right;
+            if (row == lastRow && !IsMultipleOf(cell.bottom, static_cast<std::int32_t>(lastRow))) ++cell.bottom;
+            std::uint32_t levels[4];
+            if (testPattern) {
+                const std::uint32_t n = (column + row) * 10;
+                levels[0] = Grey(n);
+                levels[1] = levels[2] = Grey(n + 10);
+                levels[3] = Grey(n + 20);
+            } else {
+                terrain.GetCornerLights(column, row, true, levels);
+            }
+            ShadeCell(autoMap, cell, levels);
+        }
+    }
+}
+
+void DrawAutoMap(CFrameInterface& target, std::int32_t x, std::int32_t y)
+{
+    CKivLayerHolder* session = CKivLayerHolder::GetKivSession();
+    CLayer*          map = session ? session->GetCurrentActiveLayer() : nullptr;
+    if (!map) return;
+    const CAutoMapOptions& options = GetAutoMapOptions();
+    std::int32_t width = 1, height = 1;
+    session->GetAutoMapSize(width, height);
+    CFrame& frame = WorkFrame(width, height);
+    CBlitType* normal = GetNormalBlitType();
+    if (CFrame* picture = map->GetSaveData().GetAutoMapFrame()) frame.BlitAt(picture, 0, 0, normal);
+    const CPlasmaTileMap* terrain = map->GetSaveData().GetTerrain();
+    if (terrain && terrain->IsFogOfWarEnabled()) ShadeAutoMapFog(frame, *map, *terrain, IsShiftDown());
+    RECT view{}, outline;
+    session->GetPlayerViewArea(0, view);
+    map->MapRectToAutoMap(outline, view);
+    frame.DrawRect(&outline, &options.m_ScreenColor);
+    DrawPlayerDots(frame, *map);
+    const float opacity = normal->GetOpacity();
+    normal->SetOpacity(options.m_fOpacity);
+    target.BlitAt(&frame, x, y, normal);
+    normal->SetOpacity(opacity);
+}
