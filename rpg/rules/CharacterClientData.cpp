@@ -27,6 +27,7 @@
 #include "rpg/rules/SkillMessages.h"
 #include "rpg/rules/SpellCastTimeTracker.h"
 #include "rpg/rules/Spirit.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/expressions/Expression.h"
@@ -254,6 +255,9 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     m_bPickingLocks = player && IsTryingToPickLock(*player);
     m_bAttackOverride = player && IsForceAttack(*player);
     m_nSpirit = GetCharacterSpirit(profile);
+    // Data without body parts has nothing to aim at; the sheet keeps index 0 then.
+    m_nBodyPartTargeted = GetTargetBodyPartList().GetCount() > 0 ? GetTargetedBodyPartIndex(&profile) : 0;
+    m_fAttackAccuracy = ::GetAttackAccuracy(profile);
     m_bCutScenePlaying = CNonInteractiveSequence::IsPlaying();
     m_bGamePaused = game && game->IsPaused();
     if (game) {

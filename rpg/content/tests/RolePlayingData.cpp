@@ -1,6 +1,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/CharacterFaction.h"
@@ -65,5 +66,6 @@ void RolePlayingDataTest::Rescan()
     GetCharacterFactionList().SetFolder("Factions", "Resources|Factions", 0);
     GetCharacterTraitList().SetFolder("Character Traits", "Resources|Traits", 0);
     GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
+    GetInventoryGroupingCategoryList().SetFolder("Inventory Grouping Category", "Resources|Inventory/Grouping Catagories", 0);
     CQURNLayerHolder::RegisterResourceFolders();
 }

@@ -9,6 +9,7 @@
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/screens/character/CharacterPerksWindow.h"
 #include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
@@ -169,6 +170,24 @@ TEST_F(CharacterSheet, PickingLocksShowsTheCharactersLockPickingMode)
     EXPECT_FALSE(Fill()->IsPickingLocks());
     SetTryingToPickLock(*m_pHero, true);
     EXPECT_TRUE(Fill()->IsPickingLocks());
+}
+
+// The targeting windows of a client open on these two.
+TEST_F(CharacterSheet, TheSheetCarriesTheProfilesTargetedBodyPartAndAccuracyToTheClient)
+{
+    for (const char* part : {"Arms", "Head", "Legs", "Torso"})
+        Put(std::string("Resources/Target Body Parts/") + part + ".TargetBodyPart", Object("CTargetBodyPart", ""));
+    Rescan();
+    auto sheet = Fill();
+    EXPECT_EQ(sheet->GetBodyPartTargeted(), 3u) << "Torso until the character chooses";
+    EXPECT_EQ(sheet->GetAttackAccuracy(), 0.5f);
+
+    SetTargetedBodyPart(*m_pProfile, 2);
+    SetAttackAccuracy(*m_pProfile, 0.6f);
+    sheet = Fill();
+    ASSERT_TRUE(Receive(Message(*sheet, nullptr)));
+    EXPECT_EQ(GetLocalCharacterClientData().GetBodyPartTargeted(), 2u);
+    EXPECT_EQ(GetLocalCharacterClientData().GetAttackAccuracy(), 0.6f);
 }
 
 TEST_F(CharacterSheet, AStatisticBeyondTheIntegerRangeShowsTheLargestTheWireCarries)

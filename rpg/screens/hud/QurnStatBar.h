@@ -17,6 +17,7 @@
 // HUD pictures that the data lacks leave their buttons without a picture and draw nothing in
 // their place. Main thread only.
 
+#include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/windows/frames/FramedWindow.h"
 
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
     static constexpr std::int32_t kWidth = 400;
     static constexpr std::int32_t kHeight = 198;
     // The solid part of the lower HUD, under the decorated top edge that overlaps the map.
-    static constexpr std::int32_t kSolidHeight = 164;
+    static constexpr std::int32_t kSolidHeight = kHudLowerRows;
 
     // `parent` lends its skin theme; the caller adds the bar to the screen.
     explicit CQurnStatBar(CJWindow* parent);
@@ -181,5 +182,6 @@ private:
     std::uint32_t        m_nPortrait = 0;
     std::uint32_t        m_nDrawnPortrait = 0;          // the portrait shown at the last draw into the map frame
     bool                 m_bBackgroundDrawn = false;    // false until then, and again while the bar is hidden
+    CHudBackBufferPicture m_LowerRows;                  // what the bar put into the map's back buffer
     CQuickItemSlotButton* m_pQuickSlots[7] = {};        // children
 };

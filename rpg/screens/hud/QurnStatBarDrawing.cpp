@@ -99,14 +99,19 @@ void CQurnStatBar::DrawBackgroundIntoMapFrame()
 {
     const std::uint32_t portrait = GetShownPortrait();
     const bool          changed = !m_bBackgroundDrawn || portrait != m_nDrawnPortrait;
-    if (!DrawIntoMapBackBuffer(*this, changed, [this](CFrameInterface& frame) { DrawBackground(frame); })) return;
+    const auto          lowerRows = [this](CFrameInterface& frame) {
+        DrawBackground(frame);
+        DrawEquippedSpell(frame, 351, 40);
+    };
+    if (!m_LowerRows.Put(*this, changed, lowerRows)) return;
     m_nDrawnPortrait = portrait;
     m_bBackgroundDrawn = true;
 }
 
 void CQurnStatBar::Draw(COffsetClippedProxyFrame& frame)
 {
-    // The solid lower rows stand in the map's back buffer (DrawBackgroundIntoMapFrame).
+    // The lower rows, with the equipped spell and the children there, stand in the map's back
+    // buffer (DrawBackgroundIntoMapFrame).
     RECT clip{};
     frame.GetRect(&clip);
     RECT edge = clip;
@@ -116,8 +121,7 @@ void CQurnStatBar::Draw(COffsetClippedProxyFrame& frame)
         DrawBackground(frame);
         frame.SetClipRect(&clip);
     }
-    DrawEquippedSpell(frame, 351, 40);
-    CJWindow::Draw(frame);
+    DrawChildrenAboveLowerRows(*this, frame);
 }
 
 void CQurnStatBar::DrawEquippedSpell(CFrameInterface& frame, std::int32_t x, std::int32_t y)

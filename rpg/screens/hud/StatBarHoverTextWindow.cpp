@@ -277,7 +277,7 @@ void CStatBarHoverTextWindow::Draw(COffsetClippedProxyFrame& frame)
         const RECT whole{0, 0, GetWidth(), GetHeight()};
         frame.SetClipRect(&whole);
     }
-    CJPanelWindow::Draw(frame);
+    DrawChildrenAboveLowerRows(*this, frame);
 }
 
 void CStatBarHoverTextWindow::DrawIntoMapFrame()
@@ -286,7 +286,8 @@ void CStatBarHoverTextWindow::DrawIntoMapFrame()
     const std::int32_t top = GetScreenRect().top;
     const bool         changed = top != m_nDrawnTop || log != m_bDrawnLog;
     const std::int32_t ownTop = GetRect().top;
-    if (!DrawIntoMapBackBuffer(*this, changed, [&](CFrameInterface& frame) { DrawBackground(frame, ownTop); })) return;
+    // With the children: the event log's text area, the hover label and the buttons.
+    if (!m_LowerRows.Put(*this, changed, [&](CFrameInterface& frame) { DrawBackground(frame, ownTop); })) return;
     m_nDrawnTop = top;
     m_bDrawnLog = log;
 }

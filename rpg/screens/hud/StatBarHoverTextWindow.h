@@ -19,6 +19,7 @@
 // At most one exists, from the session's HUD creation to its removal; GetInstance answers it.
 // A missing button picture is the frame list's fatal not-found error. Main thread only.
 
+#include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/windows/base/PanelWindow.h"
 
 #include <cstdint>
@@ -127,4 +128,5 @@ private:
     CFlashingButton*       m_pHelpButton = nullptr;
     std::int32_t           m_nDrawnTop = -1;            // the top at the last draw into the map frame
     bool                   m_bDrawnLog = false;         // the event log's visibility then
+    CHudBackBufferPicture  m_LowerRows;                 // what the bar put into the map's back buffer
 };

@@ -1,7 +1,8 @@
-// copy_time_over_hud: one frame of the in-game HUD drawn into an 800 x 600 16-bit frame (the stat
-// bar with all its children and both targeting windows open, the button bar showing a hover text
-// in DejaVu Sans, and eight status icons) against a memcpy of such a frame (800 x 600 x 2 bytes),
-// which is what presenting a whole back buffer costs at least. Both sides take their inputs
+// copy_time_over_hud: one frame of the in-game HUD (the stat bar with all its children and both
+// targeting windows open, the button bar showing a hover text in DejaVu Sans, and eight status
+// icons): the bars' lower rows composed and put into a session's back buffer, the rest drawn into
+// an 800 x 600 16-bit frame, against a memcpy of such a frame (800 x 600 x 2 bytes), which is what
+// presenting a whole back buffer costs at least. Both sides take their inputs
 // through values hidden from the compiler; the pair timer alternates their order.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
@@ -21,6 +22,7 @@
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +131,7 @@ struct Hud {
         GetToolkitState().defaultFont = nullptr;
     }
 
+    CLayerHolder              session{kScreenWidth, kScreenHeight};  // the back buffer of the lower rows
     std::unique_ptr<CFont>    font;
     std::unique_ptr<CJWindow> root;
     CQurnStatBar*             statBar = nullptr;    // a child of the root
@@ -143,6 +146,8 @@ void HudFrameAgainstFrameCopy(benchmark::State& state)
     const std::size_t          bytes = std::size_t{kScreenWidth} * kScreenHeight * 2;
     std::vector<std::uint8_t>  copy(bytes);
     CJWindow*                  root = hud.root.get();
+    CQurnStatBar*              statBar = hud.statBar;
+    CStatBarHoverTextWindow*   buttonBar = hud.buttonBar;
     CFrame*                    screen = &hud.screen;
     const CAffectingPlayerArray* icons = &hud.icons;
     const std::uint8_t*        source = hud.screen.GetPixels();
@@ -151,7 +156,11 @@ void HudFrameAgainstFrameCopy(benchmark::State& state)
         state, "copy_time_over_hud",
         [&] {
             bench::Hide(root);
+            bench::Hide(statBar);
+            bench::Hide(buttonBar);
             bench::Hide(screen);
+            statBar->DrawBackgroundIntoMapFrame();
+            buttonBar->DrawIntoMapFrame();
             bench::Hide(icons);
             COffsetClippedProxyFrame frame(screen);
             root->Draw(frame);

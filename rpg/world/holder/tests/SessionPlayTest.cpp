@@ -409,9 +409,23 @@ TEST_F(SessionPlayTest, TheGamesSessionScrollsTheViewWhileAnArrowKeyIsHeldAndCen
     m_session->EndGame();
 }
 
+// A child of a HUD bar that fills its place with a colour, the way a gauge or a number shows a
+// value.
+class CColourPatch : public CJWindow {
+public:
+    explicit CColourPatch(CJWindow* parent) : CJWindow(parent, "Patch") {}
+    void Draw(COffsetClippedProxyFrame& frame) override
+    {
+        RECT whole{0, 0, GetWidth(), GetHeight()};
+        frame.FillRect(&whole, &colour);
+    }
+    CColor colour{200, 0, 0, 255};
+};
+
 // The game's HUD in the session's frame: the shown stat bar takes its solid 164 rows from the
-// map's view; its background and the button bar's stand in the back buffer below the view, drawn
-// once and then only where something was drawn over them; F2 gives the rows back to the map.
+// map's view; those rows of both bars, backgrounds and children, stand in the back buffer below
+// the view, put there once and then only where they changed or something was drawn over them; F2
+// gives the rows back to the map.
 TEST_F(SessionPlayTest, TheHudTakesTheLowerRowsFromTheMapAndPaintsThemOnlyWhenTheyChange)
 {
     {
@@ -467,21 +481,38 @@ TEST_F(SessionPlayTest, TheHudTakesTheLowerRowsFromTheMapAndPaintsThemOnlyWhenTh
     EXPECT_EQ(view.bottom, 600 - 164);
     EXPECT_EQ(view.right, 800);
     EXPECT_EQ(colourAt(200, 560), rgb(statBarColour));
-    EXPECT_EQ(colourAt(600, 560), rgb(buttonBarColour));
+    EXPECT_EQ(colourAt(405, 560), rgb(buttonBarColour));
     for (const std::uint32_t buffer : {0u, back.GetBufferCount() - 1})
         EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(200 >> 5, 560 >> 5)) << "reaches every buffer";
 
     // An idle frame draws nothing there.
     mark(200, 560);
-    mark(600, 560);
+    mark(405, 560);
     m_session->Draw();
     EXPECT_EQ(colourAt(200, 560), rgb(white));
-    EXPECT_EQ(colourAt(600, 560), rgb(white));
+    EXPECT_EQ(colourAt(405, 560), rgb(white));
+
+    // A child in the lower rows is put there with the background, and again only when it shows
+    // something else: then just the area that changed reaches every buffer.
+    auto* patch = new CColourPatch(statBar.get());
+    statBar->AddChildAtBack(patch, 0, nullptr, 0, 0, kPlacePixels | kPlaceNoGrow);
+    patch->SetRectXYWH(100, 100, 20, 20);  // (100, 502) on the screen
+    statBar->Update(0.0f);
+    m_session->Draw();
+    EXPECT_EQ(colourAt(110, 510), rgb(patch->colour));
+    EXPECT_EQ(colourAt(200, 560), rgb(white)) << "the rest of the bar stays as it was";
+    mark(110, 510);
+    m_session->Draw();
+    EXPECT_EQ(colourAt(110, 510), rgb(white)) << "an unchanged child is not put again";
+    patch->colour = CColor(0, 200, 200, 255);
+    m_session->Draw();
+    EXPECT_EQ(colourAt(110, 510), rgb(patch->colour));
+    EXPECT_EQ(colourAt(200, 560), rgb(white));
 
     // A dialogue moves the button bar's top: its background is drawn again, the stat bar's not.
     buttonBar->SetDialogueMode(true, 300);
     m_session->Draw();
-    EXPECT_EQ(colourAt(600, 560), rgb(buttonBarColour));
+    EXPECT_EQ(colourAt(405, 560), rgb(buttonBarColour));
     EXPECT_EQ(colourAt(200, 560), rgb(white));
     buttonBar->SetDialogueMode(false, 0);
 
