@@ -9,6 +9,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
 #include "rpg/session/GameNetwork.h"
@@ -17,6 +18,7 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -184,6 +186,12 @@ bool CKivLayerHolder::StartNewGame(std::int32_t party, const char* mapName, cons
     m_TimeAtLastSave = static_cast<float>(GetSimulationRunningTime());
     ClearOtherMapList();
     ForgetSwappedMaps();
+    // A new game starts with fresh saved-game data; a network client keeps its quick item bar
+    // through it, so a joining player keeps the shortcuts it had.
+    const bool client = IsNetworkGame() && !GetNetSession()->IsHost();
+    if (client) DetachQuickItemBarConfiguration();
+    GetSaveGameData()->ResetToDefaults();
+    if (client) ReattachQuickItemBarConfiguration();
     if (CGameType* type = GetGameType()) type->OnGameStarted();
     const bool started = CLayerHolder::StartNewGame(party, mapName, spawnName, options);
     m_TimeAtLastSave = static_cast<float>(GetSimulationRunningTime());

@@ -1,5 +1,6 @@
 #include "rpg/world/SaveGameData.h"
 
+#include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_CLASS_INFO(CSaveGameData, CObject, 0.0f)
@@ -10,4 +11,11 @@ CSaveGameData* CSaveGameData::GetInstance()
 {
     CLayerHolder* session = CLayerHolder::GetSession();
     return session ? session->GetSaveGameData() : nullptr;
+}
+
+void CSaveGameData::ResetToDefaults()
+{
+    CObject::ResetToDefaults();
+    const CDynamicPropertyList& properties = GetDynamicPropertyList();
+    for (std::uint32_t i = 0; i < properties.GetCount(); ++i) RemoveDynamicValue(*properties.GetProperty(i));
 }

@@ -21,6 +21,9 @@ class CSaveGameData : public CObject {
 public:
     ~CSaveGameData() override { DestroyOwnFields(); }
 
+    // Also drops every value that other subsystems keep here: the data of a new game.
+    void ResetToDefaults() override;
+
     static CSaveGameData* GetInstance();
 };
 

@@ -1,6 +1,7 @@
 // The game object's middle layer on a single-player session: the players' names, the game type's
-// bit, the player pause, the overlay caption's time, a map change without a map and the pictures
-// shown while maps load; the custom rules class that data files name.
+// bit, the player pause, the overlay caption's time, a new game's fresh saved-game data, a map
+// change without a map and the pictures shown while maps load; the custom rules class that data
+// files name.
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/KivCustomRules.h"
@@ -16,6 +17,9 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/rules/Rules.h"
+#include "rpg/content/QuestStatusManager.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,18 @@ TEST_F(KivLayerHolderTest, TheOverlayCaptionShowsUntilItsTimeRunsOut)
         EXPECT_TRUE(m_game->GetOverlayText().IsEmpty()) << c.seconds;
         EXPECT_EQ(m_game->GetOverlayTime(), 0.0f) << c.seconds;
     }
+}
+
+TEST_F(KivLayerHolderTest, ANewGameOnThisMachineStartsWithFreshSavedGameData)
+{
+    m_game.reset();
+    CTestGame game;  // loads maps without pictures
+    GetQuickItemBarConfiguration()->SetSlot(2, 42, 0);
+    GetQuestStatusManager()->AddQuestStatus(0);
+    ASSERT_TRUE(WriteEmptyHall(game));
+    ASSERT_TRUE(game.StartNewGame(1, "Hall", nullptr, 0));
+    EXPECT_EQ(GetQuestStatusManager()->GetCount(), 0u);
+    EXPECT_TRUE(GetQuickItemBarConfiguration()->GetSlot(2).IsEmpty()) << "only a network client keeps its bar";
 }
 
 TEST_F(KivLayerHolderTest, AMapChangeWithoutACurrentMapDoesNothing)

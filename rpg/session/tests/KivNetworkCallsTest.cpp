@@ -1,11 +1,14 @@
 // The game object's calls between a host at 127.0.0.2 and a game client at 127.0.0.3 in a process
 // of its own: the host's save shows the client "Game Saving..." for its 1.5 s, the host's map
-// change moves the client to the new map with its event log kept, and the host's loading of the
+// change moves the client to the new map with its event log and quick item bar kept (the rest of
+// its saved-game data starts afresh), and the host's loading of the
 // saved game brings the client back to the saved map with its log cleared. Every step waits for an event; time limits are only
 // safety nets.
 #include "rpg/content/GameEventLog.h"
+#include "rpg/content/QuestStatusManager.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
@@ -52,6 +55,8 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
         if (!RunFrames(game, [&] { return OnMap(game, "Hall"); })) return 32;
         GetLocalEventLog()->AddEventLocal(kEventTypeChat, "Hello", 0, false);
         const std::uint32_t logged = ChatLines();  // with the server's notices
+        GetQuickItemBarConfiguration()->SetSlot(2, 42, 0);
+        GetQuestStatusManager()->AddQuestStatus(0);
         if (write(ready[1], "r", 1) != 1) return 33;
         // The host's save shows its caption here.
         if (!RunFrames(game, [&] { return !game.GetOverlayText().IsEmpty(); })) return 37;
@@ -60,6 +65,8 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
         // A map change keeps the log.
         if (!RunFrames(game, [&] { return OnMap(game, "Yard"); })) return 34;
         if (logged == 0 || ChatLines() < logged) return 35;
+        if (GetQuickItemBarConfiguration()->GetSlot(2).m_nItem != 42) return 42;
+        if (GetQuestStatusManager()->GetCount() != 0) return 43;
         if (write(moved[1], "m", 1) != 1) return 36;
         // The host's loaded saved game brings its map back and clears the log.
         if (!RunFrames(game, [&] { return OnMap(game, "Hall"); })) return 40;

@@ -60,6 +60,13 @@ protected:
             Object("CSkillDescription", "Display Name=Spark\nParent Skill=All Skills\nInitial Value=" + Constant(50) +
                                             "Initial Minimum & Maximum=0,100\nPlugIn Behaviors=Array\n{\n"
                                             "PlugIn Behavior=CPlugInBehaviorSpell\n{\n}\n}\n"));
+        // A small tree beside Sword and Spark: Lore first and Wards last in the top row, four
+        // children each, and two more under Lore 3.
+        PutSkill("Lore", "All Skills", "Sort Priority=-1\n");
+        PutSkill("Wards", "All Skills", "Sort Priority=1\n");
+        for (const char* child : {"Lore 1", "Lore 2", "Lore 3", "Lore 4"}) PutSkill(child, "Lore");
+        for (const char* child : {"Ward 1", "Ward 2", "Ward 3", "Ward 4"}) PutSkill(child, "Wards");
+        for (const char* child : {"Glyphs", "Runes"}) PutSkill(child, "Lore 3");
         Put("Resources/Skill Spending Levels.txt",
             Object("CSkillSpendingLevels", "Skill Spending Levels=Array\n{\n"
                                            "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=5000\n"
@@ -89,6 +96,11 @@ protected:
         m_font.reset();
         std::filesystem::remove_all("Data/Characters");
         RolePlayingDataTest::TearDown();
+    }
+    void PutSkill(const std::string& name, const std::string& parent, const std::string& fields = "")
+    {
+        Put("Resources/Skills/" + name + ".Skill",
+            Object("CSkillDescription", "Display Name=" + name + "\nParent Skill=" + parent + "\n" + fields));
     }
     void FillSheet() { GetLocalCharacterClientData().FillFromCharacter(*m_pProfile, m_pHero); }
     static void SetSheetValue(const char* property, const char* value)
@@ -166,6 +178,76 @@ TEST_F(CharacterPages, TheHeldPerksListNewestFirstWithRanksAndAcquireWaitsForASe
     for (std::uint32_t i = 0; i < held.GetCount(); ++i) texts.emplace_back(held.GetItemName(i));
     EXPECT_EQ(texts, (std::vector<std::string>{"Tough, Rank 3", "Tough, Rank 2", "Keen", "Tough, Rank 1"}));
     EXPECT_FALSE(page.GetAcquireButton()->IsEnabled()) << "nothing selected, no perk allowed";
+}
+
+// A perk earned by levelling up is taken by selecting its row and pressing Acquire; a second one,
+// earned later, by a double click on its row. The server reads each request as player 0. While no
+// perk is earned and unspent, a double click sends nothing.
+TEST_F(CharacterPages, AnEarnedPerkIsAcquiredByAClickOnItsRowAndTheServerGivesIt)
+{
+    CNamedResourceList<CCharacterPerk>& perks = GetCharacterPerkList();
+    const std::uint32_t tough = Index(perks, "Perks/Tough"), keen = Index(perks, "Perks/Keen");
+    m_pProfile->GiveExperiencePoints(3000, false);
+    ASSERT_EQ(m_pProfile->GetPerksEarned(), 1) << "level 3 earns the first perk";
+    m_pProfile->UpdateAvailablePerks();
+    FillSheet();
+    CCharacterPerksWindow page(nullptr);
+    page.Refresh();
+    CJListBox* list = page.GetAcquirableList();
+    EXPECT_FALSE(list->IsDimmed());
+    EXPECT_FALSE(page.GetAcquireButton()->IsEnabled()) << "no row selected yet";
+    // The screen point of the acquirable row that lists the perk.
+    const auto rowOf = [&](std::uint32_t perk) {
+        const CNamedValueArray& rows = page.GetAcquirableRows();
+        std::int32_t index = -1;
+        for (std::uint32_t i = 0; i < rows.GetCount(); ++i)
+            if (rows.GetValue(i) == perk) index = list->IndexOfId(static_cast<std::int32_t>(i));
+        EXPECT_GE(index, 0);
+        const RECT          rect = list->GetScreenRect();
+        const std::int32_t  pitch = list->GetRowPitch();
+        return POINT{rect.left + 10, rect.top + list->GetFontUnit() + index * pitch + pitch / 2};
+    };
+    CMessageBlock& toServer = *m_game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock  atServer;  // one link: the reader's name travels only with its first block
+    atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+    const auto serverReads = [&] {
+        m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+        EXPECT_TRUE(ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()));
+        toServer.Reset();
+        m_pProfile->UpdateAvailablePerks();
+        FillSheet();
+        page.Refresh();
+    };
+    toServer.Reset();
+    const std::uint32_t empty = toServer.GetSize();
+
+    CSequence* cursor = nullptr;
+    EXPECT_TRUE(list->OnMouseDrag(rowOf(keen), POINT{0, 0}, 1, &cursor));
+    EXPECT_EQ(toServer.GetSize(), empty) << "selecting a row sends nothing";
+    page.Refresh();
+    ASSERT_TRUE(page.GetAcquireButton()->IsEnabled());
+    page.GetAcquireButton()->Click();
+    serverReads();
+    ASSERT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 1u);
+    EXPECT_EQ(m_pProfile->GetSelectedPerks()[0], keen);
+    EXPECT_EQ(page.GetHeldRows().GetCount(), 1u);
+    EXPECT_TRUE(list->IsDimmed()) << "the earned perk is spent";
+    EXPECT_FALSE(page.GetAcquireButton()->IsEnabled());
+
+    list->MouseDoubleClick(0, rowOf(tough), nullptr);
+    EXPECT_EQ(toServer.GetSize(), empty) << "no perk earned and unspent";
+
+    m_pProfile->AwardPerk(false);
+    FillSheet();
+    page.Refresh();
+    EXPECT_FALSE(list->IsDimmed());
+    const POINT toughRow = rowOf(tough);
+    list->OnMouseDrag(toughRow, POINT{0, 0}, 1, &cursor);
+    list->MouseDoubleClick(0, toughRow, nullptr);
+    serverReads();
+    ASSERT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 2u);
+    EXPECT_EQ(m_pProfile->GetSelectedPerks()[1], tough);
+    EXPECT_EQ(page.GetHeldRows().GetItemName(0), std::string("Tough")) << "newest first";
 }
 
 TEST_F(CharacterPages, TheExperienceLineNamesWhatTheNextLevelNeedsBelowTheTopLevel)
@@ -265,6 +347,54 @@ TEST_F(CharacterPages, ThePlusButtonBuysAnUpgradeAndAClickOnASpellSelectsIt)
     EXPECT_EQ(m_pProfile->GetSkillPoints(), 3);
     EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
     EXPECT_EQ(m_pProfile->GetSelectedSkill(), spark);
+}
+
+// Each row of the skill tree is centred under the pressed button, kept inside the 368-pixel band
+// (six buttons of 58 with gaps of 4); pressing a top-row branch empties the rows below it.
+TEST_F(CharacterPages, TheSkillRowsSitCentredUnderThePressedButtonInsideTheBand)
+{
+    FillSheet();
+    CCharacterSkillsWindow page(nullptr);
+    page.Refresh();
+    CSkillDescriptionList& skills = GetSkillDescriptionList();
+    const CSkillButtonRow& top = page.GetRow(0);
+    ASSERT_EQ(top.entries.size(), 4u) << "Lore, the two skills, Wards";
+    EXPECT_EQ(top.offset, 62) << "four buttons (244 px) centred in the band";
+    const std::int32_t firstTop = top.entries[0].picture->GetRect().top;
+
+    struct Case {
+        const char*              press;
+        std::int32_t             row;  // the row that opens
+        std::vector<const char*> children;
+        std::int32_t             offset;
+    };
+    const Case cases[] = {
+        {"Lore", 1, {"Lore 1", "Lore 2", "Lore 3", "Lore 4"}, 0},      // centred: 62 + 29 - 122 < 0
+        {"Lore 3", 2, {"Glyphs", "Runes"}, 93},                        // 124 + 29 - 60
+        {"Wards", 1, {"Ward 1", "Ward 2", "Ward 3", "Ward 4"}, 124},   // centred 155 would leave the band
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        const std::uint32_t pressed = Index(skills, (std::string("Skills/") + c.press).c_str());
+        CSkillPictureButton* button = nullptr;
+        for (const CSkillButtonEntry& entry : page.GetRow(c.row - 1).entries)
+            if (entry.skill == pressed) button = entry.picture;
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        const CSkillButtonRow& row = page.GetRow(c.row);
+        EXPECT_EQ(row.offset, c.offset);
+        ASSERT_EQ(row.entries.size(), c.children.size());
+        for (std::size_t k = 0; k < row.entries.size(); ++k) {
+            const CSkillButtonEntry& entry = row.entries[k];
+            EXPECT_EQ(entry.skill, Index(skills, (std::string("Skills/") + c.children[k]).c_str())) << k;
+            const RECT rect = entry.picture->GetRect();
+            EXPECT_EQ(rect.left, page.GetMargin() + c.offset + 62 * static_cast<std::int32_t>(k)) << k;
+            EXPECT_EQ(rect.top, firstTop + 107 * c.row) << k;
+            EXPECT_EQ(rect.right - rect.left, 58);
+            EXPECT_EQ(rect.bottom - rect.top, 72);
+        }
+    }
+    EXPECT_TRUE(page.GetRow(2).entries.empty()) << "Wards replaced Lore's rows";
 }
 
 TEST_F(CharacterPages, TheServerAnswersAnExportWithoutLeavingAFileAndAClientWritesOnlyAnAwaitedAnswer)
