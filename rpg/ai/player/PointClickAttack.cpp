@@ -31,7 +31,8 @@ constexpr std::int32_t kLogNoLineOfSight = 12;
 
 void LogCannotSeeTarget(CLayerPart* character)
 {
-    CLocalizedCaption text("%s[Attacker] cannot see the target!");
+    static const CLocalizedCaption cannotSee("%s[Attacker] cannot see the target!");
+    CStr text(cannotSee);
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
     text.ReplaceFirst("%s[Attacker]", profile ? profile->GetUserAssignedName() : CStr(character->GetName()));
     CGameEventLog::GetInstance().AddEvent(kLogNoLineOfSight, text.GetCString(), character, -1);
@@ -90,9 +91,9 @@ bool CPointClickAI::CheckPrimaryWeapon(CLayerPart* object)
             filter.text = specifier->GetInteractionFilter();
             CContainerForPlugInBehaviors* its = PrimaryInteractionItem(object);
             if (!its || !its->MatchesInteractionFilter(filter)) {
+                static const CLocalizedCaption corpse("You cannot attack a corpse");
                 if (IsNewlyPressed(kPrimaryButton))
-                    CGameEventLog::GetInstance().AddEvent(kLogCorpse, CLocalizedCaption("You cannot attack a corpse").GetCString(),
-                                                          character, -1);
+                    CGameEventLog::GetInstance().AddEvent(kLogCorpse, corpse.GetCString(), character, -1);
                 return false;
             }
         }

@@ -9,8 +9,8 @@
 //
 // Contract: the key and context texts are not owned and must live as long as the caption (they
 // are string literals). Captions are meant to be static objects; one constructed after the table
-// was loaded keeps its English text. A caption stays registered until the process exits, so it
-// must not be destroyed earlier. Main thread only.
+// was loaded keeps its English text. A caption leaves the register when it is destroyed, so one
+// made for a moment is harmless, though it is never translated. Main thread only.
 
 #include "rpg/core/text/Str.h"
 
@@ -19,6 +19,7 @@ public:
     CLocalizedCaption(const char* key, const char* context = nullptr, int unused = 0);
     CLocalizedCaption(const CLocalizedCaption&) = delete;
     CLocalizedCaption& operator=(const CLocalizedCaption&) = delete;
+    ~CLocalizedCaption();
 
     const char* GetKey() const { return m_pszKey; }
 
@@ -28,7 +29,7 @@ private:
 
 // One registered caption and its context (null or empty for most).
 struct CLocalizedCaptionEntry {
-    CLocalizedCaption* m_pCaption;  // borrowed: captions live for the run
+    CLocalizedCaption* m_pCaption;  // borrowed: a caption takes its entry out when destroyed
     const char*        m_pszContext;  // borrowed: static text
 };
 

@@ -77,6 +77,19 @@ TEST_F(LocalizedStrings, LoadTranslatesExactlyTheRegisteredCaptionsItLists)
     EXPECT_STREQ(s_Plain.GetKey(), "Sword of Kings");
 }
 
+TEST_F(LocalizedStrings, ACaptionMadeForAMomentLeavesTheRegisterAndALaterLoadPassesItBy)
+{
+    const int registered = GetLocalizedCaptionCount();
+    {
+        const CLocalizedCaption momentary("Sword of Kings");
+        EXPECT_EQ(GetLocalizedCaptionCount(), registered + 1);
+    }
+    EXPECT_EQ(GetLocalizedCaptionCount(), registered);
+    Put("Local.txt", kLocalTxt);
+    ASSERT_TRUE(GetLocalizedStringTable().Load("Local.txt"));  // would write into the gone caption
+    EXPECT_STREQ(s_Plain.GetCString(), "Schwert der Koenige");
+}
+
 TEST_F(LocalizedStrings, MissingFileLeavesEnglish)
 {
     CLocalizedStringTable table;
