@@ -45,16 +45,19 @@ protected:
     void Run(const SessionScript& script) { Run(script, m_root); }
     static void Run(const SessionScript& script, const std::filesystem::path& game)
     {
-        std::ofstream(game / "session.txt") << script.Text();
         CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (game / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (game / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (game / "QURN").string() + "\" /SkipMovies"));
-        }
+        Start(qurn, script, game);
         EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    }
+    // Starts QURN of the game folder on the script, for runs side by side; Finish waits for it.
+    static void Start(CStartedProgram& qurn, const SessionScript& script, const std::filesystem::path& game)
+    {
+        std::ofstream(game / "session.txt") << script.Text();
+        CScopedVariable backend("PLATFORM_BACKEND", "headless");
+        CScopedVariable session("PLATFORM_SCRIPT", (game / "session.txt").c_str());
+        CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
+        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (game / "registry").c_str());
+        ASSERT_TRUE(qurn.Start('"' + (game / "QURN").string() + "\" /SkipMovies"));
     }
     // The quick save of this test's game folder loaded into a new game object of this process.
     void LoadQuickSave()
