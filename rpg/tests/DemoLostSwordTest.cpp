@@ -8,9 +8,10 @@
 // for him; a click on the first attacks it until it falls and drops its seeded loot. F9 quick
 // saves and the script closes the program.
 // The same script run at the same time in a second fresh game folder gives the same screenshots
-// and the same saved bytes but for the wall clock's date and time of the save (the virtual clock and the seeded random numbers make the run repeat); a second QURN run
-// loads the quick save from the main menu's load window, and the save, loaded by this process,
-// holds the gold, the goods and the quest where the script left them. The screenshots at the
+// and the same saved bytes but for the wall clock's date and time of the save (the virtual clock
+// and the seeded random numbers make the run repeat); a second QURN run loads the quick save from
+// the main menu's load window, and the save, loaded by this process, holds the gold, the goods
+// and the quest where the script left them. The screenshots at the
 // checkpoints are kept as digests in tests/data/LostSwordScreens.txt.
 
 #include "rpg/tests/DemoProgramTest.h"
