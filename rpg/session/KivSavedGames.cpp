@@ -5,7 +5,9 @@
 // A save is made whole in memory and then written as a new file renamed over the old one, so a
 // stream, zlib or disk failure answers false and keeps the old save. A load reads the whole file
 // and replaces the running game only when everything read: a damaged save answers false with
-// the message "Error Reading SaveGame.  Unable to restore save game." and the game goes on.
+// the message "Error Reading SaveGame.  Unable to restore save game." and the game goes on. A
+// saved game file ends in a check line of its bytes (SavedGameChecksum.h), which a load checks
+// before it reads anything.
 // Clients are told to load the save's map only after its body read.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
@@ -17,6 +19,7 @@
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/SavedGameChecksum.h"
 #include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/session/swap/TempFile.h"
@@ -120,7 +123,8 @@ bool CKivLayerHolder::SaveGameWhileBusy(const char* path)
     CObjectFileStream file;
     auto* buffer = new CFileBuf;
     bool saved = false;
-    if (file.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true) && WriteSavedGame(file, false, true))
+    if (file.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true) && WriteSavedGame(file, false, true) &&
+        AppendSavedGameChecksum(*buffer))
         saved = WriteWholeFile(path, *buffer);
     SetBusy(wasBusy);
     return saved;
@@ -167,12 +171,15 @@ bool CKivLayerHolder::LoadGame(const char* path)
     {
         const bool wasBusy = IsBusy();
         SetBusy(true);
-        if (CFileBuf* buffer = ReadWholeFile(path)) {
+        CFileBuf* file = ReadWholeFile(path);
+        if (CFileBuf* buffer = file ? TakeCheckedSavedGame(file) : nullptr) {
             CObjectFileStream stream;
             stream.OpenOnBuffer(buffer, kOpenRead, true);
             const std::uint32_t before = GetUniqueID();
             loaded = ReadSavedGame(stream, false);
             if (GetUniqueID() != before) ForgetPlayTimeSinceSave();
+        } else if (file) {
+            ReportUnreadableSave();
         }
         SetBusy(wasBusy);
     }

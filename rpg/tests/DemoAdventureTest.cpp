@@ -272,22 +272,7 @@ TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootTheSameWay
     for (const auto& [name, shot] : first.shots)
         EXPECT_TRUE(second.shots.at(name) == shot) << name << " differs in the second run";
 
-    const fs::path digests = fs::path(QURN_TEST_DATA) / "AdventureScreens.txt";
-    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
-        std::ofstream out(digests);
-        for (const auto& [name, shot] : first.shots) out << name << ' ' << std::hex << ScreenshotDigest(shot) << '\n';
-        return;
-    }
-    std::map<std::string, std::uint64_t> kept;
-    std::ifstream in(digests);
-    std::string name;
-    std::uint64_t digest = 0;
-    while (in >> name >> std::hex >> digest) kept[name] = digest;
-    for (const auto& [shotName, shot] : first.shots) {
-        const fs::path keep = fs::temp_directory_path() / ("qurn-adventure-" + shotName + ".tga");
-        EXPECT_EQ(ScreenshotDigest(shot), kept[shotName]) << shotName << " differs from the kept screenshot; this run's is " << keep;
-        if (ScreenshotDigest(shot) != kept[shotName]) std::ofstream(keep, std::ios::binary) << shot;
-    }
+    ExpectDigestsMatch(first.shots, "AdventureScreens.txt", "qurn-adventure-");
 }
 
 }  // namespace

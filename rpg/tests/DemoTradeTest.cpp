@@ -9,24 +9,14 @@
 // action). F9 then saves the game, and the quick save, loaded by this process, holds the goods
 // and the gold where the trade left them.
 
-#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
 
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MerchantAI.h"
 #include "rpg/content/MerchantSession.h"
-#include "rpg/core/objects/ObjectList.h"
-#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
-#include "rpg/screens/frontend/MainMenu.h"
-#include "rpg/session/GameCreation.h"
-#include "rpg/session/QURNLayerHolder.h"
-#include "rpg/world/Layer.h"
-
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,54 +39,7 @@ constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;    // and of the trader's
 constexpr int kBuySellX = 765, kBuySellY = 408;         // the window's Buy/Sell button
 constexpr int kRestWhileThePathIsTested = 12;           // passes
 
-class DemoTrade : public ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        CopyDemoGame(m_root);
-        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
-    }
-    void TearDown() override
-    {
-        delete GetGame();
-        ScreenTest::TearDown();
-    }
-    // Runs QURN through the script to its end, which must close it with 0.
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
-    // The quick save loaded into a new game object of this process.
-    void LoadQuickSave()
-    {
-        delete GetGame();
-        CreateGameSession();
-        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-        Game().SetActive(true);
-        ASSERT_TRUE(Game().LoadGame(CQURNLayerHolder::kQuickSavePath));
-        ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
-    }
-    CQURNLayerHolder& Game() { return *static_cast<CQURNLayerHolder*>(GetGame()); }
-    CLayerPart&       Hero() { return *Game().GetFirstPlayerCharacter(); }
-    CLayerPart*       Find(const char* name)
-    {
-        CObjectList found;
-        Game().GetCurrentActiveLayer()->GetSortList().NameQuery(found, name, 0, 0, 0);
-        CLayerPart* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
-        found.Clear();
-        return part;
-    }
-};
+using DemoTrade = DemoProgramTest;
 
 // How many of the inventory's items carry the name.
 std::uint32_t CountNamed(CAIInventory& inventory, const char* name)

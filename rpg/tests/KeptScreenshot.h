@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,30 @@ inline void ExpectDigestMatches(const std::string& image, const char* digestName
     const std::filesystem::path keep = std::filesystem::temp_directory_path() / keepName;
     EXPECT_EQ(ScreenshotDigest(image), kept) << "differs from the kept screenshot; this run's is " << keep;
     if (ScreenshotDigest(image) != kept) std::ofstream(keep, std::ios::binary) << image;
+}
+
+// Each named picture's digest must equal the one kept for its name in the tests' data folder's
+// list `digestsName` ("name digest" lines; UPDATE_QURN_SCREENSHOT writes the list instead); a
+// picture that differs is left in the temporary folder as `keepPrefix` + name + ".tga".
+inline void ExpectDigestsMatch(const std::map<std::string, std::string>& shots, const char* digestsName,
+                               const char* keepPrefix)
+{
+    const std::filesystem::path digests = std::filesystem::path(QURN_TEST_DATA) / digestsName;
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream out(digests);
+        for (const auto& [name, shot] : shots) out << name << ' ' << std::hex << ScreenshotDigest(shot) << '\n';
+        return;
+    }
+    std::map<std::string, std::uint64_t> kept;
+    std::ifstream in(digests);
+    std::string name;
+    std::uint64_t digest = 0;
+    while (in >> name >> std::hex >> digest) kept[name] = digest;
+    for (const auto& [shotName, shot] : shots) {
+        const std::filesystem::path keep = std::filesystem::temp_directory_path() / (keepPrefix + shotName + ".tga");
+        EXPECT_EQ(ScreenshotDigest(shot), kept[shotName]) << shotName << " differs from the kept screenshot; this run's is " << keep;
+        if (ScreenshotDigest(shot) != kept[shotName]) std::ofstream(keep, std::ios::binary) << shot;
+    }
 }
 
 // The file's bytes, empty when it is missing.

@@ -32,6 +32,11 @@ public:
         return Hover(fromX, fromY).Event("buttondown left").Pause().Hover(toX, toY).Wait(10).Event("buttonup left").Pause();
     }
     SessionScript& Key(const std::string& name) { return Event("keydown " + name).Event("keyup " + name).Pause(); }
+    // The key held down for the passes (an arrow key scrolls the view while it is held).
+    SessionScript& Hold(const std::string& name, unsigned long passes)
+    {
+        return Event("keydown " + name).Wait(passes).Event("keyup " + name).Pause();
+    }
     // Each character of the word typed, capitals with Shift held.
     SessionScript& Type(const std::string& word)
     {

@@ -549,7 +549,14 @@ std::uint32_t CMessageBlock::ReadListIndex(CVirtualArrayBase& list)
     const std::uint32_t count = table.GetCount(list);
     if (count == 0)
         return 0;
+    // Bits from past the data would name an entry (0xCF's) that the sender never referred to.
+    const bool shortBefore = m_bShortRead;
+    m_bShortRead = false;
     const std::uint32_t entry = ReadTruncated(count - 1);
+    const bool cut = m_bShortRead;
+    m_bShortRead |= shortBefore;
+    if (cut)
+        return 0;
     if (!table.IsNameKnown(list, entry)) {
         const char* name = ReadCString();
         if (!table.MapName(list, entry, name))

@@ -10,14 +10,16 @@
 
 namespace {
 
-// The client's side: the differences apply to the local copy only when the whole body arrived.
+// The client's side: the differences apply to the local copy only when the whole body arrived;
+// a cut body is refused.
 void ReceiveCharacterData(CMessageBlock& block)
 {
     CCharacterClientData& local = GetLocalCharacterClientData();
     std::unique_ptr<CCharacterClientData> incoming(new CCharacterClientData);
     incoming->CopyPropertiesFrom(local);
     incoming->ReadFromMessage(block);
-    if (!block.WasShortRead()) local.CopyPropertiesFrom(*incoming);
+    if (block.WasShortRead()) block.RejectMessage();
+    local.CopyPropertiesFrom(*incoming);
 }
 
 const CFunctionBlockReader s_ReceiveCharacterData("CNetPlayerInfoQURN::Client_ReciveCharacterData",

@@ -79,6 +79,18 @@ inline constexpr const char* kQuestStartState = "FindSword";
 inline constexpr const char* kSmithTree       = "Smith";
 inline constexpr const char* kSmithNode       = "Sword";
 inline constexpr const char* kGreetingNode    = "Greeting";  // the crypt door's balloon
+inline constexpr const char* kQuestReturnState = "Return";   // the sword found
+
+// The smith in person, in the town's north-west: a click on him talks about his sword. Until the
+// quest begins he asks again (his first reply takes it on and gives an advance of gold); while
+// the hero looks he waits; once the hero carries the sword the first reply hands it over, which
+// completes the quest and pays the reward. The sword lies in the chest in the crypt's east.
+inline constexpr const char* kSmith          = "Smith";
+inline constexpr const char* kSmithSword     = "Smith Sword";   // the item's file name
+inline constexpr const char* kCryptChest     = "Crypt Chest";
+inline constexpr int kSmithX = 200, kSmithY = 200;
+inline constexpr int kCryptChestX = 880, kCryptChestY = 260;
+inline constexpr int kSmithAdvance = 25, kSmithReward = 50;
 
 // The trade on the town's square: the trader, the part that keeps his stock (five healing
 // draughts and five rusty daggers each restock), his farewell and a pile of gold coins on the
@@ -125,8 +137,8 @@ std::string DemoGoblinLootAction();
 void WriteDemoCreationChoices();
 // The quest "Lost Sword" with its three journal states.
 void WriteDemoQuests();
-// The action that activates the quest's first state ("FindSword").
-std::string DemoQuestStartAction();
+// The action that activates the quest's state, by default its first ("FindSword").
+std::string DemoQuestStartAction(const char* state = demo::kQuestStartState);
 // The canvas converted to the screen depth (dithered or not) and, when asked, run-length packed.
 std::unique_ptr<CFrame> CompileDemoPicture(const CDemoCanvas& canvas, bool dither, bool pack);
 // A compiled sequence of the list: `count` frames painted on canvases of one size, each drawn
@@ -143,6 +155,10 @@ void WriteDemoHud();
 // log window's tab pictures.
 void WriteDemoDialogs();
 std::string DemoSmithTalkAction();
+// The smith standing in the town, whose click starts the conversation that suits the quest.
+std::string DemoSmithPart();
+// The crypt's chest: a click opens it, gives the hero the smith's sword and moves the quest on.
+std::string DemoCryptChestPart();
 // The gold coins (money when picked up), the merchants' "Buy Price" and "Sell Price" and the
 // trader's dialogue tree.
 void WriteDemoTrade();

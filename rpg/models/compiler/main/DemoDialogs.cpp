@@ -1,6 +1,9 @@
 // The demo's conversation: the smith (standing in for him, the crypt door) asks the hero about
-// his lost sword when the town first loads; the second reply takes the quest on. Also the look of
-// conversations: the dialogue display options and the log window's tabs.
+// his lost sword when the town first loads; the second reply takes the quest on. The smith in
+// person, clicked, says what suits the quest: he asks again (the first reply takes the quest on
+// with an advance of gold), waits for the sword, takes it (the first reply hands it over,
+// completing the quest for a reward) or thanks the hero. Also the look of conversations: the
+// dialogue display options and the log window's tabs.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
@@ -8,12 +11,64 @@
 #include "rpg/models/compiler/main/DemoFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 const std::string kNodeSeparator(60, '-');
 
 std::string DemoReply(const std::string& body) { return DemoNested("Reply", DemoObject("CDialogNodeReply", body)); }
+
+std::string DialogNode(const char* id, const char* text, const std::string& replies = "")
+{
+    return kNodeSeparator + "\n" +
+           DemoNested("Node", DemoObject("CDialogNode", DemoLine("Node ID", id) + DemoLine("Text", text) + replies));
+}
+
+std::string Actions(const std::vector<std::string>& actions)
+{
+    std::string items;
+    for (const std::string& action : actions) items += DemoNested("Action", action);
+    return DemoObject("CMultipleActionsAction", DemoNested("Action", DemoArray(items)));
+}
+
+// The smith's node for the player who clicked him.
+std::string SmithSays(const char* node)
+{
+    return DemoObject("CDisplayDialogTreeAction", DemoLine("Dialog Tree File", demo::kSmithTree) + DemoLine("Node ID", node) +
+                                                      DemoLine("Speaker", demo::kSmith) +
+                                                      DemoLine("Player Being Spoken To", "$instigator"));
+}
+
+std::string IfElse(const std::string& condition, const std::string& then, const std::string& otherwise)
+{
+    return DemoObject("CConditionalAction", DemoNested("Try Action", condition) + DemoNested("Succeed Action", then) +
+                                                DemoNested("Fail Action", otherwise));
+}
+
+std::string GiveGold(int amount)
+{
+    return DemoObject("CGiveMoneyToAllPlayersAction", DemoLine("Value to give", std::to_string(amount)));
+}
+
+// The smith's nodes when the hero talks to him in person.
+std::string SmithInPersonNodes()
+{
+    const std::string take = Actions({DemoQuestStartAction(), GiveGold(demo::kSmithAdvance)});
+    const std::string handOver =
+        Actions({DemoObject("CActionRemoveInventoryItem",
+                            DemoLine("Who to remove from", "$instigator") +
+                                DemoLine("Inventory Item To remove", std::string("Items/") + demo::kSmithSword)),
+                 DemoObject("CSetQuestSatusToCompletedAction", DemoLine("Quest", demo::kQuest)), GiveGold(demo::kSmithReward)});
+    return DialogNode("Again", "Still no sword, %<Player Name>%. Will you go down to the crypt for it?",
+                      DemoReply(DemoLine("Reply Text", "I will find it.") + DemoNested("Custom Action", take)) +
+                          DemoReply(DemoLine("Reply Text", "Not now."))) +
+           DialogNode("Waiting", "The crypt is east of the square, %<Player Name>%. Bring my sword back.") +
+           DialogNode("Found", "My sword! You found it, %<Player Name>%.",
+                      DemoReply(DemoLine("Reply Text", "Here it is.") + DemoNested("Custom Action", handOver)) +
+                          DemoReply(DemoLine("Reply Text", "Not yet."))) +
+           DialogNode("Thanks", "Thank you again, %<Player Name>%. The forge is yours to visit.");
+}
 
 // The log window's tabs, each in its own hue: a face of the hue, darker when normal, brighter
 // when pressed, lighter when the pointer rests on it.
@@ -47,18 +102,14 @@ void WriteDemoDialogs()
     PutDemoFile("Resources/Dialog Tree Display Options.txt",
                 DemoObject("CDialogTreeDisplayOptions", DemoLine("Dialog Window Skin Theme", "QURN HUD Skin Theme") +
                                                             DemoLine("Dialog Balloon Font", "Window Font")));
-    const std::string node =
-        DemoObject("CDialogNode",
-                   DemoLine("Node ID", demo::kSmithNode) +
-                       DemoLine("Text", "My sword is gone, %<Player Name>%. Will you look for it?") +
-                       DemoReply(DemoLine("Reply Text", "Not now.")) +
+    const std::string firstLoadNodes =
+        DialogNode(demo::kSmithNode, "My sword is gone, %<Player Name>%. Will you look for it?",
+                   DemoReply(DemoLine("Reply Text", "Not now.")) +
                        DemoReply(DemoLine("Reply Text", "I will find it.") +
-                                 DemoNested("Custom Action", DemoQuestStartAction())));
-    const std::string greeting = DemoObject("CDialogNode", DemoLine("Node ID", demo::kGreetingNode) +
-                                                               DemoLine("Text", "The old crypt door creaks in the wind."));
+                                 DemoNested("Custom Action", DemoQuestStartAction()))) +
+        DialogNode(demo::kGreetingNode, "The old crypt door creaks in the wind.");
     PutDemoFile(std::string("Resources/Dialog/") + demo::kSmithTree + ".DialogTree",
-                "CDialogTree\n{\n" + DemoLine("Name", demo::kSmithTree) + kNodeSeparator + "\n" +
-                    DemoNested("Node", node) + kNodeSeparator + "\n" + DemoNested("Node", greeting) + "}\n");
+                "CDialogTree\n{\n" + DemoLine("Name", demo::kSmithTree) + firstLoadNodes + SmithInPersonNodes() + "}\n");
 }
 
 std::string DemoSmithTalkAction()
@@ -74,4 +125,24 @@ std::string DemoSmithTalkAction()
                                                    DemoLine("Player Being Spoken To", "Player1"));
     return DemoObject("CMultipleActionsAction",
                       DemoNested("Action", DemoArray(DemoNested("Action", balloon) + DemoNested("Action", talk))));
+}
+
+std::string DemoSmithPart()
+{
+    const std::string carriesSword =
+        DemoObject("CActionCheckForInventoryItem", DemoLine("Who to give check", "$instigator") +
+                                                       DemoLine("Inventory Item To Check For", std::string("Items/") + demo::kSmithSword));
+    const std::string quest = DemoLine("Quest", demo::kQuest);
+    const std::string talk =
+        IfElse(DemoObject("CIsQuestCompletedAction", quest), SmithSays("Thanks"),
+               IfElse(carriesSword, SmithSays("Found"),
+                      IfElse(DemoObject("CWasQuestEverActivatedAction", quest), SmithSays("Waiting"), SmithSays("Again"))));
+    const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", demo::kSmith));
+    return DemoLevelPart("CEntityWalking",
+                         DemoLine("Name", demo::kSmith) + DemoLine("Model", "Hero") +
+                             DemoLine("Position X", std::to_string(demo::kSmithX)) +
+                             DemoLine("Position Y", std::to_string(demo::kSmithY)) +
+                             DemoActivity({profile, DemoObject("CAIInteractionSpecifier",
+                                                               DemoLine("Interaction Type", "GetCloseThenTrigger") +
+                                                                   DemoLine("X Radius", "40") + DemoNested("Action", talk))}));
 }

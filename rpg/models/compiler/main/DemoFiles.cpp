@@ -59,6 +59,18 @@ std::string DemoNested(const char* name, const std::string& value) { return std:
 
 std::string DemoArray(const std::string& items) { return "Array\n{\n" + items + "}\n"; }
 
+std::string DemoLevelPart(const char* className, const std::string& body)
+{
+    return DemoNested("Level Part", DemoObject(className, body));
+}
+
+std::string DemoActivity(const std::vector<std::string>& ais)
+{
+    std::string items;
+    for (const std::string& ai : ais) items += DemoNested("Activity", ai);
+    return DemoNested("Activity", DemoArray(items));
+}
+
 std::string DemoNumber(float value)
 {
     char text[32];

@@ -32,6 +32,10 @@ std::string DemoLine(const char* name, const std::string& value);
 std::string DemoNested(const char* name, const std::string& value);
 // An array value: "Array\n{\n" + items + "}\n".
 std::string DemoArray(const std::string& items);
+// A map's part: "Level Part=" and the object.
+std::string DemoLevelPart(const char* className, const std::string& body);
+// A part's "Activity" array of its AIs' objects.
+std::string DemoActivity(const std::vector<std::string>& ais);
 // A constant expression as a property's value.
 std::string DemoConstant(float value);
 // A number as the text objects write it (shortest form that reads back the same).

@@ -6,7 +6,8 @@
 //   starts the quest "Lost Sword". Coming near the door opens it; stepping into the open doorway
 //   takes the party down to the crypt. The trader stands on the square (DemoTrade.cpp).
 // - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
-//   three goblins patrol; the party arrives at "Crypt Stairs" in the west.
+//   three goblins patrol and a chest in the east holds the smith's sword; the party arrives at
+//   "Crypt Stairs" in the west. The smith stands in the town's north-west (DemoDialogs.cpp).
 // - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
 //   party comes near; the way in the south-east takes it to B's "Player1", and A is not expected
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
@@ -106,26 +107,17 @@ std::string Box(int left, int top, int right, int bottom)
     return Points({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
 }
 
-std::string Activity(const std::vector<std::string>& ais)
-{
-    std::string items;
-    for (const std::string& ai : ais) items += DemoNested("Activity", ai);
-    return DemoNested("Activity", DemoArray(items));
-}
-
-std::string Part(const char* className, const std::string& body) { return DemoNested("Level Part", DemoObject(className, body)); }
-
 // An invisible region that nothing collides with: a named place, or the area of a trigger.
 std::string Region(const char* name, int x, int y, int half, const std::vector<std::string>& ais = {})
 {
-    return Part("CFreeRangePoly", DemoLine("Name", name) + DemoLine("Collideable", "0") +
-                                      (ais.empty() ? DemoLine("Active", "0") : Activity(ais)) +
+    return DemoLevelPart("CFreeRangePoly", DemoLine("Name", name) + DemoLine("Collideable", "0") +
+                                      (ais.empty() ? DemoLine("Active", "0") : DemoActivity(ais)) +
                                       DemoLine("Polygon", Box(x - half, y - half, x + half, y + half)));
 }
 
 std::string Wall(int left, int top, int right, int bottom)
 {
-    return Part("CFreeRangePoly", DemoLine("Name", "Wall") + DemoLine("Polygon", Box(left, top, right, bottom)));
+    return DemoLevelPart("CFreeRangePoly", DemoLine("Name", "Wall") + DemoLine("Polygon", Box(left, top, right, bottom)));
 }
 
 // A trigger that runs `action` when a player character comes within `radius` of the region.
@@ -191,12 +183,12 @@ void WriteTown()
         DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kCryptMap) + DemoLine("New Location", demo::kCryptArrival));
     const std::string parts =
         Region(demo::kTownStart, 560, 560, 8) +
-        Part("CEntityAnimated", DemoLine("Name", demo::kCryptDoor) + DemoLine("Model", "Crypt Door") +
+        DemoLevelPart("CEntityAnimated", DemoLine("Name", demo::kCryptDoor) + DemoLine("Model", "Crypt Door") +
                                     DemoLine("Position X", "1000") + DemoLine("Position Y", "300") +
-                                    Activity({DemoObject("CDoorAI", "")})) +
+                                    DemoActivity({DemoObject("CDoorAI", "")})) +
         Region("Door Approach", 1000, 380, 8,
                {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kCryptDoor)))}) +
-        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)}) + DemoTradeParts();
+        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)}) + DemoTradeParts() + DemoSmithPart();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           Affiliation("Town") + DemoNested("First Load Action", firstLoad) +
@@ -206,7 +198,7 @@ void WriteTown()
 }
 
 // A goblin that patrols round where it stands, spots a player character within 260 pixels in
-// front of it and fights with its claws.
+// front of it and fights with its claws; a click on it attacks it.
 std::string Goblin(const char* name, int x, int y)
 {
     const std::string claws = DemoObject("CInventoryItem", DemoWeapon("Goblin Claws", 36, 1, 3));
@@ -220,13 +212,16 @@ std::string Goblin(const char* name, int x, int y)
                                                      DemoLine("Valid Targets", "Player"))) +
             DemoNested("Attack AI", DemoObject("CNormalAttackAI", DemoLine("Minimum Attack Distance", "24") +
                                                                        DemoLine("Move Buffer Zone", "8"))));
-    return Part("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+    return DemoLevelPart("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
                                       DemoLine("Stationary", "0") + DemoLine("Tries To Collide", "1") +
                                       DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
                                       DemoNested("Destroyed Script Action", DemoGoblinLootAction()) +
                                       DemoLine("Position X", std::to_string(x)) + DemoLine("Position Y", std::to_string(y)) +
                                       DemoLine("Home Pos X", std::to_string(x)) + DemoLine("Home Pos Y", std::to_string(y)) +
-                                      Activity({profile, inventory, brain}));
+                                      DemoActivity({profile, inventory, brain,
+                                                    DemoObject("CAIInteractionSpecifier",
+                                                               DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
+                                                                   DemoLine("X Radius", "0"))}));
 }
 
 void WriteCrypt()
@@ -244,7 +239,7 @@ void WriteCrypt()
     };
     const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) + Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) +
                               Wall(0, 192, 96, 608) + Wall(928, 192, kWidth, 608) + Goblin("Goblin 1", 560, 330) +
-                              Goblin("Goblin 2", 660, 470) + Goblin("Goblin 3", 780, 380);
+                              Goblin("Goblin 2", 660, 470) + Goblin("Goblin 3", 780, 380) + DemoCryptChestPart();
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           Affiliation("Crypt") + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
@@ -268,9 +263,9 @@ void WriteSwapMaps()
                                                               DemoLine("Return to map", "unlikely soon"));
     const std::string partsA =
         Region(demo::kMapAStart, 256, 224, 8) + Region(demo::kMapAFromB, 100, 340, 8) +
-        Part("CEntityAnimated", DemoLine("Name", demo::kMapAGate) + DemoLine("Model", "Crypt Door") +
+        DemoLevelPart("CEntityAnimated", DemoLine("Name", demo::kMapAGate) + DemoLine("Model", "Crypt Door") +
                                     DemoLine("Position X", "256") + DemoLine("Position Y", "120") +
-                                    Activity({DemoObject("CDoorAI", "")})) +
+                                    DemoActivity({DemoObject("CDoorAI", "")})) +
         Region("Gate Approach", 256, 200, 8,
                {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kMapAGate)))}) +
         Region("Way To B", 420, 300, 4, {TouchTrigger(18, toB)});
@@ -282,10 +277,10 @@ void WriteSwapMaps()
 std::string StandingGoblin(const char* name, int x, int y)
 {
     const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
-    return Part("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+    return DemoLevelPart("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
                                       DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
                                       DemoLine("Position X", std::to_string(x)) +
-                                      DemoLine("Position Y", std::to_string(y)) + Activity({profile}));
+                                      DemoLine("Position Y", std::to_string(y)) + DemoActivity({profile}));
 }
 
 // A chest west of the mouse scene's start, locked, that a click opens with its key (used up)
@@ -296,22 +291,22 @@ std::string LockedChestAndKey()
     const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
                                           DemoLine("Who to give to", "$instigator") + DemoLine("Delete Trigger", "1") +
                                               DemoLine("Inventory Item To Give", "Items/Chest Key"));
-    const std::string key = Part(
+    const std::string key = DemoLevelPart(
         "CEntityAnimated",
         DemoLine("Name", demo::kClicksKey) + DemoLine("Model", "Loot/Chest Key") +
             DemoLine("Position X", std::to_string(demo::kClicksKeyX)) +
             DemoLine("Position Y", std::to_string(demo::kClicksKeyY)) +
-            Activity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
+            DemoActivity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
                                                                 DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
     const std::string open = DemoObject("CActionGiveStandardInventoryItem",
                                         DemoLine("Who to give to", "$instigator") +
                                             DemoLine("Inventory Item To Give", "Items/Healing Draught"));
-    const std::string chest = Part(
+    const std::string chest = DemoLevelPart(
         "CEntityAnimated",
         DemoLine("Name", demo::kClicksChest) + DemoLine("Model", "Loot/Chest") +
             DemoLine("Position X", std::to_string(demo::kClicksChestX)) +
             DemoLine("Position Y", std::to_string(demo::kClicksChestY)) +
-            Activity({DemoObject("CAIInteractionSpecifier",
+            DemoActivity({DemoObject("CAIInteractionSpecifier",
                                  DemoLine("Interaction Type", "GetCloseThenTrigger") + DemoLine("X Radius", "30") +
                                      DemoLine("Is Locked", "1") + DemoLine("Inventory item to use as key", "Items/Chest Key") +
                                      DemoNested("Action", open))}));
@@ -326,19 +321,19 @@ void WriteClicksScene()
     const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
                                           DemoLine("Who to give to", "$instigator") + DemoLine("Delete Trigger", "1") +
                                               DemoLine("Inventory Item To Give", "Items/Short Sword"));
-    const std::string sword = Part(
+    const std::string sword = DemoLevelPart(
         "CEntityAnimated",
         DemoLine("Name", demo::kClicksSword) + DemoLine("Model", "Loot/Rusty Dagger") + DemoLine("Position X", "180") +
             DemoLine("Position Y", "380") +
-            Activity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
+            DemoActivity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
                                                                 DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
     const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
-    const std::string goblin = Part(
+    const std::string goblin = DemoLevelPart(
         "CEntityWalking",
         DemoLine("Name", demo::kClicksGoblin) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
             DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
             DemoLine("Position X", "240") + DemoLine("Position Y", "170") +
-            Activity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
+            DemoActivity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
                                                                   DemoLine("X Radius", "0"))}));
     const std::string parts = Region(demo::kClicksStart, 240, 300, 8) + Wall(360, 160, 376, 400) + Wall(376, 384, 520, 400) +
                               sword + goblin + LockedChestAndKey();

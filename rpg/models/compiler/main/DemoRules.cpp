@@ -247,6 +247,9 @@ void WriteItems()
     PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem",
               DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)) +
                   DemoLine("Inventory Window", "Loot/Short Sword"));
+    PutObject(std::string("Resources/Items/") + demo::kSmithSword + ".InventoryItem", "CInventoryItem",
+              DemoWeapon("Smith's Sword", 40, 8, 12) + DemoNested("Value", DemoConstant(40)) +
+                  DemoLine("Inventory Window", "Loot/Short Sword"));
     const struct {
         const char* name;
         int         value;

@@ -11,13 +11,6 @@ namespace {
 
 const std::string kNodeSeparator(60, '-');
 
-std::string LevelPart(const char* className, const std::string& body)
-{
-    return DemoNested("Level Part", DemoObject(className, body));
-}
-
-std::string Activity(const std::string& ais) { return DemoNested("Activity", DemoArray(ais)); }
-
 std::string Box(int x, int y, int half)
 {
     const std::string left = std::to_string(x - half), right = std::to_string(x + half);
@@ -74,30 +67,27 @@ std::string DemoTradeParts()
                                          DemoLine("LayerPart name of merchants inventory", demo::kTraderStock) +
                                              DemoNested("After Closed Action", FarewellAction()));
     const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", demo::kTrader));
-    const std::string trader = LevelPart(
+    const std::string trader = DemoLevelPart(
         "CEntityWalking",
         DemoLine("Name", demo::kTrader) + DemoLine("Model", "Hero") + DemoLine("Position X", std::to_string(demo::kTraderX)) +
             DemoLine("Position Y", std::to_string(demo::kTraderY)) +
-            Activity(DemoNested("Activity", profile) +
-                     DemoNested("Activity", DemoObject("CAIInteractionSpecifier",
-                                                       DemoLine("Interaction Type", "GetCloseThenTrigger") +
-                                                           DemoLine("X Radius", "40") + DemoNested("Action", trade)))));
+            DemoActivity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTrigger") +
+                                                                         DemoLine("X Radius", "40") + DemoNested("Action", trade))}));
     const std::string merchant = DemoObject(
         "CMerchantAI", DemoLine("Display Name", demo::kTrader) +
                            DemoNested("Items", DemoArray(StockLine(5, "Items/Healing Draught") + StockLine(5, "Items/Rusty Dagger"))));
-    const std::string stock = LevelPart(
+    const std::string stock = DemoLevelPart(
         "CFreeRangePoly", DemoLine("Name", demo::kTraderStock) + DemoLine("Collideable", "0") +
-                              Activity(DemoNested("Activity", merchant) + DemoNested("Activity", DemoObject("CAIInventory", ""))) +
+                              DemoActivity({merchant, DemoObject("CAIInventory", "")}) +
                               DemoLine("Polygon", Box(demo::kTraderX, demo::kTraderY - 60, 8)));
     const std::string pickUp = DemoObject("CActionGiveStandardInventoryItem",
                                           DemoLine("Who to give to", "$instigator") + DemoLine("Delete Trigger", "1") +
                                               DemoLine("Notify Player", "0") + DemoLine("Inventory Item To Give", "Items/Gold Coins"));
-    const std::string gold = LevelPart(
+    const std::string gold = DemoLevelPart(
         "CEntityAnimated",
         DemoLine("Name", demo::kGoldPile) + DemoLine("Model", "Loot/Gold Coins") +
             DemoLine("Position X", std::to_string(demo::kGoldPileX)) + DemoLine("Position Y", std::to_string(demo::kGoldPileY)) +
-            Activity(DemoNested("Activity", DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
-                                                                                    DemoLine("X Radius", "30") +
-                                                                                    DemoNested("Action", pickUp)))));
+            DemoActivity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
+                                                                    DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
     return trader + stock + gold;
 }

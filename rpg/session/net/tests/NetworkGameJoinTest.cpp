@@ -17,6 +17,7 @@
 #include "rpg/session/net/JoinPasswordGuesses.h"
 #include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -174,7 +176,12 @@ public:
     void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password,
                      std::uint32_t colour1 = 0, std::uint32_t colour2 = 0)
     {
-        CMessageBlock& block = m_ToServer;
+        WriteOptions(m_ToServer, name, build, password, colour1, colour2);
+        session.SendAndReset(0, m_ToServer);
+    }
+    static void WriteOptions(CMessageBlock& block, const char* name, std::uint32_t build, const char* password,
+                             std::uint32_t colour1 = 0, std::uint32_t colour2 = 0)
+    {
         block.BeginBlock(CClientOptionsToServerBlockReader::Get(), 0);
         block.WriteString(name);
         block.WriteU32(colour1);
@@ -182,7 +189,6 @@ public:
         block.WriteBool(true);
         block.WriteU32(build);
         block.WriteString(password);
-        session.SendAndReset(0, block);
     }
 
     // `count` blocks in one message.
@@ -486,6 +492,65 @@ TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
     CChatMessageFromServerBlockReader::Get().Send(fromServer, line.c_str(), 0);
     ASSERT_TRUE(ReadPeerMessage(received, fromServer.GetData(), fromServer.GetSize()));
     EXPECT_TRUE(HasMessage(*m_game, line.substr(0, CChatMessageFromServerBlockReader::kMaxLineLength).c_str()));
+}
+
+// Every file under the folder, by path, but the store of the player numbers that joins hand out.
+std::vector<std::string> FilesUnder(const char* folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "Servers.txt") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A client's save and load requests reach the host only as chat lines; a call that only the host
+// may make (to its clients) sent by a client drops that client and changes nothing on the host.
+TEST_F(NetworkGameJoinTest, AClientsRequestsAndHostOnlyCallsChangeNothingOnTheHost)
+{
+    Host("");
+    const CLayer* map = m_game->GetCurrentActiveLayer();
+    const std::vector<std::string> files = FilesUnder(".");
+    {
+        CJoinedRawClient raw(*m_game, "127.0.0.5", "Asker");
+        ASSERT_TRUE(raw.m_bJoined);
+        raw.SendOptions("");
+        raw.SendChat(raw.Session(), "Save game requested.");
+        raw.SendChat(raw.Session(), "Load last saved game requested.");
+        ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, "Raw: Load last saved game requested."); }));
+        EXPECT_TRUE(HasMessage(*m_game, "Raw: Save game requested."));
+        EXPECT_EQ(m_game->GetOverlayText().GetLength(), 0) << "no \"Game Saving...\"";
+    }
+    struct SCase {
+        const char*                               call;
+        std::function<void(CMessageBlock& block)> write;
+    };
+    const SCase cases[] = {
+        {"CKivLayerHolder::Client_ReciveOverlayTextFromServer",
+         [](CMessageBlock& block) { block.WriteString("Taken over"); block.WriteU32(0x40A00000u); block.WriteBool(false); }},
+        {"CKivLayerHolder::Client_LoadNewMap", [](CMessageBlock& block) { block.WriteString("Hall"); block.WriteBool(true); }},
+        {"CKivLayerHolder::Client_NISFastForwardBegining", [](CMessageBlock&) {}},
+    };
+    const char* addresses[] = {"127.0.0.6", "127.0.0.7", "127.0.0.8"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].call);
+        CJoinedRawClient raw(*m_game, addresses[i], "Caller");
+        ASSERT_TRUE(raw.m_bJoined);
+        CMessageBlock any;  // a stream that may name every reader
+        any.BuildReaderList(0);
+        CRawClient::WriteOptions(any, "Caller", 2993, "");
+        raw.Session().SendAndReset(0, any);
+        ASSERT_TRUE(raw.RunUntil([&] { return raw.Record().m_bAdmitted; }));
+        const CFunctionBlockReader* call = CFunctionBlockReader::Find(cases[i].call);
+        ASSERT_NE(call, nullptr);
+        ASSERT_TRUE(any.BeginBlock(*call, 0));
+        cases[i].write(any);
+        raw.Session().SendAndReset(0, any);
+        ASSERT_TRUE(raw.RunUntil([&] { return FindPlayer("Caller") == nullptr; })) << "the caller is dropped";
+        EXPECT_EQ(m_game->GetOverlayText().GetLength(), 0);
+        EXPECT_EQ(m_game->GetCurrentActiveLayer(), map);
+    }
+    EXPECT_EQ(FilesUnder("."), files) << "nothing saved or loaded";
 }
 
 // Ann joins, chats and leaves; Bob joins and sees Ann's line; Ann joins again with her number.

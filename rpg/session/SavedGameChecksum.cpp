@@ -1,0 +1,43 @@
+#include "rpg/session/SavedGameChecksum.h"
+
+#include "rpg/core/files/Crc32.h"
+#include "rpg/core/files/FileBuf.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr char        kFormat[] = "\n#### CRC32 %08x ####\n";
+constexpr std::size_t kLineLength = 26;
+
+std::string CheckLine(const std::uint8_t* bytes, std::size_t count)
+{
+    char line[kLineLength + 1];
+    std::snprintf(line, sizeof line, kFormat, static_cast<unsigned>(Crc32End(Crc32Update(Crc32Begin(), bytes, count))));
+    return std::string(line, kLineLength);
+}
+
+}  // namespace
+
+bool AppendSavedGameChecksum(CFileBuf& buffer)
+{
+    const std::string line = CheckLine(buffer.GetData(), static_cast<std::size_t>(buffer.GetSize()));
+    return buffer.Seek(buffer.GetSize()) &&
+           buffer.Write(line.data(), static_cast<int>(line.size())) == static_cast<int>(line.size());
+}
+
+CFileBuf* TakeCheckedSavedGame(CFileBuf* file)
+{
+    const std::unique_ptr<CFileBuf> whole(file);
+    if (!whole || whole->GetSize() < static_cast<int>(kLineLength)) return nullptr;
+    const std::size_t body = static_cast<std::size_t>(whole->GetSize()) - kLineLength;
+    const std::uint8_t* bytes = whole->GetData();
+    if (std::memcmp(bytes + body, CheckLine(bytes, body).data(), kLineLength) != 0) return nullptr;
+    void* copy = ::operator new(body ? body : 1);
+    std::memcpy(copy, bytes, body);
+    return new CFileBuf(copy, static_cast<int>(body), true);
+}

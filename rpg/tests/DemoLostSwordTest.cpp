@@ -1,0 +1,240 @@
+// The demo adventure played as a player plays it, through QURN itself on the headless back end
+// by one session script: the ready-made Corin begins and first waves off the question the smith
+// asks as the town loads ("Not now."); the arrow keys scroll the view to the town's north-west,
+// where clicks walk him up to the smith, whose first reply ("I will find it.") takes the quest
+// "Lost Sword" on with an advance of 25 gold. Scrolled to the square, a click on the trader opens
+// the trade, and Corin buys a healing draught for 22 of it; Escape ends the trade. Scrolled up to
+// the crypt door, clicks walk him to it and through it onto "Demo/Crypt", where the goblins come
+// for him; a click on the first attacks it until it falls and drops its seeded loot. F9 quick
+// saves and the script closes the program.
+// The same script run at the same time in a second fresh game folder gives the same screenshots
+// and the same saved bytes but for the wall clock's date and time of the save (the virtual clock
+// and the seeded random numbers make the run repeat); a second QURN run loads the quick save from
+// the main menu's load window, and the save, loaded by this process, holds the gold, the goods
+// and the quest where the script left them. The screenshots at the
+// checkpoints are kept as digests in tests/data/LostSwordScreens.txt.
+
+#include "rpg/tests/DemoProgramTest.h"
+#include "rpg/tests/KeptScreenshot.h"
+
+#include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/AIInventory.h"
+#include "rpg/content/DialogTreeDisplay.h"
+#include "rpg/content/DialogTreeInProgress.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/content/QuestDefinition.h"
+#include "rpg/content/QuestStatus.h"
+#include "rpg/content/QuestStatusManager.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/script/Action.h"
+#include "rpg/world/entities/EntityDestructable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Screen points of the demo at 800 x 600.
+constexpr int kCorinRowX = 37, kCorinRowY = 148;          // the creator's ready-made list
+constexpr int kBeginX = 437, kBeginY = 565;               // the creator's Begin
+constexpr int kFirstReplyX = 472, kFirstReplyY = 523;     // the dialogue window's first reply, in the button bar
+constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;      // the merchant window's first item of the trader's
+constexpr int kBuySellX = 765, kBuySellY = 408;           // the window's Buy/Sell button
+constexpr int kFirstSaveRowX = 100, kFirstSaveRowY = 165; // the load window's first row
+constexpr int kLoadX = 215, kLoadY = 473;                 // the load window's Load
+constexpr int kRestWhileThePathIsTested = 12;             // passes
+constexpr int kScrollPasses = 60;                         // an arrow key held to the map's edge
+constexpr int kSettlePasses = 40;                         // the view coming to rest after it
+constexpr float kDraughtPrice = 22.0f;                    // 1.5 times its value of 15, rounded half to even
+
+// The checkpoints' screenshots, by name, in the order the script takes them.
+const char* const kCheckpoints[] = {"Smith", "QuestTaken", "Bought", "Crypt", "GoblinDown"};
+
+class DemoLostSword : public DemoProgramTest {
+protected:
+    // The whole adventure, its screenshots written into the game folder.
+    static SessionScript Adventure(const fs::path& game)
+    {
+        SessionScript script(150);
+        const auto walk = [&script](int x, int y, unsigned long passes) {
+            script.Hover(x, y).Wait(kRestWhileThePathIsTested).Click(x, y).Wait(passes);
+        };
+        const auto scroll = [&script](const char* key) { script.Hover(400, 300).Hold(key, kScrollPasses).Wait(kSettlePasses); };
+        const auto shot = [&script, &game](const char* name) { script.Screenshot(game / (std::string(name) + ".tga")); };
+        script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
+        script.Click(kFirstReplyX, kFirstReplyY).Wait(20);  // "Not now." to the question at the town's first load
+        // The view at the town's top left: the smith stands at his map point.
+        scroll("Up");
+        scroll("Left");
+        walk(demo::kSmithX + 40, demo::kSmithY + 60, 200);  // out of the fog round him
+        walk(demo::kSmithX, demo::kSmithY + 5, 60);
+        shot("Smith");
+        script.Click(kFirstReplyX, kFirstReplyY).Wait(20);
+        shot("QuestTaken");
+        // The view at the town's bottom right, the trader on the square near its top.
+        scroll("Right");
+        scroll("Down");
+        walk(280, 65, 700);
+        script.Click(kGoodsFirstX, kGoodsFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40);
+        shot("Bought");
+        script.Key("Esc").Wait(20);
+        // The view at the town's top right: the door, and through it the crypt.
+        scroll("Up");
+        walk(520, 370, 400);
+        walk(520, 300, 250);
+        shot("Crypt");
+        // The goblins see him and come; a click on the first fights it until it falls.
+        walk(347, 240, 140);
+        script.Hover(483, 150).Wait(kRestWhileThePathIsTested).Click(483, 150).Wait(180);
+        shot("GoblinDown");
+        script.Key("F9").Wait(10);
+        return script.Close();
+    }
+    fs::path QuickSaveFile(const fs::path& game) const { return game / "Data" / "SaveGames" / "QuickSave.sav"; }
+};
+
+// The saved game without what the wall clock writes into it: its summary's date and time of the
+// save (the load window shows them), and so the check line at its end.
+std::string WithoutSaveDate(std::string save)
+{
+    constexpr std::size_t kCheckLine = 26;
+    save.resize(save.size() > kCheckLine ? save.size() - kCheckLine : 0);
+    for (const char* field : {"Save Date and Time=", "SaveDateAndTimeNumeric="})
+        if (const std::size_t at = save.find(field); at != std::string::npos)
+            save.erase(at, save.find('\n', at) - at);
+    return save;
+}
+
+// How many of the inventory's items carry the name.
+std::uint32_t CountNamed(const CAIInventory& inventory, const char* name)
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < inventory.GetItemCount(); ++i)
+        if (const CInventoryItem* item = inventory.GetItemAt(i); item && item->GetDisplayName().Compare(CStr(name)) == 0) ++count;
+    return count;
+}
+
+TEST_F(DemoLostSword, TheAdventurePlayedByClicksRepeatsAndItsQuickSaveLoadsInASecondRun)
+{
+    // The two runs one after the other (side by side, each would get half the core a busy
+    // machine leaves), each in a game folder of its own.
+    const fs::path again = m_root / "again";
+    MakeGameFolder(again);
+    for (const fs::path& folder : {m_root, again}) {
+        CStartedProgram run;
+        Start(run, Adventure(folder), folder);
+        EXPECT_EQ(run.Finish(kScriptedRunBoundMilliseconds), 0u) << folder;
+    }
+    std::map<std::string, std::string> shots;
+    for (const char* name : kCheckpoints) {
+        const std::string file = std::string(name) + ".tga";
+        shots[name] = ReadBytes(m_root / file);
+        EXPECT_FALSE(shots[name].empty()) << name;
+        EXPECT_TRUE(ReadBytes(again / file) == shots[name]) << name << " differs in the second run";
+    }
+    const std::string saved = ReadBytes(QuickSaveFile(m_root));
+    ASSERT_FALSE(saved.empty()) << "F9 saved nothing";
+    EXPECT_TRUE(WithoutSaveDate(ReadBytes(QuickSaveFile(again))) == WithoutSaveDate(saved))
+        << "the second run saved other bytes than the date";
+
+    // A second QURN run in the first folder loads the quick save from the main menu.
+    SessionScript load(150);
+    load.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20);
+    load.Screenshot(m_root / "Reloaded.tga");
+    Run(load.Close());
+    shots["Reloaded"] = ReadBytes(m_root / "Reloaded.tga");
+    ExpectDigestsMatch(shots, "LostSwordScreens.txt", "qurn-lost-sword-");
+
+    LoadQuickSave();
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kCryptMap);
+    const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice) << "the smith's advance less the draught";
+    EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u);
+    EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 1u) << "the town's first load gave it";
+    const CQuestStatusManager* quests = GetQuestStatusManager();
+    ASSERT_NE(quests, nullptr);
+    const CQuestStatus* quest = quests->FindQuestStatus(GetQuestList().FindIndexByName(demo::kQuest, 0));
+    ASSERT_NE(quest, nullptr) << "the quest was taken on";
+    EXPECT_EQ(quest->GetStatusCode(), 0u) << "active";
+    int fallen = 0, loot = 0;
+    for (const char* name : {"Goblin 1", "Goblin 2", "Goblin 3"})
+        if (const auto* goblin = dynamic_cast<const CEntityDestructable*>(Find(name))) fallen += goblin->GetHitPoints() == 0.0f;
+    EXPECT_EQ(fallen, 1);
+    CObjectList all;
+    const RECT everywhere{0, 0, 1024, 768};
+    Game().GetCurrentActiveLayer()->GetSortList().AreaQuery(all, &everywhere, 0, 0, 0, 0);
+    for (std::uint32_t i = 0; i < all.GetCount(); ++i)
+        if (const auto* part = dynamic_cast<const CEntityBase*>(static_cast<CLayerPart*>(all[i])))
+            loot += std::string(part->GetModelName()).rfind("Loot/", 0) == 0 && std::string(part->GetName()) != demo::kCryptChest;
+    all.Clear();
+    EXPECT_EQ(loot, 1) << "the fallen goblin's loot lies on the ground";
+}
+
+// The smith's conversation and the crypt's chest in this process, as the clicks run them: the
+// smith first asks again, and his first reply takes the quest on with the advance; then he waits
+// for the sword; the chest gives it and moves the quest on ("Return"); then he takes it, and his
+// first reply hands it over, completing the quest for the reward; after that he only thanks.
+TEST_F(DemoLostSword, TheSmithSaysWhatSuitsTheQuestAndTheCryptChestHoldsHisSword)
+{
+    CreateGameSession();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    Game().SetActive(true);
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    CDialogTreeDisplay::CancelDialogOf(&Hero());
+    CLayerPart* smith = Find(demo::kSmith);
+    ASSERT_NE(smith, nullptr);
+    CAIInteractionSpecifier* click = FindInteractionSpecifier(smith);
+    ASSERT_TRUE(click && click->GetAction());
+    const auto talk = [&] {
+        CDialogTreeDisplay::CancelDialogOf(&Hero());
+        click->GetAction()->Execute(Game().GetCurrentActiveLayer(), smith, click, &Hero());
+        const CDialogTreeInProgress* talking = GetDialogInProgress(&Hero());
+        return std::string(talking ? talking->GetNodeID().GetCString() : "(none)");
+    };
+    const auto firstReply = [&] { CDialogTreeDisplay::EndNode(&Hero(), 0, false, true, true); };
+    const CAIInventory& inventory = *CAIInventory::GetFromLayerPart(&Hero());
+    const std::uint32_t questIndex = GetQuestList().FindIndexByName(demo::kQuest, 0);
+    const auto quest = [&] { return GetQuestStatusManager()->FindQuestStatus(questIndex); };
+
+    EXPECT_EQ(talk(), "Again");
+    EXPECT_EQ(quest(), nullptr);
+    firstReply();
+    ASSERT_NE(quest(), nullptr);
+    EXPECT_EQ(quest()->GetStatusCode(), 0u);
+    EXPECT_EQ(inventory.GetMoney(), float(demo::kSmithAdvance));
+    EXPECT_EQ(talk(), "Waiting");
+
+    std::unique_ptr<CLayer> crypt(Game().LoadMap(demo::kCryptMap, 2));
+    ASSERT_NE(crypt, nullptr);
+    CObjectList found;
+    crypt->GetSortList().NameQuery(found, demo::kCryptChest, 0, 0, 0);
+    ASSERT_EQ(found.GetCount(), 1u);
+    auto* chest = static_cast<CLayerPart*>(found[0]);
+    found.Clear();
+    CAIInteractionSpecifier* open = FindInteractionSpecifier(chest);
+    ASSERT_TRUE(open && open->GetAction());
+    EXPECT_TRUE(open->GetAction()->Execute(crypt.get(), chest, open, &Hero()));
+    EXPECT_EQ(CountNamed(inventory, "Smith's Sword"), 1u);
+    const CQuestDefinition* definition = GetQuestList().GetAt(questIndex);
+    ASSERT_NE(definition, nullptr);
+    std::uint32_t returnState = 0;
+    while (definition->GetState(returnState) && definition->GetState(returnState)->GetID().Compare(CStr(demo::kQuestReturnState)) != 0)
+        ++returnState;
+    EXPECT_TRUE(quest()->IsCurrentState(returnState)) << "the sword found";
+
+    EXPECT_EQ(talk(), "Found");
+    firstReply();
+    EXPECT_EQ(CountNamed(inventory, "Smith's Sword"), 0u) << "handed over";
+    EXPECT_EQ(quest()->GetStatusCode(), 2u) << "completed";
+    EXPECT_EQ(inventory.GetMoney(), float(demo::kSmithAdvance + demo::kSmithReward));
+    EXPECT_EQ(talk(), "Thanks");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The fixture of the tests that play the demo through QURN itself on the headless back end: each
+// test's game folder holds the demo and a copy of the program, which a session script drives to
+// its end; the quick save it leaves can then be loaded into a game object of the test process.
+
+#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/SessionScript.h"
+
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/world/Layer.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class DemoProgramTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        MakeGameFolder(m_root);
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+    // The demo and the program copied into the folder.
+    static void MakeGameFolder(const std::filesystem::path& game)
+    {
+        CopyDemoGame(game);
+        std::filesystem::copy_file(QURN_PROGRAM, game / "QURN");
+    }
+    // Runs QURN of the game folder (this test's by default) through the script to its end, which
+    // must close it with 0.
+    void Run(const SessionScript& script) { Run(script, m_root); }
+    static void Run(const SessionScript& script, const std::filesystem::path& game)
+    {
+        CStartedProgram qurn;
+        Start(qurn, script, game);
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    }
+    // Starts QURN of the game folder on the script, for runs side by side; Finish waits for it.
+    static void Start(CStartedProgram& qurn, const SessionScript& script, const std::filesystem::path& game)
+    {
+        std::ofstream(game / "session.txt") << script.Text();
+        CScopedVariable backend("PLATFORM_BACKEND", "headless");
+        CScopedVariable session("PLATFORM_SCRIPT", (game / "session.txt").c_str());
+        CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
+        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (game / "registry").c_str());
+        ASSERT_TRUE(qurn.Start('"' + (game / "QURN").string() + "\" /SkipMovies"));
+    }
+    // The quick save of this test's game folder loaded into a new game object of this process.
+    void LoadQuickSave()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        Game().SetActive(true);
+        ASSERT_TRUE(Game().LoadGame(CQURNLayerHolder::kQuickSavePath));
+        ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+        ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    }
+    CQURNLayerHolder& Game() { return *static_cast<CQURNLayerHolder*>(GetGame()); }
+    CLayerPart&       Hero() { return *Game().GetFirstPlayerCharacter(); }
+    // The part of the current map with the name; null when there is none.
+    CLayerPart* Find(const char* name)
+    {
+        CObjectList found;
+        Game().GetCurrentActiveLayer()->GetSortList().NameQuery(found, name, 0, 0, 0);
+        CLayerPart* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    }
+};
