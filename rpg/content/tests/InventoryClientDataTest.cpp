@@ -301,17 +301,7 @@ TEST_F(InventoryClientDataTest, AClientsSheetShowsItsInventoryAndTheMerchantsSto
     // The client's close call ends the trade here.
     EXPECT_TRUE(RunFrames(game, [&] { return GetMerchantInventoryPlayerIsTalkingTo(ann) == nullptr; }));
     EXPECT_FALSE(IsNpcInDialog(trader));
-    ASSERT_EQ(write(done[1], "d", 1), 1);
-    const auto frame = [&] {
-        game.Update(kTestFrameSeconds);
-        game.Draw();
-    };
-    EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
-    game.GetNetSession()->Close();
-    for (int* fds : {go, done}) {
-        close(fds[0]);
-        close(fds[1]);
-    }
+    EXPECT_EQ(FinishClientChild(client, game, go, done), 0);
 }
 
 }  // namespace

@@ -139,17 +139,7 @@ TEST_F(CharacterExportNetworkTest, AClientsExportWritesTheServersCopyUnderItsNam
     EXPECT_EQ(copy->GetProfile()->GetSkillPoints(), kHostsSkillPoints) << "the server's copy";
     EXPECT_EQ(CharacterFiles(), std::vector<std::string>{"Ann Copy.RPG"}) << "the server's temporary file is gone";
 
-    ASSERT_EQ(write(done[1], "d", 1), 1);
-    const auto frame = [&] {
-        game.Update(kTestFrameSeconds);
-        game.Draw();
-    };
-    EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
-    game.GetNetSession()->Close();
-    for (int* fds : {go, done}) {
-        close(fds[0]);
-        close(fds[1]);
-    }
+    EXPECT_EQ(FinishClientChild(client, game, go, done), 0);
 }
 
 }  // namespace

@@ -204,17 +204,7 @@ TEST_F(HudNetworkTest, AClientsStatBarTargetsEquipsAndAsksForAPauseThroughTheHos
     const double before = CLayerHolder::GetGameTime();
     EXPECT_TRUE(RunFrames(game, [&] { return CLayerHolder::GetGameTime() > before; })) << "the game runs on";
 
-    ASSERT_EQ(write(done[1], "d", 1), 1);
-    const auto frame = [&] {
-        game.Update(kTestFrameSeconds);
-        game.Draw();
-    };
-    EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
-    game.GetNetSession()->Close();
-    for (int* fds : {go, done}) {
-        close(fds[0]);
-        close(fds[1]);
-    }
+    EXPECT_EQ(FinishClientChild(client, game, go, done), 0);
 }
 
 }  // namespace

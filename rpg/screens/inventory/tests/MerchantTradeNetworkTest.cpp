@@ -305,17 +305,7 @@ TEST_F(MerchantTradeNetworkTest, TheClientsWindowBuysRefusesAsksAndTheHostKeepsI
     const std::uint32_t hand = GetCharacterSlotTypeList().FindIndexByName("Hand", 0);
     EXPECT_EQ(CAICharacterProfile::GetFromLayerPart(ann)->GetEquippedItem(hand, 0), nullptr);
 
-    ASSERT_EQ(write(done[1], "d", 1), 1);
-    const auto frame = [&] {
-        game.Update(kTestFrameSeconds);
-        game.Draw();
-    };
-    EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
-    game.GetNetSession()->Close();
-    for (int* fds : {go, done}) {
-        close(fds[0]);
-        close(fds[1]);
-    }
+    EXPECT_EQ(FinishClientChild(client, game, go, done), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -78,6 +80,22 @@ bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+int FinishClientChild(CChildProcessGuard& client, CLayerHolder& game, int go[2], int done[2])
+{
+    int code = -1;
+    if (write(done[1], "d", 1) == 1)
+        code = client.Wait(std::chrono::seconds(120), [&] {
+            game.Update(kTestFrameSeconds);
+            game.Draw();
+        });
+    game.GetNetSession()->Close();
+    for (int* fds : {go, done}) {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    return code;
 }
 
 CGameClient::CGameClient(const char* folder, const char* address)

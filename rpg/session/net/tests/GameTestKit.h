@@ -36,6 +36,12 @@ bool    HostNewGameOnHall(CKivLayerHolder& game, const char* address);
 // holds; false after 60 s.
 bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {});
 
+class CChildProcessGuard;
+// The host's end of a test whose game client runs in a child process: tells the child through
+// the `done` pipe to finish, runs the host's frames until it exits, closes the host's session and
+// both pipes. The child's exit code; -1 when it outlives 120 s.
+int FinishClientChild(CChildProcessGuard& client, CLayerHolder& game, int go[2], int done[2]);
+
 // A game whose data has no loading pictures and whose new games make no characters: tests put
 // their own on the map; joining players get MakeCharacter's.
 class CTestGame : public CKivLayerHolder {
