@@ -3,9 +3,8 @@
 // the event log in it once the smith's opening question is answered. F1 opens the help page above the lower HUD with the Help button down, and
 // F1 again closes it. The screens equal the kept ones.
 
-#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
 
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 
@@ -25,42 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoButtonBar : public ScreenTest {
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        CopyDemoGame(m_root);
-        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
-    }
-
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
-    // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
-    // per pixel keep it.
-    static bool Shows(const fs::path& shot, int x, int y, std::uint32_t colour)
-    {
-        int                               width = 0, height = 0;
-        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
-        if (pixels.empty()) return false;
-        const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>(pixel >> shift & 0xFFu) - static_cast<int>(colour >> shift & 0xFFu)) > 8)
-                return false;
-        return true;
-    }
-};
+using DemoButtonBar = DemoProgramTest;
 
 // The demo's help page has a gold rule 20 pixels below its top; the Help button's pressed picture
 // a gold rim at its left edge (x 752, from y 572).

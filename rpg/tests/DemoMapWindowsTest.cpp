@@ -7,9 +7,8 @@
 // takes the party to the town. The screens equal the kept ones; the quick save taken at the end,
 // loaded by this process, has the hero in the town.
 
-#include "rpg/tests/DemoGame.h"
+#include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
 
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
@@ -35,19 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoMapWindows : public ScreenTest {
+class DemoMapWindows : public DemoProgramTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        CopyDemoGame(m_root);
-        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
-    }
-    void TearDown() override
-    {
-        delete GetGame();
-        ScreenTest::TearDown();
-    }
     void StartOnTheRoad()
     {
         const fs::path rules = m_root / "Data" / "Rules.txt";
@@ -64,43 +52,6 @@ protected:
         const std::size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
-    }
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
-    // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
-    // per pixel keep it.
-    static bool Shows(const fs::path& shot, int x, int y, std::uint32_t colour)
-    {
-        int                               width = 0, height = 0;
-        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
-        if (pixels.empty()) return false;
-        const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>(pixel >> shift & 0xFFu) - static_cast<int>(colour >> shift & 0xFFu)) > 8)
-                return false;
-        return true;
-    }
-    // The quick save loaded into a new game object of this process.
-    CQURNLayerHolder& LoadQuickSave()
-    {
-        delete GetGame();
-        CreateGameSession();
-        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-        auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
-        game.SetActive(true);
-        EXPECT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
-        return game;
     }
 };
 
@@ -143,9 +94,8 @@ TEST_F(DemoMapWindows, AScriptOpensTheWorldMapAndAPickTakesThePartyToTheTown)
     Run(script);
 
     ExpectScreenshotMatches(worldMap, "WorldMapScreen.tga");
-    CQURNLayerHolder& game = LoadQuickSave();
-    ASSERT_NE(game.GetCurrentActiveLayer(), nullptr);
-    EXPECT_STREQ(game.GetCurrentActiveLayer()->GetName(), demo::kTownMap);
+    LoadQuickSave();
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // its end; the quick save it leaves can then be loaded into a game object of the test process.
 
 #include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
 #include "rpg/core/objects/ObjectList.h"
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 class DemoProgramTest : public ScreenTest {
 protected:
@@ -58,6 +62,19 @@ protected:
         CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
         CScopedVariable registry("PLATFORM_REGISTRY_DIR", (game / "registry").c_str());
         ASSERT_TRUE(qurn.Start('"' + (game / "QURN").string() + "\" /SkipMovies"));
+    }
+    // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
+    // per pixel keep it.
+    static bool Shows(const std::filesystem::path& shot, int x, int y, std::uint32_t colour)
+    {
+        int                              width = 0, height = 0;
+        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
+        if (pixels.empty() || x < 0 || y < 0 || x >= width || y >= height) return false;
+        const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>(pixel >> shift & 0xFFu) - static_cast<int>(colour >> shift & 0xFFu)) > 8)
+                return false;
+        return true;
     }
     // The quick save of this test's game folder loaded into a new game object of this process.
     void LoadQuickSave()
