@@ -145,6 +145,16 @@ protected:
         EXPECT_EQ(ioctlsocket(s, winsock::FIONBIO, &on), 0);
         return s;
     }
+    // The sender's address of the receiver's next datagram, which must hold `length` bytes.
+    sockaddr_in ReceivedFrom(int length)
+    {
+        EXPECT_TRUE(Readable(receiver, 5));
+        char        text[16];
+        sockaddr_in from{};
+        int         size = sizeof from;
+        EXPECT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &size), length);
+        return from;
+    }
     int Send(const char* bytes, int length)
     {
         sockaddr_in to = Address(winsock::INADDR_LOOPBACK, PortOf(receiver));
@@ -157,11 +167,7 @@ TEST_F(DatagramTest, TheOwnAddressIsWhereWildcardSocketsSendFromAndWhatTheMachin
 {
     ASSERT_TRUE(WinsockSetOwnAddress(htonl(0x7F000003)));
     ASSERT_EQ(Send("hi", 2), 2);
-    ASSERT_TRUE(Readable(receiver, 5));
-    char        text[4];
-    sockaddr_in from{};
-    int         length = sizeof from;
-    ASSERT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &length), 2);
+    sockaddr_in from = ReceivedFrom(2);
     EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7F000003u);
     EXPECT_EQ(ntohs(from.sin_port), PortOf(sender));
 
@@ -184,17 +190,14 @@ TEST_F(DatagramTest, AnUnboundSocketThatConnectsSendsFromTheOwnAddressToo)
     sockaddr_in to = Address(winsock::INADDR_LOOPBACK, PortOf(receiver));
     ASSERT_EQ(connect(connected, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_EQ(send(connected, "hi", 2, 0), 2);
-    ASSERT_TRUE(Readable(receiver, 5));
-    char        text[4];
-    sockaddr_in from{};
-    int         length = sizeof from;
-    ASSERT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &length), 2);
+    sockaddr_in from = ReceivedFrom(2);
     EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7F000003u);
     EXPECT_EQ(ntohs(from.sin_port), PortOf(connected));
     // The answer of a machine at the default address reaches it.
     ASSERT_TRUE(WinsockSetOwnAddress(0));
     ASSERT_EQ(sendto(receiver, "ok", 2, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 2);
     ASSERT_TRUE(Readable(connected, 5));
+    char text[4];
     EXPECT_EQ(recv(connected, text, sizeof text, 0), 2);
     closesocket(connected);
 }
