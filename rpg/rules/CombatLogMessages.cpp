@@ -3,6 +3,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
 
+#include <cstddef>
 #include <iterator>
 #include <utility>
 
@@ -77,6 +78,45 @@ CStr DescribeAmount(const CStr& part, const char* token, float amount)
     return text;
 }
 
+using PlaceholderFill = std::pair<const char*, const CStr*>;
+
+void AppendUnits(CStr& out, const char* units, int count) { out.AppendChars(units, count); }
+void AppendUnits(CStr& out, const char16_t* units, int count) { out.AppendWideChars(units, count); }
+
+// The length of the placeholder text at units, or 0 when it is not there.
+template <typename Unit>
+int MatchPlaceholder(const Unit* units, int available, const char* placeholder)
+{
+    int length = 0;
+    for (; placeholder[length]; ++length)
+        if (length >= available || units[length] != static_cast<unsigned char>(placeholder[length])) return 0;
+    return length;
+}
+
+// Copies a line's template into out with each placeholder's first occurrence replaced by its text,
+// in one pass: an inserted text is never searched again, so a name that holds a placeholder shows as
+// written instead of being filled.
+template <typename Unit, std::size_t N>
+void FillPlaceholders(const Unit* units, int length, const PlaceholderFill (&fills)[N], CStr& out)
+{
+    bool filled[N] = {};
+    int copiedUpTo = 0;
+    for (int at = 0; at < length; ++at) {
+        if (units[at] != '%') continue;
+        for (std::size_t i = 0; i < N; ++i) {
+            const int matched = filled[i] ? 0 : MatchPlaceholder(units + at, length - at, fills[i].first);
+            if (matched == 0) continue;
+            AppendUnits(out, units + copiedUpTo, at - copiedUpTo);
+            out.Append(*fills[i].second);
+            filled[i] = true;
+            copiedUpTo = at + matched;
+            at = copiedUpTo - 1;
+            break;
+        }
+    }
+    AppendUnits(out, units + copiedUpTo, length - copiedUpTo);
+}
+
 }  // namespace
 
 const CStr& GetCombatLineTemplate(ECombatLine line)
@@ -109,7 +149,7 @@ ECombatLine ChooseCombatLine(const SCombatOutcome& outcome, const SCombatDescrip
 
 CStr FillCombatLine(ECombatLine line, const SCombatDescriptions& descriptions)
 {
-    const std::pair<const char*, const CStr*> fills[] = {
+    const PlaceholderFill fills[] = {
         {"%s[Attacker]", &descriptions.attackingName},
         {"%s[Defender]", &descriptions.defendingName},
         {"%s[Damage]", &descriptions.damage},
@@ -121,8 +161,13 @@ CStr FillCombatLine(ECombatLine line, const SCombatDescriptions& descriptions)
         {"%s[CriticalHit]", &descriptions.criticalHit},
         {"%s[BackstabBonus]", &descriptions.backstabPercentage},
     };
-    CStr text = GetCombatLineTemplate(line);
-    for (const auto& [token, value] : fills) text.ReplaceFirst(token, *value);
+    const CStr& lineTemplate = GetCombatLineTemplate(line);
+    CStr text;
+    text.Reserve(lineTemplate.GetLength() + 64);
+    if (lineTemplate.IsWide())
+        FillPlaceholders(lineTemplate.GetWideCString(), lineTemplate.GetLength(), fills, text);
+    else
+        FillPlaceholders(lineTemplate.GetCString(), lineTemplate.GetLength(), fills, text);
     for (int pass = 0; pass < kBlankPasses; ++pass) text.ReplaceFirst("  ", " ");
     return text;
 }

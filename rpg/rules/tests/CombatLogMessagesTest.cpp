@@ -86,6 +86,13 @@ TEST(CombatLog, FillingLeavesOneBlankWhereEmptyTextsWere)
               "A hit B for 15 (3 Cold, 12 Fire) (Resisted 6) INFLICTED 9");
 }
 
+TEST(CombatLog, ANameHoldingAPlaceholderShowsAsWritten)
+{
+    SCombatDescriptions d = Names("%s[Defender]", "%s[Damage]");
+    d.damage = "15";
+    EXPECT_EQ(std::string(FillCombatLine(ECombatLine::kHit, d).GetCString()), "%s[Defender] hit %s[Damage] for 15 ");
+}
+
 TEST(CombatLog, LinesAreWrittenForPlayersOrResistanceAndCriticalLinesAreKindFive)
 {
     const SCombatDescriptions plain = Names("A", "B");
