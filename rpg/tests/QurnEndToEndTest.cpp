@@ -33,6 +33,7 @@
 #include <set>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -491,6 +492,109 @@ TEST_F(Qurn, DISABLED_FatalBoxUnderX)
 TEST_F(Qurn, FatalBoxUnderXvfb)
 {
     RunUnderXvfb("Qurn.DISABLED_FatalBoxUnderX");
+}
+
+// The window's 800 x 600 pixels (0x00RRGGBB, top row first); empty while it is not mapped at
+// that size.
+std::vector<std::uint32_t> WindowPixels(Display* display, Window window)
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });   // the window may not be mapped yet
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+        attributes.width != 800 || attributes.height != 600)
+        return {};
+    XImage* image = XGetImage(display, window, 0, 0, 800, 600, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Whether the window comes to pass the check within two minutes, the X pointer warped to (x, y)
+// of the window before each look.
+template <typename Check>
+bool ComesTo(Display* display, Window window, int x, int y, Check check)
+{
+    for (int i = 0; i < 12000; ++i) {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+        XSync(display, False);
+        if (const std::vector<std::uint32_t> pixels = WindowPixels(display, window); !pixels.empty() && check(pixels))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Run by the test below on a private X server: QURN on the sdl back end, on the demo, comes to its
+// main menu, which with the mouse on the menu's eye equals the headless run's kept picture of it
+// with the game's pointer there, but for the dust motes drifting through the light (they move
+// with real time here). Moved, the game's pointer follows the mouse: the arrow's pixels leave the
+// eye and stand where the mouse went; moved back, it is on the eye again.
+TEST_F(Qurn, DISABLED_MainMenuUnderX)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> menu = DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "FirstScreen.tga"), width, height);
+    ASSERT_EQ(width * height, 800 * 600) << "no kept screenshot of the menu";
+    // The arrow's body in the kept picture: the points of its box that have the colour just
+    // inside its tip.
+    constexpr int kArrowWidth = 16, kArrowHeight = 24;
+    const std::uint32_t body = menu[std::size_t((demo::kMenuEyeY + 5) * 800 + demo::kMenuEyeX + 1)];
+    std::vector<std::pair<int, int>> arrow;
+    for (int dy = 0; dy < kArrowHeight; ++dy)
+        for (int dx = 0; dx < kArrowWidth; ++dx)
+            if (menu[std::size_t((demo::kMenuEyeY + dy) * 800 + demo::kMenuEyeX + dx)] == body) arrow.emplace_back(dx, dy);
+    ASSERT_GT(arrow.size(), 20u) << "no arrow on the eye in the kept picture";
+    const auto arrowAt = [&](int x, int y) {
+        return [&arrow, body, x, y](const std::vector<std::uint32_t>& pixels) {
+            for (const auto& [dx, dy] : arrow)
+                if (pixels[std::size_t((y + dy) * 800 + x + dx)] != body) return false;
+            return true;
+        };
+    };
+    const auto showsMenu = [&](const std::vector<std::uint32_t>& pixels) {
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != menu[i];
+        return differ < pixels.size() / 100 && arrowAt(demo::kMenuEyeX, demo::kMenuEyeY)(pixels);
+    };
+
+    ::setenv("PLATFORM_BACKEND", "sdl", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+    const fs::path game = MakeDemoGame();
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window window = 0;
+    for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(window, 0u);
+    if (window) {
+        constexpr int kAwayX = 700, kAwayY = 500;
+        EXPECT_TRUE(ComesTo(display, window, demo::kMenuEyeX, demo::kMenuEyeY, showsMenu)) << "no menu with the pointer on the eye";
+        const auto arrowAway = arrowAt(kAwayX, kAwayY);
+        const auto arrowOnEye = arrowAt(demo::kMenuEyeX, demo::kMenuEyeY);
+        EXPECT_TRUE(ComesTo(display, window, kAwayX, kAwayY,
+                            [&](const std::vector<std::uint32_t>& pixels) { return arrowAway(pixels) && !arrowOnEye(pixels); }))
+            << "the pointer did not follow the mouse";
+        EXPECT_TRUE(ComesTo(display, window, demo::kMenuEyeX, demo::kMenuEyeY, showsMenu)) << "the pointer did not come back";
+        SendXWindowClose(display, window);
+    }
+    XCloseDisplay(display);
+    if (window) {
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    }
+}
+
+TEST_F(Qurn, MainMenuUnderXvfb)
+{
+    RunUnderXvfb("Qurn.DISABLED_MainMenuUnderX");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-// A frame of the demo's town with 20 characters on screen (the hero and 19 patrolling goblins):
-// one update step of 1/30 s and one draw into the 800 x 600, 16-bit back buffer, against a
-// memcpy of such a frame. A frame must fit the 1/30 s a frame may take, the slow ones too.
+// A frame of the demo's town with 20 characters on screen (the hero and 19 patrolling goblins)
+// and the HUD, alone and with the character window open over the map: one update step of 1/30 s
+// and one draw into the 800 x 600, 16-bit back buffer, against a memcpy of such a frame. A frame
+// must fit the 1/30 s a frame may take, the slow ones too.
 // Counters: p99_ms is the 99th percentile of the frames' times; p99_over_budget divides it by
 // 1/30 s (below 1 when the slowest frames fit); frame_over_copy is a mean frame over a copy.
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/bench/DemoBenchGame.h"
 #include "rpg/windows/MousePointer.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -69,7 +72,8 @@ void AddPatrollingGoblins(CLayerHolder& game)
     }
 }
 
-void BM_TownFrameWithTwentyCharacters(benchmark::State& state)
+// The town's frames, once `open` has opened what the frame shows over the map (false: it could not).
+void TownFrames(benchmark::State& state, const std::function<bool()>& open)
 {
     if (!EnterDemoBenchGame()) {
         state.SkipWithError("no demo");
@@ -85,6 +89,11 @@ void BM_TownFrameWithTwentyCharacters(benchmark::State& state)
         return;
     }
     AddPatrollingGoblins(game);
+    if (!open()) {
+        state.SkipWithError("the window did not open");
+        delete GetGame();
+        return;
+    }
     for (int i = 0; i < 30; ++i) game.Update(kStep), game.Draw();  // every tile made once
     std::vector<double> frames;
     frames.reserve(4096);
@@ -104,6 +113,21 @@ void BM_TownFrameWithTwentyCharacters(benchmark::State& state)
     state.counters["frame_over_copy"] = g_CopySeconds > 0 ? mean / g_CopySeconds : 0;
     delete GetGame();
 }
+
+void BM_TownFrameWithTwentyCharacters(benchmark::State& state)
+{
+    TownFrames(state, [] { return true; });
+}
 BENCHMARK(BM_TownFrameWithTwentyCharacters)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_TownFrameWithTheCharacterWindowOpen(benchmark::State& state)
+{
+    TownFrames(state, [] {
+        CQurnStatBar* hud = CQurnStatBar::GetInstance();
+        if (hud) hud->OpenCharacterWindow(0);
+        return hud != nullptr;
+    });
+}
+BENCHMARK(BM_TownFrameWithTheCharacterWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
