@@ -501,7 +501,9 @@ void vlRaceBase::LimitOpponents()
     maxOpponents = std::clamp(maxOpponents, 0, static_cast<int>(vlRaceConfig::kMaxOpponents));
     int count = std::min(mOpponentCount, maxOpponents);
     count = std::min(count, static_cast<int>(config.mOpponentCount));
-    if (!config.mAI)
+    // The AI switch of the race being loaded: committing that race gave the pending copy the
+    // default switches back.
+    if (!VLCONFIG.mLoadedRaceConfig.mAI)
         count = 0;
     mOpponentCount = std::max(count, 0);
     mOpponents.resize(static_cast<std::size_t>(mOpponentCount));

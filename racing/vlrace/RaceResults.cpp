@@ -20,6 +20,14 @@
 
 namespace {
 
+// Whether the sole winner is the player of this machine's screen: the one on controller 0, or in
+// a network race this machine's own slot (every machine's entry i plays on controller i there,
+// so controller 0 is the host's player on every machine).
+bool IsOwnWinner(const vlRaceConfig& config, int winner)
+{
+    return config.mNetworkRace ? winner == config.LocalPlayer() : config.mPlayers[winner].mController == 0;
+}
+
 const vlUnlocking* Unlocks()
 {
     const vlProgressManager* career = vlProgressManager::GetInstance();
@@ -251,7 +259,7 @@ void vlRaceBase::SetHeadline(bool score)
             }
         if (winners >= 2) {
             headline = "hud_tie";
-        } else if (winners == 1 && config.mNumViews < 2 && config.mPlayers[winner].mController == 0) {
+        } else if (winners == 1 && config.mNumViews < 2 && IsOwnWinner(config, winner)) {
             headline = "hud_you_win";
         } else if (winners == 1) {
             if (config.mNetworkRace)

@@ -10,8 +10,9 @@
 // time-out at once, and that time counts toward the pass it was spent in: a pass is one step
 // of the clock whether its loop waits for its next frame or not, so a script plays the same.
 // Without any script (none named, none loaded) the session only runs until it is stopped, so
-// every pass also takes its step in real time, its waits included, and an idle game idles
-// instead of spinning whether its loop waits or not.
+// every pass also takes its step in real time, its waits and sleeps included, and an idle game
+// idles instead of spinning whether its loop waits or not; so does a pass whose script waits
+// for a file.
 //
 // Clock listeners run on the main thread each time it moves the clock: after every pass, and
 // during a `Sleep` or a wait for input once per pass-sized step of it, so that what follows

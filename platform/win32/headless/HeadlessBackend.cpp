@@ -35,9 +35,11 @@ public:
     void Sleep(DWORD milliseconds) override
     {
         // Only the main loop's thread moves virtual time; other threads really wait, so a
-        // helper thread cannot make the session run differently.
+        // helper thread cannot make the session run differently. A session that idles in real
+        // time sleeps in real time too, so that a loop waiting on another process (the network
+        // wait for a phase) does not count its time-outs down faster than that process runs.
         if (std::this_thread::get_id() == m_mainThread)
-            Advance(std::uint64_t(milliseconds) * 1000);
+            PassTime(std::uint64_t(milliseconds) * 1000);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }

@@ -141,6 +141,9 @@ private:
     // True when this machine applies it.
     bool TakeFlagEvent(netPacket& packet, int sender, int player, int clockAt, const char* what);
     void ApplyRaceConfig(const std::uint8_t* p);
+    // The host left a race this member plays: its chat entry closes, the race pauses here and
+    // the pause menu shows why.
+    void StopRaceForLostHost(int reason);
     // Shows a string-table key with the name it concerns.
     void ShowKey(const char* key, int sender, const std::uint16_t* name);
     bool InState(int state) const;

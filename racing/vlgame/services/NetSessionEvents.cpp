@@ -11,6 +11,10 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlnet/InternetState.h"
 #include "racing/vlnet/Lobby.h"
+#include "racing/vlhud/Hud.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/ui/Variable.h"
@@ -214,14 +218,25 @@ void vlNetManagerDerived::PeerJoined(int index)
     AdjustSendRate();
 }
 
+void vlNetManagerDerived::StopRaceForLostHost(int reason)
+{
+    if (vlPlayer* player = vlGetPlayer(VLCONFIG.mLoadedRaceConfig.LocalPlayer()))
+        if (hudHud* hud = player->GetHud())
+            hud->DeactivateKeyboard();
+    if (vlGameState* game = vlGameState::GetInstance())
+        game->PostRequest(kRequestPauseLocal);
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->ShowDisconnect(reason);
+}
+
 void vlNetManagerDerived::PeerLeft(int index, int reason, const std::uint16_t* name, bool wasHost)
 {
     if (InState(kStateFrontEnd) && m_FrontEnd) {
         m_FrontEnd->NetworkingPostQuit(index, reason, wasHost);
     } else if (index == 0) {
-        if (reason != netReasonClientQuit && m_MyIndex != 0)
-            if (vlGameState* game = vlGameState::GetInstance())
-                game->PostRequest(kRequestPauseLocal);
+        // The session is already reset here: whether this side was the host comes with the call.
+        if (reason != netReasonClientQuit && !wasHost)
+            StopRaceForLostHost(reason);
         ShowKey(HostLeftKey(reason), index, name);
     } else {
         ShowKey(PeerLeftKey(reason), index, name);

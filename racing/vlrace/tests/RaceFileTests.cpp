@@ -200,7 +200,7 @@ TEST_F(RaceFileTest, OpponentsAreLimitedAndPoliceDroppedWhenOff)
         argFreeAll();
         argParseString(c.option);
         VLCONFIG.mRaceConfig.mPolice = c.police;
-        VLCONFIG.mRaceConfig.mAI = static_cast<std::uint8_t>(c.ai);
+        VLCONFIG.mLoadedRaceConfig.mAI = static_cast<std::uint8_t>(c.ai);
         vlRaceBase race;
         ASSERT_TRUE(Parse(race, six)) << c.option << console;
         EXPECT_EQ(race.mOpponentCountRead, 6) << c.option;
@@ -211,12 +211,19 @@ TEST_F(RaceFileTest, OpponentsAreLimitedAndPoliceDroppedWhenOff)
     }
     // The configured car of a slot replaces the file's.
     argFreeAll();
-    VLCONFIG.mRaceConfig.mAI = 1;
+    VLCONFIG.mLoadedRaceConfig.mAI = 1;
     VLCONFIG.mRaceConfig.SetOpponentCar(1, 5);
     vlRaceBase race;
     ASSERT_TRUE(Parse(race, six));
     EXPECT_EQ(race.GetOpponent(1).car, 5);
     EXPECT_EQ(race.GetOpponent(0).kind, vlRaceOpponentDef::kPolice);
+    // A race committed with the AI off (a network race's room sends it so) loads without
+    // opponents, although the commit switched the pending copy's AI back on.
+    VLCONFIG.mLoadedRaceConfig.mAI = 0;
+    VLCONFIG.mRaceConfig.mAI = 1;
+    vlRaceBase committed;
+    ASSERT_TRUE(Parse(committed, six));
+    EXPECT_EQ(committed.GetOpponentCount(), 0);
 }
 
 TEST_F(RaceFileTest, HeadingsAndPercentages)

@@ -8,6 +8,7 @@
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/core/StringUtil.h"
 
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
@@ -283,6 +284,38 @@ TEST_F(RaceResultsTest, HeadlineAndRowsFollowTheFinishers)
         ASSERT_GE(page->RowCount(), 1);
         EXPECT_STREQ(page->GetRow(0).score, c.firstStatus) << c.headline;
         EXPECT_STREQ(page->GetRow(0).Label(), c.times[0] > 0.0f ? "Player 1:" : "Player 2:");
+    }
+}
+
+// In a network race every machine's player entry i plays on controller i, so the host's car is
+// on controller 0 everywhere: only the machine whose own player won says "you win", the others
+// name the winner.
+TEST_F(RaceResultsTest, ANetworkRaceSaysYouWinOnlyOnTheWinnersMachine)
+{
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mNumPlayers = 2;
+    config.mNetworkRace = 1;
+    for (int i = 0; i < 2; ++i)
+        config.mPlayers[i].mController = i;
+    const struct {
+        int         localSlot, winner;
+        const char* headline;
+    } cases[] = {
+        {0, 0, "hud_you_win"},
+        {1, 0, "Host Won"},
+        {1, 1, "hud_you_win"},
+        {0, 1, "Guest Won"},
+    };
+    for (const auto& c : cases) {
+        config.mLocalNetworkSlot = c.localSlot;
+        Make(2, 0);
+        coreStrCopy(race.mPlayerProgress[0].displayName, "Host", sizeof race.mPlayerProgress[0].displayName);
+        coreStrCopy(race.mPlayerProgress[1].displayName, "Guest", sizeof race.mPlayerProgress[1].displayName);
+        Finish(c.winner, 60.0f);
+        Finish(1 - c.winner, 70.0f);
+        race.ShowResults(0);
+        ASSERT_NE(race.GetResultPopup(), nullptr);
+        EXPECT_STREQ(race.GetResultPopup()->GetTitle(), c.headline) << "local " << c.localSlot << ", winner " << c.winner;
     }
 }
 

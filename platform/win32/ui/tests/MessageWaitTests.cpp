@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +153,25 @@ TEST_F(MessageWait, WithoutInputTheClockMovesToTheTimeOutWithinThePass)
         EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
         EXPECT_EQ(Now() - start, std::max(c.waited, LONGLONG(kHeadlessPassMicroseconds))) << c.milliseconds;
     }
+}
+
+// A sleep moves the clock by its length; while the script waits for a file another process
+// drives the session, so the sleep also lasts that long in real time, as the passes do.
+TEST_F(MessageWait, ASleepLastsInRealTimeWhileTheScriptWaitsForAFile)
+{
+    const std::filesystem::path go =
+        std::filesystem::temp_directory_path() / ("headless-sleep-" + std::to_string(::getpid()));
+    std::filesystem::remove(go);
+    ASSERT_TRUE(LoadHeadlessScript("1 waitfile " + go.string() + "\n", nullptr));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));   // pass 0
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));   // pass 1 waits for the file
+    constexpr DWORD kSleep = 120;
+    const LONGLONG start = Now();
+    const auto     realStart = std::chrono::steady_clock::now();
+    Sleep(kSleep);
+    EXPECT_EQ(Now() - start, LONGLONG(kSleep) * 1000);
+    EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(kSleep));
 }
 
 TEST_F(MessageWait, HandlesAreNotWaitedOn)

@@ -4,11 +4,12 @@
 // chooses LAN, Join, finds the host by its broadcast query and joins with its car and colour.
 // "HELLO" from the joiner shows in both chat boxes; the host's accept counts 3, 2, 1, Go on the
 // host's screen while the joiner's says the race is starting. Then both load the race, each
-// with the other's car driven by what the other machine sends. Each side acts on what its
-// screens, its race and its network manager show, never on the time; the parent orders the two
-// starts by the host's word that its room is up, and both sides quit once both race with the
-// other's car. The sides allow for slow loading ("slowload"), as a sanitizer build on a busy
-// machine loads the race for longer than the network's default wait.
+// with the other's car driven by what the other machine sends, and each drives its own car
+// round the laps; each log shows the other car passing the checkpoints. Each side acts on what
+// its screens, its race and its network manager show, never on the time; the parent orders the
+// two starts by the host's word that its room is up. Once both show the results (a finished
+// player of a network race cannot open the pause menu, so the race ends on them) the host
+// leaves, and both quit once the joiner shows why.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeChatListMenu.h"
@@ -18,6 +19,8 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
@@ -53,8 +56,13 @@ struct SideRun {
     fs::path    meet;
     bool        menuAsked = false, hostingSaid = false, chatSent = false, accepted = false, quitAsked = false;
     bool        countdownRunning = false, countedSaid = false;
-    bool        otherCarInRace = false, racing = false, racingSaid = false;
-    int         raceState = -1;   // the last seen in the race
+    bool        otherCarInRace = false, finished = false, results = false, resultsSaid = false;
+    bool        hostLeft = false, disconnectSaid = false;
+    std::string disconnectPage, hostLeftLine;   // what the joiner shows when the host leaves
+    int         raceState = -1, checkpointsHit = -1;   // the last seen in the race
+    int         checkpoints = -1, playingPhase = -1;
+    std::string launch;   // the loaded race's network flag, player count and local slot
+    ScriptedDriver driver;
     int         joinerCarOnHost = -1, joinerColourOnHost = -1;
     std::string chatLine, countdown, countdownShown, otherName;
     std::chrono::steady_clock::time_point giveUp;
@@ -78,7 +86,6 @@ void AskForTheRoom(SideRun& side, vlFeHUB& hub)
 {
     if (hub.GetCurrentScreen() != eTitleScreen || hub.IsTransitionRunning())
         return;
-    vlConfig::SetCommandLine((std::string(kVlCommandLine) + " -slowload").c_str());
     int race = -1;
     if (vlCityData* cities = vlCityData::GetInstance())
         cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
@@ -141,21 +148,61 @@ void WatchCountdown(SideRun& side, vlFeHUB& hub)
     }
 }
 
-// In the race: notes the race's state and whether the other member's car is in it.
-void InTheRace(SideRun& side)
+// In the race: drives this side's car round the laps until it has finished, and notes the
+// race as it loaded, the phase the sides reached, whether the other member's car is in it and
+// whether the results show once both have finished.
+void InTheRace(SideRun& side, vlNetManagerDerived& net)
 {
-    const int         state = vlRaceStateNow().state;
-    const int         local = VLCONFIG.mLoadedRaceConfig.LocalPlayer();
-    const vlPlayer*   me = vlGetPlayer(local);
-    vlRaceManager*    manager = vlRaceManager::GetInstance();
-    vlRaceBase*       race = manager ? manager->GetRace() : nullptr;
+    const int          state = vlRaceStateNow().state;
+    const vlRaceConfig& loaded = VLCONFIG.mLoadedRaceConfig;
+    const int          local = loaded.LocalPlayer();
+    const vlPlayer*    me = vlGetPlayer(local);
+    vlRaceManager*     manager = vlRaceManager::GetInstance();
+    vlRaceBase*        race = manager ? manager->GetRace() : nullptr;
     if (me && race && state < vlRaceStateDerived::kRacing)
         side.raceState = state;
     if (!me || !race || state < vlRaceStateDerived::kRacing)
         return;
     side.raceState = state;
+    side.launch = std::to_string(loaded.mNetworkRace) + " " + std::to_string(loaded.mNumPlayers) + " " +
+                  std::to_string(loaded.mLocalNetworkSlot);
+    if (net.InNetworkGame())   // until the host leaves
+        side.playingPhase = net.GetPhase();
+    side.checkpoints = race->GetCheckpointCount();
+    side.checkpointsHit = race->GetProgress(local).checkpointsHit;
     side.otherCarInRace = side.otherCarInRace || vlGetPlayer(1 - local);
-    side.racing = side.otherCarInRace;
+    side.finished = side.finished || race->GetProgress(local).finished;
+    side.results = side.finished && state == vlRaceStateDerived::kResults;
+    if (side.finished)
+        side.driver.Release();
+    else
+        side.driver.Step(me->GetMatrix());
+}
+
+// Once both show the results the host leaves the race with reason 1 ("quit"); the joiner
+// notes its disconnection page and the line it shows.
+bool LeaveOrWatchTheHostLeave(SideRun& side, vlNetManagerDerived& net)
+{
+    if (!side.results || !OtherSaid(side, "results"))
+        return false;
+    if (side.host) {
+        if (!side.hostLeft)
+            net.Quit(netReasonQuit);
+        side.hostLeft = true;
+        return OtherSaid(side, "disconnected");
+    }
+    // The results and the disconnection share one page: the message replaces the results once
+    // the session is gone.
+    const vlPauseMenu* menu = vlPauseMenu::GetInstance();
+    const vlPopup*     page = menu ? menu->GetThirdPopup() : nullptr;
+    if (net.InNetworkGame() || !page || !page->IsOpen() || page->GetKind() != vlPopup::kMessage)
+        return false;
+    side.disconnectPage = page->GetTitle();
+    side.hostLeftLine = net.GetLastMessage();
+    if (!side.disconnectSaid)
+        Say(side, "disconnected");
+    side.disconnectSaid = true;
+    return true;
 }
 
 void StepSide()
@@ -172,13 +219,16 @@ void StepSide()
         WatchCountdown(*side, *hub);
         InTheRoom(*side, *hub, *net);
     }
-    if (machine->GetState() == kStateGame)
-        InTheRace(*side);
-    if (side->racing && !side->racingSaid) {
-        Say(*side, "racing");
-        side->racingSaid = true;
+    bool done = false;
+    if (machine->GetState() == kStateGame && net) {
+        InTheRace(*side, *net);
+        done = LeaveOrWatchTheHostLeave(*side, *net);
     }
-    if ((side->racing && OtherSaid(*side, "racing")) || std::chrono::steady_clock::now() > side->giveUp) {
+    if (side->results && !side->resultsSaid) {
+        Say(*side, "results");
+        side->resultsSaid = true;
+    }
+    if (done || std::chrono::steady_clock::now() > side->giveUp) {
         machine->PostRequest(kRequestQuit);
         side->quitAsked = true;
     }
@@ -208,8 +258,10 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (std::string(role) + ".seen"))
         << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
         << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
-        << "\notherCar=" << side.otherCarInRace << "\nracing=" << side.racing << "\nraceState=" << side.raceState
-        << "\n";
+        << "\notherCar=" << side.otherCarInRace << "\nfinished=" << side.finished << "\nraceState=" << side.raceState
+        << "\ncheckpoints=" << side.checkpointsHit << " of " << side.checkpoints << "\nlaunch=" << side.launch
+        << "\nphase=" << side.playingPhase << "\ndisconnectPage=" << side.disconnectPage
+        << "\nhostLeftLine=" << side.hostLeftLine << "\n";
     EXPECT_EQ(code, 0);
 }
 
@@ -257,13 +309,34 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     // The host's room counts 3, 2, 1, Go; the joiner's says that the race is starting.
     EXPECT_EQ(Seen(meet, "host", "countdown"), "3 2 1 Go");
     EXPECT_EQ(Seen(meet, "join", "counting"), "1");
-    // Both race with the other's car.
+    // Both launch the network race of two players, each as its own slot, pass the sync points
+    // of loading and playing, drive the laps with the other's car in the race, see it pass
+    // every checkpoint, finish and show the results of both.
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
-        EXPECT_EQ(Seen(meet, role, "otherCar"), "1") << "race state " << Seen(meet, role, "raceState");
-        EXPECT_EQ(Seen(meet, role, "racing"), "1");
-        EXPECT_EQ(MissingFileLines(log(role)), "");
+        const bool        host = std::string(role) == "host";
+        const std::string text = log(role);
+        EXPECT_EQ(Seen(meet, role, "launch"), host ? "1 2 0" : "1 2 1");
+        EXPECT_NE(text.find("WaitForSync(LOADING_GAME)"), std::string::npos);
+        EXPECT_NE(text.find("WaitForSync(PLAYING)"), std::string::npos);
+        EXPECT_EQ(Seen(meet, role, "phase"), std::to_string(PHASE_PLAYING));
+        EXPECT_EQ(Seen(meet, role, "otherCar"), "1");
+        EXPECT_EQ(Seen(meet, role, "finished"), "1");
+        EXPECT_EQ(Seen(meet, role, "raceState"), std::to_string(vlRaceStateDerived::kResults))
+            << "race state " << Seen(meet, role, "raceState") << ", checkpoints " << Seen(meet, role, "checkpoints");
+        const int checkpoints = std::atoi(Seen(meet, role, "checkpoints").c_str());
+        EXPECT_GT(checkpoints, 0);
+        for (int c = 0; c < checkpoints; ++c)
+            EXPECT_NE(text.find("Checkpoint " + std::to_string(c) + " hit by player " + (host ? "1" : "0")),
+                      std::string::npos)
+                << "checkpoint " << c;
+        EXPECT_NE(text.find("Result 2: racer"), std::string::npos);
+        EXPECT_EQ(MissingFileLines(text), "");
     }
+    // The host leaving the race with reason 1 shows "host_left" under its name and the pause
+    // menu's disconnection page on the joiner.
+    EXPECT_EQ(Seen(meet, "join", "hostLeftLine"), Seen(meet, "join", "other") + ": host_left");
+    EXPECT_EQ(Seen(meet, "join", "disconnectPage"), "PM_Host_Quit");
 }
 
 } // namespace

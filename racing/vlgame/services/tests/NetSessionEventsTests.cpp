@@ -205,6 +205,29 @@ TEST_F(NetSessionEvents, MembersLeavingShowTheirTextInARaceAndGoToTheHubInTheFro
     host->SetFrontEnd(nullptr);
 }
 
+// The session is reset before the departure is reported: a member that lost its host pauses
+// its race, the host that quit its own session does not, nor a member that quit by itself.
+TEST_F(NetSessionEvents, OnlyAMemberThatLostItsHostPausesItsRace)
+{
+    State(kStateGame);
+    const struct {
+        int  reason;
+        bool wasHost, pauses;
+    } cases[] = {
+        {netReasonQuit, false, true},
+        {netReasonConnectionLost, false, true},
+        {netReasonQuit, true, false},
+        {netReasonClientQuit, false, false},
+    };
+    for (const auto& c : cases) {
+        const int before = Machine().PendingCount();
+        host->PeerLeft(0, c.reason, Wide("B").data(), c.wasHost);
+        const bool paused =
+            Machine().PendingCount() == before + 1 && Machine().PendingRequest(before) == kRequestPauseLocal;
+        EXPECT_EQ(paused, c.pauses) << "reason " << c.reason << (c.wasHost ? ", as host" : "");
+    }
+}
+
 TEST_F(NetSessionEvents, ThePlayerUpdateIntervalFollowsTheNumberOfMembersAndInternetPlay)
 {
     const struct {
