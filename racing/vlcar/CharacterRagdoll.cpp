@@ -149,10 +149,10 @@ void vlCharacter::RagdollPhase()
     const float  dt = datFrameTimer::Seconds();
     // The body rights itself: its up axis turns toward the impact direction, which settles
     // back to straight up.
-    m_impactDirection.Approach({0.0f, 1.0f, 0.0f}, 1.0f, dt);
+    m_impactDirection.ApproachTo({0.0f, 1.0f, 0.0f}, 1.0f, dt);
     Matrix34& root = body.GetMatrix();
     Vector3 up = root.b;
-    up.Approach(m_impactDirection, 5.0f, dt);
+    up.ApproachTo(m_impactDirection, 5.0f, dt);
     if (up.Mag2() > 1e-6f && up.IsFinite()) {
         up.Normalize();
         Vector3 back;
