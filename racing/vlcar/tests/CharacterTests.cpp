@@ -1,19 +1,24 @@
 // The motorcycle rider on the two-wheeled test bike with the code-made "rider": skins and their
-// variants, the idle and reverse one-shots, the lean's scrub through a mirrored base pose, the
-// flinch of a heavy hit, and the ejection into the ragdoll (or, without a stand pose, staying on).
+// variants (textures, or the palettes of a loaded name index), the idle and reverse one-shots,
+// the lean's scrub through a mirrored base pose, the flinch of a heavy hit, and the ejection into
+// the ragdoll (or, without a stand pose, staying on).
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vlcar/tests/RiderContent.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "racing/uikit/AsyncArchive.h"
 #include "racing/vlcar/Character.h"
 #include "racing/vlcar/CarDriverMotion.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/creature/Animation.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/creature/Skeleton.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -22,6 +27,12 @@
 #include "racing/zel/src/vehicle/Transmission.h"
 
 namespace {
+
+// A RIFF palette file of 256 black entries.
+std::string PaletteFile()
+{
+    return std::string("RIFF\0\0\0\0PAL data\0\0\0\0\0\0\0\1", 24) + std::string(4 * 256, '\0');
+}
 
 class CharacterTest : public GameCarEffectsTest {
 protected:
@@ -135,6 +146,46 @@ TEST_F(CharacterTest, SkinNamesAreCutAtTheCaretAndTheFirstMissingVariantEndsTheL
     EXPECT_STREQ(cut.GetCurrentSkin()->name, "vp_cut-d");
     cut.RestoreSkin();
     EXPECT_STREQ(cut.GetCurrentSkin()->name, "rider_skin");
+}
+
+// While a name index is loaded the variants are the palettes it lists: "-a" and "-b" are there,
+// so neither the "-a" texture file that the rider finds without the index nor the "-c" one beside
+// them counts. A palette over a true-colour skin (the only kind the device draws) is the skin.
+TEST_F(CharacterTest, WhileANameIndexIsLoadedTheVariantsAreItsPalettes)
+{
+    rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
+                         "vp_pal", 0);
+    for (const char* file : {"texture/vp_pal_player-a.tga", "texture/vp_pal_player-c.tga"})
+        WriteFile(file, GreyTarga2x2());
+    const std::vector<vlUiResourceEntry> palettes = {{"vp_pal_player-a", kUiPaletteFile, PaletteFile()},
+                                                     {"vp_pal_player-b", kUiPaletteFile, PaletteFile()}};
+    WriteFile("riderpal.rsc", vlUiResourceImage(palettes));
+    WriteFile("riderpal.rnt", vlUiResourceNames(palettes));
+    gfxRegisterPaletteResources();
+    WriteCar("vp_test", {0, 2}, false);
+    vlCar& car = BuildCar();
+
+    vlCharacter textures;
+    textures.Init(*car.GetCarSim(), &input, "vp_pal", "rider", true);
+    ASSERT_EQ(textures.GetVariantCount(), 1);
+    EXPECT_STREQ(textures.GetCurrentSkin()->name, "vp_pal_player-a");
+
+    constexpr int kSlot = 5;
+    datResourceHeader* header = datResourceHeader::Load("riderpal", kSlot);
+    ASSERT_NE(header, nullptr) << console;
+    datResourceIndex* index = datResourceIndex::Load("riderpal", header);
+    ASSERT_NE(index, nullptr) << console;
+    vlCharacter paletted;
+    paletted.Init(*car.GetCarSim(), &input, "vp_pal", "rider", true);
+    index->Unload();
+    datResourceHeader::Unload(kSlot);
+
+    EXPECT_EQ(paletted.GetVariantCount(), 2);
+    for (const int variant : {1, 0}) {
+        paletted.SetVariant(variant);
+        ASSERT_NE(paletted.GetCurrentSkin(), nullptr);
+        EXPECT_STREQ(paletted.GetCurrentSkin()->name, "vp_pal_player") << variant;
+    }
 }
 
 // Riders of one name share its model: a rider loaded after another still finds the model's own
