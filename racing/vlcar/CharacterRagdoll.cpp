@@ -42,9 +42,10 @@ phMaterial& RiderSurface()
     return *surface;
 }
 
-// What the ragdoll's start probe sees: the level's fixed ground and walls.
+// What the ragdoll's start probe sees: the level's fixed objects (bit 0x01) of the world's type
+// (0x10), its ground and walls.
 constexpr std::uint32_t kLevelKinds = 0x11;
-// How far short of the ground or wall it would have started in the ragdoll's root starts.
+// How far back from the ground or wall, along the probe, the ragdoll's root then starts.
 constexpr float kClearance = 0.1f;
 
 // Where a ragdoll whose root lies at `root` starts its root: there, unless the segment from
@@ -127,8 +128,9 @@ bool vlCharacter::StartRagdoll()
     Matrix34& start = *m_inst->GetMatrix();
     start = vehicle ? vehicle->GetMatrix() : GetWorldMatrix();
     start.d = m_skeleton->GetCurrent(0).d;
-    // A rider thrown while the pose dips into the ground or a wall starts clear of it: the whole
-    // pose moves with its root, hung for the ragdoll's start from a shifted copy of its parent.
+    // A root that lies past the ground or a wall, seen from the vehicle's centre, starts short of
+    // it, and the whole pose moves with the root: for the ragdoll's start the skeleton hangs from
+    // a shifted copy of its parent.
     Matrix34 shifted;
     if (vehicle && m_skeleton->GetParentMatrix()) {
         shifted = *m_skeleton->GetParentMatrix();
