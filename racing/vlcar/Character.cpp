@@ -13,10 +13,12 @@
 #include "racing/zel/src/creature/RagdollType.h"
 #include "racing/zel/src/creature/Skeleton.h"
 #include "racing/zel/src/creature/SkeletonData.h"
+#include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/texture/PaletteVariant.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -40,6 +42,21 @@ const char* const kSlotNames[vlCharacter::kSlots] = {
 
 constexpr int kModelFlags = 274;
 constexpr int kResetOneShot = 5;
+
+// A colour variant of the rider's skin. While resources are looked up by name the variants are
+// the palettes listed there, drawn over the skin's own image: a name without a palette entry is
+// no variant, and a texture file or a remembered texture of a listed name does not stand in for
+// its palette. Otherwise the variants are textures of their own.
+gfxTexture* LoadVariant(const char* name)
+{
+    if (!datResourceIndex::AnyLoaded())
+        return gfxGetTexture(name, true, true);
+    if (!datResourceIndex::Find(name, datFourCC('P', 'A', 'L', '0')))
+        return nullptr;
+    char key[80];
+    gfxNormaliseTextureName(key, sizeof key, name);
+    return gfxGetPaletteVariant(key, true);
+}
 
 } // namespace
 
@@ -270,7 +287,7 @@ void vlCharacter::LoadSkins(const char* name, bool player)
         for (; found < kMaxVariants; ++found) {
             char variant[80];
             std::snprintf(variant, sizeof variant, "%s-%c", base, 'a' + found);
-            m_variants[found] = gfxGetTexture(variant, true, true);
+            m_variants[found] = LoadVariant(variant);
             if (!m_variants[found])
                 break;
         }

@@ -2,7 +2,8 @@
 // vlCharacter: the visible rider of a two-wheeled vehicle: the skinned model "<model>_h" over a
 // skeleton of at most 33 bones ("anim/<model>.skel"), 16 base poses and 36 one-shot clips
 // ("anim/<model>_steer_med.anim" and so on), up to four colour variants of the rider texture
-// ("<texture>-a" to "-d") and a ragdoll ("tune/creature/<model>.rag") that takes the body over
+// ("<texture>-a" to "-d": textures, or, while a resource name index is loaded, the palettes it
+// lists under those names) and a ragdoll ("tune/creature/<model>.rag") that takes the body over
 // when the rider is thrown off. Each frame it runs the driver's body motion, picks a base pose
 // from speed, pedals and buttons, blends toward a pending pose, lays a one-shot over it and
 // poses the skeleton; while the ragdoll runs the one-shot drives the limbs and the rider's body

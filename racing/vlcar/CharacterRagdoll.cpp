@@ -1,6 +1,6 @@
-// vlCharacter thrown off: the ragdoll type set up from the stand pose, the ragdoll's start with
-// the ejection's momentum, its frame (the body righting itself toward the impact direction, the
-// impact, finish and crash one-shots) and its stop.
+// vlCharacter thrown off: the ragdoll type set up from the stand pose, the ragdoll's start clear
+// of the level with the ejection's momentum, its frame (the body righting itself toward the
+// impact direction, the impact, finish and crash one-shots) and its stop.
 
 #include "racing/vlcar/Character.h"
 
@@ -25,6 +25,7 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/materials/Material.h"
+#include "racing/zel/src/phcore/ProbeHit.h"
 
 namespace {
 
@@ -39,6 +40,29 @@ phMaterial& RiderSurface()
         return made;
     }();
     return *surface;
+}
+
+// What the ragdoll's start probe sees: the level's fixed objects (bit 0x01) of the world's type
+// (0x10), its ground and walls.
+constexpr std::uint32_t kLevelKinds = 0x11;
+// How far back from the ground or wall, along the probe, the ragdoll's root then starts.
+constexpr float kClearance = 0.1f;
+
+// Where a ragdoll whose root lies at `root` starts its root: there, unless the segment from
+// `from` (a point clear of the level: the vehicle's centre) to it passes into the ground or a
+// wall; then at the hit, moved back toward `from` by the clearance (no further than `from`).
+Vector3 RootClearOfTheLevel(const Vector3& from, const Vector3& root, const phInst* vehicle)
+{
+    phLevel* level = phLevel::GetCurrent();
+    phProbe probe;
+    probe.start = from;
+    probe.end = root;
+    phIntersection hit;
+    if (!level || !level->TestProbe(probe, hit, vehicle, kLevelKinds) || !hit.position.IsFinite())
+        return root;
+    const Vector3 back = from - hit.position;
+    const float   length = back.Mag();
+    return length <= kClearance ? from : hit.position + back * (kClearance / length);
 }
 
 } // namespace
@@ -104,6 +128,19 @@ bool vlCharacter::StartRagdoll()
     Matrix34& start = *m_inst->GetMatrix();
     start = vehicle ? vehicle->GetMatrix() : GetWorldMatrix();
     start.d = m_skeleton->GetCurrent(0).d;
+    // A root that lies past the ground or a wall, seen from the vehicle's centre, starts short of
+    // it, and the whole pose moves with the root: for the ragdoll's start the skeleton hangs from
+    // a shifted copy of its parent.
+    Matrix34 shifted;
+    if (vehicle && m_skeleton->GetParentMatrix()) {
+        shifted = *m_skeleton->GetParentMatrix();
+        const Vector3 clear = RootClearOfTheLevel(vehicle->GetPosition(), start.d, m_sim->GetInstance());
+        shifted.d = shifted.d + (clear - start.d);
+        start.d = clear;
+        m_skeleton->SetParentMatrix(&shifted);
+        m_skeleton->Update();
+    }
+    // From here the skeleton hangs from the ragdoll's matrix.
     ragdoll->Activate(*m_skeleton, m_inst, true);
     for (int i = 0; i < manager->RagdollCount(); ++i)
         if (&manager->Ragdoll(i) == ragdoll)
@@ -149,10 +186,10 @@ void vlCharacter::RagdollPhase()
     const float  dt = datFrameTimer::Seconds();
     // The body rights itself: its up axis turns toward the impact direction, which settles
     // back to straight up.
-    m_impactDirection.Approach({0.0f, 1.0f, 0.0f}, 1.0f, dt);
+    m_impactDirection.ApproachTo({0.0f, 1.0f, 0.0f}, 1.0f, dt);
     Matrix34& root = body.GetMatrix();
     Vector3 up = root.b;
-    up.Approach(m_impactDirection, 5.0f, dt);
+    up.ApproachTo(m_impactDirection, 5.0f, dt);
     if (up.Mag2() > 1e-6f && up.IsFinite()) {
         up.Normalize();
         Vector3 back;

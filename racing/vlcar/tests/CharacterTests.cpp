@@ -1,27 +1,41 @@
 // The motorcycle rider on the two-wheeled test bike with the code-made "rider": skins and their
-// variants, the idle and reverse one-shots, the lean's scrub through a mirrored base pose, the
-// flinch of a heavy hit, and the ejection into the ragdoll (or, without a stand pose, staying on).
+// variants (textures, or the palettes of a loaded name index), the idle and reverse one-shots,
+// the lean's scrub through a mirrored base pose, the flinch of a heavy hit, and the ejection into
+// the ragdoll (started clear of the ground or, without a stand pose, not at all: the rider stays on).
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vlcar/tests/RiderContent.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "racing/uikit/AsyncArchive.h"
 #include "racing/vlcar/Character.h"
 #include "racing/vlcar/CarDriverMotion.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/creature/Animation.h"
+#include "racing/zel/src/creature/Ragdoll.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/creature/Skeleton.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/bodies/LinkedBody.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/vehicle/Controls.h"
 #include "racing/zel/src/vehicle/Transmission.h"
 
 namespace {
+
+// A RIFF palette file of 256 black entries.
+std::string PaletteFile()
+{
+    return std::string("RIFF\0\0\0\0PAL data\0\0\0\0\0\0\0\1", 24) + std::string(4 * 256, '\0');
+}
 
 class CharacterTest : public GameCarEffectsTest {
 protected:
@@ -137,6 +151,46 @@ TEST_F(CharacterTest, SkinNamesAreCutAtTheCaretAndTheFirstMissingVariantEndsTheL
     EXPECT_STREQ(cut.GetCurrentSkin()->name, "rider_skin");
 }
 
+// While a name index is loaded the variants are the palettes it lists: "-a" and "-b" are there,
+// so neither the "-a" texture file that the rider finds without the index nor the "-c" one beside
+// them counts. A palette over a true-colour skin (the only kind the device draws) is the skin.
+TEST_F(CharacterTest, WhileANameIndexIsLoadedTheVariantsAreItsPalettes)
+{
+    rider_content::Write([this](const std::string& path, const std::string& bytes) { WriteFile(path, bytes); },
+                         "vp_pal", 0);
+    for (const char* file : {"texture/vp_pal_player-a.tga", "texture/vp_pal_player-c.tga"})
+        WriteFile(file, GreyTarga2x2());
+    const std::vector<vlUiResourceEntry> palettes = {{"vp_pal_player-a", kUiPaletteFile, PaletteFile()},
+                                                     {"vp_pal_player-b", kUiPaletteFile, PaletteFile()}};
+    WriteFile("riderpal.rsc", vlUiResourceImage(palettes));
+    WriteFile("riderpal.rnt", vlUiResourceNames(palettes));
+    gfxRegisterPaletteResources();
+    WriteCar("vp_test", {0, 2}, false);
+    vlCar& car = BuildCar();
+
+    vlCharacter textures;
+    textures.Init(*car.GetCarSim(), &input, "vp_pal", "rider", true);
+    ASSERT_EQ(textures.GetVariantCount(), 1);
+    EXPECT_STREQ(textures.GetCurrentSkin()->name, "vp_pal_player-a");
+
+    constexpr int kSlot = 5;
+    datResourceHeader* header = datResourceHeader::Load("riderpal", kSlot);
+    ASSERT_NE(header, nullptr) << console;
+    datResourceIndex* index = datResourceIndex::Load("riderpal", header);
+    ASSERT_NE(index, nullptr) << console;
+    vlCharacter paletted;
+    paletted.Init(*car.GetCarSim(), &input, "vp_pal", "rider", true);
+    index->Unload();
+    datResourceHeader::Unload(kSlot);
+
+    EXPECT_EQ(paletted.GetVariantCount(), 2);
+    for (const int variant : {1, 0}) {
+        paletted.SetVariant(variant);
+        ASSERT_NE(paletted.GetCurrentSkin(), nullptr);
+        EXPECT_STREQ(paletted.GetCurrentSkin()->name, "vp_pal_player") << variant;
+    }
+}
+
 // Riders of one name share its model: a rider loaded after another still finds the model's own
 // skin (and so restores that, not the other rider's colours, and never keeps a texture the
 // other rider alone held alive).
@@ -241,6 +295,71 @@ TEST_F(CharacterTest, AnUprightEjectionFliesAsARagdollAndWithoutAStandPoseTheRid
             EXPECT_NE(console.find("Couldn't find the stand animation file rider_stand.anim"), std::string::npos);
         }
     }
+}
+
+// Thrown from a bike lying upside down, the rider's root lies a good way under the bike: with the
+// bike half a metre up it would start under the ground. The probe from the bike's centre meets
+// the ground, and the ragdoll's root starts a tenth of a metre short of it along the probe, with
+// every part where it lies from the root when the bike is high enough for nothing to be in the
+// way.
+TEST_F(CharacterTest, ARagdollThatWouldStartInTheGroundStartsJustShortOfIt)
+{
+    struct Start {
+        Vector3              root;
+        std::vector<Vector3> parts;   // from the root, in the ragdoll's frame
+    };
+    const auto thrownUpsideDownAt = [this](float height) {
+        TearDown();
+        SetUp();
+        WriteFile("geometry/vp_ridden_driver.mtx", PivotBytes({0.0f, 1.0f, 0.0f}));
+        vlCharacter& r = Ride();
+        Frame(0.0f);
+        r.Eject();
+        EXPECT_EQ(r.GetOneShot(), 14);
+        crRagdollMgr& ragdolls = *crRagdollMgr::GetInstance();
+        std::vector<bool> wasActive(ragdolls.RagdollCount());
+        for (int frame = 0; frame < 200 && !r.RagdollRunning(); ++frame) {
+            GameFrame();
+            Matrix34 upsideDown;
+            upsideDown.Identity();
+            upsideDown.a.Set(-1.0f, 0.0f, 0.0f);
+            upsideDown.b.Set(0.0f, -1.0f, 0.0f);
+            upsideDown.d.Set(0.0f, height, 0.0f);
+            body().GetMatrix() = upsideDown;
+            *sim().GetInstance()->GetMatrix() = upsideDown;
+            body().SetVelocity({0.0f, 0.0f, 0.0f});
+            body().SetAngularVelocity({0.0f, 0.0f, 0.0f});
+            for (int i = 0; i < ragdolls.RagdollCount(); ++i)
+                wasActive[i] = ragdolls.Ragdoll(i).active != 0;
+            r.Update();
+        }
+        Start start;
+        for (int i = 0; i < ragdolls.RagdollCount(); ++i) {
+            const crRagdoll& ragdoll = ragdolls.Ragdoll(i);
+            if (!ragdoll.active || wasActive[i])
+                continue;
+            start.root = ragdoll.body->GetMatrix().d;
+            for (int part = 0; part < ragdoll.Composite()->GetNumParts() && part < ragdoll.maxParts; ++part)
+                start.parts.push_back(ragdoll.current[part].d);
+        }
+        return start;
+    };
+    const Start high = thrownUpsideDownAt(3.0f);
+    ASSERT_FALSE(high.parts.empty());
+    EXPECT_LT(high.root.y, 3.0f - 0.5f) << "half a metre up, the root would lie under the ground";
+    const Start low = thrownUpsideDownAt(0.5f);
+    // Where the probe from the bike's centre to that root meets the ground, and a tenth of a
+    // metre back toward the centre from there.
+    const Vector3 centre{0.0f, 0.5f, 0.0f};
+    const Vector3 under = high.root - Vector3{0.0f, 2.5f, 0.0f};
+    const Vector3 hit = centre + (under - centre) * (centre.y / (centre.y - under.y));
+    const Vector3 back = centre - hit;
+    const Vector3 expected = hit + back * (0.1f / back.Mag());
+    EXPECT_LT((low.root - expected).Mag(), 1e-3f);
+    EXPECT_GT(low.root.y, 0.0f);
+    ASSERT_EQ(low.parts.size(), high.parts.size());
+    for (std::size_t part = 0; part < low.parts.size(); ++part)
+        EXPECT_LT((low.parts[part] - high.parts[part]).Mag(), 1e-3f) << "part " << part;
 }
 
 } // namespace

@@ -331,6 +331,8 @@ void* datResourceIndex::Find(const char* name, std::uint32_t type, std::uint32_t
     return nullptr;
 }
 
+bool datResourceIndex::AnyLoaded() { return g_indexes != nullptr; }
+
 const char* datResourceIndex::NameOf(const void* address, std::uint32_t* type)
 {
     for (datResourceIndex* index = g_indexes; index; index = index->m_next) {

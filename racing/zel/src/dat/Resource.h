@@ -76,6 +76,8 @@ public:
     // the resource's size in bytes.
     static void*       Find(const char* name, std::uint32_t type, std::uint32_t* size = nullptr);
     static const char* NameOf(const void* address, std::uint32_t* type);
+    // Whether any name index is loaded, so that resources are looked up by name.
+    static bool        AnyLoaded();
 
 private:
     datResourceIndex() = default;

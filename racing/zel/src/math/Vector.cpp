@@ -51,7 +51,7 @@ void Vector3::AddLimited(const Vector3& v) {
     AddScaled(v, 1.0f - along / m2);
 }
 
-bool Vector3::Approach(const Vector3& target, float rate, float dt) {
+bool Vector3::ApproachTo(const Vector3& target, float rate, float dt) {
     const bool zDone = ::Approach(z, target.z, rate, dt);
     const bool yDone = ::Approach(y, target.y, rate, dt);
     const bool xDone = ::Approach(x, target.x, rate, dt);

@@ -76,7 +76,7 @@ struct Vector3 {
     void RotateZ(float t);
     float Angle(const Vector3& v) const;   // radians in [0, pi]; 0 when either vector is zero
     void AddLimited(const Vector3& v);     // adds v without letting the part along v pass v
-    bool Approach(const Vector3& target, float rate, float dt);
+    bool ApproachTo(const Vector3& target, float rate, float dt);   // each component by at most rate x dt
     void GetPlaneCoords(int plane, Vector2& out) const;
     void Print(const char* label, bool newline) const;
 };

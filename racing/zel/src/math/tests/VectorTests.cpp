@@ -55,9 +55,9 @@ TEST(Vector3Ops, RotationsMatchTheAxisMatrices) {
 
 TEST(Vector3Ops, ApproachMovesEveryComponent) {
     Vector3 v(0, 0, 0);
-    EXPECT_FALSE(v.Approach({1.0f, -3.0f, 0.5f}, 2.0f, 0.5f));
+    EXPECT_FALSE(v.ApproachTo({1.0f, -3.0f, 0.5f}, 2.0f, 0.5f));
     EXPECT_TRUE(Near3(v, {1.0f, -1.0f, 0.5f}, 0.0f));
-    EXPECT_TRUE(v.Approach({1.0f, -2.0f, 0.5f}, 2.0f, 0.5f));
+    EXPECT_TRUE(v.ApproachTo({1.0f, -2.0f, 0.5f}, 2.0f, 0.5f));
 
     float s = 5.0f;
     EXPECT_TRUE(Approach(s, 4.5f, 1.0f, 1.0f));
