@@ -5,6 +5,7 @@
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 
 #include "racing/vlgame/frontend/FeChatListMenu.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
 #include "racing/vlgame/services/NetManager.h"
@@ -282,6 +283,43 @@ TEST_F(NetworkRoom, TheHostBootsThePlayerUnderTheCursorOnlyWhenItConfirms)
     ASSERT_TRUE(Until([&] { return other->GetMyIndex() < 0; }));
     EXPECT_FALSE(net->IsMember(1));
     EXPECT_EQ(other->fe.quitReason, netReasonEjected);
+}
+
+// An internet host starts the countdown only while the lobby lists its match: a room whose
+// announcement failed, or that never announced, cannot start a race nobody can find.
+TEST_F(NetworkRoom, AnInternetHostCountsDownOnlyWhileTheLobbyListsItsMatch)
+{
+    constexpr int kInternetHostRole = 2;
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    Build(false);
+    ASSERT_TRUE(Settle());
+    hub->SetSelection(kMainSelectionVar, kFeNetwork);
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub->SetSelection(kCityVar, kCityLosAngeles);
+    hub->SetSelection(kRaceVar, 1);
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    hub->SetSelection(kInternetRoleVar, kInternetHostRole);
+    hub->SetSelection(kNetworkNumberOfPlayersVar, 2);
+    hub->RequestScreen(eWaitingForPlayersToJoin);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    ASSERT_TRUE(vlNetManagerDerived::GetInstance()->IsNatMode());
+    struct Case {
+        int  hostState;
+        bool counts;
+    };
+    const Case cases[] = {
+        {vlFeInternetState::kHostFailed, false},
+        {vlFeInternetState::kNotHosting, false},
+        {vlFeInternetState::kHosting, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostState);
+        vlFeInternetGetState().hostState = c.hostState;
+        Press(uiEvent::kKeyAccept);
+        EXPECT_EQ(Room()->IsCountdownRunning(), c.counts);
+    }
+    vlFeInternetGetState() = vlFeInternetState{};
 }
 
 TEST_F(NetworkRoom, TheRaceDescriptionNamesCityPlayersKindRaceTeamsAndCarSet)
