@@ -58,8 +58,9 @@ LobbyPeer* LobbyTestBed::MakePeer(const LobbyCallbacks& callbacks, const char* t
 {
     LobbyPeer* peer = LobbyInitialize(&callbacks);
     EXPECT_NE(peer, nullptr);
-    if (nick)
+    if (nick) {
         EXPECT_TRUE(LobbySetNick(peer, nick));
+    }
     if (!key)
         key = std::strcmp(title, "vlcar2pc") == 0 ? kLobbyDefaultKeyRacing : kLobbyDefaultKeyRpg;
     const bool none[3] = {false, false, false};

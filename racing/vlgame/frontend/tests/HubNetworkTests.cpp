@@ -64,8 +64,9 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
         EXPECT_EQ(net->GetCurrentPhase() == 1, c.hosts);
         EXPECT_EQ(VLCONFIG.mRaceConfig.mNetworkRace, 1);
         // Only an internet host negotiates its members' links and sends at the internet's rate.
-        if (c.hosts)
+        if (c.hosts) {
             EXPECT_EQ(net->IsNatMode(), c.type == eNetworkTypeInternet);
+        }
         if (c.hosts && c.type == eNetworkTypeInternet) {
             const vlFeMatchAttributes* match = vlFeInternet::GetHostedMatch();
             ASSERT_NE(match, nullptr);

@@ -52,8 +52,9 @@ LobbyPeer* LogOnElsewhere(const char* nick)
     const bool           rooms[3] = {false, false, false};
     LobbyPeer*           peer = LobbyInitialize(&none);
     if (peer && !(LobbySetNick(peer, nick) && LobbySetTitle(peer, "vlcar2pc", kLobbyDefaultKeyRacing, "vlcar2pc",
-                                                               kLobbyDefaultKeyRacing, 0, 20, true, rooms, rooms)))
+                                                               kLobbyDefaultKeyRacing, 0, 20, true, rooms, rooms))) {
         ADD_FAILURE() << "the second logon did not start";
+    }
     return peer;
 }
 LoginPlayer* gLogin = nullptr;
