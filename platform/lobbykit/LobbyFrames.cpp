@@ -51,6 +51,13 @@ bool ReadHelloReply(const std::uint8_t* bytes, std::size_t size, HelloReply& rep
     return reader.Ok() && reader.Left() == 0;
 }
 
+bool ReadLoggedOnElsewhere(const std::uint8_t* bytes, std::size_t size)
+{
+    Reader reader(bytes, size);
+    return StartsWith(bytes, size, kRequestMagic, sizeof kRequestMagic) && reader.Skip(2) &&
+           reader.U8() == kLoggedOnElsewhere && reader.Ok() && reader.Left() == 0;
+}
+
 bool ReadQueryFrame(const std::uint8_t* bytes, std::size_t size, QueryFrame& frame)
 {
     Reader reader(bytes, size);

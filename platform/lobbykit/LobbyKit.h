@@ -74,6 +74,10 @@ void LobbyReplyAddInt(LobbyReply* reply, int value);
 struct LobbyKeyList;
 void LobbyKeyListAdd(LobbyKeyList* list, int key);
 
+// The reasons `disconnected` gives.
+inline constexpr const char kLobbyReasonConnectionLost[] = "connection lost";   // the server fell silent
+inline constexpr const char kLobbyReasonDuplicateLogon[] = "duplicate logon";   // see LobbySetNick
+
 // The 27 callbacks of a peer and the user data they all get (`param`). Room and chat events
 // never come from our server; the kit still takes a record with every entry.
 struct LobbyCallbacks {
@@ -131,13 +135,18 @@ void LobbyKitSetServer(std::uint32_t address, std::uint16_t port);
 // --- peer ---
 // A new peer with its own socket for the server, or null when no socket could be made.
 LobbyPeer* LobbyInitialize(const LobbyCallbacks* callbacks);
+// The nick the peer logs on under, from its next hello on (LobbySetTitle sends the first). The
+// server holds a nick for one peer at a time: when another peer logs on under it, this peer's
+// logon ends with `disconnected` and kLobbyReasonDuplicateLogon. False for an empty nick or one
+// longer than 63 characters; a peer without a nick holds none.
+bool LobbySetNick(LobbyPeer* peer, const char* nick);
 // Names the game (title and browse name with their secret keys) and logs in to the server.
 // False when a name or key is empty or too long (31 and 15 characters).
 bool LobbySetTitle(LobbyPeer* peer, const char* title, const char* secretKey, const char* browseName,
                    const char* browseSecretKey, std::uint32_t gameVersion, int maxUpdates, bool natNegotiate,
                    const bool pingRooms[3], const bool crossPingRooms[3]);
 // Runs pending work: replies from the server, listing events, the link check (a server that
-// stopped answering raises `disconnected` with the reason "connection lost").
+// stopped answering raises `disconnected` with kLobbyReasonConnectionLost).
 void LobbyThink(LobbyPeer* peer);
 void LobbyDisconnect(LobbyPeer* peer);
 // Ends the peer (its socket is closed, its listed games forgotten); the pointer is gone after.

@@ -37,11 +37,12 @@ void TakeServerFromEnvironment()
 
 void SendHello(LobbyPeer* peer)
 {
-    std::uint8_t datagram[64];
+    std::uint8_t datagram[128];
     Writer       writer(datagram, sizeof datagram);
     writer.Bytes(kRequestMagic, 2);
     writer.U8(kHello);
     writer.Text(peer->browseName);
+    writer.Text(peer->nick);
     writer.Mac(peer->browseSecretKey);
     lobbykit::SendToServer(peer, datagram, writer.Size());
     peer->lastHello = LobbyClock::now();
@@ -106,6 +107,14 @@ LobbyPeer* LobbyInitialize(const LobbyCallbacks* callbacks)
     return peer;
 }
 
+bool LobbySetNick(LobbyPeer* peer, const char* nick)
+{
+    if (!peer || !nick || !nick[0] || std::strlen(nick) > kMaxNick)
+        return false;
+    peer->nick = nick;
+    return true;
+}
+
 bool LobbySetTitle(LobbyPeer* peer, const char* title, const char* secretKey, const char* browseName,
                    const char* browseSecretKey, std::uint32_t, int, bool, const bool[3], const bool[3])
 {
@@ -135,7 +144,7 @@ void LobbyThink(LobbyPeer* peer)
             if (error == winsock::WSAECONNREFUSED || error == winsock::WSAECONNRESET) {
                 // The server's port is closed: it stopped.
                 if (peer->titled)
-                    Disconnected(peer, "connection lost");
+                    Disconnected(peer, kLobbyReasonConnectionLost);
                 continue;
             }
             if (error == winsock::WSAEMSGSIZE)
@@ -152,12 +161,14 @@ void LobbyThink(LobbyPeer* peer)
         } else if (ReadListReply(bytes, size, list)) {
             peer->lastHeard = LobbyClock::now();
             lobbykit::HandleListReply(peer, list);
+        } else if (ReadLoggedOnElsewhere(bytes, size) && peer->titled && !peer->nick.empty()) {
+            Disconnected(peer, kLobbyReasonDuplicateLogon);
         }
     }
     if (peer->titled && !peer->disconnected) {
         const auto now = LobbyClock::now();
         if (now - peer->lastHeard > kSilenceLimit)
-            Disconnected(peer, "connection lost");
+            Disconnected(peer, kLobbyReasonConnectionLost);
         else if (now - peer->lastHello >= kHelloEvery)
             SendHello(peer);
     }

@@ -125,6 +125,9 @@ bool vlLobby::Init(const char* userNameText, const char* nickText)
         return false;
     }
     initialised = 1;
+    // The server holds the nick for this logon; one made from the user name always fits.
+    if (!LobbySetNick(peer, nick))
+        coreWarningf("vlLobby::Init - the nick '%s' cannot be logged on under", nick);
     const bool none[3] = {false, false, false};
     const std::uint32_t version = manager ? manager->GetProtocolVersion() : vlNetManager::kProtocolVersion;
     if (!LobbySetTitle(peer, title, secretKey, browseName, browseSecretKey, version, maxUpdates, true, none, none)) {

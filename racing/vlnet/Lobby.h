@@ -135,7 +135,8 @@ public:
     std::int32_t                GetSelectedGame() const { return selectedGame; }
     const char*                 GetUserName() const { return userName; }
     const char*                 GetNick() const { return nick; }
-    // -1 while connected; 0 the connection to the lobby service was lost.
+    // -1 while connected; else why the lobby service ended the logon (once).
+    static constexpr int        kConnectionLost = 0, kDuplicateLogon = 1;
     int                         TakeDisconnectReason();
 
 protected:

@@ -75,9 +75,9 @@ void vlLobby::HandleNickError(LobbyPeer*, int, const char*)
         LobbyRetryWithNick(peer, nick);
 }
 
-void vlLobby::HandleDisconnected(LobbyPeer*, const char*)
+void vlLobby::HandleDisconnected(LobbyPeer*, const char* reason)
 {
-    disconnectReason = 0;
+    disconnectReason = reason && std::strcmp(reason, kLobbyReasonDuplicateLogon) == 0 ? kDuplicateLogon : kConnectionLost;
 }
 
 void vlLobby::HandleEnumPlayers(LobbyPeer*, bool success, LobbyRoomType room, int index, const char* playerNick, int)

@@ -1,5 +1,5 @@
 // The lobby kit's readers of what reaches it: listing and update replies, hello replies, the
-// server's queries and NAT frames. Each reading either fails or yields values within the wire's
+// word that a logon ended, the server's queries and NAT frames. Each reading either fails or yields values within the wire's
 // bounds.
 // Inputs up to 64 KiB: a listing reply of 50 games with their keys stays below 60000 bytes.
 #include "platform/lobbykit/internal/LobbyFrames.h"
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     lobbywire::HelloReply hello;
     lobbywire::ReadHelloReply(data, size, hello);
+    if (lobbywire::ReadLoggedOnElsewhere(data, size) && size != 3)
+        std::abort();
     lobbywire::QueryFrame query;
     if (lobbywire::ReadQueryFrame(data, size, query) && query.type != lobbywire::kQueryKeys &&
         query.type != lobbywire::kNatCookie)

@@ -53,6 +53,7 @@ struct NatFrame {
 
 bool ReadListReply(const std::uint8_t* bytes, std::size_t size, ListReply& reply);
 bool ReadHelloReply(const std::uint8_t* bytes, std::size_t size, HelloReply& reply);
+bool ReadLoggedOnElsewhere(const std::uint8_t* bytes, std::size_t size);
 bool ReadQueryFrame(const std::uint8_t* bytes, std::size_t size, QueryFrame& frame);
 bool ReadNatFrame(const std::uint8_t* bytes, std::size_t size, NatFrame& frame);
 

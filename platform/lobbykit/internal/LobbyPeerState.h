@@ -16,6 +16,7 @@ struct LobbyPeer {
     winsock::SOCKET socket = winsock::INVALID_SOCKET;   // connected to the server
     sockaddr_in     server = {};
     std::string     title, secretKey, browseName, browseSecretKey;
+    std::string     nick;                // logged on under it with every hello; empty: no nick
     bool            titled = false;
     bool            connected = false;   // the server answered since the last check
     bool            disconnected = false;

@@ -24,10 +24,11 @@ constexpr std::size_t  kMacBytes = 16;
 constexpr std::size_t  kMaxDatagram = 60000;   // the largest reply: 50 games with their keys
 constexpr int          kMaxListedGames = 50;
 constexpr int          kMaxKeys = 64;          // keys a listing asks for, or a game reports
+constexpr std::size_t  kMaxNick = 63;          // characters of a nick in a hello
 
 // Requests ("LK" type), from the kit's peer socket or a host's game socket.
 enum Request : std::uint8_t {
-    kHello = 1,        // title, mac: keep-alive; answered with kHelloReply
+    kHello = 1,        // title, nick, mac: keep-alive and logon; answered with kHelloReply
     kList = 2,         // seq u32, title, key count u8, key names, filter, mac
     kUpdate = 3,       // seq u32, title, game id u32, key count u8, key names, mac
     kSendCookie = 4,   // title, address u32, port u16, cookie u32, mac
@@ -40,6 +41,7 @@ enum Reply : std::uint8_t {
     kHelloReply = 101,   // seen address u32, seen port u16
     kListReply = 102,    // seq u32, seen address u32, seen port u16, status u8, count u8, games
     kUpdateReply = 103,  // seq u32, seen address u32, seen port u16, status u8, count u8 (0 or 1), games
+    kLoggedOnElsewhere = 104,   // (nothing more): another peer logged on under this one's nick
 };
 
 // Status of a listing reply.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 using namespace lobbywire;
 
@@ -86,6 +87,15 @@ void LobbyMasterServer::Poll(int waitMs)
     }
     ExpireNegotiations();
     ExpireGames();
+    ExpireLogons();
+}
+
+void LobbyMasterServer::ExpireLogons()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::milliseconds(m_Options.logonExpiryMs);
+    for (auto logon = m_Logons.begin(); logon != m_Logons.end();)
+        logon = now - logon->second.lastHello < limit ? std::next(logon) : m_Logons.erase(logon);
 }
 
 void LobbyMasterServer::ExpireGames()
@@ -154,8 +164,11 @@ void LobbyMasterServer::HandleHello(const std::uint8_t* bytes, std::size_t size,
     Reader             reader(bytes, size);
     reader.Skip(3);
     const std::string* key = KeyOf(reader.Text());
-    if (!key || !reader.CheckMac(*key))
+    const std::string  nick = reader.Text();
+    if (!key || !reader.CheckMac(*key) || nick.size() > kMaxNick)
         return;
+    if (!nick.empty())
+        LogOn(nick, from);
     std::uint8_t reply[16];
     Writer       writer(reply, sizeof reply);
     writer.Bytes(kRequestMagic, 2);
@@ -163,6 +176,30 @@ void LobbyMasterServer::HandleHello(const std::uint8_t* bytes, std::size_t size,
     writer.U32(m_Options.sameNat ? kSharedNatAddress : AddressOf(from));
     writer.U16(PortOf(from));
     Send(reply, writer.Size(), from);
+}
+
+void LobbyMasterServer::LogOn(const std::string& nick, const sockaddr_in& from)
+{
+    const auto now = std::chrono::steady_clock::now();
+    auto       held = m_Logons.find(nick);
+    if (held == m_Logons.end()) {
+        if (m_Logons.size() < std::size_t(kMaxLogons))
+            m_Logons.emplace(nick, Logon{from, now});
+        return;
+    }
+    Logon& logon = held->second;
+    if (AddressOf(logon.from) != AddressOf(from) || PortOf(logon.from) != PortOf(from)) {
+        std::uint8_t ended[3];
+        Writer       writer(ended, sizeof ended);
+        writer.Bytes(kRequestMagic, 2);
+        writer.U8(kLoggedOnElsewhere);
+        Send(ended, writer.Size(), logon.from);
+        if (m_Log)
+            m_Log("duplicate logon " + nick + " " + Dotted(AddressOf(logon.from), PortOf(logon.from)) + " by " +
+                  Dotted(AddressOf(from), PortOf(from)));
+        logon.from = from;
+    }
+    logon.lastHello = now;
 }
 
 void LobbyMasterServer::HandleList(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from, bool update)

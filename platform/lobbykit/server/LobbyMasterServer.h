@@ -21,6 +21,7 @@ class LobbyMasterServer {
 public:
     static constexpr int kMaxGames = 4096;          // reported games kept at once
     static constexpr int kMaxNegotiations = 1024;   // NAT negotiations waiting at once
+    static constexpr int kMaxLogons = 4096;         // nicks held at once; more log on without one
 
     explicit LobbyMasterServer(const LobbyServerOptions& options);
     ~LobbyMasterServer();
@@ -53,6 +54,11 @@ private:
         std::chrono::steady_clock::time_point lastHeartbeat;
         int                        pingMs = 9999;
     };
+    // The peer that holds a nick: the kit socket it says hello from.
+    struct Logon {
+        sockaddr_in                           from = {};
+        std::chrono::steady_clock::time_point lastHello;
+    };
     struct Negotiation {
         sockaddr_in                           side[2] = {};
         bool                                  present[2] = {false, false};
@@ -63,6 +69,9 @@ private:
     void Send(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& to);
     void HandleRequest(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
     void HandleHello(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
+    // `nick` is now held by the peer at `from`; an earlier holder elsewhere is told that its
+    // logon ended.
+    void LogOn(const std::string& nick, const sockaddr_in& from);
     void HandleList(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from, bool update);
     void HandleSendCookie(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
     void HandleHeartbeat(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from);
@@ -71,6 +80,7 @@ private:
     void SendNatConnect(std::uint32_t cookie, int side, int result, const sockaddr_in& to, const sockaddr_in& partner);
     void ExpireNegotiations();
     void ExpireGames();
+    void ExpireLogons();
     Game* FindGame(const std::string& title, std::uint32_t address, std::uint16_t port);
 
     LobbyServerOptions                         m_Options;
@@ -79,6 +89,7 @@ private:
     std::vector<Game>                          m_Games;
     std::uint32_t                              m_NextId = 1;
     std::map<std::uint32_t, Negotiation>       m_Negotiations;
+    std::map<std::string, Logon>               m_Logons;
     std::function<void(const std::string&)>    m_Log;
     std::vector<std::uint8_t>                  m_Buffer;
 };

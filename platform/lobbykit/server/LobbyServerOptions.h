@@ -44,6 +44,9 @@ struct LobbyServerOptions {
     // A game whose host sent no heartbeat for this long is dropped from the list: three of the
     // kit's heartbeats (one every 10 s) missed, as a host that crashed or lost its link sends none.
     int                       gameExpiryMs = 30000;
+    // A nick whose peer sent no hello for this long is free again: five of the kit's hellos (one
+    // every 2 s) missed, as the kit itself gives up on the server after 10 s of silence.
+    int                       logonExpiryMs = 10000;
     int                       maxSeconds = 600;
 };
 

@@ -64,6 +64,7 @@ public:
     vlFeMsgBox*       GetErrorBox() const { return m_errorBox.Get(); }
     vlFeMsgBox*       GetConnectingBox() const { return m_connectingBox.Get(); }
     vlFeKeyboard*     GetPasswordKeyboard() const { return m_keyboard.Get(); }
+    bool              IsConnectingBoxShown() const { return m_connectingBoxShown; }
 
     float                  mSearchingColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float                  mNoGamesColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -58,8 +58,8 @@ void vlFeInternetLobby::Think()
         return;
     m_lobby->Think();
     CopyListing();
-    if (m_lobby->TakeDisconnectReason() >= 0)
-        vlFeInternet::ConnectionLost(false);
+    if (const int reason = m_lobby->TakeDisconnectReason(); reason >= 0)
+        vlFeInternet::ConnectionLost(reason == vlLobby::kDuplicateLogon);
 }
 
 void vlFeInternetLobby::StartListingGames(const char* filter)

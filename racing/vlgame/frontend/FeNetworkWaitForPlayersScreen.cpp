@@ -6,6 +6,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/FeChatListMenu.h"
+#include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
@@ -762,6 +763,8 @@ void vlFeNetworkWaitForPlayersScreen::HandleRoomEvent(std::uint32_t id)
     } else if (id == uiEvent::kKeyAccept && IsHost()) {
         if (!net->AllPeersReachable())
             coreErrorf("Can't start the countdown because not everybody is done with NAT negotiation");
+        else if (net->IsNatMode() && vlFeInternet::GetHostState() != vlFeInternetState::kHosting)
+            coreErrorf("Can't start a match.  vlFeInternet::GetCreateMatchResult()==%d", vlFeInternet::GetHostState());
         else if (!net->IsLinkUp())
             coreErrorf("Can't start a match.  Cable disconnected?");
         else if (!counting) {

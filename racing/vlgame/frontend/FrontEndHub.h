@@ -194,8 +194,9 @@ private:
     void LaunchCareer();
     void LaunchNetworkRace();
     void LaunchRaceEditor();
-    // Opens the session this machine hosts under `name`; false without a network manager.
-    bool OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress);
+    // Opens the session this machine hosts under `name`, on the internet or on a LAN; false
+    // without a network manager.
+    bool OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress, bool internet);
     vlFeNetworkWaitForPlayersScreen* Room() const;
 
     std::unique_ptr<vlFeHUBData> m_data;

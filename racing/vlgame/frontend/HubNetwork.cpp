@@ -46,7 +46,7 @@ void vlFeHUB::HostLANGame()
         Widen(name, vlGameSettings::kWideProfileSize, VLCONFIG.mPlayerSettings.GetProfileName());
     if (!name[0])
         Widen(name, vlGameSettings::kWideProfileSize, "LAN Host");
-    OpenHostedGame(name, 0);
+    OpenHostedGame(name, 0, false);
 }
 
 void vlFeHUB::HostInternetGame()
@@ -55,16 +55,19 @@ void vlFeHUB::HostInternetGame()
     VLCONFIG.mPlayerSettings.GetUserName(name);
     if (!name[0])
         Widen(name, vlGameSettings::kWideProfileSize, "Internet Host");
-    if (OpenHostedGame(name, vlFeInternet::GetPeerPublicAddress()))
+    if (OpenHostedGame(name, vlFeInternet::GetPeerPublicAddress(), true))
         ReportInternetGame();
 }
 
-bool vlFeHUB::OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress)
+bool vlFeHUB::OpenHostedGame(const std::uint16_t* name, std::uint32_t publicAddress, bool internet)
 {
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (!net)
         return false;
     net->SetPublicAddress(publicAddress);
+    // On the internet the members reach each other through NAT negotiation and send at the
+    // internet's rate; a LAN game after an internet one must not keep either.
+    net->SetNatMode(internet);
     net->Host(name, Selection(kNetworkNumberOfPlayersVar));
     net->SetPhase(kHostingPhase);
     return true;

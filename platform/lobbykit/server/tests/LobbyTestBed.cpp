@@ -54,10 +54,13 @@ GameSocket& LobbyTestBed::OpenGameSocket(int host)
     return *m_Sockets.back();
 }
 
-LobbyPeer* LobbyTestBed::MakePeer(const LobbyCallbacks& callbacks, const char* title, const char* key)
+LobbyPeer* LobbyTestBed::MakePeer(const LobbyCallbacks& callbacks, const char* title, const char* key, const char* nick)
 {
     LobbyPeer* peer = LobbyInitialize(&callbacks);
     EXPECT_NE(peer, nullptr);
+    if (nick) {
+        EXPECT_TRUE(LobbySetNick(peer, nick));
+    }
     if (!key)
         key = std::strcmp(title, "vlcar2pc") == 0 ? kLobbyDefaultKeyRacing : kLobbyDefaultKeyRpg;
     const bool none[3] = {false, false, false};

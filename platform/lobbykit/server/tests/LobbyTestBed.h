@@ -27,9 +27,10 @@ public:
     std::uint16_t      ServerPort() const { return m_Server->Port(); }
     // A UDP socket bound to 127.0.0.<host>:<free port>.
     GameSocket&        OpenGameSocket(int host);
-    // A peer of `title` (default: the racing game's name and key) with these callbacks.
+    // A peer of `title` (default: the racing game's name and key) with these callbacks, logged on
+    // under `nick` when one is given.
     LobbyPeer*         MakePeer(const LobbyCallbacks& callbacks, const char* title = "vlcar2pc",
-                                const char* key = nullptr);
+                                const char* key = nullptr, const char* nick = nullptr);
     // Pumps until `done` answers true or 5000 rounds (each waits at most 1 ms for the server) have passed.
     bool               PumpUntil(const std::function<bool()>& done);
     void               Pump(int rounds);

@@ -54,6 +54,8 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.lanRole) + "/" + std::to_string(c.internetRole));
         vlNetManagerDerived::Create();
+        // The internet flag an earlier game of the other kind left behind.
+        vlNetManagerDerived::GetInstance()->SetNatMode(c.type == eNetworkTypeLAN);
         ChooseNetworkGame(c.type, c.lanRole, c.internetRole);
         hub->RequestScreen(eWaitingForPlayersToJoin);
         ASSERT_TRUE(Settle());
@@ -61,6 +63,10 @@ TEST_F(HubNetwork, EnteringTheRoomHostsOnlyTheGameThisMachineLeads)
         EXPECT_EQ(net->IsHost(), c.hosts);
         EXPECT_EQ(net->GetCurrentPhase() == 1, c.hosts);
         EXPECT_EQ(VLCONFIG.mRaceConfig.mNetworkRace, 1);
+        // Only an internet host negotiates its members' links and sends at the internet's rate.
+        if (c.hosts) {
+            EXPECT_EQ(net->IsNatMode(), c.type == eNetworkTypeInternet);
+        }
         if (c.hosts && c.type == eNetworkTypeInternet) {
             const vlFeMatchAttributes* match = vlFeInternet::GetHostedMatch();
             ASSERT_NE(match, nullptr);

@@ -1,13 +1,20 @@
 // The LAN room through the hub, with a second manager on loopback as the other machine: the
 // host's room (players, chat, the countdown and its stop, the start of the race) and the joining
-// machine's room (finding the host, the delayed car choice, the host leaving).
+// machine's room (finding the host, the delayed car choice, the host leaving); an internet host's
+// countdown, and a joiner's cancel on host select reaching the host as a leave of reason 3.
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 
 #include "racing/vlgame/frontend/FeChatListMenu.h"
+#include "racing/vlgame/frontend/FeHostSelectScreen.h"
+#include "racing/vlgame/frontend/FeInternet.h"
+#include "racing/vlgame/frontend/FeInternetState.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/vlgame/frontend/tests/FakeLobby.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
 #include "racing/vlgame/services/NetManager.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/ui/EventIds.h"
@@ -282,6 +289,119 @@ TEST_F(NetworkRoom, TheHostBootsThePlayerUnderTheCursorOnlyWhenItConfirms)
     ASSERT_TRUE(Until([&] { return other->GetMyIndex() < 0; }));
     EXPECT_FALSE(net->IsMember(1));
     EXPECT_EQ(other->fe.quitReason, netReasonEjected);
+}
+
+// An internet host starts the countdown only while the lobby lists its match: a room whose
+// announcement failed, or that never announced, cannot start a race nobody can find.
+TEST_F(NetworkRoom, AnInternetHostCountsDownOnlyWhileTheLobbyListsItsMatch)
+{
+    constexpr int kInternetHostRole = 2;
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    Build(false);
+    ASSERT_TRUE(Settle());
+    hub->SetSelection(kMainSelectionVar, kFeNetwork);
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub->SetSelection(kCityVar, kCityLosAngeles);
+    hub->SetSelection(kRaceVar, 1);
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    hub->SetSelection(kInternetRoleVar, kInternetHostRole);
+    hub->SetSelection(kNetworkNumberOfPlayersVar, 2);
+    hub->RequestScreen(eWaitingForPlayersToJoin);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    ASSERT_TRUE(vlNetManagerDerived::GetInstance()->IsNatMode());
+    struct Case {
+        int  hostState;
+        bool counts;
+    };
+    const Case cases[] = {
+        {vlFeInternetState::kHostFailed, false},
+        {vlFeInternetState::kNotHosting, false},
+        {vlFeInternetState::kHosting, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostState);
+        vlFeInternetGetState().hostState = c.hostState;
+        Press(uiEvent::kKeyAccept);
+        EXPECT_EQ(Room()->IsCountdownRunning(), c.counts);
+    }
+    vlFeInternetGetState() = vlFeInternetState{};
+}
+
+// A joiner whose host took its join in the moment the player cancelled the connecting box
+// leaves the host's session with reason 3, and the host's front end hears that reason.
+TEST_F(NetworkRoom, CancellingTheConnectingBoxAsTheWelcomeArrivesLeavesTheHostsSessionWithReasonThree)
+{
+    ASSERT_TRUE(PIPE.Begin());
+    begun = true;
+    other = std::make_unique<OtherMachine>(port + netIO::kPortsTried);
+    other->Host(Wide("HOSTA").data(), 4);
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    vlFeInternetGetState() = vlFeInternetState{};
+    vlFeInternetModule::Get() = vlFeInternetModule{};
+    FakeLobby::Install();
+    Build(false);
+    vlFeInternet::Create();
+    ASSERT_TRUE(Settle());
+    // The host's match, listed with a password, reached directly at the host's game port.
+    vlFeLobbyGame& match = FakeLobby::Last()->Add({{"hostname", "HOSTA"}, {"numplayers", "1"}, {"maxplayers", "4"},
+                                                  {"city", "0"}, {"type", "0"}, {"race", "1"}, {"team", "0"},
+                                                  {"cars", "0"}, {"haspass", "1"}});
+    match.publicAddress = ntohl(other->GetIO().GetOwnAddress().sin_addr.s_addr);
+    match.publicPort = ntohs(other->GetIO().GetOwnAddress().sin_port);
+    hub->SetSelection(kMainSelectionVar, kFeNetwork);
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    hub->RequestScreen(eHostSelect);
+    auto* select = dynamic_cast<vlFeHostSelectScreen*>(hub->GetScreen(eHostSelect));
+    // Host select's list slides in as it is drawn.
+    const auto drawn = [&](const std::function<bool()>& done) {
+        return Until([&] {
+            hub->Draw();
+            return done();
+        });
+    };
+    ASSERT_TRUE(drawn([&] { return select->GetHostList()->GetShownRowCount() == 1 && select->CanTakeInput(); }));
+    select->HandleEvent(select->GetInput(), uiEvent::kKeyAccept, nullptr);
+    ASSERT_TRUE(drawn([&] { return select->GetState() == vlFeHostSelectScreen::kPassword; }));
+    select->GetPasswordKeyboard()->SetText("SECRET");
+    select->HandleEvent(select->GetPasswordKeyboard(), vlUiKeyboard::kTextAccepted, nullptr);
+
+    // The join goes out; the host is slow to look at it, so the connecting box comes up.
+    auto frontEndFrame = [&] {
+        datClock::Update();
+        hub->Update();
+        hub->Draw();
+        Sleep(16);
+    };
+    for (int frame = 0; frame < 200 && !select->IsConnectingBoxShown(); ++frame)
+        frontEndFrame();
+    ASSERT_EQ(select->GetState(), vlFeHostSelectScreen::kJoining);
+    ASSERT_TRUE(select->IsConnectingBoxShown());
+    // The host takes the join; its welcome reaches this machine in the same frame as the answer.
+    for (int frame = 0; frame < 200 && !other->IsMember(1); ++frame) {
+        other->Update();
+        Sleep(16);
+    }
+    ASSERT_TRUE(other->IsMember(1));
+    for (int frame = 0; frame < 200 && net->GetMyIndex() != 1; ++frame) {
+        net->Update();
+        Sleep(16);
+    }
+    ASSERT_EQ(net->GetMyIndex(), 1);
+    vlFeMsgBoxResult cancel;
+    cancel.value = vlFeHostSelectScreen::kOk;   // the box's one button, "IO_Cancel"
+    select->HandleEvent(select->GetConnectingBox(), vlFeMsgBox::kAnswered, &cancel);
+    EXPECT_EQ(net->GetMyIndex(), -1);
+    ASSERT_TRUE(Until([&] { return other->fe.quitReason >= 0; }));
+    EXPECT_EQ(other->fe.quitReason, 3);
+    EXPECT_FALSE(other->IsMember(1));
+
+    vlFeInternet::Destroy();
+    vlFeInternet::SetLobbyMaker(nullptr);
+    vlFeInternetGetState() = vlFeInternetState{};
+    vlFeInternetModule::Get() = vlFeInternetModule{};
 }
 
 TEST_F(NetworkRoom, TheRaceDescriptionNamesCityPlayersKindRaceTeamsAndCarSet)

@@ -1,7 +1,9 @@
 // The internet screens on the hub over a test lobby: quick match (nothing listed offers hosting,
-// paging, the details), host select (rows, hidden matches, joins that fail at once), the login
-// screen, the user names screen and the network error popup.
+// paging, the details), host select (rows, hidden matches, joins that fail at once, password
+// entry), the login screen, the user names screen, the network error popup and the filter form
+// (its rows and locks).
 
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeInternetState.h"
@@ -350,6 +352,101 @@ TEST_F(NetworkScreens, TheFilterFormGoesThroughTheHookmanRowsOnlyForCareerRacesO
         ASSERT_TRUE(Open(eGoBack));
         ASSERT_TRUE(Open(eGoBack));
     }
+}
+
+// A match with a password asks for it before the join: an empty entry is not taken, cancelling
+// returns to the list, a password for the match still listed joins with it and waits for the
+// host's answer, and one for a match that left meanwhile says that the host left.
+TEST_F(NetworkScreens, AMatchWithAPasswordAsksForItBeforeTheJoin)
+{
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    using State = vlFeHostSelectScreen::State;
+    struct Case {
+        const char* what;
+        bool        cancel, hostLeaves;
+        State       after;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"cancelled", true, false, vlFeHostSelectScreen::kBrowsing, ""},
+        {"typed", false, false, vlFeHostSelectScreen::kJoining, ""},
+        {"typed after the host left", false, true, vlFeHostSelectScreen::kErrorBox, "!!HS_HostLeftMsgBox!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lobby().games.clear();
+        Match("Locked").values.back() = {"haspass", "1"};
+        ASSERT_TRUE(Open(eHostSelect));
+        auto* screen = Get<vlFeHostSelectScreen>(eHostSelect);
+        Run(2);
+        ASSERT_EQ(screen->GetHostList()->GetShownRowCount(), 1);
+        screen->HandleEvent(screen->GetInput(), uiEvent::kKeyAccept, nullptr);
+        Run(1);
+        ASSERT_EQ(screen->GetState(), vlFeHostSelectScreen::kPassword);
+        vlFeKeyboard* keyboard = screen->GetPasswordKeyboard();
+        keyboard->SetText("");
+        screen->HandleEvent(keyboard, vlUiKeyboard::kTextAccepted, nullptr);
+        EXPECT_EQ(screen->GetState(), vlFeHostSelectScreen::kPassword);
+        if (c.hostLeaves)
+            Lobby().games.clear();
+        if (c.cancel) {
+            screen->HandleEvent(keyboard, vlUiKeyboard::kCancelled, nullptr);
+        } else {
+            keyboard->SetText("SECRET");
+            screen->HandleEvent(keyboard, vlUiKeyboard::kTextAccepted, nullptr);
+        }
+        Run(1);
+        EXPECT_EQ(screen->GetState(), c.after);
+        if (*c.box) {
+            EXPECT_EQ(BoxText("HostSelectError"), c.box);
+        }
+        ASSERT_TRUE(Open(eGoBack));
+    }
+}
+
+// The filter form offers the first city only once it is unlocked, and only the car sets that
+// hold player one's car ("any" always).
+TEST_F(NetworkScreens, TheFilterFormOffersTheFirstCityOnceUnlockedAndTheCarSetsOfPlayerOnesCar)
+{
+    Write("tune/unlockingrules_demo.csv", "1\n2\n3\n4\n5\n6\nItem,Name,Cond1,Value1\nC,losangeles,IR,tovan_1\n");
+    vlProgressManager::Destroy();
+    vlProgressManager::Create();
+    auto* form = Get<vlFeNetCustomSettings>(eNetworkSettings);
+    hub->SetSelection(kFilterRaceTypeVar, -1);
+    form->SyncWithSettings();
+    form->GetFlow()->Restart();
+    const vlUiFlowControl::Path& path = form->GetFlow()->GetCurrentPath();
+    ASSERT_GE(path.count, 3);
+    vlFeNetCustomSettings::Group* city = path.groups[0].Get();
+    vlFeNetCustomSettings::Group* cars = path.groups[2].Get();   // city, race type, allowed cars
+    auto open = [](vlFeNetCustomSettings::Group* row) {
+        std::vector<std::int32_t> values;
+        for (int e = 0; e < row->GetEntryCount(); ++e)
+            if (!row->GetEntry(e)->item->IsDisabled())
+                values.push_back(row->GetEntry(e)->item->GetValue());
+        return values;
+    };
+    struct Case {
+        const char*               what;
+        int                       car;
+        bool                      citiesSwitchedOn;
+        std::vector<std::int32_t> cities, carSets;
+    };
+    const Case cases[] = {
+        {"a Tokyo car, the first city locked", 20, false, {-1}, {0, 6, 5, 3}},
+        {"an LA car, every city open", 6, true, {-1, 0}, {0, 1, 4, 6, 7}},
+        {"a police car", 30, true, {-1, 0}, {0, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VLCONFIG.mUnlockCities = c.citiesSwitchedOn;
+        hub->SetSelection(kVehiclePlayer1Var, c.car);
+        form->RefreshLocks();
+        EXPECT_EQ(open(city), c.cities);
+        EXPECT_EQ(open(cars), c.carSets);
+    }
+    VLCONFIG.mUnlockCities = 0;
+    vlProgressManager::Destroy();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The title, the save-game select screen and the memory-card popup over the real storage in a
 // scratch user-data folder: listing, creating under a typed name, loading, the error boxes and
-// their answers, the popup's least showing time, and the title's quit question and click.
+// their answers, the popup's least showing time, the title's quit question and click, and the
+// user name saved with the save game in use.
 
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/ProgressManager.h"
@@ -10,16 +11,20 @@
 #include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FeTitleScreen.h"
+#include "racing/vlgame/frontend/FeUserNames.h"
 #include "racing/uikit/ButtonText.h"
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
+#include "racing/zel/src/net/tests/PeerTestSupport.h"
 
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Input.h"
+
+#include "platform/win32/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +317,48 @@ TEST_F(SaveScreens, TheTitleAsksOnceBeforeQuittingAndAClickStartsLikeTheStartKey
     EXPECT_EQ(hub->GetCurrentScreen(), eSavegameSelect);
     // The title fades out as it is left.
     EXPECT_EQ(Title().GetFadeMode(), vlFeTitleScreen::kFadeOut);
+}
+
+// A user name typed on the user names screen goes into the save game in use before the login
+// screen opens, and comes back with that save; the same name again has nothing to save.
+TEST_F(SaveScreens, TheUserNameIsSavedWithTheSaveInUseBeforeTheLogin)
+{
+    OpenSaveList();
+    CreateSave("ABC");
+    ASSERT_TRUE(StepUntil([&] { return hub->GetCurrentScreen() == eMainMenu && !hub->IsTransitionRunning(); }));
+    auto& names = *dynamic_cast<vlFeUserNames*>(hub->GetScreen(eNetworkUserNames));
+    struct Case {
+        const char* typed;
+        bool        saves;
+    };
+    for (const Case c : {Case{" JOIN B ", true}, Case{"JOIN B", false}}) {
+        SCOPED_TRACE(c.typed);
+        hub->RequestScreen(eNetworkUserNames);
+        ASSERT_TRUE(StepUntil([&] { return hub->GetCurrentScreen() == eNetworkUserNames && !hub->IsTransitionRunning(); }));
+        const std::string before = ReadUserFile("ABC.sav");
+        names.GetKeyboard()->SetText(c.typed);
+        Press(names, uiEvent::kKeyAccept);
+        EXPECT_EQ(names.GetState(), c.saves ? vlFeUserNames::kSaving : vlFeUserNames::kFinished);
+        // The storage takes a second of the machine's clock to save: passes of 16 ms go on
+        // until it is done.
+        const auto inLogin = [&] { return hub->GetCurrentScreen() == eNetworkLogin && !Popup().IsBusy(); };
+        for (int i = 0; i < 1280 && !inLogin(); ++i) {
+            Step();
+            Sleep(16);
+        }
+        ASSERT_TRUE(inLogin());
+        EXPECT_EQ(ReadUserFile("ABC.sav") != before, c.saves);
+        hub->RequestScreen(eMainMenu);
+        ASSERT_TRUE(StepUntil([&] { return hub->GetCurrentScreen() == eMainMenu && !hub->IsTransitionRunning(); }));
+    }
+
+    // Another name in memory, then the save again: the saved name is back.
+    VLCONFIG.mPlayerSettings.SetUserName(Wide("OTHER").data());
+    Popup().StartLoad("ABC", false);
+    ASSERT_TRUE(StepUntil([&] { return !Popup().IsBusy(); }));
+    std::uint16_t name[vlGameSettings::kWideProfileSize];
+    VLCONFIG.mPlayerSettings.GetUserName(name);
+    EXPECT_EQ(Narrow(name), "JOIN B");
 }
 
 } // namespace

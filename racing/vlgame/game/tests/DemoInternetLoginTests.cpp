@@ -2,8 +2,10 @@
 // save game, the login screen logs in to our lobby server (in this process on a free loopback
 // port, answering once a tick) under the stored user name, learns the public address and
 // finishes with its success text. When the server then stops, the lobby finds the connection
-// lost: the network error popup opens, and its answer returns to the main menu.
+// lost: the network error popup opens, and its answer returns to the main menu. When another
+// machine logs on under the program's nick, the popup tells of a second logon instead.
 
+#include "platform/lobbykit/LobbyDefaultKeys.h"
 #include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
 #include "racing/vlgame/config/Config.h"
@@ -12,6 +14,7 @@
 #include "racing/vlgame/frontend/FeNetworkLoginScreen.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlnet/Lobby.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 
 #include "platform/win32/headless/Headless.h"
@@ -22,18 +25,38 @@
 
 namespace {
 
+// What ends the program's logon once it is logged in.
+enum class LogonEnd { kNothing, kServerStops, kSecondLogon };
+
 struct LoginPlayer {
     SaveCreatingPlayer                 save;
     KeyPresser                         keys;
     std::unique_ptr<LobbyMasterServer> server;
+    LobbyPeer*                         secondLogon = nullptr;   // another machine's, under the program's nick
     bool                               loginAsked = false, quitAsked = false;
     int                                screenState = -1;   // the login screen's last state
     std::uint32_t                      publicAddress = 0;
-    // After the login: the server stopped, the popup seen and answered, the main menu back.
-    bool                               stopServer = false, serverStopped = false, popupAnswered = false;
+    // After the login: the logon ended, the popup seen and answered, the main menu back.
+    LogonEnd                           end = LogonEnd::kNothing;
+    bool                               ended = false, popupAnswered = false;
     bool                               backAtMainMenu = false;
     int                                popupKind = -1;
+
+    ~LoginPlayer() { LobbyShutdown(secondLogon); }
 };
+
+// Another machine logs on under `nick`, as the program did.
+LobbyPeer* LogOnElsewhere(const char* nick)
+{
+    const LobbyCallbacks none = {};
+    const bool           rooms[3] = {false, false, false};
+    LobbyPeer*           peer = LobbyInitialize(&none);
+    if (peer && !(LobbySetNick(peer, nick) && LobbySetTitle(peer, "vlcar2pc", kLobbyDefaultKeyRacing, "vlcar2pc",
+                                                               kLobbyDefaultKeyRacing, 0, 20, true, rooms, rooms))) {
+        ADD_FAILURE() << "the second logon did not start";
+    }
+    return peer;
+}
 LoginPlayer* gLogin = nullptr;
 
 void PlayTheLogin()
@@ -60,16 +83,19 @@ void PlayTheLogin()
         player->loginAsked = true;
         return;
     }
-    if (!player->serverStopped) {
+    if (!player->ended) {
         player->screenState = login->GetState();
         if (player->screenState != vlFeNetworkLoginScreen::kDone && player->screenState != vlFeNetworkLoginScreen::kFailed)
             return;
         player->publicAddress = vlFeInternet::GetPublicAddress();
-        if (player->stopServer && player->screenState == vlFeNetworkLoginScreen::kDone) {
+        if (player->end != LogonEnd::kNothing && player->screenState == vlFeNetworkLoginScreen::kDone) {
             if (hub->GetCurrentScreen() != eMainMenu || hub->IsTransitionRunning())
                 return;
-            player->server.reset();
-            player->serverStopped = true;
+            if (player->end == LogonEnd::kServerStops)
+                player->server.reset();
+            else if (const vlLobby* lobby = vlLobby::GetInstance())
+                player->secondLogon = LogOnElsewhere(lobby->GetNick());
+            player->ended = true;
             return;
         }
     } else if (!player->popupAnswered) {
@@ -127,13 +153,29 @@ class DemoInternetLobbyLost : public DemoInternetLogin {};
 TEST_F(DemoInternetLobbyLost, AStoppedServerOpensTheErrorPopupWhoseAnswerReturnsToTheMainMenu)
 {
     LoginPlayer player;
-    player.stopServer = true;
+    player.end = LogonEnd::kServerStops;
     // The lobby finds the connection lost after some seconds without an answer: a wider net.
     EXPECT_EQ(Play(player, 12000), 0);
     EXPECT_EQ(MissingFileLines(console), "");
     ASSERT_EQ(player.screenState, vlFeNetworkLoginScreen::kDone) << console;
-    EXPECT_TRUE(player.serverStopped);
+    EXPECT_TRUE(player.ended);
     EXPECT_EQ(player.popupKind, vlFeNetErrorMessage::kConnectionLost) << console;
+    EXPECT_TRUE(player.popupAnswered);
+    EXPECT_TRUE(player.backAtMainMenu);
+}
+
+// In a process of its own too.
+class DemoInternetDuplicateLogon : public DemoInternetLogin {};
+
+TEST_F(DemoInternetDuplicateLogon, ASecondLogonUnderTheProgramsNickOpensThePopupThatSaysSo)
+{
+    LoginPlayer player;
+    player.end = LogonEnd::kSecondLogon;
+    EXPECT_EQ(Play(player, 8000), 0);
+    EXPECT_EQ(MissingFileLines(console), "");
+    ASSERT_EQ(player.screenState, vlFeNetworkLoginScreen::kDone) << console;
+    ASSERT_NE(player.secondLogon, nullptr);
+    EXPECT_EQ(player.popupKind, vlFeNetErrorMessage::kDuplicateLogon) << console;
     EXPECT_TRUE(player.popupAnswered);
     EXPECT_TRUE(player.backAtMainMenu);
 }

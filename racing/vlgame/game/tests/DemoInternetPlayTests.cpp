@@ -4,17 +4,22 @@
 // address and hosts an arcade race of four places, which the lobby announces; once the server has
 // its report the joiner starts, logs in as "JOINB", opens host select with the default filter,
 // sees the one listed match and joins it with Enter. Both rooms then list the two players, and the
-// server's report of the match counts them. With the server listing every host as behind a NAT
-// that drops unsolicited packets, the join goes through NAT negotiation; with the negotiation's
-// result forced to a failure, host select says that the host cannot be reached.
+// server's report of the match counts them; the host then starts the race from its room, and
+// both programs leave the front end for it as internet members, sending their player states at
+// the internet's rate. With the server listing every host as behind a NAT that drops unsolicited
+// packets, the join goes through NAT negotiation; with the negotiation's result forced to a
+// failure, host select says that the host cannot be reached.
 // Each side acts on what its screens, its lobby and its network manager show, never on the time;
 // the parent orders the joiner's start by the server's report, and the sides quit once both rooms
-// list two players and the server counted them, or once the joiner was refused.
+// list two players and the server counted them (once both are in the race, when they race), or
+// once the joiner was refused. The sides allow for slow loading ("slowload"), as a sanitizer
+// build on a busy machine loads the race for longer than the network's default wait.
 
 #include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
 #include "racing/uikit/ListMenu.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
@@ -51,6 +56,7 @@ using programSides::Said;
 using programSides::Say;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
+constexpr const char* kRaceSetting = "VL2_NET_RACE";   // present when the sides go on to race
 constexpr int         kPlaces = 4;
 constexpr int         kInternetHostRole = 2, kInternetJoinRole = 3;
 
@@ -60,6 +66,9 @@ struct SideRun {
     fs::path    meet;
     bool        loginAsked = false, loggedIn = false, nextAsked = false, accepted = false, negotiated = false;
     bool        hostingSaid = false, twoSaid = false, quitAsked = false;
+    bool        race = false, startAsked = false, inRace = false;
+    bool        raceInternet = false;   // the network manager's internet flag once in the race
+    int         raceInterval = -1;      // and its player-state interval, in ms
     std::string nick, row, players;   // players: the names the room lists, once it lists two
     std::string refusal;                // the text of host select's error box after the join
     std::uint32_t publicAddress = 0;
@@ -76,6 +85,8 @@ void AskForTheLogin(SideRun& side, vlFeHUB& hub)
 {
     if (!ScreenSettled(hub, eTitleScreen))
         return;
+    if (side.race)
+        vlConfig::SetCommandLine((std::string(kVlCommandLine) + " -slowload").c_str());
     hub.SetSelection(kMainSelectionVar, kFeNetwork);
     hub.SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
     VLCONFIG.mPlayerSettings.SetUserName(Wide(side.Host() ? "HOSTA" : "JOINB").data());
@@ -148,6 +159,12 @@ void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
         Say(side.meet, side.role, "hosting");
         side.hostingSaid = true;
     }
+    // Once both rooms list the two players and the server counted them, the host starts the race.
+    if (side.race && side.Host() && side.twoSaid && !side.startAsked && Said(side.meet, "join", "two") &&
+        Said(side.meet, "server", "counted") && room->CanTakeInput()) {
+        room->HandleEvent(room->GetInput(), uiEvent::kKeyAccept, nullptr);
+        side.startAsked = true;
+    }
     // The list has a row for every place; those still open say that they wait for a player.
     vlFePlayerListMenu* list = room->GetPlayerList();
     if (side.twoSaid || !list)
@@ -181,10 +198,19 @@ void StepSide()
         ChooseTheListedMatch(*side, *hub);
         InTheRoom(*side, *hub, *net);
     }
-    const bool bothInTheRoom = side->twoSaid && Said(side->meet, side->Host() ? "join" : "host", "two");
-    const bool gaveUp = std::chrono::steady_clock::now() > side->giveUp || (side->nextAsked && !side->loggedIn);
-    const bool refused = Said(side->meet, "join", "refused");
-    if ((bothInTheRoom && Said(side->meet, "server", "counted")) || refused || gaveUp) {
+    // The race request has been handled: what the race goes on with.
+    if (machine->GetState() == kStateGame && net && !side->inRace) {
+        side->inRace = true;
+        side->raceInternet = net->IsNatMode();
+        side->raceInterval = net->GetSendInterval();
+        Say(side->meet, side->role, "racing");
+    }
+    const char* other = side->Host() ? "join" : "host";
+    const bool  bothInTheRoom = side->twoSaid && Said(side->meet, other, "two") && Said(side->meet, "server", "counted");
+    const bool  bothInTheRace = side->inRace && Said(side->meet, other, "racing");
+    const bool  gaveUp = std::chrono::steady_clock::now() > side->giveUp || (side->nextAsked && !side->loggedIn);
+    const bool  refused = Said(side->meet, "join", "refused");
+    if ((side->race ? bothInTheRace : bothInTheRoom) || refused || gaveUp) {
         machine->PostRequest(kRequestQuit);
         side->quitAsked = true;
     }
@@ -230,8 +256,9 @@ struct Meeting {
 class DemoInternetPlay : public DemoGameFolder {
 protected:
     // Runs our lobby server with `options` and the two sides, the joiner once the server has the
-    // hosted match's values so that its first search lists it; both meet in `name`.
-    void Meet(LobbyServerOptions options, const char* name, Meeting& meeting)
+    // hosted match's values so that its first search lists it; both meet in `name`, and with
+    // `race` go on to race.
+    void Meet(LobbyServerOptions options, const char* name, Meeting& meeting, bool race = false)
     {
         meeting.meet = folder / name;
         fs::create_directories(meeting.meet);
@@ -244,8 +271,10 @@ protected:
         int error = 0;
         ASSERT_TRUE(lobby.server->Open(error)) << error;
         lobby.server->SetLog([&lobby](const std::string& line) { lobby.reports.push_back(line); });
-        const std::vector<std::string> settings = {std::string(kPortSetting) + "=" + std::to_string(port),
-                                                   "LOBBYKIT_SERVER=127.0.0.1:" + std::to_string(lobby.server->Port())};
+        std::vector<std::string> settings = {std::string(kPortSetting) + "=" + std::to_string(port),
+                                             "LOBBYKIT_SERVER=127.0.0.1:" + std::to_string(lobby.server->Port())};
+        if (race)
+            settings.push_back(std::string(kRaceSetting) + "=1");
         const std::string side = "DemoInternetPlay.OneSideStartedByTheTwoProcessTest";
 
         CChildProcessGuard host(programSides::StartSide(side, "host", "127.0.0.2", meet, settings));
@@ -279,11 +308,12 @@ TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
     const char* port = std::getenv(kPortSetting);
     const char* meet = std::getenv(programSides::kMeetSetting);
     if (!role || !port || !meet)
-        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetThroughOurLobbyServer";
+        GTEST_SKIP() << "runs only as a side of TwoProgramsMeetThroughOurLobbyServerAndRace";
     vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(std::atoi(port)));
     SideRun side;
     side.role = role;
     side.meet = meet;
+    side.race = std::getenv(kRaceSetting) != nullptr;
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
     side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     gSide = &side;
@@ -293,16 +323,18 @@ TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (side.role + ".log")) << console;
     std::ofstream(side.meet / (side.role + ".seen"))
         << "loggedIn=" << side.loggedIn << "\nnick=" << side.nick << "\npublic=" << side.publicAddress
-        << "\nrow=" << side.row << "\nnegotiated=" << side.negotiated << "\nplayers=" << side.players << "\nrefusal=" << side.refusal << "\n";
+        << "\nrow=" << side.row << "\nnegotiated=" << side.negotiated << "\nplayers=" << side.players << "\nrefusal=" << side.refusal
+        << "\ninRace=" << side.inRace << "\nraceInternet=" << side.raceInternet << "\nraceInterval=" << side.raceInterval
+        << "\n";
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServer)
+TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServerAndRace)
 {
     if (std::getenv(programSides::kRoleSetting))
         GTEST_SKIP() << "a side does not start sides of its own";
     Meeting meeting;
-    ASSERT_NO_FATAL_FAILURE(Meet(LobbyServerOptions{}, "meet", meeting));
+    ASSERT_NO_FATAL_FAILURE(Meet(LobbyServerOptions{}, "meet", meeting, true));
     EXPECT_EQ(meeting.hostCode, 0) << meeting.Log("host");
     EXPECT_EQ(meeting.joinerCode, 0) << meeting.Log("join");
 
@@ -324,8 +356,13 @@ TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServer)
     EXPECT_TRUE(Reports(meeting.counted, "numplayers=2")) << meeting.counted;
     EXPECT_TRUE(Reports(meeting.counted, "maxplayers=4")) << meeting.counted;
     EXPECT_TRUE(Reports(meeting.counted, "hostname=HOSTA")) << meeting.counted;
+    // The host's start takes both into the race as internet members, each sending its player
+    // state every 133 ms.
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
+        EXPECT_EQ(meeting.Seen(role, "inRace"), "1") << meeting.Log(role);
+        EXPECT_EQ(meeting.Seen(role, "raceInternet"), "1");
+        EXPECT_EQ(meeting.Seen(role, "raceInterval"), "133");
         EXPECT_EQ(MissingFileLines(meeting.Log(role)), "");
     }
 }

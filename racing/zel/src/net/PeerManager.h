@@ -145,6 +145,7 @@ public:
     const netSendBuffer& GetSendBuffers() const { return m_SendBuffers; }
     void                 SetPublicAddress(std::uint32_t hostOrder) { m_PublicAddress = hostOrder; }
     void                 SetNatMode(bool on) { m_NatMode = on; }
+    bool                 IsNatMode() const { return m_NatMode; }
 
 protected:
     // The least length of a command this layer reads; 0 for commands it does not know.
