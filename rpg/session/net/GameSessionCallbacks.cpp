@@ -139,7 +139,12 @@ void CKivSessionCallbacks::OnSessionTerminated(const char* key, const char* text
     static const CLocalizedCaption s_Alert("Alert");
     static const CLocalizedCaption s_Continue("Continue");
     const CStr alert = text && *text ? ReplaceFirstField(s_Rejected.GetCString(), "%s[reason]", text) : CStr(s_Disconnected);
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->EndGame();
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession()) {
+        game->ShowMainMenu();
+        game->EndGame();
+    } else if (CLayerHolder* session = CLayerHolder::GetSession()) {
+        session->EndGame();
+    }
     if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
         auto* box = new CJMessageBox(screen, s_Alert, alert.GetCString(), nullptr, s_Continue.GetCString(), nullptr);
         box->SetModal(true);
