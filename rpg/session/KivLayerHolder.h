@@ -89,6 +89,8 @@ public:
     // The next update brings back the maps and the game of the last mission snapshot.
     void RequestRevertToMissionStart() { m_RevertRequested = true; }
     virtual void OnRestart() {}
+    // Opens the main menu (nothing here; the role-playing game's).
+    virtual void ShowMainMenu() {}
 
     // ---- games ----
     // Clears the maps swapped out and the actions waiting for other maps, resets the save-game

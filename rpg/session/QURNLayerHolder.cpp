@@ -114,6 +114,7 @@ void CQURNLayerHolder::OnResourcesLoaded()
 
 void CQURNLayerHolder::ShowMainMenu()
 {
+    if (IsMainMenuShown()) return;
     if (CScreenWindow* screen = GetScreenWindow()) AddWindow(CreateMainMenu(screen), true);
 }
 

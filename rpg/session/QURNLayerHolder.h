@@ -42,8 +42,9 @@ public:
     void OnResourcesLoaded() override;
 
     // ---- menus and HUD ----
-    // Opens the main menu (CreateMainMenu) in front of the root window's children, centred.
-    void ShowMainMenu();
+    // Opens the main menu (CreateMainMenu) in front of the root window's children, centred,
+    // unless it is shown already.
+    void ShowMainMenu() override;
     // While the main menu is shown its own scene stands where the session's background would; a
     // window that takes the menu's place stands over the background again.
     bool IsMenuBackgroundHidden() const override;

@@ -12,6 +12,7 @@
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/PartyVariables.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"

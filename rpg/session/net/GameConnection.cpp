@@ -2,13 +2,26 @@
 
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PlayerInfoUpdate.h"
+#include "rpg/world/holder/LayerHolder.h"
 
-CGameConnection::CGameConnection()
+#include <algorithm>
+#include <iterator>
+
+CGameConnection::CGameConnection(bool local)
 {
     m_ToClient.ResetListTables();
     m_ToClient.BuildReaderList(CFunctionBlockReader::kClientCallKind);
     m_ToServer.ResetListTables();
     m_ToServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+    if (CLayerHolder* game = CLayerHolder::GetSession()) m_pControls.reset(game->CreatePlayerControls(local));
+}
+
+void CGameConnection::TakeOverView(const CGameConnection& previous)
+{
+    m_nCurrentMap = previous.m_nCurrentMap;
+    std::copy(std::begin(previous.m_ViewTopLeft), std::end(previous.m_ViewTopLeft), m_ViewTopLeft);
+    std::copy(std::begin(previous.m_ViewTargetCentre), std::end(previous.m_ViewTargetCentre), m_ViewTargetCentre);
+    std::copy(std::begin(previous.m_ViewCurrentCentre), std::end(previous.m_ViewCurrentCentre), m_ViewCurrentCentre);
 }
 
 void CGameConnection::Update(float) {}

@@ -5,7 +5,8 @@
 // player state (CNetPlayerInfo, with the controls object): its two message blocks, one per
 // direction, each with the reader list of its direction (server to client: the readers that
 // clients read; client to server: those the server reads), its traffic graph and its ready
-// flag.
+// flag. A record made while a game object exists gets its controls from the game's controls
+// factory.
 //
 // CKivConnection, the middle layer, keeps six statistics of the player (statistic 6 is the
 // player's points) and a list of items. On the host each change sets a bit in the change mask;
@@ -25,7 +26,7 @@
 
 class CGameConnection : public CNetPlayerInfo {
 public:
-    CGameConnection();
+    explicit CGameConnection(bool local = false);
 
     // The per-frame step of the player record; nothing here.
     virtual void Update(float seconds);
@@ -45,6 +46,9 @@ public:
     std::uint32_t m_nJoinedServerId = 0;
     bool          m_bNumberTaken = false;
 
+    // Takes the map and view of the record given.
+    void TakeOverView(const CGameConnection& previous);
+
 private:
     CMessageBlock    m_ToClient;
     CMessageBlock    m_ToServer;
@@ -53,6 +57,8 @@ private:
 
 class CKivConnection : public CGameConnection {
 public:
+    using CGameConnection::CGameConnection;
+
     static constexpr std::uint32_t kStatisticCount = 6;
     // Item i is announced by bit i + 1 of the item bits; bit 0 announces the count.
     static constexpr std::uint32_t kMaxItems = 30;

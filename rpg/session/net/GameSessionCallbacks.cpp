@@ -1,11 +1,9 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 
-#include "rpg/content/GameEventLog.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/screens/frontend/VersionText.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -131,7 +129,7 @@ CMessageBlock* CGameSessionCallbacks::BeginBlockToClient(const CBlockReader& cal
 const char* const CKivSessionCallbacks::kHostDisconnected = "The host has disconnected";
 const char* const CKivSessionCallbacks::kRejected = "The server rejected you because %s[reason]";
 
-CGameConnection* CKivSessionCallbacks::CreateConnection(bool) { return new (std::nothrow) CKivConnection; }
+CGameConnection* CKivSessionCallbacks::CreateConnection(bool local) { return new (std::nothrow) CKivConnection(local); }
 
 void CKivSessionCallbacks::OnSessionTerminated(const char* key, const char* text)
 {
@@ -141,7 +139,12 @@ void CKivSessionCallbacks::OnSessionTerminated(const char* key, const char* text
     static const CLocalizedCaption s_Alert("Alert");
     static const CLocalizedCaption s_Continue("Continue");
     const CStr alert = text && *text ? ReplaceFirstField(s_Rejected.GetCString(), "%s[reason]", text) : CStr(s_Disconnected);
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->EndGame();
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession()) {
+        game->ShowMainMenu();
+        game->EndGame();
+    } else if (CLayerHolder* session = CLayerHolder::GetSession()) {
+        session->EndGame();
+    }
     if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
         auto* box = new CJMessageBox(screen, s_Alert, alert.GetCString(), nullptr, s_Continue.GetCString(), nullptr);
         box->SetModal(true);
@@ -158,10 +161,6 @@ void CKivSessionCallbacks::OnSessionClosed()
 void CKivSessionCallbacks::OnConnected()
 {
     CClientOptionsToServerBlockReader::Get().Send();
-    // A new server starts a new log and an empty quick item bar (its item ids were another
-    // server's).
-    if (CGameCharacterEventLog* log = GetLocalEventLog()) log->Clear(true);
-    if (CQuickItemBarConfiguration* quickBar = GetQuickItemBarConfiguration()) quickBar->Reset();
     CGameSessionCallbacks::OnConnected();
 }
 

@@ -91,7 +91,7 @@ public:
     void OnSessionTerminated(const char* key, const char* text) override;
     // The game's behaviour, then no game type is selected.
     void OnSessionClosed() override;
-    // Sends the client's options and clears the local event log, chat included.
+    // Sends the client's options.
     void OnConnected() override;
     // On the server: "... is connecting.", the start-game information and a slot in the
     // player-character table for the new player.

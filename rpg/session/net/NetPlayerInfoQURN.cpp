@@ -2,11 +2,11 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/rules/CharacterClientData.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/QueryAnswers.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -27,7 +27,7 @@ const CFunctionBlockReader s_ReceiveCharacterData("CNetPlayerInfoQURN::Client_Re
 
 }  // namespace
 
-CNetPlayerInfoQURN::CNetPlayerInfoQURN(bool local) : m_pBaseline(new CCharacterClientData)
+CNetPlayerInfoQURN::CNetPlayerInfoQURN(bool local) : CKivConnection(local), m_pBaseline(new CCharacterClientData)
 {
     if (local) GetLocalCharacterClientData().Reset();
 }
@@ -71,9 +71,4 @@ void CNetPlayerInfoQURN::AppendPlayerQueryInfo(CStr& text, std::uint32_t player,
 {
     AppendQueryKey(text, "name_", player, GetPlayerOptions().m_Name.GetCString());
     AppendQueryKey(text, "ping_", player, static_cast<std::int32_t>(session.GetPing(*this)));
-}
-
-CGameConnection* CQURNSessionCallbacks::CreateConnection(bool local)
-{
-    return new (std::nothrow) CNetPlayerInfoQURN(local);
 }

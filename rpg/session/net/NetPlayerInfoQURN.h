@@ -11,7 +11,6 @@
 // Main thread only.
 
 #include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,10 +43,4 @@ private:
 
     CCharacterClientData*     m_pBaseline;  // owned
     std::vector<std::uint8_t> m_CharacterText;
-};
-
-// The role-playing game's callbacks: its connections are CNetPlayerInfoQURN records.
-class CQURNSessionCallbacks : public CKivSessionCallbacks {
-public:
-    CGameConnection* CreateConnection(bool local) override;
 };

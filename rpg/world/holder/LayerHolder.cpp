@@ -18,6 +18,7 @@
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
 #include "rpg/script/OtherMapActions.h"
@@ -118,7 +119,7 @@ void CLayerHolder::TakeCallbacks()
 {
     m_pCallbacks = CGameSessionCallbacks::GetCurrent();
     if (m_pCallbacks) return;
-    m_pOwnCallbacks = std::make_unique<CSessionCallbacks>(*this);
+    m_pOwnCallbacks = std::make_unique<CQURNSessionCallbacks>();
     m_pCallbacks = m_pOwnCallbacks.get();
 }
 

@@ -17,7 +17,6 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -42,23 +41,6 @@ void CLayerHolder::OpenNetSession()
 }
 
 CGameSessionCallbacks& CLayerHolder::GetNetSessionCallbacks() { return *m_pCallbacks; }
-
-CGameConnection* CSessionCallbacks::CreateConnection(bool local)
-{
-    CGameConnection* record = CQURNSessionCallbacks::CreateConnection(local);
-    if (!record) return nullptr;
-    record->m_pControls.reset(m_Session.CreatePlayerControls(local));
-    // A new local record (the session hosts, joins or closes while a game runs) takes over the map
-    // and view of the one it replaces, so the running game stays on screen.
-    if (const CGameConnection* previous = local && m_Session.IsInGame() ? GetConnection(0) : nullptr) {
-        record->m_nCurrentMap = previous->m_nCurrentMap;
-        std::copy(std::begin(previous->m_ViewTopLeft), std::end(previous->m_ViewTopLeft), record->m_ViewTopLeft);
-        std::copy(std::begin(previous->m_ViewTargetCentre), std::end(previous->m_ViewTargetCentre), record->m_ViewTargetCentre);
-        std::copy(std::begin(previous->m_ViewCurrentCentre), std::end(previous->m_ViewCurrentCentre),
-                  record->m_ViewCurrentCentre);
-    }
-    return record;
-}
 
 bool CLayerHolder::IsServer() const
 {

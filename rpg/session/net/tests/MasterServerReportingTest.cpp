@@ -1,5 +1,6 @@
 // A hosted game answers the lobby's status queries: a browser's broadcast to this process's query
-// ports finds it with the host settings' keys and the game's own, until the session closes.
+// ports finds it with the host settings' keys and the game's own, until the session closes; a
+// published game is reported to our lobby server, again when a player joins.
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/session/net/HostSettings.h"
@@ -11,12 +12,14 @@
 #include "platform/lobbykit/LobbyQueryReporting.h"
 #include "platform/lobbykit/LobbyServerList.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,7 @@ protected:
     {
         if (m_game) m_game->GetNetSession()->Close();
         m_game.reset();
+        if (m_pServer) LobbyKitSetServer(0x7F000001, 27900);
         GetGameTypeList().UnloadAll();
         SetQueryBasePort(kQueryBasePort);
         DataFolderTest::TearDown();
@@ -70,7 +74,21 @@ protected:
         return list;
     }
 
-    std::unique_ptr<CTestGame> m_game;
+    // Our lobby server on a port of its own, which the lobby kit reports to; its log lines are kept.
+    void OpenLobbyServer()
+    {
+        LobbyServerOptions options;
+        options.port = 0;
+        m_pServer = std::make_unique<LobbyMasterServer>(options);
+        int error = 0;
+        ASSERT_TRUE(m_pServer->Open(error)) << error;
+        m_pServer->SetLog([&](const std::string& line) { m_Reports.push_back(line); });
+        LobbyKitSetServer(0x7F000001, m_pServer->Port());
+    }
+
+    std::unique_ptr<CTestGame>         m_game;
+    std::unique_ptr<LobbyMasterServer> m_pServer;
+    std::vector<std::string>           m_Reports;
 };
 
 TEST_F(MasterServerReportingTest, AHostedGameAnswersWithItsSettingsAndGameTypeUntilItCloses)
@@ -127,6 +145,44 @@ TEST_F(MasterServerReportingTest, APublishedGameIsReportedToTheLobbyServerAndLis
     EXPECT_STREQ(LobbyListedServerString(list, 1, "hostname", "(none)"), "Demo Game");
     LobbyServerListFree(list);
     LobbyKitSetServer(0x7F000001, 27900);
+}
+
+// Bob joins the published game from 127.0.0.3 in a process of his own: the report that his join
+// sends counts both players, and the players answer names each with a ping and no teams.
+TEST_F(MasterServerReportingTest, AJoiningPlayerIsCountedInTheReportAndNamedInThePlayersAnswer)
+{
+    int go[2], done[2];
+    for (int* fds : {go, done}) ASSERT_EQ(pipe(fds), 0);
+    // Before the host has any threads.
+    CChildProcessGuard bob(ForkSessionChild(go[0], [&] {
+        CGameClient client("bob", "127.0.0.3");
+        if (!client.Join("127.0.0.2", "Bob")) return 31;
+        if (!RunFrames(client.Game(), [&] { return HasByte(done[0]); })) return 32;
+        client.Game().GetNetSession()->Close();
+        return 0;
+    }));
+    OpenLobbyServer();
+    HostDemoGame(true);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_TRUE(RunFrames(*m_game, [&] {
+        m_pServer->Poll(1);
+        return !m_Reports.empty() && (m_Reports.back() + " ").find(" numplayers=2 ") != std::string::npos;
+    }));
+    for (const char* pair : {" hostname=Demo Game ", " maxplayers=4 ", " password=0 ", " gamever=1.0 Build 2993 "})
+        EXPECT_NE((m_Reports.back() + " ").find(pair), std::string::npos) << pair << " in " << m_Reports.back();
+
+    LobbyServerList* list = Search();
+    ASSERT_EQ(LobbyServerListCount(list), 1);
+    const struct {
+        const char* key;
+        const char* value;
+    } expected[] = {{"numplayers", "2"}, {"name_0", "Alice"}, {"ping_0", "0"}, {"name_1", "Bob"}, {"team_t0", "(none)"}};
+    for (const auto& e : expected) EXPECT_STREQ(LobbyListedServerString(list, 1, e.key, "(none)"), e.value) << e.key;
+    const std::string ping = LobbyListedServerString(list, 1, "ping_1", "(none)");
+    EXPECT_TRUE(!ping.empty() && ping.find_first_not_of("0123456789") == std::string::npos) << ping;
+    LobbyServerListFree(list);
+
+    EXPECT_EQ(FinishClientChild(bob, *m_game, go, done), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/entities/EntityDestructable.h"

@@ -7,6 +7,7 @@
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PlasmaTileMap.h"
