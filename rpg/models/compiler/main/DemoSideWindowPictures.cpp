@@ -1,6 +1,6 @@
-// The demo's pictures of the HUD's side windows: the inventory and merchant windows' backgrounds
-// with a carved frame round each item list (open where the list shows through) and a coin where
-// the gold lies, the character window's background (open where its pages show through) and the
+// The demo's pictures of the HUD's side windows: the inventory and merchant windows' backgrounds,
+// carved rims round the window and round each item list (clear elsewhere) and a coin where the
+// gold lies, the character window's background (rims round the window and its pages) and the
 // attributes page's border strips, and the item buttons' look: the skin theme they are made with
 // and the three backgrounds behind an item the character cannot use, an equipped one and a magic
 // one.
@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t kHole = 0;  // the colour key: the window's children show through
-constexpr std::uint32_t kWood = DemoRgb(64, 50, 40);
+constexpr std::uint32_t kClear = 0;  // the colour key: what lies under the picture shows through
 constexpr std::uint32_t kCarving = DemoRgb(150, 118, 72);
 constexpr std::int32_t  kWindowW = 400, kWindowH = 436;
 
@@ -33,12 +32,11 @@ struct SOpening {
     std::int32_t left, top, right, bottom;
 };
 
-// A window's panel 436 pixels high, open inside each opening under a carved rim three pixels
-// wide round it.
+// A window's carved rims, 436 pixels high: three pixels wide round the window and round each
+// opening; the rest is clear, so that the window's own texture shows and the file stays small.
 CDemoCanvas Panel(std::int32_t width, std::initializer_list<SOpening> openings)
 {
     CDemoCanvas canvas(width, kWindowH);
-    canvas.FillBands(DemoShade(kWood, 1.2f), DemoShade(kWood, 0.8f), 10);
     canvas.FillRect(0, 0, width, 3, kCarving);
     canvas.FillRect(0, kWindowH - 3, width, kWindowH, kCarving);
     canvas.FillRect(0, 0, 3, kWindowH, kCarving);
@@ -46,7 +44,7 @@ CDemoCanvas Panel(std::int32_t width, std::initializer_list<SOpening> openings)
     for (const SOpening& o : openings) {
         canvas.FillRect(o.left - 3, o.top - 3, o.right + 3, o.bottom + 3, kCarving);
         canvas.FillRect(o.left - 1, o.top - 1, o.right + 1, o.bottom + 1, DemoShade(kCarving, 0.5f));
-        canvas.FillRect(o.left, o.top, o.right, o.bottom, kHole);
+        canvas.FillRect(o.left, o.top, o.right, o.bottom, kClear);
     }
     return canvas;
 }
@@ -89,12 +87,12 @@ void WriteCharacterWindowPictures()
     PutFrame("Interface/Character Window/Borders/Small Vertical", down, true, 0, 0);
 }
 
-// 64 x 64 textures (the item button tiles them from its top left): a dark ground with a pattern.
+// 16 x 16 textures (the item button tiles them from its top left): a dark ground with a pattern.
 void PutItemBackground(const char* name, std::uint32_t ground, std::uint32_t mark, std::int32_t spacing)
 {
-    CDemoCanvas canvas(64, 64, ground);
-    for (std::int32_t y = 0; y < 64; y += spacing)
-        for (std::int32_t x = (y / spacing % 2) * spacing / 2; x < 64; x += spacing) canvas.Set(x, y, mark);
+    CDemoCanvas canvas(16, 16, ground);
+    for (std::int32_t y = 0; y < 16; y += spacing)
+        for (std::int32_t x = (y / spacing % 2) * spacing / 2; x < 16; x += spacing) canvas.Set(x, y, mark);
     PutFrame(name, canvas, false, 0, 0);
 }
 
