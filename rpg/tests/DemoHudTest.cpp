@@ -3,7 +3,8 @@
 // screen's lower left (kept screenshot); a click on its Sneak button has the server switch the
 // hero to sneaking, and the button shows down once the next sheet arrives (kept screenshot); F2
 // hides the bar for the minimal HUD. The quick save (F9) taken before F2, loaded by this process,
-// holds the hero sneaking.
+// holds the hero sneaking. The stat bar's Inventory button opens the inventory window, and each
+// page button of the button bar the character window on its page (kept screenshots).
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -121,26 +123,40 @@ TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
         << "Escape closed the inventory";
 }
 
-// The button bar's Attributes button, and a point of the character window (over the map while it
-// is closed).
-constexpr int kAttributesX = 773, kAttributesY = 454;
+// The button bar's page buttons (Attributes, Journal, Perks, Skills, a column at the right edge),
+// a point of the character window (over the map while it is closed), and the smith's opening
+// question, whose "Not now." clears the bar for the event log so that every page button shows.
+constexpr int kPageButtonX = 773, kAttributesY = 454, kJournalY = 480, kPerksY = 506, kSkillsY = 532;
 constexpr int kCharacterX = 600, kCharacterY = 200;
+constexpr int kNotNowX = 472, kNotNowY = 523;
 
-TEST_F(DemoHud, TheAttributesButtonOpensTheCharacterWindowOnItsAttributesPage)
+TEST_F(DemoHud, ThePageButtonsOpenTheCharacterWindowOnTheirPagesAndTheShownPagesButtonClosesIt)
 {
-    const fs::path start = m_root / "hud.tga", character = m_root / "character.tga", closed = m_root / "closed.tga";
+    const fs::path start = m_root / "hud.tga", closed = m_root / "closed.tga";
+    const struct {
+        const char* page;
+        int         y;
+    } pages[] = {{"Attributes", kAttributesY}, {"Journal", kJournalY}, {"Perks", kPerksY}, {"Skills", kSkillsY}};
     SessionScript script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Click(kNotNowX, kNotNowY).Wait(30).Hover(200, 200).Wait(5);
     script.Screenshot(start);
-    script.Click(kAttributesX, kAttributesY).Hover(200, 200).Wait(20);
-    script.Screenshot(character);
-    script.Click(kAttributesX, kAttributesY).Hover(200, 200).Wait(20);
+    for (const auto& page : pages)
+        script.Click(kPageButtonX, page.y).Hover(200, 200).Wait(20).Screenshot(m_root / (std::string(page.page) + ".tga"));
+    script.Click(kPageButtonX, kSkillsY).Hover(200, 200).Wait(20);
     script.Screenshot(closed);
     script.Close();
     Run(script);
-    ExpectScreenshotMatches(character, "HudCharacterScreen.tga");
-    EXPECT_NE(Pixel(character, kCharacterX, kCharacterY), Pixel(start, kCharacterX, kCharacterY))
-        << "the character window covers the map's right half";
+
+    ExpectScreenshotMatches(m_root / "Attributes.tga", "HudCharacterScreen.tga");
+    std::map<std::string, std::string> shots;
+    for (const auto& page : pages) {
+        const fs::path shot = m_root / (std::string(page.page) + ".tga");
+        EXPECT_NE(Pixel(shot, kCharacterX, kCharacterY), Pixel(start, kCharacterX, kCharacterY))
+            << page.page << ": the character window covers the map's right half";
+        shots[page.page] = ReadBytes(shot);
+    }
+    ExpectDigestsMatch(shots, "HudCharacterPages.txt", "hud-character-");
     EXPECT_EQ(Pixel(closed, kCharacterX, kCharacterY), Pixel(start, kCharacterX, kCharacterY))
         << "the page's button closed the window that showed its page";
 }

@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
@@ -16,6 +17,7 @@
 #include "rpg/screens/inventory/InventoryItemFilters.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/controls/ClickHandler.h"
+#include "rpg/windows/themes/ClassicTheme.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
@@ -33,6 +35,15 @@ bool IsHotKeyItem(const CInventoryClientItem& item)
     const std::uint32_t hotKey = GetCharacterSlotTypeList().FindIndexByName("HotKey", 0);
     return hotKey != kNoIndex && item.GetSlotUsedIn() == hotKey;
 }
+
+// The pictures behind an item the character cannot use, an equipped one and a magic one.
+struct SBackground {
+    const char* name;
+    SKeptIndex  kept;
+};
+SBackground g_CannotEquipBackground{"Cannot Equip Item Background", {}};
+SBackground g_EquippedBackground{"Equiped Item Background", {}};
+SBackground g_MagicBackground{"Magic Item Background", {}};
 
 bool IsCharacterAlive() { return GetLocalCharacterClientData().GetHitPoints() > 0.0f; }
 
@@ -138,6 +149,19 @@ void CInventoryItemButton::Draw(COffsetClippedProxyFrame& frame)
     const RECT&        rect = GetRect();
     const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     font->DrawText(&frame, width - 1, height - font->GetBaseHeight() - 1, text, kRightAligned, 0);
+}
+
+void CInventoryItemButton::DrawDecoration(CFrameInterface& frame) const
+{
+    SBackground* background = !m_bRequirementsMet ? &g_CannotEquipBackground
+                              : m_bEquipped       ? &g_EquippedBackground
+                              : m_bMagic          ? &g_MagicBackground
+                                                  : nullptr;
+    if (!background) return;
+    CFrameList&         frames = GetFrameList();
+    const std::uint32_t index = frames.FindKept(background->name, background->kept);
+    if (index < frames.GetCount())
+        BlitTexture(frame, frames.GetAt(index), 0, 0, RECT{0, 0, GetContentWidth(), GetContentHeight()});
 }
 
 void CInventoryItemButton::Click()

@@ -8,7 +8,9 @@
 // allows no selection), a right click on a "HotKey" item uses it, and letting a dragged item go
 // where no window lies drops it. In merchant mode the buttons of one list form a selection group.
 // While the character is dead the buttons are disabled. The quantity stands at the lower right:
-// a negative one as the infinity sign, 0 not at all.
+// a negative one as the infinity sign, 0 not at all. A skinned theme draws a background picture
+// behind the item that tells an item the character cannot use, an equipped one and a magic one
+// apart.
 //
 // Contract: main thread only. The button reads its item afresh each frame and does nothing while
 // the item is gone from its inventory.
@@ -28,6 +30,8 @@ public:
 
     void Update(float elapsed) override;
     void Draw(COffsetClippedProxyFrame& frame) override;
+    // The state's picture behind the item: cannot be equipped, else equipped, else magic.
+    void DrawDecoration(CFrameInterface& frame) const override;
     void Click() override;
     bool OnMouseDrag(POINT point, POINT movement, std::uint32_t buttons, CSequence** cursor) override;
     void OnMouseRelease(POINT point, std::uint32_t buttons) override;

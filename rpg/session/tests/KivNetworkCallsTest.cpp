@@ -1,5 +1,6 @@
 // The game object's calls between a host at 127.0.0.2 and a game client at 127.0.0.3 in a process
-// of its own: the host's save shows the client "Game Saving..." for its 1.5 s, the host's map
+// of its own: joining empties the client's quick item bar (its item ids were another server's),
+// the host's save shows the client "Game Saving..." for its 1.5 s, the host's map
 // change moves the client to the new map with its event log and quick item bar kept (the rest of
 // its saved-game data starts afresh), and the host's loading of the
 // saved game brings the client back to the saved map with its log cleared. Every step waits for an event; time limits are only
@@ -50,9 +51,12 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
         CGameClient client("client", "127.0.0.3");
+        // An item id of another server in the bar: joining this one empties the bar.
+        if (CQuickItemBarConfiguration* bar = GetQuickItemBarConfiguration()) bar->SetSlot(4, 7, 0);
         if (!client.Join(kHost, "Ann")) return 31;
         CTestGame& game = client.Game();
         if (!RunFrames(game, [&] { return OnMap(game, "Hall"); })) return 32;
+        if (!GetQuickItemBarConfiguration()->GetSlot(4).IsEmpty()) return 44;
         GetLocalEventLog()->AddEventLocal(kEventTypeChat, "Hello", 0, false);
         const std::uint32_t logged = ChatLines();  // with the server's notices
         GetQuickItemBarConfiguration()->SetSlot(2, 42, 0);

@@ -49,6 +49,9 @@ public:
     virtual bool HitTestPicture(POINT point, CFrame* picture) const;
     virtual void PlayClickSound();
     virtual void OnPointerEnter() {}
+    // A background of the button's own, drawn by a skinned theme over the border's filled
+    // inside and under its edge; frame is in the button's content coordinates.
+    virtual void DrawDecoration(CFrameInterface&) const {}
 
     void SetClickHandler(CJClickHandler* handler);        // takes ownership
     void SetDoubleClickHandler(CJClickHandler* handler);  // takes ownership

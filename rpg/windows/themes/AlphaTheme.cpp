@@ -109,7 +109,13 @@ void CAlphaButtonPainter::Draw(CFrameInterface& frame)
             border = d.m_pPressedButtonBorder;
         else if (!p && b.IsPointerInside() && b.IsEnabled() && !b.IsDimmed() && d.m_pHoverButtonBorder)
             border = d.m_pHoverButtonBorder;
-        if (border) DrawSkinBorder(b, frame, RECT{0, 0, w, h}, *border, !b.IsTransparent(), false);
+        if (border) {
+            // The border with the button's own background between its inside and its edge.
+            const RECT face{0, 0, w, h};
+            if (!b.IsTransparent()) FillSkinBorderBackground(b, frame, face, *border);
+            b.DrawDecoration(frame);
+            DrawSkinBorderEdge(b, frame, face, *border, false);
+        }
     }
 
     CFrame* picture = b.GetPicture();

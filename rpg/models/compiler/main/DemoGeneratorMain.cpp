@@ -46,5 +46,6 @@ int main(int argc, char** argv)
     WriteDemoMaps();
     WriteDemoHudPanels();
     WriteDemoMapWindows();
+    WriteDemoSideWindowPictures();
     return DemoFilesFailed() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures for the HUD tests: a plain grey frame of the given size in the frame list's cache
-// (seen after GetFrameList().Refresh()), its rectangle at the origin or at a screen position.
+// Pictures for the HUD tests: a plain frame of the given size (grey unless told) in the frame
+// list's cache (seen after GetFrameList().Refresh()), its rectangle at the origin or at a screen
+// position.
 
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/graphics2d/Color.h"
@@ -12,12 +13,11 @@
 #include <string>
 
 inline void PutHudPicture(const std::string& name, std::int32_t width, std::int32_t height, std::int32_t x = 0,
-                          std::int32_t y = 0)
+                          std::int32_t y = 0, const CColor& colour = CColor(120, 120, 120, 255))
 {
     CFrame frame;
     frame.Create(width, height, 16);
-    const CColor grey(120, 120, 120, 255);
-    frame.Fill(&grey);
+    frame.Fill(&colour);
     frame.SetOffset(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
     CMemoryStream record;
     frame.WriteFrameRecord(&record);

@@ -1,7 +1,7 @@
 // The quick item bar in play, on the stat bar of the game's screen: a potion dropped on slot 2
 // and then on slot 5 leaves slot 2 empty; key 4 on the screen uses what slot 3 holds (the server
 // uses the potion up), also once the slot shows an item; the bar's configuration is written by
-// SaveGame and read back by a fresh game object's LoadGame.
+// SaveGame in one process and read back by LoadGame in another.
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
@@ -12,14 +12,19 @@
 #include "rpg/screens/inventory/DragAndDropInventoryItemMessage.h"
 #include "rpg/screens/inventory/tests/InventoryCallsFixture.h"
 #include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/Layer.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -89,18 +94,28 @@ TEST_F(QuickItemBarPlayTest, APotionDroppedOnSlotTwoThenFiveLeavesTwoEmptyAndKey
     EXPECT_EQ(m_Heroes[0].inventory->FindItemBySelectID(m_Potion), nullptr) << "the server used the potion up";
 }
 
-TEST_F(QuickItemBarPlayTest, AFreshGameObjectLoadsTheBarThatSaveGameWrote)
+TEST_F(QuickItemBarPlayTest, AFreshProcessLoadsTheBarThatSaveGameWrote)
 {
-    DropPotionOn(3);
-    CLayer* hall = LoadEmptyHall(*m_Game);
-    ASSERT_NE(hall, nullptr);
-    m_Game->SetPlayerLayer(hall, -1);
-    ASSERT_TRUE(m_Game->SaveGame("SaveGames/bar.sav"));
+    // The game that fills the bar and saves runs in a child process; this one never holds the
+    // potion in its bar before it loads.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    CChildProcessGuard saver(ForkSessionChild(go[0], [this] {
+        DropPotionOn(3);
+        CLayer* hall = LoadEmptyHall(*m_Game);
+        if (!hall) return 1;
+        m_Game->SetPlayerLayer(hall, -1);
+        return m_Game->SaveGame("SaveGames/bar.sav") ? 0 : 2;
+    }));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_EQ(saver.Wait(), 0) << "the child saved its game";
+    close(go[0]);
+    close(go[1]);
 
     m_Game->GetPlayerCharacters().RemoveAll();
     m_Game.reset();
     m_Game = std::make_unique<CTestQurnGame>();
-    EXPECT_EQ(Slots(), "-1/0 -1/0 -1/0 -1/0 -1/0 -1/0 -1/0 ") << "a fresh game's bar is empty";
+    EXPECT_EQ(Slots(), "-1/0 -1/0 -1/0 -1/0 -1/0 -1/0 -1/0 ") << "this process's bar is empty";
     ASSERT_TRUE(m_Game->LoadGame("SaveGames/bar.sav"));
     EXPECT_EQ(Slots(), "-1/0 -1/0 -1/0 P/0 -1/0 -1/0 -1/0 ");
 }

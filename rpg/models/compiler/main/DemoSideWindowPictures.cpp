@@ -1,0 +1,123 @@
+// The demo's pictures of the HUD's side windows: the inventory and merchant windows' backgrounds,
+// carved rims round the window and round each item list (clear elsewhere) and a coin where the
+// gold lies, the character window's background (rims round the window and its pages) and the
+// attributes page's border strips, and the item buttons' look: the skin theme they are made with
+// and the three backgrounds behind an item the character cannot use, an equipped one and a magic
+// one.
+
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/compiler/main/DemoCanvas.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/models/compiler/main/DemoFiles.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kClear = 0;  // the colour key: what lies under the picture shows through
+constexpr std::uint32_t kCarving = DemoRgb(150, 118, 72);
+constexpr std::int32_t  kWindowW = 400, kWindowH = 436;
+
+void PutFrame(const std::string& name, const CDemoCanvas& canvas, bool pack, std::int16_t x, std::int16_t y)
+{
+    std::unique_ptr<CFrame> frame = CompileDemoPicture(canvas, false, pack);
+    frame->SetOffset(x, y);
+    PutDemoFrameRecord("Cache/Resources/" + name + ".frm16", *frame);
+}
+
+struct SOpening {
+    std::int32_t left, top, right, bottom;
+};
+
+// A window's carved rims, 436 pixels high: three pixels wide round the window and round each
+// opening; the rest is clear, so that the window's own texture shows and the file stays small.
+CDemoCanvas Panel(std::int32_t width, std::initializer_list<SOpening> openings)
+{
+    CDemoCanvas canvas(width, kWindowH);
+    canvas.FillRect(0, 0, width, 3, kCarving);
+    canvas.FillRect(0, kWindowH - 3, width, kWindowH, kCarving);
+    canvas.FillRect(0, 0, 3, kWindowH, kCarving);
+    canvas.FillRect(width - 3, 0, width, kWindowH, kCarving);
+    for (const SOpening& o : openings) {
+        canvas.FillRect(o.left - 3, o.top - 3, o.right + 3, o.bottom + 3, kCarving);
+        canvas.FillRect(o.left - 1, o.top - 1, o.right + 1, o.bottom + 1, DemoShade(kCarving, 0.5f));
+        canvas.FillRect(o.left, o.top, o.right, o.bottom, kClear);
+    }
+    return canvas;
+}
+
+// A gold coin centred on (x, y), where the windows' gold button or hotspot lies.
+void PaintCoin(CDemoCanvas& canvas, float x, float y)
+{
+    canvas.FillEllipse(x, y, 9.0f, 8.0f, DemoRgb(120, 92, 30));
+    canvas.FillEllipse(x, y, 7.0f, 6.0f, DemoRgb(226, 186, 70));
+}
+
+// The player's item list: 350 x 285 at (24, 61), in the inventory and the merchant window alike.
+constexpr SOpening kPlayersList{24, 61, 374, 346};
+
+void WriteInventoryBackground()
+{
+    // Drop Gold: (313, 349) to (341, 372).
+    CDemoCanvas canvas = Panel(kWindowW, {kPlayersList});
+    PaintCoin(canvas, 327.0f, 360.5f);
+    PutFrame("Inventory Background", canvas, true, 0, 0);
+}
+
+void WriteMerchantWindowBackground()
+{
+    // The merchant's goods: 350 x 330 at (426, 51); the gold hotspot: (313, 345), 28 x 23.
+    CDemoCanvas canvas = Panel(2 * kWindowW, {kPlayersList, {426, 51, 776, 381}});
+    PaintCoin(canvas, 327.0f, 356.5f);
+    PutFrame("Merchant Window Background", canvas, true, 0, 0);
+}
+
+void WriteCharacterWindowPictures()
+{
+    // The pages: 379 x 388 at (6, 36) of the window, which stands at x 400 of the screen.
+    PutFrame("Character Window Background", Panel(kWindowW, {{6, 36, 385, 424}}), true, 400, 0);
+    CDemoCanvas across(32, 2, kCarving);
+    across.FillRect(0, 1, 32, 2, DemoShade(kCarving, 0.5f));
+    PutFrame("Interface/Character Window/Borders/Small Horizontal", across, true, 0, 0);
+    CDemoCanvas down(2, 32, kCarving);
+    down.FillRect(1, 0, 2, 32, DemoShade(kCarving, 0.5f));
+    PutFrame("Interface/Character Window/Borders/Small Vertical", down, true, 0, 0);
+}
+
+// 16 x 16 textures (the item button tiles them from its top left): a dark ground with a pattern.
+void PutItemBackground(const char* name, std::uint32_t ground, std::uint32_t mark, std::int32_t spacing)
+{
+    CDemoCanvas canvas(16, 16, ground);
+    for (std::int32_t y = 0; y < 16; y += spacing)
+        for (std::int32_t x = (y / spacing % 2) * spacing / 2; x < 16; x += spacing) canvas.Set(x, y, mark);
+    PutFrame(name, canvas, false, 0, 0);
+}
+
+void WriteItemButtonLook()
+{
+    // An alpha theme whose buttons have a plain two-tone border and no room round their pictures.
+    PutDemoFile("Resources/QURN Picture Buttons Theme.JWindowSkin",
+                DemoObject("CJWindowAlphaTheme",
+                           DemoNested("Options", DemoObject("CAlphaSkinData",
+                                                            DemoNested("Button Border",
+                                                                       DemoObject("CClassicSkinBorder",
+                                                                                  DemoLine("Background Color", "30,26,34,255") +
+                                                                                      DemoLine("Texture Margin", "1"))) +
+                                                                DemoLine("Space Around Text", "0")))));
+    PutItemBackground("Cannot Equip Item Background", DemoRgb(92, 28, 28), DemoRgb(150, 60, 50), 4);
+    PutItemBackground("Equiped Item Background", DemoRgb(96, 78, 32), DemoRgb(170, 140, 60), 8);
+    PutItemBackground("Magic Item Background", DemoRgb(36, 40, 100), DemoRgb(140, 150, 230), 6);
+}
+
+}  // namespace
+
+void WriteDemoSideWindowPictures()
+{
+    WriteInventoryBackground();
+    WriteMerchantWindowBackground();
+    WriteCharacterWindowPictures();
+    WriteItemButtonLook();
+}
