@@ -1,5 +1,6 @@
 // The sound, video and controls windows on the toolkit's test screen: what their controls apply
 // and store, and when the controls window asks before it closes.
+#include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/MusicPlayer.h"
@@ -10,16 +11,20 @@
 #include "rpg/screens/options/DefaultControls.h"
 #include "rpg/screens/options/NetGameOptions.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
+#include "rpg/screens/options/OptionsMessages.h"
 #include "rpg/screens/options/SoundOptionsWindow.h"
 #include "rpg/screens/options/VideoOptionsWindow.h"
 #include "rpg/windows/controls/Slider.h"
+#include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/controls/ToggleButton.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +92,62 @@ TEST_F(OptionsWindowsTest, TheBrightnessSliderStoresOneToOneAndAHalf)
         EXPECT_FLOAT_EQ(CScreenFrame::GetInstance().GetBrightness(), position == 100 ? 1.5f : 1.0f);
     }
     window->Destroy();
+}
+
+// A game object that answers the option windows' messages: it gives the controls window a label
+// of its own and keeps the brightness it was told.
+class CAnsweringGame : public CGameBase {
+public:
+    CAnsweringGame() : CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6) {}
+    bool HandleMessage(CMessage& message) override
+    {
+        m_Seen.push_back(message.m_nTypeId);
+        if (message.m_nTypeId == CGetConfigControlWindowPluginMessage::TypeId()) {
+            auto& plugin = static_cast<CGetConfigControlWindowPluginMessage&>(message);
+            m_pAsker = plugin.m_pAsker;
+            plugin.m_pResult = new CJStaticText(plugin.m_pParent, "Plug-in");
+        } else if (message.m_nTypeId == CChangedGammaMessage::TypeId()) {
+            m_fBrightness = static_cast<CChangedGammaMessage&>(message).m_fBrightness;
+        }
+        return true;
+    }
+    std::vector<std::uint32_t> m_Seen;
+    CJWindow*                  m_pAsker = nullptr;
+    float                      m_fBrightness = 0.0f;
+};
+
+TEST_F(OptionsWindowsTest, TheControlsWindowShowsTheGamesPlugInAndTheVideoWindowTellsTheBrightness)
+{
+    {
+        CAnsweringGame game;
+        auto controls = MakeDefaultControlConfiguration(false);
+        auto* window = new CConfigControlWindow(m_screen, controls.get());
+        ASSERT_EQ(game.m_Seen, std::vector{CGetConfigControlWindowPluginMessage::TypeId()});
+        EXPECT_EQ(game.m_pAsker, window);
+        // The plug-in stands between the tabs and the joystick's name.
+        CJWindow* tabs = window->GetFirstChild();
+        ASSERT_NE(tabs, nullptr);
+        CJWindow* plugin = tabs->GetNextSibling();
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_STREQ(plugin->GetCaptionText(), "Plug-in");
+        EXPECT_GE(plugin->GetRect().top, tabs->GetRect().bottom);
+        ASSERT_NE(plugin->GetNextSibling(), nullptr);
+        EXPECT_GE(plugin->GetNextSibling()->GetRect().top, plugin->GetRect().bottom);
+        window->Destroy();
+
+        auto* video = new CVideoOptionsWindow(m_screen);
+        video->GetBrightnessSlider()->SetPosition(50, false);
+        EXPECT_EQ(game.m_Seen.back(), CChangedGammaMessage::TypeId());
+        EXPECT_FLOAT_EQ(game.m_fBrightness, 1.25f);
+        video->Destroy();
+    }
+    // The role-playing game's object leaves both alone.
+    CTestGame game;
+    CGetConfigControlWindowPluginMessage plugin(m_screen);
+    EXPECT_FALSE(game.HandleMessage(plugin));
+    EXPECT_EQ(plugin.m_pResult, nullptr);
+    CChangedGammaMessage changed(1.25f);
+    EXPECT_FALSE(game.HandleMessage(changed));
 }
 
 TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBindingsBack)
