@@ -21,6 +21,9 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
+#include "platform/mmjoystick/headless/HeadlessJoystick.h"
+#include "platform/win32/system/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,6 +206,52 @@ TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBinding
     controls->SetBinding(kControlChat, 0x12, 0, 0, 0);
     press(window.Get(), "    OK    ");
     EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0"));
+}
+
+// The open window looks for another joystick every 2 s: one plugged in brings its own saved
+// bindings after the old device's were saved, and unplugging it brings those back.
+TEST_F(OptionsWindowsTest, TheControlsWindowSwapsInTheBindingsOfAJoystickPluggedInWhileItIsOpen)
+{
+    mmjHeadlessReset();
+    Put("Config.INI", "[Options]\r\nControler ID Number=1\r\n[Unknown Joystick Control Configuration]\r\n"
+                      "General Select=0,0,2,0\r\n");
+    auto controls = MakeDefaultControlConfiguration(true);
+    ASSERT_STREQ(controls->GetJoystickName(), "NO JOYSTICK");
+    auto* window = new CConfigControlWindow(m_screen, controls.get());
+    m_screen->AddChildAtTop(window, 0, nullptr, 0, 0, kPlaceNoGrow);
+    const auto showsName = [&](const char* name) {
+        for (CJWindow* child = window->GetFirstChild(); child; child = child->GetNextSibling())
+            if (std::string(child->GetCaptionText()) == name) return true;
+        return false;
+    };
+    controls->SetBinding(kControlChat, 0x12, 0, 0, 0);  // not saved yet
+
+    mmjHeadlessJoystick pad;
+    pad.info.axes = 2;
+    pad.info.buttons = 4;
+    pad.info.max = 1000;
+    pad.position.x = pad.position.y = 500;
+    mmjHeadless().joysticks.push_back(pad);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "NO JOYSTICK") << "not looked for again yet";
+    Sleep(2000);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "Unknown Joystick");
+    EXPECT_TRUE(showsName("Unknown Joystick"));
+    EXPECT_EQ(controls->GetAction(kControlSelect).joystickMask, 2u) << "the new device's bindings";
+    EXPECT_EQ(controls->GetAction(kControlSelect).mouseMask, 0u);
+    EXPECT_EQ(controls->GetAction(kControlChat).key, 0x12u) << "one its section lacks stays as it was";
+    EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0")) << "the old device's bindings were saved first";
+
+    mmjHeadless().joysticks[0].unplugged = true;
+    Sleep(2000);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "NO JOYSTICK");
+    EXPECT_TRUE(showsName("NO JOYSTICK"));
+    EXPECT_EQ(controls->GetAction(kControlSelect).joystickMask, 0u);
+    EXPECT_EQ(controls->GetAction(kControlSelect).mouseMask, 1u);
+    window->Destroy();
+    mmjHeadlessReset();
 }
 
 // Hosting or joining a game makes the local player's controls again: a window still open on the
