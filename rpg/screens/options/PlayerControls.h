@@ -1,11 +1,11 @@
 #pragma once
 // CPlayerControls
 //
-// A player's controls: numbered actions and a pointer direction. Once per update step the session
-// updates them with whether the game is running (while paused, without mouse buttons); controls that send their input as
-// commands write it into the block that goes to the server ("CClientConfigControlBlockReader":
-// the pointer direction, the raw action state and the paused flag). Game code tests an action
-// with IsActionActive.
+// A player's controls: numbered actions and a pointer direction. Once per unpaused update step
+// the session updates them with whether the game is running, and the role-playing session also
+// in paused steps (UpdateWhilePaused); controls that send their input as commands write it into
+// the block that goes to the server ("CClientConfigControlBlockReader": the pointer direction,
+// the raw action state and the paused flag). Game code tests an action with IsActionActive.
 //
 // The raw set holds the actions whose inputs are down this frame; the active set what an
 // evaluation made of them (CControlConfiguration applies the bindings' modes; these plain
