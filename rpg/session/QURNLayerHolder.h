@@ -161,6 +161,9 @@ public:
     void OpenControlsWindow() override;
 
 private:
+    // A paused step updates every player's controls as well: the actions that work while
+    // paused (the inventory) still act, the others are skipped.
+    void UpdateControlsWhilePaused();
     void OpenRequestedWorldMap();
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
     bool MaySaveNow() const;

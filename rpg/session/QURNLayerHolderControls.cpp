@@ -16,6 +16,12 @@ CPlayerControls* CQURNLayerHolder::CreatePlayerControls(bool local)
     return MakeDefaultControlConfiguration(local).release();
 }
 
+void CQURNLayerHolder::UpdateControlsWhilePaused()
+{
+    for (std::uint32_t i = 0; i < GetNumPlayers(); ++i)
+        if (CPlayerControls* controls = GetPlayerControls(i)) controls->UpdateWhilePaused(GetCommandsBlock(*controls));
+}
+
 void CQURNLayerHolder::OpenControlsWindow()
 {
     auto* configuration = dynamic_cast<CControlConfiguration*>(GetLocalPlayerControls());

@@ -80,6 +80,7 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
 void CQURNLayerHolder::Update(float seconds)
 {
     CKivLayerHolder::Update(seconds);
+    if (IsPaused()) UpdateControlsWhilePaused();
     UpdateAffectingPlayerIcons(seconds);
     // A game without a network session sends no sheet, not even to its own player (a host sends
     // one to itself): while the HUD, which reads it, is open, the local sheet is filled here.

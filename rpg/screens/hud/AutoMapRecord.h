@@ -1,8 +1,10 @@
 #pragma once
-// CAutoMapRecord (least form)
+// CAutoMapRecord
 //
-// The automap's state that the game object keeps for the whole session: three words, all 0 when
-// it is made and again when a game ends. The automap screen completes it. Main thread only.
+// The automap's record that the game object keeps for the whole session: three words, all 0 when
+// it is made and again when a game ends. Nothing else reads or writes them: the automap draws from
+// the map and the options, and neither saved games nor the network carry the record.
+// Main thread only.
 
 #include <cstdint>
 

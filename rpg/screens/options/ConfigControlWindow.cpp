@@ -4,6 +4,7 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/options/ControlConfiguration.h"
+#include "rpg/screens/options/OptionsMessages.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TabControl.h"
@@ -153,6 +154,9 @@ CConfigControlWindow::CConfigControlWindow(CJWindow* parent, CControlConfigurati
     if (m_pTabs->GetHeight() > kMaxTabHeight) m_pTabs->SetHeight(kMaxTabHeight);
     m_pTabs->SelectTab(0);
     AddChildAtBack(m_pTabs, kAtTopLeft, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    CGetConfigControlWindowPluginMessage plugin(this);
+    HandToGame(plugin);
+    if (plugin.m_pResult) AddChildAtBack(plugin.m_pResult, kCentredBelow, nullptr, kDefaultDistance, kDefaultDistance, 0);
 
     m_pJoystickName = new CJStaticText(this, configuration->GetJoystickName());
     AddChildAtBack(m_pJoystickName, kCentredBelow, nullptr, 0, 6, 0);

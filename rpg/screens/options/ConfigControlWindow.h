@@ -3,7 +3,9 @@
 // with the action's name that captures a new binding, and the binding's text), the joystick's
 // name, the system's joystick set-up, a reset to the default bindings, OK (saves) and CANCEL
 // (asks first when bindings changed; Yes puts back the bindings of the moment it opened).
-// Changes take effect at once; they reach the settings file only with OK.
+// Changes take effect at once; they reach the settings file only with OK. While it is built the
+// window asks the game object for a window of its own to show below the tabs
+// (OptionsMessages.h).
 //
 // The window and its rows hold the configuration they edit by checked id: the session makes the
 // local player's controls again when a game is hosted or joined, and the window then closes at its

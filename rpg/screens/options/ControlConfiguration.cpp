@@ -263,10 +263,17 @@ void CControlConfiguration::SetTime(std::uint32_t ms)
     m_bUseLocalClock = false;
 }
 
-void CControlConfiguration::Update(bool, CMessageBlock* commands)
+void CControlConfiguration::Update(bool, CMessageBlock* commands) { Update(false, false, TargetOf(commands), commands); }
+
+void CControlConfiguration::UpdateWhilePaused(CMessageBlock* commands)
 {
-    if (commands) Update(false, false, kToServer, commands);
-    else Update(false, false, m_bPersistent ? kLocalOnly : kEvaluateOnly);
+    Update(false, true, TargetOf(commands), commands);
+}
+
+std::int32_t CControlConfiguration::TargetOf(const CMessageBlock* commands) const
+{
+    if (commands) return kToServer;
+    return m_bPersistent ? kLocalOnly : kEvaluateOnly;
 }
 
 std::uint32_t CControlConfiguration::ReadMouseState() const

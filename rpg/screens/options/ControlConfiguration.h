@@ -62,6 +62,8 @@ public:
     // The session's frame: a local configuration polls (and sends when commands is given), a
     // remote one evaluates what arrived.
     void Update(bool running, CMessageBlock* commands) override;
+    // The same without the mouse buttons; only actions active while paused can fire then.
+    void UpdateWhilePaused(CMessageBlock* commands) override;
     // target: kEvaluateOnly, kLocalOnly, or any other value to send the state into commands.
     void Update(bool wantDirection, bool skipMouseButtons, std::int32_t target, CMessageBlock* commands = nullptr);
 
@@ -115,6 +117,9 @@ private:
     void        ComputeDirection();
     std::uint32_t ReadMouseState() const;
     void        Evaluate();
+    // Where the session's frame puts the state: into the commands when given, else kept here by
+    // a local configuration and only evaluated by a remote one.
+    std::int32_t TargetOf(const CMessageBlock* commands) const;
 
     std::vector<CControlAction> m_Actions, m_Defaults, m_Saved;
     std::vector<std::uint32_t>  m_ReservedKeys;

@@ -11,6 +11,8 @@
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/views/BrowsableImageView.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 
 #include <algorithm>
 
@@ -61,7 +63,7 @@ CNetworkOptionsWindow::CNetworkOptionsWindow(CJWindow* parent) : CJReplacingWind
 
     m_pColour1 = AddColourRow(*this, s_Colour1, m_pPreview, nameLabel->GetWidth(), options.m_nColour1);
     m_pColour2 = AddColourRow(*this, s_Colour2, m_pColour1, nameLabel->GetWidth(), options.m_nColour2);
-    TakeColours();
+    ColourPreview();
 
     m_pClose = new CJButton(this, s_Close);
     AddChildAtBack(m_pClose, kCentredBelow, nullptr, 0, 6, 0);
@@ -81,16 +83,30 @@ CNetworkOptionsWindow::~CNetworkOptionsWindow()
     CClientOptionsToServerBlockReader::Get().SendChanged(local);
 }
 
-void CNetworkOptionsWindow::TakeColours()
+CModelPreview* CNetworkOptionsWindow::ModelPreview() const
+{
+    return dynamic_cast<CModelPreview*>(m_pPreview->GetImage());
+}
+
+void CNetworkOptionsWindow::ColourPreview()
 {
     CNetGameOptions& options = GetNetGameOptions();
     options.m_nColour1 = m_pColour1->GetPosition();
     options.m_nColour2 = m_pColour2->GetPosition();
+    CModelPreview* preview = ModelPreview();
+    if (CEntityBase* entity = preview ? preview->GetEntity() : nullptr)
+        SetEntityRemapHues(*entity, static_cast<float>(options.m_nColour1), static_cast<float>(options.m_nColour2));
+}
+
+void CNetworkOptionsWindow::AnimatePreview()
+{
+    if (CModelPreview* preview = ModelPreview()) preview->PickSequence(false);
 }
 
 void CNetworkOptionsWindow::NotifyParent(CJWindow* sender, std::int32_t code)
 {
     if (sender == m_pClose && code == kNotifyClicked) RequestClose();
-    else if ((sender == m_pColour1 || sender == m_pColour2) && code == kNotifyChanged) TakeColours();
+    else if (sender == m_pPreview && code == kNotifyClicked) AnimatePreview();
+    else if ((sender == m_pColour1 || sender == m_pColour2) && code == kNotifyChanged) ColourPreview();
     else CJReplacingWindow::NotifyParent(sender, code);
 }

@@ -2,10 +2,10 @@
 // CPlayerControls
 //
 // A player's controls: numbered actions and a pointer direction. Once per unpaused update step
-// the session updates them with whether the game is running; controls that send their input as
-// commands write it into the block that goes to the server ("CClientConfigControlBlockReader":
-// the pointer direction, the raw action state and the paused flag). Game code tests an action
-// with IsActionActive.
+// the session updates them with whether the game is running, and the role-playing session also
+// in paused steps (UpdateWhilePaused); controls that send their input as commands write it into
+// the block that goes to the server ("CClientConfigControlBlockReader": the pointer direction,
+// the raw action state and the paused flag). Game code tests an action with IsActionActive.
 //
 // The raw set holds the actions whose inputs are down this frame; the active set what an
 // evaluation made of them (CControlConfiguration applies the bindings' modes; these plain
@@ -38,6 +38,8 @@ public:
 
     // commands: the block to the server when the controls send commands, else null.
     virtual void Update(bool running, CMessageBlock* commands);
+    // The update of a paused step: the mouse buttons and the pointer direction are left out.
+    virtual void UpdateWhilePaused(CMessageBlock* commands) { Update(false, commands); }
 
     bool SendsCommands() const { return m_bSendsCommands; }
     void SetSendsCommands(bool sends) { m_bSendsCommands = sends; }

@@ -4,6 +4,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/screens/options/OptionsMessages.h"
 #include "rpg/screens/options/VideoOptions.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/Slider.h"
@@ -88,6 +89,8 @@ void CVideoOptionsWindow::NotifyParent(CJWindow* sender, std::int32_t code)
         const float brightness = BrightnessOfSlider(m_pBrightness->GetPosition());
         g_GameSettings.WriteFloat(g_GameSettings.GetSection(), "Screen Brightness", brightness);
         CScreenFrame::GetInstance().SetBrightness(brightness);
+        CChangedGammaMessage changed(brightness);
+        HandToGame(changed);
     } else {
         CJReplacingWindow::NotifyParent(sender, code);
     }

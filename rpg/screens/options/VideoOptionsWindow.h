@@ -1,7 +1,7 @@
 #pragma once
 // "Configure Video": the brightness (1.0 to 1.5, applied and stored at once) on the General
 // page, the pixel format (16-bit screens) and the back buffers on the Info page, and " Done ".
-// Main thread only.
+// A brightness change is also handed to the game object (OptionsMessages.h). Main thread only.
 
 #include "rpg/windows/frames/ReplacingWindow.h"
 

@@ -7,6 +7,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/creation/CharacterFile.h"
+#include "rpg/screens/options/NetworkOptionsWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/menus/HostOptionsWindow.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
@@ -51,6 +52,7 @@ const CLocalizedCaption s_Searching("Searching For Servers...");
 const CLocalizedCaption s_NoServer("No Server Found");
 const CLocalizedCaption s_Character("Character:");
 const CLocalizedCaption s_Select("Select");
+const CLocalizedCaption s_PlayerSetup("Player Setup");
 const CLocalizedCaption s_Internet("Internet");
 const CLocalizedCaption s_Lan("LAN: TCP/IP");
 const CLocalizedCaption s_HostGame("Host Game");
@@ -188,6 +190,10 @@ void CMultiplayerGamesWindow::AddControls()
     m_pSelectButton->SetClickHandler(
         new CJMemberClickHandler<CMultiplayerGamesWindow>(*this, &CMultiplayerGamesWindow::ChooseCharacter));
     AddChildAtBack(m_pSelectButton, 14, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    m_pPlayerSetupButton = new CJButton(this, s_PlayerSetup);
+    m_pPlayerSetupButton->SetClickHandler(
+        new CJMemberClickHandler<CMultiplayerGamesWindow>(*this, &CMultiplayerGamesWindow::OpenPlayerSetup));
+    AddChildAtBack(m_pPlayerSetupButton, 14, nullptr, kDefaultDistance, kDefaultDistance, 0);
 }
 
 void CMultiplayerGamesWindow::StartRefresh()
@@ -421,6 +427,8 @@ void CMultiplayerGamesWindow::OnCharacterChosen()
     m_pCharacterName->SetCaption(profile->GetUserAssignedName().GetCString());
     WritePlayerName(profile->GetUserAssignedName().GetCString());
 }
+
+void CMultiplayerGamesWindow::OpenPlayerSetup() { ReplaceWith(new CNetworkOptionsWindow(this), true); }
 
 void CMultiplayerGamesWindow::OpenArcade()
 {

@@ -3,8 +3,9 @@
 // It lists the games found on the Internet or the local network (connection type from
 // "Network Connection Type" of section "Net Game"), one row each with ping, host name,
 // players/maximum, map, "Public" or "PASSWORD" and version; the player refreshes or stops the
-// search, chooses a character, joins the selected game (through the password window when it has
-// a password) or opens the host options.
+// search, chooses a character, sets up the player's network name and colours ("Player Setup"),
+// joins the selected game (through the password window when it has a password) or opens the
+// host options.
 //
 // Peers are outside input: a row's values are the host's claims and decide only what the window
 // offers; a join connects to the address the host's answer came from, at the game's own port.
@@ -45,6 +46,8 @@ public:
     void ConnectToSelectedServer();
     void ChooseCharacter();
     void OnCharacterChosen();
+    // The network options take this window's place until they close.
+    void OpenPlayerSetup();
     void OpenArcade();
 
     // The query ports the local-network search asks (tests move them off the game's own).
@@ -54,6 +57,7 @@ public:
     CJListBox*   GetServerList() const { return m_pServerList; }
     CJButton*    GetJoinButton() const { return m_pJoinButton; }
     CJButton*    GetHostButton() const { return m_pHostButton; }
+    CJButton*    GetPlayerSetupButton() const { return m_pPlayerSetupButton; }
     CJStaticText* GetStatusLabel() const { return m_pStatusText; }
     bool         IsRefreshing() const { return m_bRefreshing; }
 
@@ -74,6 +78,7 @@ private:
     CJStaticText*    m_pCharacterLabel = nullptr;
     CJTextEdit*      m_pCharacterName = nullptr;
     CJButton*        m_pSelectButton = nullptr;
+    CJButton*        m_pPlayerSetupButton = nullptr;
     CJDropDownList*  m_pConnectionType = nullptr;
     CNamedValueArray m_ConnectionTypes;
     CJButton*        m_pArcadeButton = nullptr;

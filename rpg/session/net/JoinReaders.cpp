@@ -6,7 +6,6 @@
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
-#include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
@@ -110,16 +109,13 @@ void ShowPlayerColours(CGameConnection& sender, std::uint32_t player)
 {
     CLayerPart* character = CLayerHolder::GetPlayerCharacter(player);
     if (character && character->GetNumChildren() != 0) character = character->GetChild(0);
-    auto*       entity = dynamic_cast<CEntityBase*>(character);
-    CObject*    remap = entity ? GetEntityHueRemap(*entity) : nullptr;
-    if (!remap || !remap->IsKindOf(CHueRemapHolder::GetStaticClassInfo())) return;
+    auto* entity = dynamic_cast<CEntityBase*>(character);
+    if (!entity) return;
     const CPlayerOptions& options = sender.GetPlayerOptions();
     auto  colour1 = static_cast<float>(options.m_nColour1);
     const CKivLayerHolder* session = CKivLayerHolder::GetKivSession();
     if (CGameType* type = session ? session->GetGameType() : nullptr) type->AdjustPlayerColour(sender, colour1);
-    HueRemapSettings& settings = static_cast<CHueRemapHolder*>(remap)->m_settings;
-    settings.first.destHue = colour1;
-    settings.second.destHue = static_cast<float>(options.m_nColour2);
+    SetEntityRemapHues(*entity, colour1, static_cast<float>(options.m_nColour2));
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"
 
+#include "rpg/core/shell/AppShell.h"
+
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/internal/WindowState.h"
 #include "platform/win32/ui/Cursor.h"
+#include "platform/win32/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,31 @@ TEST_F(MousePointer, SystemCursorFollowsVisibilitySequenceAndInactivity)
     pointer.Hide();
     EXPECT_FALSE(pointer.Show());
     EXPECT_TRUE(pointer.Hide());
+}
+
+// Placing the pointer moves the system cursor to that point of the main window's client area;
+// before there is a main window the system cursor stays where it is.
+TEST_F(MousePointer, PlacingThePointerMovesTheSystemCursorWithinTheMainWindow)
+{
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    ResetWindows();
+    int x = 0, y = 0;
+    HeadlessPointerMovedTo(&x, &y);
+    const POINT before{x, y};
+    pointer.SetPosition(5, 6);
+    HeadlessPointerMovedTo(&x, &y);
+    EXPECT_EQ(x, before.x);
+    EXPECT_EQ(y, before.y);
+    EXPECT_EQ(pointer.GetPosition().x, 5);
+
+    CreateMainWindow(nullptr);
+    ASSERT_TRUE(MoveWindow(GetMainWindow(), 100, 50, 800, 600, FALSE));
+    pointer.SetPosition(10, 20);
+    HeadlessPointerMovedTo(&x, &y);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 70);
+    EXPECT_EQ(pointer.GetPosition().y, 20);
+    ResetWindows();
 }
 
 TEST_F(MousePointer, WheelAndDoubleClicksAreTakenOnce)

@@ -51,6 +51,16 @@ void SetEntityHueRemap(CEntityBase& entity, CObject* remap)
         entity.RemoveDynamicValue(HueRemapProperty());
 }
 
+bool SetEntityRemapHues(CEntityBase& entity, float first, float second)
+{
+    CObject* remap = GetEntityHueRemap(entity);
+    if (!remap || !remap->IsKindOf(CHueRemapHolder::GetStaticClassInfo())) return false;
+    HueRemapSettings& settings = static_cast<CHueRemapHolder*>(remap)->m_settings;
+    settings.first.destHue = first;
+    settings.second.destHue = second;
+    return true;
+}
+
 CBlitType* GetEntityHueRemapBlitType(const CEntityBase& entity)
 {
     CObject* remap = GetEntityHueRemap(entity);

@@ -26,6 +26,9 @@ void RegisterEntityHueRemapProperty(CClassInfo& entityClass);
 // The entity's remap value; null when it holds none.
 CObject* GetEntityHueRemap(const CEntityBase& entity);
 void     SetEntityHueRemap(CEntityBase& entity, CObject* remap);
+// Gives the entity's remap the destination hues of its two ranges (degrees); false, changing
+// nothing, when the entity holds no CHueRemapHolder.
+bool SetEntityRemapHues(CEntityBase& entity, float first, float second);
 // The blit type the entity's sprites are drawn with instead of their own; null when untinted.
 CBlitType* GetEntityHueRemapBlitType(const CEntityBase& entity);
 

@@ -48,6 +48,7 @@ class CGameSessionCallbacks;
 class CLayer;
 class CLayerPart;
 class CLevelOfDifficulty;
+class CMessageBlock;
 class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
@@ -265,6 +266,9 @@ public:
     CPlayerControls*         GetPlayerControls(std::uint32_t player) const;  // null past the players
     CPlayerControls*         GetLocalPlayerControls() const { return GetPlayerControls(0); }
     virtual void             UpdatePlayerControls(CPlayerControls* controls, bool running);
+    // The block the controls write their state into: the one to the server when they send
+    // commands, else null.
+    CMessageBlock*           GetCommandsBlock(const CPlayerControls& controls);
     // Called once at the end of LoadResources with the local player's controls; the game's
     // session binds its input to them.
     virtual void             SetUpControls(CPlayerControls*) {}

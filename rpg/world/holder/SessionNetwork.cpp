@@ -190,8 +190,12 @@ CPlayerControls* CLayerHolder::GetPlayerControls(std::uint32_t player) const
 
 void CLayerHolder::UpdatePlayerControls(CPlayerControls* controls, bool running)
 {
-    if (!controls) return;
+    if (controls) controls->Update(running, GetCommandsBlock(*controls));
+}
+
+CMessageBlock* CLayerHolder::GetCommandsBlock(const CPlayerControls& controls)
+{
     // A network client's local player sends its state to the server, which evaluates it.
-    const bool sends = controls->SendsCommands() || (controls == GetLocalPlayerControls() && IsNetworkClient());
-    controls->Update(running, sends ? m_pCallbacks->GetToServerBlock() : nullptr);
+    const bool sends = controls.SendsCommands() || (&controls == GetLocalPlayerControls() && IsNetworkClient());
+    return sends ? m_pCallbacks->GetToServerBlock() : nullptr;
 }

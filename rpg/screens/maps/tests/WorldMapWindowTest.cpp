@@ -1,10 +1,13 @@
-// The world map window: which point buttons it shows, what its close paths and point buttons do in
-// each mode, the game's pause while it is open and the keys that close it. (Its drawing needs the
-// "You Are Here" sequence; the program's test draws it.)
+// The world map window: which point buttons it shows (also of points found while it is open),
+// where it draws the "You Are Here" sign, what its close paths and point buttons do in each mode,
+// the game's pause while it is open and the keys that close it.
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
+#include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
 #include "rpg/screens/maps/WorldMapWindow.h"
@@ -28,14 +31,17 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        // Points A (none), B and C, each with an icon of its own.
+        // Points A (none), B and C, each with an icon of its own and a place for the sign.
         for (const char* point : {"A", "B", "C"}) {
             const std::string icon = std::string("Icon ") + point;
-            PutHudPicture(icon, 24, 24, 100 * (point[0] - 'A'), 200);
+            const int         n = point[0] - 'A';
+            PutHudPicture(icon, 24, 24, 100 * n, 200);
             Put(std::string("Data/Resources/Interface/World Map/") + point + ".PointOfInterest.txt",
                 std::string("CPointOfInterest\r\n{\r\n\tWorld Map Icon=") + icon + "\r\n\tDisplay Name=" + point +
-                    "\r\n}\r\n");
+                    "\r\n\tIcon Position=" + std::to_string(200 * n) + ",400\r\n}\r\n");
         }
+        PutSign();
+        GetSequenceList().SetFolder("Sequences", "Resources", 0);
         for (const char* state : {" Normal", " Pressed", " Hover"})
             PutHudPicture(std::string("Close World Map Button") + state, 60, 20, 700, 560);
         PutHudPicture("World Map Background", 800, 600);
@@ -49,6 +55,7 @@ protected:
     {
         m_screen.reset();
         m_game.reset();
+        GetSequenceList().SetFolder("Sequences", "", 0);
         GetLocalCharacterClientData().Reset();
         CPointOfInterestManager::Get().ClearWorldMapRequest();
         DataFolderTest::TearDown();
@@ -69,6 +76,35 @@ protected:
         auto* states = const_cast<CPointsOfInterestStates*>(sheet.GetPointsOfInterestStates());
         ASSERT_NE(states, nullptr);
         states->GetClassInfo()->FindProperty("Point Player Is Near")->ReadValueText(states, point, nullptr);
+    }
+    // "You Are Here": one plain red 8 x 8 frame.
+    static void PutSign()
+    {
+        CSequence sequence;
+        sequence.ResetToDefaults();
+        auto* frame = new CFrame;
+        frame->Create(8, 8, 16);
+        const CColor red(200, 0, 0, 255);
+        frame->Fill(&red);
+        sequence.AppendFrame(frame);
+        CMemoryStream stream;
+        sequence.WriteBinary(stream);
+        CStr path;
+        ASSERT_TRUE(MakeSequenceFileName(path, "Resources", "You Are Here"));
+        Put(std::string("Data/") + path.GetCString(), stream.GetText());
+    }
+    // Draws the window on a black screen; answers whether the sign's red is at the point.
+    static bool SignDrawnAt(CWorldMapWindow& window, std::int32_t x, std::int32_t y)
+    {
+        CFrame screen;
+        screen.Create(CWorldMapWindow::kWidth, CWorldMapWindow::kHeight, 16);
+        const CColor black(0, 0, 0, 255);
+        screen.Fill(&black);
+        COffsetClippedProxyFrame proxy(&screen);
+        window.Draw(proxy);
+        CColor colour;
+        screen.GetPixelColor(x + 4, y + 4, &colour);
+        return colour.GetRed() > 150 && colour.GetGreen() < 50;
     }
     CWorldMapWindow* Open(bool selection)
     {
@@ -91,6 +127,21 @@ TEST_F(WorldMapWindowTest, OnlyFoundOrNearPointsHaveTheirButtonsShown)
     EXPECT_FALSE(window->GetPointButton(1)->IsShown());
     EXPECT_TRUE(window->GetPointButton(2)->IsShown()) << "the point the player is near";
     EXPECT_EQ(window->GetPointButton(3), nullptr);
+}
+
+// A point found while the window is open gets its button at the next draw; with no current map
+// (so no current point) the sign stands at point 1's place.
+TEST_F(WorldMapWindowTest, APointFoundWhileItIsOpenShowsAtTheNextDrawAndTheSignFallsBackToPointOne)
+{
+    SetPointPlayerIsNear("C");
+    CWorldMapWindow* window = Open(false);
+    ASSERT_FALSE(window->GetPointButton(1)->IsShown());
+    auto* states = const_cast<CPointsOfInterestStates*>(GetLocalCharacterClientData().GetPointsOfInterestStates());
+    states->SetFound(1);
+    EXPECT_FALSE(window->GetPointButton(1)->IsShown()) << "not before the draw";
+    EXPECT_TRUE(SignDrawnAt(*window, 200, 400)) << "point 1, B, at (200, 400)";
+    EXPECT_TRUE(window->GetPointButton(1)->IsShown());
+    EXPECT_FALSE(SignDrawnAt(*window, 400, 400)) << "not at C's place";
 }
 
 TEST_F(WorldMapWindowTest, TheGamePausesWhileItIsOpenAndEnterSpaceOrEscapeCloseIt)

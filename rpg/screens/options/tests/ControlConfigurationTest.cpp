@@ -1,5 +1,6 @@
 // Bindings, their evaluation by mode, capture, description and settings, on the keyboard state
 // and the mouse pointer that the message pump would fill.
+#include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/tests/TempFolder.h"
@@ -86,6 +87,40 @@ TEST_F(ControlConfigurationTest, TheLargerCombinationFiresOnlyItsOwnAction)
     controls->SetBinding(0, kA, kCtrl, 0, 1 | 2);
     EXPECT_EQ(controls->GetAction(1).key, 0u);
     EXPECT_EQ(controls->GetAction(3).mouseMask, 0u);
+}
+
+// While the game object is paused only the actions that work while paused fire, and the
+// session's paused step reads no mouse buttons; once resumed every held input counts again.
+TEST_F(ControlConfigurationTest, APausedStepFiresOnlyThePauseProofActionsAndReadsNoMouseButtons)
+{
+    class CPausableGame : public CGameBase {
+    public:
+        CPausableGame() : CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6) {}
+    } game;
+    auto controls = Make(3, 2);
+    controls->SetActionInfo(0, "G", "One", 2, 250, 0, true);
+    controls->SetActionInfo(1, "G", "Two", 2, 250, 0, true);
+    controls->SetBinding(0, 0, 0, 0, 1);  // mouse button 1
+    controls->SetBinding(1, kA, 0, 0, 0);
+    controls->SetBinding(2, kQ, 0, 0, 0);
+    const auto active = [&] {
+        std::vector<std::uint32_t> list;
+        for (std::uint32_t i = 0; i < controls->GetActionCount(); ++i)
+            if (controls->IsActionActive(i)) list.push_back(i);
+        return list;
+    };
+    Keys().KeyDown(kA);
+    Keys().KeyDown(kQ);
+    Pointer().m_nButtons = 1;
+
+    game.Pause(false);
+    controls->UpdateWhilePaused(nullptr);
+    EXPECT_EQ(active(), std::vector<std::uint32_t>{1}) << "no mouse buttons, and Q waits for the game";
+    controls->Update(false, nullptr);
+    EXPECT_EQ(active(), (std::vector<std::uint32_t>{0, 1})) << "a plain step reads the buttons, paused or not";
+    game.Resume(false);
+    controls->Update(false, nullptr);
+    EXPECT_EQ(active(), (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
 TEST_F(ControlConfigurationTest, ModesDecideOnWhichFramesAHeldInputFires)

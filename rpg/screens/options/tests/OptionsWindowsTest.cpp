@@ -1,5 +1,6 @@
 // The sound, video and controls windows on the toolkit's test screen: what their controls apply
 // and store, and when the controls window asks before it closes.
+#include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/MusicPlayer.h"
@@ -10,16 +11,23 @@
 #include "rpg/screens/options/DefaultControls.h"
 #include "rpg/screens/options/NetGameOptions.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
+#include "rpg/screens/options/OptionsMessages.h"
 #include "rpg/screens/options/SoundOptionsWindow.h"
 #include "rpg/screens/options/VideoOptionsWindow.h"
 #include "rpg/windows/controls/Slider.h"
+#include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/controls/ToggleButton.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
+
+#include "platform/mmjoystick/headless/HeadlessJoystick.h"
+#include "platform/win32/system/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +97,62 @@ TEST_F(OptionsWindowsTest, TheBrightnessSliderStoresOneToOneAndAHalf)
     window->Destroy();
 }
 
+// A game object that answers the option windows' messages: it gives the controls window a label
+// of its own and keeps the brightness it was told.
+class CAnsweringGame : public CGameBase {
+public:
+    CAnsweringGame() : CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6) {}
+    bool HandleMessage(CMessage& message) override
+    {
+        m_Seen.push_back(message.m_nTypeId);
+        if (message.m_nTypeId == CGetConfigControlWindowPluginMessage::TypeId()) {
+            auto& plugin = static_cast<CGetConfigControlWindowPluginMessage&>(message);
+            m_pAsker = plugin.m_pAsker;
+            plugin.m_pResult = new CJStaticText(plugin.m_pParent, "Plug-in");
+        } else if (message.m_nTypeId == CChangedGammaMessage::TypeId()) {
+            m_fBrightness = static_cast<CChangedGammaMessage&>(message).m_fBrightness;
+        }
+        return true;
+    }
+    std::vector<std::uint32_t> m_Seen;
+    CJWindow*                  m_pAsker = nullptr;
+    float                      m_fBrightness = 0.0f;
+};
+
+TEST_F(OptionsWindowsTest, TheControlsWindowShowsTheGamesPlugInAndTheVideoWindowTellsTheBrightness)
+{
+    {
+        CAnsweringGame game;
+        auto controls = MakeDefaultControlConfiguration(false);
+        auto* window = new CConfigControlWindow(m_screen, controls.get());
+        ASSERT_EQ(game.m_Seen, std::vector{CGetConfigControlWindowPluginMessage::TypeId()});
+        EXPECT_EQ(game.m_pAsker, window);
+        // The plug-in stands between the tabs and the joystick's name.
+        CJWindow* tabs = window->GetFirstChild();
+        ASSERT_NE(tabs, nullptr);
+        CJWindow* plugin = tabs->GetNextSibling();
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_STREQ(plugin->GetCaptionText(), "Plug-in");
+        EXPECT_GE(plugin->GetRect().top, tabs->GetRect().bottom);
+        ASSERT_NE(plugin->GetNextSibling(), nullptr);
+        EXPECT_GE(plugin->GetNextSibling()->GetRect().top, plugin->GetRect().bottom);
+        window->Destroy();
+
+        auto* video = new CVideoOptionsWindow(m_screen);
+        video->GetBrightnessSlider()->SetPosition(50, false);
+        EXPECT_EQ(game.m_Seen.back(), CChangedGammaMessage::TypeId());
+        EXPECT_FLOAT_EQ(game.m_fBrightness, 1.25f);
+        video->Destroy();
+    }
+    // The role-playing game's object leaves both alone.
+    CTestGame game;
+    CGetConfigControlWindowPluginMessage plugin(m_screen);
+    EXPECT_FALSE(game.HandleMessage(plugin));
+    EXPECT_EQ(plugin.m_pResult, nullptr);
+    CChangedGammaMessage changed(1.25f);
+    EXPECT_FALSE(game.HandleMessage(changed));
+}
+
 TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBindingsBack)
 {
     auto controls = MakeDefaultControlConfiguration(true);
@@ -142,6 +206,52 @@ TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBinding
     controls->SetBinding(kControlChat, 0x12, 0, 0, 0);
     press(window.Get(), "    OK    ");
     EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0"));
+}
+
+// The open window looks for another joystick every 2 s: one plugged in brings its own saved
+// bindings after the old device's were saved, and unplugging it brings those back.
+TEST_F(OptionsWindowsTest, TheControlsWindowSwapsInTheBindingsOfAJoystickPluggedInWhileItIsOpen)
+{
+    mmjHeadlessReset();
+    Put("Config.INI", "[Options]\r\nControler ID Number=1\r\n[Unknown Joystick Control Configuration]\r\n"
+                      "General Select=0,0,2,0\r\n");
+    auto controls = MakeDefaultControlConfiguration(true);
+    ASSERT_STREQ(controls->GetJoystickName(), "NO JOYSTICK");
+    auto* window = new CConfigControlWindow(m_screen, controls.get());
+    m_screen->AddChildAtTop(window, 0, nullptr, 0, 0, kPlaceNoGrow);
+    const auto showsName = [&](const char* name) {
+        for (CJWindow* child = window->GetFirstChild(); child; child = child->GetNextSibling())
+            if (std::string(child->GetCaptionText()) == name) return true;
+        return false;
+    };
+    controls->SetBinding(kControlChat, 0x12, 0, 0, 0);  // not saved yet
+
+    mmjHeadlessJoystick pad;
+    pad.info.axes = 2;
+    pad.info.buttons = 4;
+    pad.info.max = 1000;
+    pad.position.x = pad.position.y = 500;
+    mmjHeadless().joysticks.push_back(pad);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "NO JOYSTICK") << "not looked for again yet";
+    Sleep(2000);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "Unknown Joystick");
+    EXPECT_TRUE(showsName("Unknown Joystick"));
+    EXPECT_EQ(controls->GetAction(kControlSelect).joystickMask, 2u) << "the new device's bindings";
+    EXPECT_EQ(controls->GetAction(kControlSelect).mouseMask, 0u);
+    EXPECT_EQ(controls->GetAction(kControlChat).key, 0x12u) << "one its section lacks stays as it was";
+    EXPECT_TRUE(Holds("Multiplayer Chat=18,0,0,0")) << "the old device's bindings were saved first";
+
+    mmjHeadless().joysticks[0].unplugged = true;
+    Sleep(2000);
+    m_screen->DrawToScreen();
+    EXPECT_STREQ(controls->GetJoystickName(), "NO JOYSTICK");
+    EXPECT_TRUE(showsName("NO JOYSTICK"));
+    EXPECT_EQ(controls->GetAction(kControlSelect).joystickMask, 0u);
+    EXPECT_EQ(controls->GetAction(kControlSelect).mouseMask, 1u);
+    window->Destroy();
+    mmjHeadlessReset();
 }
 
 // Hosting or joining a game makes the local player's controls again: a window still open on the

@@ -2,6 +2,7 @@
 // loopback, what it offers to join, how a search ends or is stopped, and the password window.
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/screens/options/NetworkOptionsWindow.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
@@ -162,6 +163,29 @@ TEST_F(MultiplayerGamesWindowTest, ASearchThatFindsNothingEndsWithNoServerFoundA
     window->Key(27);
     Frame();
     EXPECT_EQ(Window(), nullptr) << "Escape when idle closes the window";
+}
+
+TEST_F(MultiplayerGamesWindowTest, PlayerSetupTakesTheWindowsPlaceUntilTheNetworkOptionsClose)
+{
+    CMultiplayerGamesWindow* window = Open();
+    FinishSearch();
+    window->GetPlayerSetupButton()->Click();
+    CNetworkOptionsWindow* options = nullptr;
+    for (CJWindow* child = m_screen->GetFirstChild(); child && !options; child = child->GetNextSibling())
+        options = dynamic_cast<CNetworkOptionsWindow*>(child);
+    ASSERT_NE(options, nullptr);
+    EXPECT_NE(window->GetParent(), m_screen) << "held out of the tree while the options are open";
+    EXPECT_FALSE(window->IsShown());
+
+    options->GetNameEdit()->SetCaption("Carol");
+    EXPECT_TRUE(options->Key(27));
+    Frame();
+    ASSERT_EQ(Window(), window);
+    EXPECT_EQ(window->GetParent(), m_screen);
+    EXPECT_TRUE(window->IsShown());
+    char name[32] = {};
+    IniGetString(ConfigFileName, "Net Game", "Player Name", name, sizeof name);
+    EXPECT_STREQ(name, "Carol");
 }
 
 TEST_F(MultiplayerGamesWindowTest, ThePasswordWindowStaysOpenUntilAPasswordIsTypedThenContinuesOnce)

@@ -98,7 +98,7 @@ int FinishClientChild(CChildProcessGuard& client, CLayerHolder& game, int go[2],
     return code;
 }
 
-CGameClient::CGameClient(const char* folder, const char* address)
+CGameClient::CGameClient(const char* folder, const char* address, const GameMaker& make)
 {
     char here[4096];
     if (!getcwd(here, sizeof here)) return;
@@ -108,7 +108,7 @@ CGameClient::CGameClient(const char* folder, const char* address)
     UnmountAll();
     MountArchives(data.c_str(), true, true);
     setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
-    m_game = std::make_unique<CTestGame>();
+    m_game = make ? make() : std::make_unique<CTestGame>();
 }
 
 bool CGameClient::Join(const char* host, const char* name)

@@ -58,7 +58,9 @@ public:
 // process. Game() may be used once Join has answered true.
 class CGameClient {
 public:
-    CGameClient(const char* folder, const char* address);
+    using GameMaker = std::function<std::unique_ptr<CTestGame>()>;
+    // `make` makes the client's game, in its folder; a plain CTestGame when empty.
+    CGameClient(const char* folder, const char* address, const GameMaker& make = {});
     // Joins the host at the loopback address as the named player, as the program's start of a
     // network game does; false when the session cannot start or the folder could not be entered.
     bool Join(const char* host, const char* name);
