@@ -2,11 +2,15 @@
 // start-up from the entry to its first drawn frame against a raw read of the archive's bytes, and
 // a frame of the demo race (three cars with the opponents' AI, sound mixed by the audio driver)
 // against the 1/60 s a frame has, with the 99th percentile of the frames, which must stay inside
-// 1/30 s; and a frame of the controller configuration screen with the pad diagram over it, its
-// labels blinking from one button layout to the next, against the same 1/60 s. Counters: seconds
-// per start or frame, and the ratios; for the controller frame also its processor time, which
-// leaves out the waits for a core on a busy machine.
+// 1/30 s; the same race with the player's car driven into the city's lamps and sign, which break,
+// its 99th percentile against 1/30 s; a frame of the controller configuration screen with the pad
+// diagram over it, its labels blinking from one button layout to the next, and a frame of the main
+// menu over the title, each against the same 1/60 s. Counters: seconds per start or frame, and
+// the ratios; for the front-end frames also their processor time, which leaves out the waits for
+// a core on a busy machine.
 
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
@@ -19,11 +23,15 @@
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Console.h"
@@ -48,6 +56,10 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int    kRaceFrames = 600;   // ten seconds of the race, from the start signal
 constexpr int    kBlinkFrames = 30;   // the diagram changes layout every half second
+constexpr int    kGasKey = 200;       // the up arrow
+// Where the player's car is put at the start signal to break props: on the start street facing
+// the lamp at x = 181 on its far side, 16 m away.
+constexpr float  kBreakerX = 181.0f, kBreakerZ = 100.0f;
 
 // The demo's game files in a scratch folder of the benchmark's own, which it runs in.
 struct DemoFolder {
@@ -73,6 +85,9 @@ const DemoFolder& Demo()
 struct Watch {
     bool                    firstFrameOnly = false;
     bool                    controllerScreen = false;   // frames of the controller configuration
+    bool                    mainMenu = false;           // frames of the main menu
+    bool                    breakProps = false;         // the race with the player's car driven into props
+    int                     propsDown = 0;              // the city's props knocked over by the run's end
     Clock::time_point       start, firstFrame, last;
     std::clock_t            firstCpu = 0, lastCpu = 0;   // the process's processor time at the first and last mark
     bool                    raceAsked = false, screenAsked = false, quitAsked = false;
@@ -87,32 +102,27 @@ void Quit(Watch& watch, vlGameState& machine)
     watch.quitAsked = true;
 }
 
-// The frames of the controller configuration, opened over the first screen that takes keys,
-// with the main menu's pad diagram shown over it and moved to the next layout every kBlinkFrames.
-void OnControllerPass(Watch& watch, vlGameState& machine)
+// The front end's hub once the first screen that takes keys has asked for `screen`, and that
+// screen is shown and takes keys; null before.
+vlFeHUB* ScreenOverFirst(Watch& watch, vlGameState& machine, std::int32_t screen)
 {
     vlFeHUB* hub = machine.GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
     if (!hub || vlFirstFrontEndAfterLegal() || hub->IsTransitionRunning())
-        return;
+        return nullptr;
+    vlUiGroup* shown = hub->GetScreen(hub->GetCurrentScreen());
     if (!watch.screenAsked) {
-        if (vlUiGroup* shown = hub->GetScreen(hub->GetCurrentScreen()); shown && shown->CanTakeInput()) {
-            hub->RequestScreen(eControllerConfig);
+        if (shown && shown->CanTakeInput()) {
+            hub->RequestScreen(screen);
             watch.screenAsked = true;
         }
-        return;
+        return nullptr;
     }
-    auto* screen = static_cast<vlFeControllerConfig*>(hub->GetScreen(eControllerConfig));
-    vlFeController* diagram = static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu))->GetRows()->controller.Get();
-    if (hub->GetCurrentScreen() != eControllerConfig || !screen->CanTakeInput() || !diagram)
-        return;
-    const std::size_t frame = watch.frameSeconds.size();
-    if (watch.last == Clock::time_point{}) {
-        diagram->SetEnabled(true);
-        diagram->SetConfiguration(0, true);
-        diagram->ShowAll();
-    } else if (frame % kBlinkFrames == 0) {
-        diagram->SetConfiguration(int(frame / kBlinkFrames) % vlFeController::kLayouts, false);
-    }
+    return hub->GetCurrentScreen() == screen && shown && shown->CanTakeInput() ? hub : nullptr;
+}
+
+// One timed front-end frame, with the processor time; the run quits after kRaceFrames of them.
+void MarkFrontEndFrame(Watch& watch, vlGameState& machine)
+{
     const Clock::time_point now = Clock::now();
     const std::clock_t      cpu = std::clock();
     if (watch.last != Clock::time_point{})
@@ -123,6 +133,59 @@ void OnControllerPass(Watch& watch, vlGameState& machine)
     watch.lastCpu = cpu;
     if (watch.frameSeconds.size() >= std::size_t(kRaceFrames))
         Quit(watch, machine);
+}
+
+// The frames of the controller configuration, opened over the first screen that takes keys,
+// with the main menu's pad diagram shown over it and moved to the next layout every kBlinkFrames.
+void OnControllerPass(Watch& watch, vlGameState& machine)
+{
+    vlFeHUB* hub = ScreenOverFirst(watch, machine, eControllerConfig);
+    vlFeController* diagram = hub ? static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu))->GetRows()->controller.Get() : nullptr;
+    if (!diagram)
+        return;
+    const std::size_t frame = watch.frameSeconds.size();
+    if (watch.last == Clock::time_point{}) {
+        diagram->SetEnabled(true);
+        diagram->SetConfiguration(0, true);
+        diagram->ShowAll();
+    } else if (frame % kBlinkFrames == 0) {
+        diagram->SetConfiguration(int(frame / kBlinkFrames) % vlFeController::kLayouts, false);
+    }
+    MarkFrontEndFrame(watch, machine);
+}
+
+// The frames of the main menu, opened over the title.
+void OnMainMenuPass(Watch& watch, vlGameState& machine)
+{
+    if (ScreenOverFirst(watch, machine, eMainMenu))
+        MarkFrontEndFrame(watch, machine);
+}
+
+// At the start signal the player's car stands facing the lamp across the street, and the gas is
+// held from then on.
+void AimAtTheLamp()
+{
+    vlCarSim* sim = vlGetPlayer(0) && vlGetPlayer(0)->GetCar() ? vlGetPlayer(0)->GetCar()->GetCarSim() : nullptr;
+    if (!sim)
+        return;
+    Matrix34 pose = vlGetPlayer(0)->GetMatrix();
+    // The nose points along -c: towards -z, where the lamp stands.
+    pose.a = Vector3(1.0f, 0.0f, 0.0f);
+    pose.b = Vector3(0.0f, 1.0f, 0.0f);
+    pose.c = Vector3(0.0f, 0.0f, 1.0f);
+    pose.d.x = kBreakerX;
+    pose.d.z = kBreakerZ;
+    sim->SetMatrix(pose);
+    di8Headless().Key(kGasKey, true);
+}
+
+int PropsDown()
+{
+    vlBangerManager* bangers = vlBangerManager::GetInstance();
+    int down = 0;
+    for (int i = 0; bangers && i < bangers->DynamicCount(); ++i)
+        down += bangers->Dynamic(i).state != vlBanger::kIntact;
+    return down;
 }
 
 void OnPass()
@@ -142,6 +205,10 @@ void OnPass()
         OnControllerPass(*watch, *machine);
         return;
     }
+    if (watch->mainMenu) {
+        OnMainMenuPass(*watch, *machine);
+        return;
+    }
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !watch->raceAsked) {
         int race = -1;
         vlCityData::GetInstance()->LookupRace(kCityLosAngeles, kDemoRace, &race);
@@ -155,9 +222,14 @@ void OnPass()
     const Clock::time_point now = Clock::now();
     if (watch->last != Clock::time_point{})
         watch->frameSeconds.push_back(std::chrono::duration<double>(now - watch->last).count());
+    else if (watch->breakProps)
+        AimAtTheLamp();
     watch->last = now;
-    if (watch->frameSeconds.size() >= std::size_t(kRaceFrames))
+    if (watch->frameSeconds.size() >= std::size_t(kRaceFrames)) {
+        watch->propsDown = PropsDown();
+        di8Headless().Key(kGasKey, false);
         Quit(*watch, *machine);
+    }
 }
 
 // One run of the program from its entry in the demo's folder, drawing with OpenGL.
@@ -212,12 +284,16 @@ void BM_DemoStartToFirstFrame_RawArchiveRead(benchmark::State& state)
 }
 BENCHMARK(BM_DemoStartToFirstFrame_RawArchiveRead)->Unit(benchmark::kMillisecond);
 
-void BM_DemoRaceFrame(benchmark::State& state)
+// The race's frames, with the player's car driven into the props when `breakProps`.
+void RaceFrames(benchmark::State& state, bool breakProps)
 {
     std::vector<double> frames;
+    int                 propsDown = 0;
     for (auto _ : state) {
         Watch watch;
+        watch.breakProps = breakProps;
         RunProgram(watch);
+        propsDown = std::max(propsDown, watch.propsDown);
         double sum = 0.0;
         for (double seconds : watch.frameSeconds)
             sum += seconds;
@@ -236,16 +312,23 @@ void BM_DemoRaceFrame(benchmark::State& state)
     state.counters["share_of_frame"] = mean / kFrameSeconds;
     state.counters["p99_seconds"] = p99;
     state.counters["p99_within_half_rate"] = p99 <= 2.0 * kFrameSeconds ? 1.0 : 0.0;
+    if (breakProps)
+        state.counters["props_down"] = propsDown;
 }
+
+void BM_DemoRaceFrame(benchmark::State& state) { RaceFrames(state, false); }
 BENCHMARK(BM_DemoRaceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DemoControllerConfigFrame(benchmark::State& state)
+void BM_DemoRaceFrameBreakingProps(benchmark::State& state) { RaceFrames(state, true); }
+BENCHMARK(BM_DemoRaceFrameBreakingProps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Frames of one front-end screen, `watch` saying which.
+void FrontEndFrames(benchmark::State& state, const Watch& which)
 {
     double sum = 0.0, cpuSum = 0.0;
     std::size_t count = 0;
     for (auto _ : state) {
-        Watch watch;
-        watch.controllerScreen = true;
+        Watch watch = which;
         RunProgram(watch);
         double run = 0.0;
         for (double seconds : watch.frameSeconds)
@@ -256,7 +339,7 @@ void BM_DemoControllerConfigFrame(benchmark::State& state)
         count += watch.frameSeconds.size();
     }
     if (count == 0) {
-        state.SkipWithError("the controller configuration was never shown");
+        state.SkipWithError("the screen was never shown");
         return;
     }
     state.counters["seconds_per_frame"] = sum / double(count);
@@ -265,6 +348,21 @@ void BM_DemoControllerConfigFrame(benchmark::State& state)
     state.counters["cpu_seconds_per_frame"] = cpuSum / double(count);
     state.counters["cpu_share_of_frame"] = cpuSum / double(count) / kFrameSeconds;
 }
+
+void BM_DemoControllerConfigFrame(benchmark::State& state)
+{
+    Watch controller;
+    controller.controllerScreen = true;
+    FrontEndFrames(state, controller);
+}
 BENCHMARK(BM_DemoControllerConfigFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DemoMainMenuFrame(benchmark::State& state)
+{
+    Watch menu;
+    menu.mainMenu = true;
+    FrontEndFrames(state, menu);
+}
+BENCHMARK(BM_DemoMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

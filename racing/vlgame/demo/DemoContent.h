@@ -29,6 +29,8 @@ constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 // its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
 constexpr int   kDemoLaps = 2;
 constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {100, 100}};
+// The city's lamp on the lap's driving line (x, z): in the last street, 15 m before its corner.
+constexpr float kDemoRouteLamp[2] = {100, 115};
 
 // The city's bound and world, road network, race file, locale and unlocking rules.
 void vlAddDemoCity(vlDemoFiles& files);

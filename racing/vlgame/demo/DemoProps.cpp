@@ -1,8 +1,10 @@
-// The demo city's breakable props, on the start street's far side ahead of the grid, where the
-// race's first picture sees them: three lamps that break loose (BREAK archetypes of impact
-// threshold 10) and a sign that falls apart into its board and its post, with the bounds,
-// archetypes and models they stand on and are drawn with. The race file places two more lamps of
-// its own along the street at x = 390.
+// The demo city's breakable props, with the bounds, archetypes and models they stand on and are
+// drawn with: on the start street's far side ahead of the grid, where the race's first picture
+// sees them, three lamps that break loose (BREAK archetypes of impact threshold 10) and a sign
+// that falls apart into its board and its post; along the lap's streets out of that picture, a
+// fourth lamp on the last street's driving line, 15 m before the lap's last corner, which a car
+// steering for that corner knocks over, and two hydrants beside the driving line (BREAK as well). The
+// race file places two more lamps of its own along the street at x = 390.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -61,6 +63,8 @@ void vlAddDemoProps(vlDemoFiles& files)
     files["tune/phys/sign_board.phys"] = "version: 100\ntype: PHYS\nmass: 5\n";
     files["bound/sign_post.bnd"] = Box(0.2f, 1.0f, 0.2f);
     files["tune/phys/sign_post.phys"] = "version: 100\ntype: PHYS\nmass: 5\n";
+    files["bound/hydrant.bnd"] = Box(0.3f, 0.8f, 0.3f);
+    files["tune/phys/hydrant.phys"] = "version: 100\ntype: BREAK\nmass: 40\nimpactThreshold: 10\n";
     // A pole with its light on top; the sign's red board on its post, whole and in its two parts.
     files["model/lamp.xmod"] = Model({{{-0.15f, -2.0f, -0.15f}, {0.15f, 1.75f, 0.15f}, kPole},
                                       {{-0.4f, 1.75f, -0.4f}, {0.4f, 2.0f, 0.4f}, kLight}});
@@ -68,15 +72,22 @@ void vlAddDemoProps(vlDemoFiles& files)
                                       {{-0.1f, 0.0f, -0.5f}, {0.1f, 1.0f, 0.5f}, kBoard}});
     files["model/sign_board.xmod"] = Model({{{-0.1f, -0.5f, -0.5f}, {0.1f, 0.5f, 0.5f}, kBoard}});
     files["model/sign_post.xmod"] = Model({{{-0.1f, -0.5f, -0.1f}, {0.1f, 0.5f, 0.1f}, kPost}});
+    // A red body under its grey cap.
+    files["model/hydrant.xmod"] = Model({{{-0.15f, -0.4f, -0.15f}, {0.15f, 0.25f, 0.15f}, kBoard},
+                                         {{-0.12f, 0.25f, -0.12f}, {0.12f, 0.4f, 0.12f}, kPost}});
     files[std::string("texture_x/") + kPropTexture + ".tga"] =
         vlDemoTarga(4, 1, [](int x, int) { return kPropColours[x]; });
-    std::string props = "prop_count: 4\nfixed_prop_count: 0\ngfx_prop_count: 0\nnum_prop_types: 2\n"
+    std::string props = "prop_count: 7\nfixed_prop_count: 0\ngfx_prop_count: 0\nnum_prop_types: 3\n"
                         "prop_template lamp { animation: 0 numparts: 0 }\n"
                         "prop_template sign { animation: 0 numparts: 2\n"
                         "  part 0 { name: sign_board offset: 0 0.5 0 }\n"
-                        "  part 1 { name: sign_post offset: 0 -0.5 0 } }\n";
+                        "  part 1 { name: sign_post offset: 0 -0.5 0 } }\n"
+                        "prop_template hydrant { animation: 0 numparts: 0 }\n";
     for (const float x : {172.0f, 181.0f, 190.0f})
         props += Prop("lamp", x, 2.0f, kSideZ);
     props += Prop("sign", 177.0f, 1.0f, kSideZ);
+    props += Prop("lamp", kDemoRouteLamp[0], 2.0f, kDemoRouteLamp[1]);
+    props += Prop("hydrant", 115.0f, 0.4f, 160.0f);
+    props += Prop("hydrant", 150.0f, 0.4f, 185.0f);
     files["city/" + city + "/" + city + ".prop"] = props;
 }

@@ -420,6 +420,11 @@ void vlFeSavegameSelect::OnMemcardResult(std::int32_t result)
     }
     switch (m_state) {
     case eSaveSelLoading:
+        // A save that cannot be read, its load error answered: play goes on with the new-game
+        // data under no name, the damaged file left as it is.
+        if (result != 0)
+            ContinueUnsaved();
+        return;
     case eSaveSelCreating:
         if (result == 0)
             return;

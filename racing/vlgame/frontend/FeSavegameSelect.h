@@ -4,7 +4,9 @@
 // on-screen keyboard (at most 8 letters and digits), or goes on without saving. All storage work
 // runs through the memory-card popup, whose listener this screen is while it is shown; the
 // screen's state machine starts the next operation once the popup is idle. A name that exists
-// already reopens the keyboard with that name instead of overwriting the save.
+// already reopens the keyboard with that name instead of overwriting the save. A save that cannot
+// be loaded is refused with the load error; once that is answered, play goes on unsaved with the
+// new-game data.
 //
 // Contract: main thread only; created once by the hub, which calls OnEnterSavegameSelect and
 // OnLeaveSavegameSelect around it.

@@ -1,7 +1,8 @@
 #pragma once
 // The front end played at the headless keyboard: keys pressed one at a time, the user's
 // configuration folder moved into a test's scratch folder, the way from the title to the main
-// menu through a new save game typed as "ABC", and the main menu's form walked to an arcade race.
+// menu through a new save game typed as "ABC", the main menu's form walked to an arcade race, and
+// the pause menu's way back to the front end.
 
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
@@ -9,8 +10,11 @@
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
+#include "platform/direct3d9/Control.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
 
 #include <cstdlib>
@@ -20,7 +24,7 @@
 #include <string>
 
 constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0, kKeyUp = 0xC8,
-              kKeyLeft = 0xCB, kKeyRight = 0xCD;
+              kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyPause = 0x19;
 
 // The user's configuration folder, and so the user-data folder, under `folder` for the object's
 // life; the caller's setting comes back afterwards.
@@ -93,6 +97,27 @@ private:
     int      m_key = -1;
     bool     m_shifted = false;
     unsigned m_from = 0;
+};
+
+// Drawn frames counted from the first call on: true once `frames` have passed, and the next call
+// counts afresh.
+class FrameWait {
+public:
+    bool Done(int frames)
+    {
+        if (!m_waiting) {
+            m_waiting = true;
+            m_since = PIPE.FrameCount();
+        }
+        if (PIPE.FrameCount() - m_since < unsigned(frames))
+            return false;
+        m_waiting = false;
+        return true;
+    }
+
+private:
+    bool     m_waiting = false;
+    unsigned m_since = 0;
 };
 
 // Whether the shown screen `id` is settled and takes keys.
@@ -183,6 +208,31 @@ inline int NextKeyTowardArcadeRace(vlFeHUB& hub, const vlFeMainMenu::Rows& rows,
     return kKeyUp;
 }
 
+// From the open pause menu (or the race-over page) back to the front end at the keys: Down until
+// "exit to the front end" is highlighted and Enter, then the same for "Yes" on the question that
+// follows. Called once a tick while the keys are idle; true once that Yes was pressed.
+class FrontEndExit {
+public:
+    bool Step(KeyPresser& keys)
+    {
+        const vlPauseMenu* pause = vlPauseMenu::GetInstance();
+        const vlPopup*     popup = !pause ? nullptr : m_confirming ? pause->GetConfirmPopup() : pause->GetPausePopup();
+        if (m_done || !popup || !popup->IsOpen())
+            return m_done;
+        if (popup->GetSelection() != popup->FindRow(m_confirming ? "Yes" : "GE_EXIT_TO_FE")) {
+            keys.Press(kKeyDown);
+            return false;
+        }
+        keys.Press(kKeyEnter);
+        m_done = m_confirming;
+        m_confirming = true;
+        return m_done;
+    }
+
+private:
+    bool m_confirming = false, m_done = false;
+};
+
 // The demo's game folder with the user's configuration folder inside it, for tests that run the
 // program on the demo and make save games.
 class DemoFrontEndFolder : public DemoGameFolder {
@@ -198,6 +248,22 @@ protected:
         DemoGameFolder::TearDown();
     }
     std::optional<ScopedConfigHome> configHome;
+};
+
+// The same with the front end's paged archive of the demo car and its name index, so that the car
+// rows show the car on its turntable, drawn with OpenGL from a first build of the front end on.
+class DemoFrontEndPictureFolder : public DemoFrontEndFolder {
+protected:
+    void SetUp() override
+    {
+        DemoFrontEndFolder::SetUp();
+        for (const char* file : {"ui_asyncx.dat", "resource/vehicle/frontend_vp_escort.rnt"}) {
+            std::filesystem::create_directories((folder / file).parent_path());
+            std::filesystem::copy_file(DemoDataFolder() / file, folder / file);
+        }
+        vlFeHUB::FirstBuild() = true;
+        d3dSelectDriver("gl");
+    }
 };
 
 // Asks the program once to quit when a walk is done, or when far more keys were pressed than any

@@ -216,6 +216,29 @@ TEST_F(SaveScreens, AnUnreadableSaveShowsTheLoadErrorLeavesNoSaveActiveAndKeepsT
     EXPECT_FALSE(vlMemCard::GetInstance()->IsSaveActive());
 }
 
+// A save listed whole and damaged before its Enter: the load error is shown; Cancel leads on to
+// the main menu with the new-game data under no name, the file as it was.
+TEST_F(SaveScreens, ASaveDamagedBeforeItsLoadIsRefusedAndPlayGoesOnUnsavedWithANewGame)
+{
+    WriteSave("ABC");
+    OpenSaveList();
+    ASSERT_EQ(RowValues().front(), 0);
+    const std::string cut = ReadUserFile("ABC.sav").substr(0, 100);
+    std::ofstream(userData + "/ABC.sav", std::ios::binary | std::ios::trunc) << cut;
+    VLCONFIG.mPlayerSettings.SetProfileName("OTHER");
+    Press(Select(), uiEvent::kKeyAccept);
+    vlFeMsgBox* box = Popup().GetSaveSelectBox();
+    ASSERT_TRUE(StepUntil([&] { return box->IsEnabled(); }));
+    EXPECT_EQ(BoxText("SaveSelect_memcard_msgbox"), "!!IO_GenericLoadError!!");
+    Answer(box, vlFeMemCard::kCancel);
+    ASSERT_TRUE(StepUntil([&] { return hub->GetCurrentScreen() == eMainMenu && !hub->IsTransitionRunning(); }));
+    EXPECT_EQ(Select().GetState(), eSaveSelLeaving);
+    EXPECT_STREQ(VLCONFIG.mPlayerSettings.GetProfileName(), "");
+    EXPECT_STREQ(vlMemCard::GetInstance()->GetCurrentSaveName(), "");
+    EXPECT_FALSE(vlMemCard::GetInstance()->IsSaveActive());
+    EXPECT_EQ(ReadUserFile("ABC.sav"), cut);
+}
+
 TEST_F(SaveScreens, AFailedCreateOffersRetryWhichWritesAgainWithoutLeavingThePopup)
 {
     OpenSaveList();

@@ -29,8 +29,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Frames the car row is shown before its picture: the car has paged in, faded in and turned.
 constexpr int kCarRowFrames = 240;
 // Frames each of the other screens is shown, once it takes input, before its picture.
@@ -229,20 +227,7 @@ void PlayTheInternetScreens()
     ++player->step;
 }
 
-class DemoMenus : public DemoFrontEndFolder {
-protected:
-    void SetUp() override
-    {
-        DemoFrontEndFolder::SetUp();
-        // The front end's paged archive of the demo car and its name index.
-        for (const char* file : {"ui_asyncx.dat", "resource/vehicle/frontend_vp_escort.rnt"}) {
-            fs::create_directories((folder / file).parent_path());
-            fs::copy_file(DemoDataFolder() / file, folder / file);
-        }
-        vlFeHUB::FirstBuild() = true;
-        d3dSelectDriver("gl");
-    }
-};
+class DemoMenus : public DemoFrontEndPictureFolder {};
 
 TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
 {

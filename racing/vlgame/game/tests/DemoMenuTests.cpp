@@ -22,8 +22,6 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
-#include "racing/vlhud/Popup.h"
-#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
@@ -43,15 +41,16 @@
 
 namespace {
 
-constexpr int kPause = 25, kBackspace = 14;
+constexpr int kBackspace = 14;
 
 // The player's way through the program, one stage after another.
-enum class Stage { Save, Click, Menu, Race, Pause, Confirm, Back, Done, NameAgain, ToCutSave, LoadError };
+enum class Stage { Save, Click, Menu, Race, Pause, Back, Done, NameAgain, ToCutSave, LoadError };
 
 struct MenuRun {
     Stage              stage = Stage::Save;
     KeyPresser         keys;
     SaveCreatingPlayer save;
+    FrontEndExit       exit;
     int                demoRace = -1;
     bool       quitAsked = false;
     // A later start reads the save-game list's first row and the string table's name of the demo
@@ -308,24 +307,13 @@ void PlayByKeys()
             run->raceName = VLCONFIG.mRaceConfig.mRaceName;
             run->playerCar = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
             run->gameMode = VLCONFIG.mGameMode;
-            run->keys.Press(kPause);
+            run->keys.Press(kKeyPause);
             run->stage = Stage::Pause;
         }
         break;
     case Stage::Pause:
-    case Stage::Confirm:
-        if (const vlPauseMenu* pause = vlPauseMenu::GetInstance()) {
-            const vlPopup* popup = run->stage == Stage::Pause ? pause->GetPausePopup() : pause->GetConfirmPopup();
-            if (!popup || !popup->IsOpen())
-                break;
-            const int row = popup->FindRow(run->stage == Stage::Pause ? "GE_EXIT_TO_FE" : "Yes");
-            if (popup->GetSelection() != row) {
-                run->keys.Press(kKeyDown);
-                break;
-            }
-            run->keys.Press(kKeyEnter);
-            run->stage = run->stage == Stage::Pause ? Stage::Confirm : Stage::Back;
-        }
+        if (run->exit.Step(run->keys))
+            run->stage = Stage::Back;
         break;
     case Stage::Back:
         if (ScreenReady(hub, eMainMenu)) {

@@ -1,13 +1,15 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
 // of the main menu chooses "Demo Sprint" in the hub's selections and the hub launches it, a
 // scripted driver takes the player's car round both laps by the arrow keys, its engine and tyre
-// squeal heard through the headless output, the results come, and request 13 replays the race to
-// its end.
+// squeal heard through the headless output, knocking over the lamp on its driving line, the
+// results come, and request 13 replays the race to its end, filmed by the movie director.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, the title with
 // its perimeter, smoke and flare, loading band, the race under way), which equal the kept references and repeat, with the log, on a second run.
 
+#include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarModel.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/game/GameMain.h"
@@ -20,6 +22,7 @@
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/file/LocalDevice.h"
@@ -40,6 +43,7 @@
 #include <fstream>
 #include <unistd.h>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -85,6 +89,17 @@ struct DemoRun {
     SquealBand     squeal, quiet;
     // The city's props and the race's own bangers standing in the level once the race runs.
     int            cityProps = 0, raceBangers = 0;
+    // Once the results show: whether the lamp on the driving line was knocked over, and how
+    // many of the city's other props were.
+    bool           resultsSeen = false, routeLampDown = false;
+    int            otherPropsDown = 0;
+    // The cars whose model draws a body and four wheels at the level of detail it chose, on the
+    // race's first frame.
+    int            carsModelled = 0;
+    // The replay as the director films it: the kinds of shot its camera man moves in, and
+    // whether it went over to filming the finish.
+    std::set<int>  shotKinds;
+    bool           finishFilmed = false;
 };
 constexpr int kEngineFrom = 240, kEngineTo = 300;
 // Frames the title is shown before its picture: the smoke has drifted and the flare shines.
@@ -124,6 +139,46 @@ void HearFrame(DemoRun& run, const vlPlayer& player)
 }
 DemoRun* gRun = nullptr;
 
+bool ShowsItsModel(const vlCar* car)
+{
+    const vlCarModel* model = car ? car->GetCarModel() : nullptr;
+    return model && model->Type().Body(model->Lod()) && model->Type().WheelCount() == 4;
+}
+
+void CountModelledCars(DemoRun& run)
+{
+    run.carsModelled += ShowsItsModel(vlGetPlayer(0)->GetCar());
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        for (int i = 0; i < opponents->Count(); ++i)
+            run.carsModelled += ShowsItsModel(opponents->Opponent(i).GetCar());
+}
+
+void CountFallenProps(DemoRun& run)
+{
+    vlBangerManager* bangers = vlBangerManager::GetInstance();
+    if (!bangers)
+        return;
+    for (int i = 0; i < bangers->DynamicCount(); ++i) {
+        const vlBanger& prop = bangers->Dynamic(i);
+        const bool      down = prop.state != vlBanger::kIntact;
+        const Vector3   placed = prop.GetResetMatrix().d;
+        if (std::hypot(placed.x - kDemoRouteLamp[0], placed.z - kDemoRouteLamp[1]) < 0.5f)
+            run.routeLampDown = down;
+        else
+            run.otherPropsDown += down;
+    }
+}
+
+void WatchDirector(DemoRun& run)
+{
+    vlPlayerCamera* camera = vlGetPlayer(0) ? vlGetPlayer(0)->GetCamera() : nullptr;
+    if (!camera)
+        return;
+    vlMovieDirector& director = camera->Replay().Director();
+    run.shotKinds.insert(director.CameraMan().MotionType());
+    run.finishFilmed = run.finishFilmed || director.InFinishMode();
+}
+
 void CountStandingProps(DemoRun& run)
 {
     vlBangerManager* bangers = vlBangerManager::GetInstance();
@@ -160,8 +215,14 @@ void WatchDemo()
     if (machine->GetState() == kStateGame && state >= vlRaceStateDerived::kRacing && vlGetPlayer(0)) {
         if (state < vlRaceStateDerived::kResults)
             run->driver.Step(vlGetPlayer(0)->GetMatrix());
-        if (++run->racingFrames == 1)
+        if (++run->racingFrames == 1) {
             CountStandingProps(*run);
+            CountModelledCars(*run);
+        }
+        if (state == vlRaceStateDerived::kResults && !run->resultsSeen) {
+            run->resultsSeen = true;
+            CountFallenProps(*run);
+        }
         if (state < vlRaceStateDerived::kResults)
             HearFrame(*run, *vlGetPlayer(0));
         if (run->racingFrames > kEngineFrom && run->racingFrames <= kEngineTo)
@@ -176,6 +237,7 @@ void WatchDemo()
     }
     if (machine->GetState() == kStateReplay) {
         ++run->replayFrames;
+        WatchDirector(*run);
         run->replayEnded = run->replayEnded || vlReplayManager::HasEnded();
     }
     const bool done = run->stopAfter ? run->racingFrames >= run->stopAfter : run->replayEnded;
@@ -261,8 +323,9 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     ASSERT_TRUE(run.replayAsked) << "the race never showed its results";
 
     EXPECT_EQ(MissingFileLines(console), "");
-    // The demo city's three lamps and sign, and the race file's two lamps, stand in the level.
-    EXPECT_EQ(run.cityProps, 4);
+    // The demo city's four lamps, sign and two hydrants, and the race file's two lamps, stand in
+    // the level.
+    EXPECT_EQ(run.cityProps, 7);
     EXPECT_EQ(run.raceBangers, 2);
     // Every leak-checked layer (the start-up movies', the front end's, the race's) gives back
     // all it took.
@@ -303,11 +366,21 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     EXPECT_GT(run.squeal.samples, std::size_t(60 * 2 * 735)) << "the tyres squealed for less than a second";
     EXPECT_GT(run.squeal.Rms(), 100.0);
     EXPECT_GT(run.squeal.Rms(), 2.0 * run.quiet.Rms());
+    // The player's car and both opponents' show their models, and the lamp on the driving line
+    // lies knocked over when the results show, the props off the line still standing.
+    EXPECT_EQ(run.carsModelled, 3);
+    EXPECT_TRUE(run.resultsSeen);
+    EXPECT_TRUE(run.routeLampDown);
+    EXPECT_EQ(run.otherPropsDown, 0);
     // Request 13 replays the race from its start to the end of its recording, keeping to it.
     EXPECT_TRUE(run.replayEnded);
     EXPECT_GT(run.replayFrames, 0);
     EXPECT_TRUE(Printed("Replay playback ended."));
     EXPECT_FALSE(Printed("Replay diverged!"));
+    // The director filmed it: its camera man moved through more than one kind of shot and went
+    // over to the finish before the end.
+    EXPECT_GE(run.shotKinds.size(), 2u);
+    EXPECT_TRUE(run.finishFilmed);
 }
 
 // The start-up's and the race's pictures with OpenGL, against the kept ones; the pictures and

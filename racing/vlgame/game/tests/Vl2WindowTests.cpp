@@ -1,9 +1,11 @@
 // vl2 on a real X display: the sdl back end opens the graphics window, the renderer presents
 // its frames into it (the legal screen of a small game), and the window manager's close ends
 // the game with 0; when the X server goes away, the game ends instead of waiting on the dead
-// connection, and a display it cannot reach at start ends it with an error. Every game a test
-// starts ends with the test.
+// connection, and a display it cannot reach at start ends it with an error. The demo in data/,
+// once its start-up movies and legal screen have played, shows its title in the window as the kept
+// picture has it. Every game a test starts ends with the test.
 
+#include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 
@@ -15,7 +17,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,9 +61,54 @@ private:
     std::filesystem::path m_path;
 };
 
+// A copy of the demo's game files in a folder of its own, removed again on every path.
+class CDemoRunFolder {
+public:
+    CDemoRunFolder() : m_path(std::filesystem::temp_directory_path() / ("vl2_demo_window_" + std::to_string(::getpid())))
+    {
+        for (const char* file : kDemoGameFiles) {
+            std::filesystem::create_directories((m_path / file).parent_path());
+            std::filesystem::copy_file(DemoDataFolder() / file, m_path / file);
+        }
+    }
+    ~CDemoRunFolder() { std::filesystem::remove_all(m_path); }
+    const char* c_str() const { return m_path.c_str(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// What the window shows now; empty when it cannot be read.
+Picture WindowPicture(Display* display, Window window)
+{
+    Picture           picture;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels.push_back(std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return picture;
+}
+
+// The picture's top rows.
+Picture TopRows(const Picture& picture, int rows)
+{
+    Picture top = picture;
+    top.height = std::min(rows, picture.height);
+    top.pixels.resize(std::size_t(top.width) * top.height);
+    return top;
+}
+
 // Starts vl2 on the sdl back end, in its own folder, on the display named (DISPLAY as it is
 // when null).
-bool StartVl2(CStartedProgram& game, const CRunFolder& folder, const char* display)
+bool StartVl2(CStartedProgram& game, const char* folder, const char* display)
 {
     CScopedVariable backend("PLATFORM_BACKEND", "sdl");
     CScopedVariable audio("SDL_AUDIODRIVER", "dummy");
@@ -67,7 +116,7 @@ bool StartVl2(CStartedProgram& game, const CRunFolder& folder, const char* displ
     std::optional<CScopedVariable> screen;
     if (display)
         screen.emplace("DISPLAY", display);
-    return game.Start(std::string("\"") + VL2_PROGRAM + "\"", folder.c_str());
+    return game.Start(std::string("\"") + VL2_PROGRAM + "\"", folder);
 }
 
 // Waits for vl2's window on the display; 0 when none came.
@@ -85,7 +134,7 @@ TEST(Vl2OnX, DISABLED_WindowShowsThePresentedFrames)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     CRunFolder folder("vl2_window");
     CStartedProgram game;
-    ASSERT_TRUE(StartVl2(game, folder, nullptr));
+    ASSERT_TRUE(StartVl2(game, folder.c_str(), nullptr));
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     // A window found by its name may not be viewable yet: XGetImage then fails with BadMatch,
@@ -114,6 +163,52 @@ TEST(Vl2OnX, WindowUnderXvfb)
     RunUnderXvfb("Vl2OnX.DISABLED_WindowShowsThePresentedFrames");
 }
 
+// Run by the test below on a private X server. The smoke at the title's foot drifts with the real
+// clock and rises as it goes on: the rows above where it starts, with the title's bars and its
+// "Press Enter", are compared, and may differ where the first wisps reach them.
+TEST(Vl2OnX, DISABLED_DemoWindowShowsTheTitle)
+{
+    constexpr int kStillRows = 280;
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    CDemoRunFolder  folder;
+    CStartedProgram game;
+    ASSERT_TRUE(StartVl2(game, folder.c_str(), nullptr));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Window window = WaitForGameWindow(display);
+    EXPECT_NE(window, 0u);
+    const Picture kept = TopRows(ReadScreenshotFile(std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/demo_title.tga"), kStillRows);
+    ASSERT_FALSE(kept.pixels.empty());
+    Picture shown;
+    const int allowed = kept.width * kept.height / 100;
+    int       differing = kept.width * kept.height;
+    // The start-up movies, the legal screen and the front end's first build come first; the
+    // wait has a limit well inside the one RunUnderXvfb sets.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+    while (window && differing > allowed && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shown = WindowPicture(display, window);
+        differing = std::min(differing, PixelsDiffering(TopRows(shown, kStillRows), kept));
+    }
+    if (differing > allowed && !shown.pixels.empty()) {
+        const std::string taken = (std::filesystem::temp_directory_path() / "vl2_demo_window_title.tga").string();
+        WritePicture(taken, shown);
+        ADD_FAILURE() << differing << " pixels differ at best; the window's last picture: " << taken;
+    }
+    if (window)
+        SendXWindowClose(display, window);
+    XCloseDisplay(display);
+    if (window) {
+        EXPECT_EQ(game.Finish(120000), 0u);
+    }
+}
+
+TEST(Vl2OnX, DemoWindowUnderXvfb)
+{
+    RunUnderXvfb("Vl2OnX.DISABLED_DemoWindowShowsTheTitle");
+}
+
 TEST(Vl2OnX, EndsWhenItsDisplayGoesAway)
 {
     CPrivateXServer server;
@@ -121,7 +216,7 @@ TEST(Vl2OnX, EndsWhenItsDisplayGoesAway)
         GTEST_SKIP() << "Xvfb is not installed or did not start";
     CRunFolder folder("vl2_display");
     CStartedProgram game;
-    ASSERT_TRUE(StartVl2(game, folder, server.DisplayName().c_str()));
+    ASSERT_TRUE(StartVl2(game, folder.c_str(), server.DisplayName().c_str()));
 
     // The window comes up first, so the server goes away under a running game.
     Display* display = XOpenDisplay(server.DisplayName().c_str());
@@ -139,7 +234,7 @@ TEST(Vl2OnX, EndsWithAnErrorWhenItCannotReachItsDisplay)
     // A display that no server serves.
     CRunFolder folder("vl2_nodisplay");
     CStartedProgram game;
-    ASSERT_TRUE(StartVl2(game, folder, ":65001"));
+    ASSERT_TRUE(StartVl2(game, folder.c_str(), ":65001"));
     EXPECT_EQ(game.Finish(120000), 4u);
 }
 
