@@ -265,7 +265,7 @@ SRun DemoAdventure::Play()
 TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootTheSameWayTwice)
 {
     const SRun first = Play();
-    EXPECT_EQ(first.loot, "Loot/Gold Coins") << "the seeded loot";
+    EXPECT_EQ(first.loot, "Loot/Healing Draught") << "the seeded loot";
     const SRun second = Play();
     EXPECT_EQ(second.loot, first.loot);
     ASSERT_EQ(first.shots.size(), second.shots.size());

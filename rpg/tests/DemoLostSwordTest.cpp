@@ -4,19 +4,24 @@
 // where clicks walk him up to the smith, whose first reply ("I will find it.") takes the quest
 // "Lost Sword" on with an advance of 25 gold. Scrolled to the square, a click on the trader opens
 // the trade, and Corin buys a healing draught for 22 of it; Escape ends the trade. Scrolled up to
-// the crypt door, clicks walk him to it and through it onto "Demo/Crypt", where the goblins come
-// for him; a click on the first attacks it until it falls and drops its seeded loot. F9 quick
-// saves and the script closes the program.
+// the crypt door, clicks walk him to it and through it onto "Demo/Crypt". There the goblins come
+// for him one at a time as he walks east: a click on each attacks it until it falls and drops its
+// seeded loot; a click on the chest in the east gives him the smith's sword, and the third goblin,
+// by the chest, falls the same way. F9 quick saves and the script closes the program.
 // The same script run at the same time in a second fresh game folder gives the same screenshots
 // and the same saved bytes but for the wall clock's date and time of the save (the virtual clock
 // and the seeded random numbers make the run repeat); a second QURN run loads the quick save from
-// the main menu's load window, and the save, loaded by this process, holds the gold, the goods
-// and the quest where the script left them. The screenshots at the
-// checkpoints are kept as digests in tests/data/LostSwordScreens.txt.
+// the main menu's load window, and the save, loaded by this process, holds the gold, the goods,
+// the sword and the quest where the script left them. The screenshots at the checkpoints are
+// kept as digests in tests/data/LostSwordScreens.txt.
 
 #include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
 
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
+#include "rpg/ai/plugins/PlugInEvents.h"
+#include "rpg/ai/skeleton/SkeletonAI.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/DialogTreeDisplay.h"
@@ -26,6 +31,8 @@
 #include "rpg/content/QuestStatus.h"
 #include "rpg/content/QuestStatusManager.h"
 #include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/core/properties/Property.h"
+#include "rpg/rules/ActionGiveInventoryItem.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityDestructable.h"
 
@@ -54,7 +61,8 @@ constexpr int kSettlePasses = 40;                         // the view coming to 
 constexpr float kDraughtPrice = 22.0f;                    // 1.5 times its value of 15, rounded half to even
 
 // The checkpoints' screenshots, by name, in the order the script takes them.
-const char* const kCheckpoints[] = {"Smith", "QuestTaken", "Bought", "Crypt", "GoblinDown"};
+const char* const kCheckpoints[] = {"Smith",           "QuestTaken", "Bought",      "Crypt",
+                                    "GoblinDown", "SecondGoblinDown", "SwordTaken", "CryptCleared"};
 
 class DemoLostSword : public DemoProgramTest {
 protected:
@@ -89,10 +97,24 @@ protected:
         walk(520, 370, 400);
         walk(520, 300, 250);
         shot("Crypt");
-        // The goblins see him and come; a click on the first fights it until it falls.
-        walk(347, 240, 140);
-        script.Hover(483, 150).Wait(kRestWhileThePathIsTested).Click(483, 150).Wait(180);
+        // Near the first goblin it sees him and comes; a click on it fights it until it falls.
+        walk(347, 240, 20);
+        walk(450, 200, 40);
+        script.Wait(15);
+        walk(470, 226, 148);
         shot("GoblinDown");
+        // The view to the east: the second goblin comes the same way.
+        scroll("Right");
+        walk(340, 310, 40);
+        script.Wait(89);
+        walk(358, 322, 150);
+        shot("SecondGoblinDown");
+        script.Wait(60);
+        // A click on the chest takes the sword; the third goblin, by the chest, falls to a click.
+        walk(656, 92, 200);
+        shot("SwordTaken");
+        walk(597, 112, 200);
+        shot("CryptCleared");
         script.Key("F9").Wait(10);
         return script.Close();
     }
@@ -109,6 +131,19 @@ std::string WithoutSaveDate(std::string save)
         if (const std::size_t at = save.find(field); at != std::string::npos)
             save.erase(at, save.find('\n', at) - at);
     return save;
+}
+
+// The index of the quest's state "Return" (the sword found); past its last state when the quest
+// has none, and no index at all when there is no such quest.
+std::uint32_t ReturnState(std::uint32_t questIndex)
+{
+    const CQuestDefinition* definition = GetQuestList().GetAt(questIndex);
+    if (!definition) return ~0u;
+    std::uint32_t state = 0;
+    while (definition->GetState(state) &&
+           definition->GetState(state)->GetID().Compare(CStr(demo::kQuestReturnState)) != 0)
+        ++state;
+    return state;
 }
 
 // How many of the inventory's items carry the name.
@@ -158,15 +193,18 @@ TEST_F(DemoLostSword, TheAdventurePlayedByClicksRepeatsAndItsQuickSaveLoadsInASe
     EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice) << "the smith's advance less the draught";
     EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u);
     EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 1u) << "the town's first load gave it";
+    EXPECT_EQ(CountNamed(*inventory, "Smith's Sword"), 1u) << "the chest gave it";
     const CQuestStatusManager* quests = GetQuestStatusManager();
     ASSERT_NE(quests, nullptr);
-    const CQuestStatus* quest = quests->FindQuestStatus(GetQuestList().FindIndexByName(demo::kQuest, 0));
+    const std::uint32_t questIndex = GetQuestList().FindIndexByName(demo::kQuest, 0);
+    const CQuestStatus* quest = quests->FindQuestStatus(questIndex);
     ASSERT_NE(quest, nullptr) << "the quest was taken on";
     EXPECT_EQ(quest->GetStatusCode(), 0u) << "active";
+    EXPECT_TRUE(quest->IsCurrentState(ReturnState(questIndex))) << "the sword found";
     int fallen = 0, loot = 0;
     for (const char* name : {"Goblin 1", "Goblin 2", "Goblin 3"})
         if (const auto* goblin = dynamic_cast<const CEntityDestructable*>(Find(name))) fallen += goblin->GetHitPoints() == 0.0f;
-    EXPECT_EQ(fallen, 1);
+    EXPECT_EQ(fallen, 3);
     CObjectList all;
     const RECT everywhere{0, 0, 1024, 768};
     Game().GetCurrentActiveLayer()->GetSortList().AreaQuery(all, &everywhere, 0, 0, 0, 0);
@@ -174,7 +212,7 @@ TEST_F(DemoLostSword, TheAdventurePlayedByClicksRepeatsAndItsQuickSaveLoadsInASe
         if (const auto* part = dynamic_cast<const CEntityBase*>(static_cast<CLayerPart*>(all[i])))
             loot += std::string(part->GetModelName()).rfind("Loot/", 0) == 0 && std::string(part->GetName()) != demo::kCryptChest;
     all.Clear();
-    EXPECT_EQ(loot, 1) << "the fallen goblin's loot lies on the ground";
+    EXPECT_EQ(loot, 3) << "each fallen goblin's loot lies on the ground";
 }
 
 // The smith's conversation and the crypt's chest in this process, as the clicks run them: the
@@ -222,12 +260,7 @@ TEST_F(DemoLostSword, TheSmithSaysWhatSuitsTheQuestAndTheCryptChestHoldsHisSword
     ASSERT_TRUE(open && open->GetAction());
     EXPECT_TRUE(open->GetAction()->Execute(crypt.get(), chest, open, &Hero()));
     EXPECT_EQ(CountNamed(inventory, "Smith's Sword"), 1u);
-    const CQuestDefinition* definition = GetQuestList().GetAt(questIndex);
-    ASSERT_NE(definition, nullptr);
-    std::uint32_t returnState = 0;
-    while (definition->GetState(returnState) && definition->GetState(returnState)->GetID().Compare(CStr(demo::kQuestReturnState)) != 0)
-        ++returnState;
-    EXPECT_TRUE(quest()->IsCurrentState(returnState)) << "the sword found";
+    EXPECT_TRUE(quest()->IsCurrentState(ReturnState(questIndex))) << "the sword found";
 
     EXPECT_EQ(talk(), "Found");
     firstReply();
@@ -235,6 +268,65 @@ TEST_F(DemoLostSword, TheSmithSaysWhatSuitsTheQuestAndTheCryptChestHoldsHisSword
     EXPECT_EQ(quest()->GetStatusCode(), 2u) << "completed";
     EXPECT_EQ(inventory.GetMoney(), float(demo::kSmithAdvance + demo::kSmithReward));
     EXPECT_EQ(talk(), "Thanks");
+}
+
+// A crypt goblin goes for the hero's throat only within its claws' reach: set farther (the
+// default was 200 pixels) it stood off across the hall and its blows still landed.
+TEST_F(DemoLostSword, TheCryptGoblinsAttackOnlyWithinTheirClawsReach)
+{
+    CreateGameSession();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    Game().SetActive(true);
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    std::unique_ptr<CLayer> crypt(Game().LoadMap(demo::kCryptMap, 2));
+    ASSERT_NE(crypt, nullptr);
+    for (const char* name : {"Goblin 1", "Goblin 2", "Goblin 3"}) {
+        CObjectList found;
+        crypt->GetSortList().NameQuery(found, name, 0, 0, 0);
+        ASSERT_EQ(found.GetCount(), 1u) << name;
+        auto* goblin = static_cast<CLayerPart*>(found[0]);
+        found.Clear();
+        const CAIBase* brain = goblin->FindAI(CSkeletonAI::GetStaticClassInfo(), false);
+        ASSERT_NE(brain, nullptr) << name;
+        const CProperty* attackDistance = brain->GetClassInfo()->FindProperty("Attack/Max Dist");
+        ASSERT_NE(attackDistance, nullptr);
+        CStr distance;
+        attackDistance->GetValueText(brain, distance);
+        CContainerForPlugInBehaviors* claws = CAICharacterProfile::GetWeaponInUse(goblin);
+        ASSERT_NE(claws, nullptr) << name;
+        PlugInAttackParameters reach;
+        claws->GetAttackParameters(reach);
+        EXPECT_GT(reach.range, 0.0f) << name;
+        EXPECT_LE(std::stof(distance.GetCString()), reach.range) << name;
+    }
+}
+
+// The trader's healing draught, drunk from the inventory (a right click uses it), gives the
+// wounded hero kDraughtHealing hit points back and is used up.
+TEST_F(DemoLostSword, TheHealingDraughtHealsTheDrinkerAndIsUsedUp)
+{
+    CreateGameSession();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    Game().SetActive(true);
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    auto& hero = static_cast<CEntityDestructable&>(Hero());
+    const CAIInventory& inventory = *CAIInventory::GetFromLayerPart(&hero);
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(&hero);
+    ASSERT_NE(profile, nullptr);
+    CActionGiveStandardInventoryItem give;
+    give.SetPropertyFromText("Inventory Item To Give", "Items/Healing Draught", nullptr);
+    give.SetPropertyFromText("Who to give to", "$instigator", nullptr);
+    ASSERT_TRUE(give.Execute(Game().GetCurrentActiveLayer(), nullptr, nullptr, &hero));
+    hero.SetPropertyFromText("Cur Damage", "30", nullptr);
+    const float wounded = hero.GetHitPoints();
+    std::uint32_t draught = 0;
+    while (draught < inventory.GetItemCount() &&
+           inventory.GetItemAt(draught)->GetDisplayName().Compare(CStr("Healing Draught")) != 0)
+        ++draught;
+    ASSERT_LT(draught, inventory.GetItemCount());
+    EXPECT_TRUE(profile->UseItem(draught, &hero));
+    EXPECT_EQ(hero.GetHitPoints(), wounded + float(demo::kDraughtHealing));
+    EXPECT_EQ(CountNamed(inventory, "Healing Draught"), 0u) << "drunk";
 }
 
 }  // namespace

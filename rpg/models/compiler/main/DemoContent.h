@@ -91,6 +91,7 @@ inline constexpr const char* kCryptChest     = "Crypt Chest";
 inline constexpr int kSmithX = 200, kSmithY = 200;
 inline constexpr int kCryptChestX = 880, kCryptChestY = 260;
 inline constexpr int kSmithAdvance = 25, kSmithReward = 50;
+inline constexpr int kDraughtHealing = 20;  // hit points a healing draught gives back
 
 // The trade on the town's square: the trader, the part that keeps his stock (five healing
 // draughts and five rusty daggers each restock), his farewell and a pile of gold coins on the

@@ -197,19 +197,22 @@ void WriteTown()
     WriteTownAutoMap();
 }
 
-// A goblin that patrols round where it stands, spots a player character within 260 pixels in
-// front of it and fights with its claws; a click on it attacks it.
+// A goblin that patrols within 50 pixels of where it stands, spots a player character within
+// 150 pixels in front of it, runs up to him and fights with its claws (1 or 2 a blow) once he is
+// within their reach, never from farther; a click on it attacks it.
 std::string Goblin(const char* name, int x, int y)
 {
-    const std::string claws = DemoObject("CInventoryItem", DemoWeapon("Goblin Claws", 36, 1, 3));
+    constexpr int     kClawReach = 36;
+    const std::string claws = DemoObject("CInventoryItem", DemoWeapon("Goblin Claws", kClawReach, 1, 2));
     const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
     const std::string inventory = DemoObject("CAIInventory", DemoNested("Default Inventory Item", claws));
     const std::string brain = DemoObject(
         "CSkeletonAI",
-        DemoNested("Patrol AI", DemoObject("CPatrolAreaAI", DemoLine("Radius", "110"))) +
+        DemoNested("Patrol AI", DemoObject("CPatrolAreaAI", DemoLine("Radius", "50"))) +
             DemoNested("Target Type", DemoObject("CEntityBehaviorStateSetClosestTarget",
-                                                 DemoLine("Max Distance", "260") + DemoLine("Vision Cone", "140") +
+                                                 DemoLine("Max Distance", "150") + DemoLine("Vision Cone", "140") +
                                                      DemoLine("Valid Targets", "Player"))) +
+            DemoNested("Pursue AI", DemoObject("CChasePursueAI", "")) + DemoLine("Max Dist", std::to_string(kClawReach)) +
             DemoNested("Attack AI", DemoObject("CNormalAttackAI", DemoLine("Minimum Attack Distance", "24") +
                                                                        DemoLine("Move Buffer Zone", "8"))));
     return DemoLevelPart("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
@@ -222,6 +225,13 @@ std::string Goblin(const char* name, int x, int y)
                                                     DemoObject("CAIInteractionSpecifier",
                                                                DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
                                                                    DemoLine("X Radius", "0"))}));
+}
+
+// The crypt's three goblins, far enough apart (more than their sight and patrols together) that
+// the hero meets them one at a time on his way east to the chest.
+std::string CryptGoblins()
+{
+    return Goblin("Goblin 1", 560, 330) + Goblin("Goblin 2", 680, 560) + Goblin("Goblin 3", 860, 360);
 }
 
 void WriteCrypt()
@@ -238,8 +248,7 @@ void WriteCrypt()
         return tint;
     };
     const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) + Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) +
-                              Wall(0, 192, 96, 608) + Wall(928, 192, kWidth, 608) + Goblin("Goblin 1", 560, 330) +
-                              Goblin("Goblin 2", 660, 470) + Goblin("Goblin 3", 780, 380) + DemoCryptChestPart();
+                              Wall(0, 192, 96, 608) + Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           Affiliation("Crypt") + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +

@@ -241,6 +241,16 @@ std::string DemoWeapon(const char* name, float range, float minimum, float maxim
 
 namespace {
 
+// The healing draught's drink (a right click on it in the inventory): the drinker gets back
+// demo::kDraughtHealing hit points, and the draught is used up.
+std::string HealingDraughtUse()
+{
+    const std::string heal = DemoObject("CGiveHealthToCharacterAction",
+                                        DemoNested("Amount of health to give", DemoConstant(static_cast<float>(demo::kDraughtHealing))));
+    return DemoNested("PlugIn Behaviors",
+                      DemoArray(DemoNested("PlugIn Behavior", DemoObject("CPlugInBehaviorUseAction", DemoNested("Use Action", heal)))));
+}
+
 void WriteItems()
 {
     // Each item's picture in the inventory is its picture on the ground.
@@ -253,12 +263,13 @@ void WriteItems()
     const struct {
         const char* name;
         int         value;
-    } loot[] = {{"Rusty Dagger", 4}, {"Healing Draught", 15}, {"Chest Key", 1}};
+        std::string use;
+    } loot[] = {{"Rusty Dagger", 4, ""}, {"Healing Draught", 15, HealingDraughtUse()}, {"Chest Key", 1, ""}};
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
                       DemoLine("On the ground", std::string("Loot/") + item.name) +
-                      DemoLine("Inventory Window", std::string("Loot/") + item.name));
+                      DemoLine("Inventory Window", std::string("Loot/") + item.name) + item.use);
 }
 
 // The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds.
