@@ -80,6 +80,20 @@ protected:
         return game;
     }
 
+    // Starts QURN on the sdl back end in a demo game folder on the test's X server and answers its
+    // window, or 0 when none appeared.
+    Window StartOnX(CStartedProgram& qurn, Display* display)
+    {
+        ::setenv("PLATFORM_BACKEND", "sdl", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+        Start(qurn, (MakeDemoGame() / "QURN").string(), "");
+        Window window = 0;
+        for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return window;
+    }
+
     // Starts QURN in the game folder with its standard error going to a file, and answers its
     // exit code and what it wrote there.
     std::pair<DWORD, std::string> RunCapturingErrors(const fs::path& game, const char* arguments = " /SkipMovies")
@@ -376,17 +390,10 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     const std::vector<std::uint32_t> reference =
         DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "IntroScreen.tga"), width, height);
     ASSERT_FALSE(reference.empty()) << "no reference screenshot";
-    ::setenv("PLATFORM_BACKEND", "sdl", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    const fs::path game = MakeDemoGame();
-    CStartedProgram qurn;
-    Start(qurn, (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Window window = 0;
-    for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CStartedProgram qurn;
+    Window window = StartOnX(qurn, display);
     EXPECT_NE(window, 0u);
     if (window) {
         // The mode is set and the picture presented a little after the window appears. A window
@@ -563,17 +570,10 @@ TEST_F(Qurn, DISABLED_MainMenuUnderX)
         return differ < pixels.size() / 100 && arrowAt(demo::kMenuEyeX, demo::kMenuEyeY)(pixels);
     };
 
-    ::setenv("PLATFORM_BACKEND", "sdl", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    const fs::path game = MakeDemoGame();
-    CStartedProgram qurn;
-    Start(qurn, (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Window window = 0;
-    for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CStartedProgram qurn;
+    Window window = StartOnX(qurn, display);
     EXPECT_NE(window, 0u);
     if (window) {
         constexpr int kAwayX = 700, kAwayY = 500;
