@@ -129,7 +129,9 @@ void CPointClickAI::ResetToDefaults()
     CQURNSkeletonAI::ResetToDefaults();
     m_bNeverUnacquire = 1;
     m_bTargetShooterIfHit = 0;
-    m_fMaxDistFromHome = 9.0e9f;  // no leash
+    // No leash: the farthest the property reads back, so that a written AI reads back the same;
+    // it reaches past any map.
+    m_fMaxDistFromHome = 99999.0f;
     m_fAttackMaxDist = 1.0f;
 }
 
