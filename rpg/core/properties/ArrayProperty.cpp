@@ -8,6 +8,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/net/MessageBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -174,7 +175,14 @@ void CArrayProperty::RemoveAt(void* holder, std::uint32_t index) const
 
 void CArrayProperty::SetCountFromText(void* holder, const char* text) const
 {
-    Resize(holder, CountFromText(text, nullptr));
+    Resize(holder, CountWithinNames(CountFromText(text, nullptr)));
+}
+
+// An array named after a list holds no element past the list's last name: such an element could
+// be written only under an empty name, and reading that text again would lose it.
+std::uint32_t CArrayProperty::CountWithinNames(std::uint32_t count) const
+{
+    return GetItemNames() ? std::min(count, GetItemNames()->GetCount()) : count;
 }
 
 // ---- values ---------------------------------------------------------------------------------------
@@ -308,6 +316,8 @@ void CArrayProperty::ReadNamedValue(void* holder, const char* lineName, const ch
         return;
     }
     if (!IsPropertyName(lineName) || StrCompareNoCaseN(text ? text : "", "Array", kWholeName) != 0) {
+        if (CountWithinNames(GetCount(holder) + 1) <= GetCount(holder))
+            return;
         void* element = AppendElement(holder);
         m_pElement->ReadNamedValue(element, lineName, text, stream, linePosition);
         return;
@@ -345,7 +355,7 @@ void CArrayProperty::ReadBlock(void* holder, CFileStream& stream) const
         const CStr name(text, static_cast<int>(equals - text));
         const char* value = equals + 1;
         if (name.CompareNoCase(kItemCount) == 0 || name.CompareNoCase(kArrayCount) == 0) {
-            Resize(holder, CountFromText(value, &stream));
+            Resize(holder, CountWithinNames(CountFromText(value, &stream)));
         } else if (GetItemNames()) {
             const std::uint32_t index = GetItemNames()->FindIndexByName(name.GetCString(), 0);
             if (index < GetCount(holder))

@@ -95,6 +95,7 @@ private:
     bool          IsPropertyName(const char* name) const;
     bool          IsElementName(const char* name) const;
     void          ReadBlock(void* holder, CFileStream& stream) const;
+    std::uint32_t CountWithinNames(std::uint32_t count) const;
 
     CProperty*         m_pElement;  // owned
     std::uint8_t       m_bPooledStorage;

@@ -221,6 +221,19 @@ TEST(ArrayProperty, NamedElementsLeaveDefaultsOutOfSavedGames)
     EXPECT_EQ(back.m_pBySlot[2], 6);
 }
 
+// An element past the slot names could be written only under an empty name and would be lost
+// when that text is read again, so neither a count line nor a value line makes one.
+TEST(ArrayProperty, NamedElementsStopAtTheLastName)
+{
+    const CArrayProperty& bySlot = ArrayOf("By Slot");
+    for (const char* text : {"By Slot=Array\r\n{\r\nItem Count=5\r\n}\r\n", "By Slot=4\r\n"}) {
+        CShelf shelf;
+        shelf.ResetToDefaults();
+        ReadLineInto(bySlot, &shelf, text);
+        EXPECT_EQ(shelf.m_nBySlot, 3u) << text;
+    }
+}
+
 TEST(ObjectArrayProperty, TextBlocksAndItemsPastTheCount)
 {
     const CObjectArrayProperty& things = Things();
