@@ -26,6 +26,11 @@ constexpr float kOutlineSpacingFactor = 0.9f;
 // steps: the outlines stop adding way points at this many, far more than the outlines of any
 // map need.
 constexpr std::uint32_t kMaxOutlineWayPoints = 32768;
+// Way points placed along a long straight edge chain up in the position tree, so that each
+// further place costs a walk along the chain. The outlines also stop once the tree's queries
+// have visited this many nodes: several times what thousands of way points along ordinary
+// outlines take, and a small fraction of a second.
+constexpr std::uint64_t kMaxOutlineTreeVisits = 2000000;
 
 SIntPair Rounded(float x, float y)
 {
@@ -60,7 +65,7 @@ struct SBuild {
         const float length = std::sqrt(dx * dx + dy * dy);
         const float steps = spacing > 0.0f ? std::trunc(length / spacing) + 1.0f : 1.0f;
         if (!(steps < 1e6f)) return;  // a polygon from a file may hold any coordinates
-        for (float k = 0.0f; k < steps; k += 1.0f) {
+        for (float k = 0.0f; k < steps && graph.GetTreeNodesVisited() <= kMaxOutlineTreeVisits; k += 1.0f) {
             const Poly2DPoint at{from.x + dx * k / steps, from.y + dy * k / steps};
             if (TryPlace(at.x, at.y)) {
                 last = at;

@@ -71,6 +71,8 @@ public:
     bool FindPath(CWayPointPath& path, CLayerPart* mover, CPathPointListListCache& cache, CLineCollisionQuery& query);
 
     std::uint32_t GetWayPointCount() const { return static_cast<std::uint32_t>(m_WayPoints.size()); }
+    // The position tree's query work since the graph was last cleared (see CWayPointTree).
+    std::uint64_t GetTreeNodesVisited() const { return m_Tree.GetNodesVisited(); }
     std::uint32_t GetSegmentCount() const { return static_cast<std::uint32_t>(m_Segments.size()); }
     // Null for an index out of range.
     CPathWayPoint* GetWayPoint(std::uint32_t index) const

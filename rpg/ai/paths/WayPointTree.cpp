@@ -64,6 +64,7 @@ void CWayPointTree::QueryRect(std::int32_t left, std::int32_t top, std::int32_t 
     const CWayPointTreeNode* nodes = m_Nodes.data();
     while (count > 0) {
         const SVisit             v = stack[--count];
+        ++m_nNodesVisited;
         const CWayPointTreeNode& node = nodes[static_cast<std::size_t>(v.node)];
         const std::int32_t       x = node.x;
         const std::int32_t       y = node.y;

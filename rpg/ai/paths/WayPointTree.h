@@ -27,6 +27,7 @@ public:
     {
         m_Nodes.clear();
         m_nRoot = -1;
+        m_nNodesVisited = 0;
     }
     void Reserve(std::size_t count) { m_Nodes.reserve(count); }
     bool IsEmpty() const { return m_nRoot < 0; }
@@ -41,6 +42,10 @@ public:
                    std::vector<std::int32_t>& out) const;
     // The way point standing exactly at the point, or kNotFound.
     std::uint32_t FindAt(std::int32_t x, std::int32_t y) const;
+    // Nodes the rectangle queries have visited since the tree was last cleared: the measure of
+    // their work, which points inserted along a line (each in the same quadrant of the one
+    // before) make grow with the square of their number.
+    std::uint64_t GetNodesVisited() const { return m_nNodesVisited; }
 
 private:
     struct SVisit {
@@ -51,4 +56,5 @@ private:
     std::vector<CWayPointTreeNode> m_Nodes;
     std::int32_t                   m_nRoot = -1;
     mutable std::vector<SVisit>    m_Pending;  // storage of the query's stack, kept between queries
+    mutable std::uint64_t          m_nNodesVisited = 0;
 };

@@ -148,6 +148,23 @@ TEST(WayPointGraph, AGridOfMorePlacesThanAllowedIsLeftOut)
     for (std::uint32_t i = 0; i < outline; ++i) EXPECT_LE(graph.GetWayPoint(i)->GetY(), 60);
 }
 
+// Way points along one straight edge chain up in the position tree, so that each further one
+// walks the whole chain: an edge tens of thousands of places long stops once the queries have
+// done their share of work, instead of taking minutes.
+TEST(WayPointGraph, AnOutlineAlongAnEndlessEdgeStopsOnceItsTreeWorkIsSpent)
+{
+    CPathTestMap scene;
+    scene.AddWayPointPolygon({{140, 170}, {-1.3e6f, 170}, {-1.3e6f, 180}, {140, 170}}, CWayPointsPolygon::kSecondary,
+                             false);
+    CLineCollisionQuery query;
+    query.SetPathTest();
+    CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
+    graph.Build(scene.map, 20.0f, 20.0f * 1.99f, query, 0);
+    EXPECT_GT(graph.GetWayPointCount(), 500u);
+    EXPECT_LT(graph.GetWayPointCount(), 10000u);  // the edge alone has some 37,000 places
+    EXPECT_LT(graph.GetTreeNodesVisited(), 2100000u);
+}
+
 TEST(WayPointGraph, ObstaclesAndOutlinesShapeTheGrid)
 {
     CPathTestMap scene;
