@@ -1,6 +1,7 @@
 #include "racing/zel/src/particles/BirthRule.h"
 
 #include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/parse/Parser.h"
 
@@ -99,9 +100,9 @@ void asBirthRule::Birth(vlRandom& random, bool lowDetail, fxParticle& particle, 
     sprite.colour = fxParticle::Pack(particle.alpha, particle.red, particle.green, particle.blue);
     particle.gravity = Gravity;
     particle.sizeChange = DRadius + Spread(random, DRadiusVar);
-    particle.alphaChange = static_cast<std::int8_t>(static_cast<int>(static_cast<float>(DAlpha) + Spread(random, static_cast<float>(DAlphaVar))));
+    particle.alphaChange = static_cast<std::int8_t>(coreSaturateToInt(static_cast<float>(DAlpha) + Spread(random, static_cast<float>(DAlphaVar))));
     sprite.angle = 0;
-    particle.turn = static_cast<std::int8_t>(static_cast<int>(static_cast<float>(DRotation) + Spread(random, static_cast<float>(DRotationVar))));
+    particle.turn = static_cast<std::int8_t>(coreSaturateToInt(static_cast<float>(DRotation) + Spread(random, static_cast<float>(DRotationVar))));
     sprite.ground = Height;
     if (birthHook)
         birthHook(particle, sprite);
