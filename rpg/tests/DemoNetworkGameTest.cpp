@@ -3,10 +3,10 @@
 //   QURN -connect 127.0.0.2 -name Bob                   on 127.0.0.3
 // each on the headless back end in a game folder of its own, whose session script picks the
 // first ready-made character and "Begin" in the character window that the command line opens.
-// The client's quick status then lists both players with their health, F9 on the host shows the
+// The client's quick status then lists both players with their health, Bob 60 units from Alice
+// where the host placed him (nobody clicked, so neither hero has moved), F9 on the host shows the
 // client "Game Saving..." for 1.5 seconds, and the client's close box takes Bob out of the host's
-// game. (Where the host places Bob, 60 units from Alice, NetworkGameJoinTest shows: here both
-// heroes have moved on by the time the client first draws its list.)
+// game.
 // The two share a private network (a network namespace of their own with its own loopback), so
 // the game's fixed ports are theirs alone. The test follows each copy by what it shows, which the
 // copies trace on standard error, and lets a script go on by leaving the file it waits for:
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,6 +245,15 @@ TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
 
     Say("client-quit");
     EXPECT_EQ(client.Finish(), 0u);
+    // Bob stays 60 units from Alice in every list the client drew, from the first to its quit:
+    // nobody clicked, so neither hero walks. The list gives the middle of each hero's bounds;
+    // both heroes have the same model, so the middles lie as far apart as the heroes.
+    const std::string shown = client.Shown();
+    for (std::size_t at = shown.find("player list: "); at != std::string::npos; at = shown.find("player list: ", at + 1)) {
+        const std::vector<SListedPlayer> listed = ReadListedPlayers(LineAt(shown, at));
+        if (listed.size() == 2)
+            EXPECT_NEAR(std::hypot(listed[1].x - listed[0].x, listed[1].y - listed[0].y), 60.0f, 0.5f) << LineAt(shown, at);
+    }
     EXPECT_NE(host.WaitForShown("message: Bob left the game.\n"), std::string::npos) << host.Shown();
     Say("host-quit");
     EXPECT_EQ(host.Finish(), 0u);
