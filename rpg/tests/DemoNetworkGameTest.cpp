@@ -283,8 +283,9 @@ TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
     const std::string shown = client.Shown();
     for (std::size_t at = shown.find("player list: "); at != std::string::npos; at = shown.find("player list: ", at + 1)) {
         const std::vector<SListedPlayer> listed = ReadListedPlayers(LineAt(shown, at));
-        if (listed.size() == 2)
+        if (listed.size() == 2) {
             EXPECT_NEAR(std::hypot(listed[1].x - listed[0].x, listed[1].y - listed[0].y), 60.0f, 0.5f) << LineAt(shown, at);
+        }
     }
     EXPECT_NE(host.WaitForShown("message: Bob left the game.\n"), std::string::npos) << host.Shown();
     Say("host-quit");
