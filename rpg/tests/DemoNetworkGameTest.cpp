@@ -3,16 +3,19 @@
 //   QURN -connect 127.0.0.2 -name Bob                   on 127.0.0.3
 // each on the headless back end in a game folder of its own, whose session script picks the
 // first ready-made character and "Begin" in the character window that the command line opens.
-// The client's quick status then lists both players with their health, F9 on the host shows the
+// The client's quick status then lists both players with their health, Bob 60 units from Alice
+// where the host placed him (nobody clicked, so neither hero has moved), F9 on the host shows the
 // client "Game Saving..." for 1.5 seconds, and the client's close box takes Bob out of the host's
-// game. (Where the host places Bob, 60 units from Alice, NetworkGameJoinTest shows: here both
-// heroes have moved on by the time the client first draws its list.)
-// The two share a private network (a network namespace of their own with its own loopback), so
+// game.
+// A game hosted in the menus for two players is full once Bob is in: a third copy's join from the
+// command line is refused, and it shows the host's reason over its main menu.
+// The copies share a private network (a network namespace of their own with its own loopback), so
 // the game's fixed ports are theirs alone. The test follows each copy by what it shows, which the
 // copies trace on standard error, and lets a script go on by leaving the file it waits for:
 // every step waits for an event; the bound only catches a copy that never gets there.
 
 #include "rpg/tests/DemoGame.h"
+#include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
 #include "platform/win32/system/CommandLine.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +44,14 @@ namespace fs = std::filesystem;
 
 // The character window's first ready-made character, in screen pixels; Enter is its "Begin".
 constexpr int kFirstCharacterX = 40, kFirstCharacterY = 120;
+// In screen pixels: the main menu's "Multiplayer", the games window's "Host Game", the host
+// options' down arrow of "Maximum Players:" and their "Start Game".
+constexpr int kMultiplayerX = 600, kMultiplayerY = 253;
+constexpr int kHostGameX = 45, kHostGameY = 529;
+constexpr int kFewerPlayersX = 247, kFewerPlayersY = 285;
+constexpr int kStartGameX = 399, kStartGameY = 367;
+// Where the alert of a refused join and the main menu's buttons show.
+constexpr SScreenPart kAlertBox{260, 260, 540, 341}, kMenuButtons{470, 170, 730, 450};
 // The passes after which start-up has opened the character window in the main menu's place.
 constexpr unsigned long kCharacterWindowPass = 150;
 // "0200007F:68A0": 127.0.0.2, port 26784, as /proc/<id>/net/tcp lists a listening (0A) socket.
@@ -152,6 +164,27 @@ protected:
         script.WaitForFile(Go("client-quit")).Close();
         return script;
     }
+    // A host for two players made in the menus: "Multiplayer", "Host Game", "Maximum Players:"
+    // down from 4 to 2, "Start Game"; the close box once told to quit.
+    SessionScript MenuHostScript() const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kHostGameX, kHostGameY).Wait(10);
+        script.Click(kFewerPlayersX, kFewerPlayersY).Wait(10).Click(kFewerPlayersX, kFewerPlayersY).Wait(10);
+        script.Click(kStartGameX, kStartGameY);
+        script.WaitForFile(Go("host-quit")).Close();
+        return script;
+    }
+    // A player who joins from the command line: Begin; when a file is given, a screenshot into it
+    // once told to (a few frames later); the close box once told to quit.
+    SessionScript JoinScript(const std::string& name, const fs::path& shot = {}) const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kFirstCharacterX, kFirstCharacterY).Key("Enter");
+        if (!shot.empty()) script.WaitForFile(Go((name + "-shot").c_str())).Wait(10).Screenshot(shot);
+        script.WaitForFile(Go((name + "-quit").c_str())).Close();
+        return script;
+    }
 
     // Whether the process lives in a network other than this test's (its own namespace).
     static bool InOwnNetwork(DWORD id)
@@ -244,7 +277,50 @@ TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
 
     Say("client-quit");
     EXPECT_EQ(client.Finish(), 0u);
+    // Bob stays 60 units from Alice in every list the client drew, from the first to its quit:
+    // nobody clicked, so neither hero walks. The list gives the middle of each hero's bounds;
+    // both heroes have the same model, so the middles lie as far apart as the heroes.
+    const std::string shown = client.Shown();
+    for (std::size_t at = shown.find("player list: "); at != std::string::npos; at = shown.find("player list: ", at + 1)) {
+        const std::vector<SListedPlayer> listed = ReadListedPlayers(LineAt(shown, at));
+        if (listed.size() == 2) {
+            EXPECT_NEAR(std::hypot(listed[1].x - listed[0].x, listed[1].y - listed[0].y), 60.0f, 0.5f) << LineAt(shown, at);
+        }
+    }
     EXPECT_NE(host.WaitForShown("message: Bob left the game.\n"), std::string::npos) << host.Shown();
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+}
+
+// A game hosted in the menus for two players is full once Bob has joined: Carol's join from the
+// command line is refused, and her program shows the host's reason in the alert over the main
+// menu.
+TEST_F(DemoNetworkGame, AGameForTwoRefusesAThirdPlayerWhoSeesTheReasonOverTheMainMenu)
+{
+    CCopy host(m_folder, "host"), bob(m_folder, "bob"), carol(m_folder, "carol");
+    const fs::path shot = m_folder / "refused.tga";
+    host.Script(MenuHostScript());
+    bob.Script(JoinScript("bob"));
+    carol.Script(JoinScript("carol", shot));
+
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, "ip link set lo up && ", "/SkipMovies", "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    const std::vector<std::string> theirNetwork = {"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"};
+    ASSERT_TRUE(bob.Start(theirNetwork, "", "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
+    ASSERT_NE(host.WaitForShown("message: Bob joined the game\n"), std::string::npos) << host.Shown();
+
+    ASSERT_TRUE(carol.Start(theirNetwork, "", "-connect 127.0.0.2 -name Carol", "127.0.0.4"));
+    EXPECT_NE(carol.WaitForShown("alert: The server rejected you because the server is full.\n"), std::string::npos)
+        << carol.Shown();
+    Say("carol-shot");
+    Say("carol-quit");
+    EXPECT_EQ(carol.Finish(), 0u);
+    // The alert in front of the menu's buttons; the scene beside them moves with the time.
+    ExpectScreenshotPartsMatch(shot, "NetworkServerFullScreen.tga", {kAlertBox, kMenuButtons});
+    EXPECT_EQ(host.Shown().find("Carol joined"), std::string::npos) << host.Shown();
+
+    Say("bob-quit");
+    EXPECT_EQ(bob.Finish(), 0u);
     Say("host-quit");
     EXPECT_EQ(host.Finish(), 0u);
 }

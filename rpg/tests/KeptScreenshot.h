@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -113,4 +114,37 @@ inline void ExpectScreenshotMatches(const std::filesystem::path& shot, const cha
         return;
     }
     EXPECT_TRUE(image == ReadBytes(reference)) << shot << " differs from " << reference;
+}
+
+// A part of a screen: left, top, right and bottom, in pixels (right and bottom outside).
+struct SScreenPart {
+    int left, top, right, bottom;
+};
+
+// Like ExpectScreenshotMatches, for a screen whose other parts move with the time (the main
+// menu's scene): only the pixels inside the parts must equal the kept picture's.
+inline void ExpectScreenshotPartsMatch(const std::filesystem::path& shot, const char* referenceName,
+                                       const std::vector<SScreenPart>& parts)
+{
+    const std::string image = ReadBytes(shot);
+    const std::filesystem::path reference = std::filesystem::path(QURN_TEST_DATA) / referenceName;
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream(reference, std::ios::binary) << image;
+        return;
+    }
+    int width = 0, height = 0, keptWidth = 0, keptHeight = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);
+    const std::vector<std::uint32_t> kept = DecodeScreenshot(ReadBytes(reference), keptWidth, keptHeight);
+    ASSERT_FALSE(pixels.empty()) << "no screenshot " << shot;
+    ASSERT_TRUE(width == keptWidth && height == keptHeight) << shot << " is not as large as " << reference;
+    for (const SScreenPart& part : parts) {
+        int differ = 0;
+        for (int y = std::max(part.top, 0); y < std::min(part.bottom, height); ++y)
+            for (int x = std::max(part.left, 0); x < std::min(part.right, width); ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                differ += pixels[at] != kept[at] ? 1 : 0;
+            }
+        EXPECT_EQ(differ, 0) << shot << " differs from " << reference << " in the part at " << part.left << ","
+                             << part.top;
+    }
 }

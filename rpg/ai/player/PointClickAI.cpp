@@ -377,6 +377,8 @@ void CPointClickAI::StandStill()
 
 // ---- the skeleton's rules, replaced -------------------------------------------------------------
 
+bool CPointClickAI::ConsiderTarget(CLayerPart*, CLayerPart*) { return false; }
+
 void CPointClickAI::LoseTarget(CLayerPart* part, float timeStep)
 {
     if (m_pInteraction) m_pInteraction->m_bSpecifierTriggered = 0;

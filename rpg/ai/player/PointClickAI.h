@@ -52,6 +52,9 @@ public:
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 
     // The skeleton's sight and target rules, replaced so that only clicks set targets.
+    // ConsiderTarget refuses every candidate: the skeleton's search would otherwise take another
+    // player's hero (of the category "Player" that its target type looks for) or a shooter.
+    bool ConsiderTarget(CLayerPart* part, CLayerPart* candidate) override;
     void LoseTarget(CLayerPart* part, float timeStep) override;
     void StartAttack(CLayerPart* part) override;
     bool CanSeeInVisionCone(CLayerPart* part, CLayerPart* target) override;

@@ -1,5 +1,6 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/rules/GameType.h"
@@ -149,6 +150,7 @@ void CKivSessionCallbacks::OnSessionTerminated(const char* key, const char* text
         auto* box = new CJMessageBox(screen, s_Alert, alert.GetCString(), nullptr, s_Continue.GetCString(), nullptr);
         box->SetModal(true);
         screen->AddChildAtTop(box, 6, nullptr, kDefaultDistance, kDefaultDistance, 0);
+        TraceShownText("alert", alert.GetCString());
     }
 }
 

@@ -25,6 +25,7 @@
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/parts/WayPointsPolygon.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,22 @@ TEST_F(PointClickScene, TheCursorSaysWhetherTheCharacterCanWalkThere)
     Click(540, 250, Input::kPrimaryButton);
     Hover(540, 250, 30);
     EXPECT_NE(controller->GetState(), kPursue);
+    EXPECT_LE(DistanceTo(200, 240), 1.0f);
+}
+
+// Only clicks set the hero's target: another player's hero 60 pixels away, in reach of the
+// sight that the skeleton's search would use, and a shot it fires leave the hero standing with
+// no target while the mouse rests over the map with no button held.
+TEST_F(PointClickScene, AnotherPlayersHeroCloseByIsNeverTakenAsATarget)
+{
+    CEntityWalking* other = AddPlayer(200, 300);
+    Hover(420, 240, 30);  // a second of searches
+    CWeaponDischargedMessage shot(*other);
+    hero->HandleMessage(&shot);
+    Hover(420, 240, 30);
+    EXPECT_EQ(hero->GetTarget(), nullptr);
+    EXPECT_NE(controller->GetState(), kPursue);
+    EXPECT_NE(controller->GetState(), kAttack);
     EXPECT_LE(DistanceTo(200, 240), 1.0f);
 }
 
