@@ -11,9 +11,12 @@
 // the editor does not open (Init answers false). Main thread only.
 
 #include "racing/vlgame/career/RaceSlots.h"
+#include "racing/vlgame/editor/RaceEditorParameters.h"
+#include "racing/vlgame/editor/RaceEditorText.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,7 @@ public:
     static constexpr int   kMaxCheckpoints = vlRaceRecord::kMaxCheckpoints;
     static constexpr int   kMaxLinks = 32;
     static constexpr int   kMaxShortcutNodes = 256;
+    static constexpr int   kButtons = 16;
     static constexpr float kMapSize = 358.0f;
     static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
     static constexpr float kUnreached = 100000.0f;
@@ -187,6 +191,10 @@ public:
     const char*                          MessageText() const { return m_message; }
     float                                Zoom() const { return m_zoom; }
     const std::string&                   EnteredName() const { return m_nameBuffer; }
+    const vlRaceEditorParameters&        Parameters() const { return m_parameters; }
+    std::vector<vlRaceEditorLine>        InformationLines() const;
+    // Where button `number` was drawn last (0 x 0 until it is drawn).
+    const vlRaceEditorRect&              ButtonRect(int number) const { return m_buttons[number]; }
     int                                  City() const { return m_city; }
 
 private:
@@ -218,8 +226,25 @@ private:
     void  UpdateCardWait();
     void  Leave();
     void  LoadImages();
+    void  UpdateFades();
     void  DrawMap();
-    void  DrawPanels();
+    void  DrawCheckpoints();
+    void  DrawInformationPanel();
+    std::u16string ShownRaceName(const std::string& name) const;
+    void  DrawHelp();
+    void  DrawCommandMenu();
+    void  DrawStepContent(float y, int alpha);
+    void  DrawFrame(float x, float y, float width, float height, int alpha);
+    void  DrawButtonBar();
+    void  DrawMessageBoxes();
+    void  DrawCardWait();
+    void  DrawInfoOverlay();
+
+    enum Image : std::size_t { kMapImage, kCheckpointImage, kSelectImage, kDotImage, kBorderImage };
+    // Levels 0..255 by which the parts of the screen fade in and out, 5 a frame.
+    struct Fades {
+        int mapImage = 0, mapA = 0, mapB = 0, command = 0, help = 0, message = 0;
+    };
 
     int                               m_city = 0;
     const aiRailNetwork*              m_roads = nullptr;    // borrowed from the city level or m_ownRoads
@@ -253,4 +278,9 @@ private:
     gfxTexture*                       m_target = nullptr;   // owned
     gfxTexture*                       m_depth = nullptr;    // owned, only when the target outgrows the screen
     std::vector<gfxTexture*>          m_images;              // owned
+    vlRaceEditorParameters            m_parameters;
+    std::unique_ptr<vlRaceEditorText> m_text;                // made with the images
+    vlRaceEditorRect                  m_buttons[kButtons];
+    Fades                             m_fades;
+    int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2
 };

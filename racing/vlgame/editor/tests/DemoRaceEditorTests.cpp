@@ -78,10 +78,11 @@ void PlayEditor()
         run->editorSeen = true;
         if (run->next == 5 && run->map.pixels.empty()) {
             run->checkpointsBeforeRace = vlRaceEditor::GetNumCheckpoints();
-            // A few frames for the last checkpoint to be drawn, then the map's picture.
+            // Frames enough for the map and its texts to fade in fully (5 levels of 255 a
+            // frame) and the moved checkpoint to shrink back, then the map's picture.
             if (run->pictureFrom == 0)
                 run->pictureFrom = PIPE.FrameCount();
-            if (PIPE.FrameCount() - run->pictureFrom < 4)
+            if (PIPE.FrameCount() - run->pictureFrom < 60)
                 break;
             run->map = BackBufferPicture();
         }
