@@ -93,6 +93,7 @@ bool vlRaceEditor::Init()
         return false;
     }
     PlaceNodesOnMap(m_parameters.losAngelesOffset);
+    BuildMenus();
     if (!LoadRace(vlRaceSlots().Current()))
         ClearRace();
     ShowSettings();

@@ -11,6 +11,7 @@
 // the editor does not open (Init answers false). Main thread only.
 
 #include "racing/vlgame/career/RaceSlots.h"
+#include "racing/vlgame/editor/RaceEditorOptions.h"
 #include "racing/vlgame/editor/RaceEditorParameters.h"
 #include "racing/vlgame/editor/RaceEditorText.h"
 #include "racing/zel/src/math/Vector.h"
@@ -148,7 +149,13 @@ public:
 
     // Settings, records and names (13.142).
     bool LoadRace(const vlRaceRecord& record);
-    void ShowSettings() const;
+    // The option menus (made by Init); the settings are shown in them.
+    void BuildMenus();
+    vlRaceEditorOptions* Options() { return m_options.get(); }
+    // Selects the settings in the menus, restarts their flow and reports the settings.
+    void ShowSettings();
+    // While the race options are open: the selection of the group on screen into the settings.
+    void CopyMenuSelection();
     // A name the race may take: 1..12 printable characters, no other slot of the city's.
     bool RenameRace(const char* name);
     void SetOpponents(int count, int carA, int carB);
@@ -173,10 +180,7 @@ public:
     bool          CreateRenderTargets();
 
     // What the tests and the drawing read.
-    struct Settings {
-        int timeOfDay = 1, weather = 0, timer = 0, raceType = 7, opponents = 0, laps = 1;
-        int carA = 0, carB = 0, pedestrians = 0, traffic = 0;
-    };
+    using Settings = vlRaceEditorSettings;
     const std::vector<vlRaceEditorNode>& Nodes() const { return m_nodes; }
     std::vector<vlRaceEditorNode>&       Nodes() { return m_nodes; }
     int                                  RoadNodeCount() const { return m_roadCount; }
@@ -239,6 +243,7 @@ private:
     void  DrawMessageBoxes();
     void  DrawCardWait();
     void  DrawInfoOverlay();
+    void  DrawOptions();
 
     enum Image : std::size_t { kMapImage, kCheckpointImage, kSelectImage, kDotImage, kBorderImage };
     // Levels 0..255 by which the parts of the screen fade in and out, 5 a frame.
@@ -267,7 +272,6 @@ private:
     int                               m_menuIndex = 0;
     int                               m_choice = 2;
     int                               m_nameRequest = 0;
-    int                               m_optionRow = 0;
     const char*                       m_message = nullptr;
     bool                              m_info = false;
     float                             m_zoom = 3.0f;
@@ -280,6 +284,7 @@ private:
     std::vector<gfxTexture*>          m_images;              // owned
     vlRaceEditorParameters            m_parameters;
     std::unique_ptr<vlRaceEditorText> m_text;                // made with the images
+    std::unique_ptr<vlRaceEditorOptions> m_options;
     vlRaceEditorRect                  m_buttons[kButtons];
     Fades                             m_fades;
     int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2

@@ -101,6 +101,7 @@ void vlRaceEditor::DrawEditor()
         DrawHelp();
         DrawCommandMenu();
         DrawButtonBar();
+        DrawOptions();
         DrawMessageBoxes();
         DrawCardWait();
         gfxSetTexture(nullptr);

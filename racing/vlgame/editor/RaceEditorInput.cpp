@@ -73,7 +73,8 @@ void vlRaceEditor::UpdateMap(const vlKeys& keys)
         m_zoom += kZoomStep;
     }
     if (keys.Pressed(key::kR)) {
-        m_optionRow = 0;
+        if (m_options)
+            m_options->Restart();
         Enter(kModeOptions);
         return;
     }
@@ -110,55 +111,27 @@ void vlRaceEditor::UpdateMap(const vlKeys& keys)
         SelectInDirection(kRight);
 }
 
-// The race options as rows of values: up and down choose a row, left and right change it.
+// The race options: up and down choose in the group on screen, Enter or right goes on to the
+// group the choice leads to, left back to the one before; the selection is the setting at once.
 void vlRaceEditor::UpdateOptions(const vlKeys& keys)
 {
-    enum Row { kTimeOfDay, kOrder, kLaps, kTimer, kPedestrians, kTraffic, kOpponents, kCarA, kCarB, kRows };
     if (Back(keys)) {
         ShowSettings();
         Enter(kModeMap);
         return;
     }
-    if (keys.Pressed(vlKey::kUp))
-        m_optionRow = (m_optionRow + kRows - 1) % kRows;
-    if (keys.Pressed(vlKey::kDown))
-        m_optionRow = (m_optionRow + 1) % kRows;
-    const int delta = keys.Pressed(vlKey::kRight) ? 1 : keys.Pressed(vlKey::kLeft) ? -1 : 0;
-    if (delta == 0)
-        return;
-    const auto cycle = [delta](int value, int low, int high) {
-        return value + delta > high ? low : value + delta < low ? high : value + delta;
-    };
-    Settings&  s = m_settings;
-    const bool unordered = s.raceType < 7;
-    switch (m_optionRow) {
-    case kTimeOfDay: s.timeOfDay = s.timeOfDay == 1 ? 2 : 1; break;
-    case kOrder:
-        s.raceType = (unordered ? 7 : 4) + s.timer;
-        if (s.raceType < 7)
-            s.laps = 1;
-        break;
-    case kLaps:
-        if (!unordered)
-            s.laps = cycle(s.laps, 1, 4);
-        break;
-    case kTimer:
-        s.timer = cycle(s.timer, 0, 2);
-        s.raceType = (unordered ? 4 : 7) + s.timer;
-        break;
-    case kPedestrians: s.pedestrians = s.pedestrians == 0 ? 3 : 0; break;
-    case kTraffic: s.traffic = cycle(s.traffic, 0, 3); break;
-    case kOpponents:
-        if (HasPlayerOnlyCheckpoint())
-            m_message = "RE_PlayerOnlyMessage";
-        else
-            s.opponents = cycle(s.opponents, 0, 4);
-        break;
-    case kCarA: s.carA = cycle(s.carA, 0, vlRaceRecord::kCarTableSize - 1); break;
-    case kCarB: s.carB = cycle(s.carB, 0, vlRaceRecord::kCarTableSize - 1); break;
-    default: break;
+    if (m_options) {
+        m_options->SetPlayerOnly(HasPlayerOnlyCheckpoint());
+        if (keys.Pressed(vlKey::kUp))
+            m_options->Move(vlUiFlowControl::kPreviousItem);
+        if (keys.Pressed(vlKey::kDown))
+            m_options->Move(vlUiFlowControl::kNextItem);
+        if (keys.Pressed(vlKey::kEnter) || keys.Pressed(vlKey::kRight))
+            m_options->Move(vlUiFlowControl::kNextColumn);
+        if (keys.Pressed(vlKey::kLeft))
+            m_options->Move(vlUiFlowControl::kPreviousColumn);
     }
-    RebuildPaths();
+    CopyMenuSelection();
 }
 
 void vlRaceEditor::UpdateCommand(const vlKeys& keys)
@@ -233,17 +206,22 @@ void vlRaceEditor::UpdateCommand(const vlKeys& keys)
         Enter(kModeMap);
         return;
     }
-    case kStepTestRace:
-        if (keys.Pressed(vlKey::kRight))
-            m_testCar = (m_testCar + 1) % vlRaceRecord::kCarTableSize;
-        if (keys.Pressed(vlKey::kLeft))
-            m_testCar = (m_testCar + vlRaceRecord::kCarTableSize - 1) % vlRaceRecord::kCarTableSize;
-        if (Accept(keys)) {
+    case kStepTestRace: {
+        // A locked car is shown but cannot be driven.
+        if (!m_options)
+            return;
+        if (keys.Pressed(vlKey::kRight) || down)
+            m_options->StepTestCar(1);
+        if (keys.Pressed(vlKey::kLeft) || up)
+            m_options->StepTestCar(-1);
+        m_testCar = m_options->TestCar();
+        if (Accept(keys) && m_testCar >= 0) {
             SaveRace();
             StartTestRace();
             ClearRace();
         }
         return;
+    }
     default: return;
     }
 }

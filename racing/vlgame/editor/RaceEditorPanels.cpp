@@ -32,6 +32,15 @@ constexpr float kLayoutWidth = 640.0f, kLayoutHeight = 480.0f;
 constexpr float kButtonX = 15.0f, kButtonLine = 16.0f, kButtonBottom = 470.0f;
 constexpr float kLabelGap = 25.0f, kValueGap = 17.0f;
 
+std::u16string ItemText(const vlUiFlowControl::Item& item)
+{
+    const std::uint16_t* name = item.GetName();
+    std::u16string       text;
+    for (; name && *name; ++name)
+        text.push_back(static_cast<char16_t>(*name));
+    return text;
+}
+
 int Fade(int level, bool rising)
 {
     return rising ? std::min(255, level + static_cast<int>(kFadeStep)) : std::max(0, level - static_cast<int>(kFadeStep));
@@ -178,11 +187,43 @@ void vlRaceEditor::DrawStepContent(float y, int alpha)
         m_text->DrawCentred(vlRaceEditorText::kBig, 0.0f, kLayoutWidth, y,
                             vlRaceEditorText::Widen((m_nameBuffer + "_").c_str()), scale,
                             vlRaceEditorColour(p.commandText, alpha));
-    } else if (m_step == kStepTestRace) {
-        const char* car = vlNameOf(vlCarNames, m_testCar);
-        m_text->DrawCentred(vlRaceEditorText::kBig, 0.0f, kLayoutWidth, y,
-                            vlRaceEditorText::Lookup((std::string("CM_") + (car ? car : "")).c_str()), scale,
-                            vlRaceEditorColour(p.commandText, alpha));
+    } else if (m_step == kStepTestRace && m_options) {
+        // The selected car, dim while it is locked.
+        vlUiFlowControl::SelectionGroup& vehicles = m_options->Get(vlRaceEditorOptions::kVehicles);
+        const vlUiFlowControl::SelectionGroup::Entry* entry = vehicles.GetSelectedEntry();
+        if (entry && entry->item)
+            m_text->DrawCentred(vlRaceEditorText::kBig, 0.0f, kLayoutWidth, y, ItemText(*entry->item), scale,
+                                vlRaceEditorColour(p.commandText, entry->item->IsDisabled() ? alpha / 3 : alpha));
+    }
+}
+
+// The race options: the group on screen as a list in a box in the middle of the map, the
+// selected item bright and locked items dim.
+void vlRaceEditor::DrawOptions()
+{
+    const int group = m_options && m_mode == kModeOptions ? m_options->CurrentGroup() : vlRaceEditorOptions::kGroups;
+    if (group == vlRaceEditorOptions::kGroups)
+        return;
+    vlUiFlowControl::SelectionGroup& shown = m_options->Get(static_cast<vlRaceEditorOptions::Group>(group));
+    const vlRaceEditorParameters&    p = m_parameters;
+    float                            width = 0.0f, height = 0.0f;
+    for (int i = 0; i < shown.GetEntryCount(); ++i) {
+        const vlRaceEditorRect size = m_text->Measure(vlRaceEditorText::kSmall, ItemText(*shown.GetEntry(i)->item), 1.0f);
+        width = std::max(width, size.width);
+        height += size.height + 2.0f;
+    }
+    const float      centre = m_mapOffset.x + kMapSize * 0.5f;
+    vlRaceEditorRect box{centre - width * 0.5f - 16.0f, m_mapOffset.y + (kMapSize - height) * 0.5f - 12.0f, width + 32.0f,
+                         height + 24.0f};
+    Panel(box, 255);
+    DrawFrame(box.x - 6.0f, box.y - 6.0f, box.width + 12.0f, box.height + 12.0f, 255);
+    float y = box.y + 12.0f;
+    for (int i = 0; i < shown.GetEntryCount(); ++i) {
+        const vlUiFlowControl::Item& item = *shown.GetEntry(i)->item;
+        const int  alpha = item.IsDisabled() ? 85 : 255;
+        const auto colour = vlRaceEditorColour(i == shown.GetSelectedIndex() ? p.commandText : p.secondText, alpha);
+        y += m_text->DrawCentred(vlRaceEditorText::kSmall, box.x, box.x + box.width, y, ItemText(item), 1.0f, colour).height +
+             2.0f;
     }
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSpace = 57, kRight = 205, kUp = 200, kDown = 208, kE = 18, kR = 19, kB = 48;
+constexpr int kSpace = 57, kRight = 205, kDown = 208, kE = 18, kR = 19, kB = 48;
 constexpr int kBackspace = 14, kM = 50, kY = 21, kA = 30, kC = 46;
 
 enum class Stage { Save, Launch, Edit, Race, Done };
@@ -41,7 +41,7 @@ EditorRun* gEditorRun = nullptr;
 
 // Three checkpoints along the first street, no opponents, the name and the test race.
 const std::vector<int> kEditorKeys = {kSpace, kRight, kSpace, kRight, kSpace,         // three checkpoints
-                                      kR,     kUp,    kUp,    kUp,    kRight, kB,     // opponents 4 -> 0
+                                      kR,     kDown,  kKeyEnter, kDown, kB,           // opponents 4 -> 0
                                       kE,     kDown,  kDown,  kDown,  kKeyEnter,    // "change the name"
                                       kBackspace, kBackspace, kBackspace, kBackspace,  // "LA 1" off
                                       kM,     kY,     kR,     kA,     kC,     kE,     kKeyEnter,
