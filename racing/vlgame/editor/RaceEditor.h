@@ -164,7 +164,9 @@ public:
     int  ToRecord(vlRaceRecord& record) const;
 
     // Saving (13.143).
-    void        SaveRace();
+    // Keeps the race in its slot and writes its files; false when a file that was due (the race
+    // file of a race of two checkpoints or more, the first city's slot file) was not written.
+    bool        SaveRace();
     std::string RaceFileText();
     std::string RaceInfoText() const;
     bool        WriteRaceFile();
@@ -193,6 +195,7 @@ public:
     int                                  MessageFollowUp() const { return m_followUp; }
     int                                  Step() const { return m_step; }
     const char*                          MessageText() const { return m_message; }
+    int                                  SaveErrorChoice() const { return m_saveChoice; }
     float                                Zoom() const { return m_zoom; }
     const std::string&                   EnteredName() const { return m_nameBuffer; }
     const vlRaceEditorParameters&        Parameters() const { return m_parameters; }
@@ -228,6 +231,12 @@ private:
     void  UpdateName(const vlKeys& keys);
     void  UpdateOptions(const vlKeys& keys);
     void  UpdateCardWait();
+    void  UpdateSaveError(const vlKeys& keys);
+    // What waits for a save: leaving, the test race or the slot change.
+    enum AfterSave { kAfterLeave, kAfterTestRace, kAfterSlotChange };
+    // Saves, then goes on with `after`; a failed save opens the save-error prompt instead.
+    void  SaveThen(AfterSave after);
+    void  GoOnAfterSave(AfterSave after);
     void  Leave();
     void  LoadImages();
     void  UpdateFades();
@@ -288,4 +297,5 @@ private:
     vlRaceEditorRect                  m_buttons[kButtons];
     Fades                             m_fades;
     int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2
+    AfterSave                         m_afterSave = kAfterLeave;
 };

@@ -54,6 +54,7 @@ void vlRaceEditor::Update(const vlKeys& keys)
     switch (m_mode) {
     case kModeOptions: UpdateOptions(keys); return;
     case kModeCardWait: UpdateCardWait(); return;
+    case kModeSaveError: UpdateSaveError(keys); return;
     case kModeMessage: UpdateMessage(keys); return;
     case kModeCommand: UpdateCommand(keys); return;
     case kModeHelp:
@@ -193,17 +194,8 @@ void vlRaceEditor::UpdateCommand(const vlKeys& keys)
             item = (item + vlRaceSlotTable::kSlotsPerCity - 1) % vlRaceSlotTable::kSlotsPerCity;
         if (down)
             item = (item + 1) % vlRaceSlotTable::kSlotsPerCity;
-        if (!Accept(keys))
-            return;
-        SaveRace();
-        SelectRaceSlot(m_city * vlRaceSlotTable::kSlotsPerCity + item);
-        ClearRace();
-        if (!LoadRace(vlRaceSlots().Current()))
-            ClearRace();
-        ShowSettings();
-        m_step = kStepMenu;
-        m_menuIndex = 0;
-        Enter(kModeMap);
+        if (Accept(keys))
+            SaveThen(kAfterSlotChange);
         return;
     }
     case kStepTestRace: {
@@ -215,11 +207,8 @@ void vlRaceEditor::UpdateCommand(const vlKeys& keys)
         if (keys.Pressed(vlKey::kLeft) || up)
             m_options->StepTestCar(-1);
         m_testCar = m_options->TestCar();
-        if (Accept(keys) && m_testCar >= 0) {
-            SaveRace();
-            StartTestRace();
-            ClearRace();
-        }
+        if (Accept(keys) && m_testCar >= 0)
+            SaveThen(kAfterTestRace);
         return;
     }
     default: return;
@@ -259,7 +248,7 @@ void vlRaceEditor::UpdateName(const vlKeys& keys)
         m_step = kStepSlot;
         m_menuIndex = vlRaceSlots().CurrentIndex() % vlRaceSlotTable::kSlotsPerCity;
     } else if (request == 1) {
-        Leave();
+        SaveThen(kAfterLeave);
     }
 }
 
@@ -279,7 +268,7 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
             m_nameRequest = 1;
             OpenMessage(kMessageDefaultName, nullptr);
         } else {
-            Leave();
+            SaveThen(kAfterLeave);
         }
         return;
     case kMessageDefaultName:
@@ -295,7 +284,7 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
             m_step = kStepSlot;
             m_nameRequest = 0;
         } else {
-            Leave();
+            SaveThen(kAfterLeave);
         }
         return;
     default:
@@ -305,9 +294,65 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
     }
 }
 
+void vlRaceEditor::SaveThen(AfterSave after)
+{
+    if (SaveRace()) {
+        GoOnAfterSave(after);
+        return;
+    }
+    m_afterSave = after;
+    m_message = "IO_GenericSaveError";
+    m_saveChoice = 0;
+    Enter(kModeSaveError);
+}
+
+void vlRaceEditor::GoOnAfterSave(AfterSave after)
+{
+    switch (after) {
+    case kAfterTestRace:
+        StartTestRace();
+        ClearRace();
+        return;
+    case kAfterSlotChange:
+        SelectRaceSlot(m_city * vlRaceSlotTable::kSlotsPerCity + m_menuIndex);
+        ClearRace();
+        if (!LoadRace(vlRaceSlots().Current()))
+            ClearRace();
+        ShowSettings();
+        m_step = kStepMenu;
+        m_menuIndex = 0;
+        Enter(kModeMap);
+        return;
+    case kAfterLeave: Leave(); return;
+    }
+}
+
+// After a save that failed: retry (and go on with what waited for it), leave without the race,
+// or cancel back to the command menu.
+void vlRaceEditor::UpdateSaveError(const vlKeys& keys)
+{
+    if (keys.Pressed(vlKey::kUp))
+        m_saveChoice = (m_saveChoice + 2) % 3;
+    if (keys.Pressed(vlKey::kDown))
+        m_saveChoice = (m_saveChoice + 1) % 3;
+    if (!Accept(keys))
+        return;
+    switch (m_saveChoice) {
+    case 0: SaveThen(m_afterSave); return;
+    case 1:
+        ClearRace();
+        ExitToFrontEnd();
+        return;
+    default:
+        m_mode = kModeCommand;
+        m_step = kStepMenu;
+        return;
+    }
+}
+
+// What follows a successful save of the race when the player leaves.
 void vlRaceEditor::Leave()
 {
-    SaveRace();
     const vlMemCard* card = vlMemCard::GetInstance();
     if (card && card->IsSaveActive()) {
         m_previousMode = kModeMessage;
