@@ -19,8 +19,6 @@
 
 namespace {
 
-using Face = vlRaceEditorText::Face;
-
 constexpr const char* kCommandEntries[] = {"RE_GEN_RANDOM",      "RE_CLEAR_RACE", "RE_CHANGERACESLOT",
                                            "RE_CHANGE_RACENAME", "RE_TEST_RACE",  "GE_EXIT_TO_FE"};
 constexpr const char* kHelpLines[] = {"RE_L1_R1_HELP", "RE_L2_R2_HELP",      "RE_RIGHT_ANALOG_HELP",
@@ -255,8 +253,8 @@ void vlRaceEditor::DrawButtonBar()
         break;
     case kModeOptions: buttons = {{"RE_GO_BACK_BUTTON", 11}}; break;
     case kModeHelp: buttons = {{"RE_CIRCLE_BACK_BUTTON", 11}}; break;
-    case kModeMessage:
-    case kModeSaveError: buttons = {{"RE_EXECUTE_BUTTON", 10}, {"RE_CIRCLE_BACK_BUTTON", 11}}; break;
+    case kModeMessage: buttons = {{"RE_EXECUTE_BUTTON", 10}, {"RE_CIRCLE_BACK_BUTTON", 11}}; break;
+    case kModeSaveError: buttons = {{"RE_EXECUTE_BUTTON", 10}}; break;   // the prompt has no way back
     default: break;
     }
     const std::uint32_t colour = vlRaceEditorColour(m_parameters.commandText, 255);

@@ -35,6 +35,7 @@ struct EditorRun {
     int                checkpointsBeforeRace = -1;
     unsigned           pictureFrom = 0;
     Picture            map;   // the map with its three checkpoints
+    vlRaceEditorRect   toggleButton;   // where the map's checkpoint button was drawn
     int                raceCheckpoints = -1;
 };
 EditorRun* gEditorRun = nullptr;
@@ -85,6 +86,7 @@ void PlayEditor()
             if (PIPE.FrameCount() - run->pictureFrom < 60)
                 break;
             run->map = BackBufferPicture();
+            run->toggleButton = editor->ButtonRect(7);
         }
         run->keys.Press(kEditorKeys[run->next++]);
         if (run->next == kEditorKeys.size())
@@ -137,6 +139,10 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
     ASSERT_FALSE(run.map.pixels.empty());
+    // The button bar keeps each drawn button's place for the mouse: a column at x = 15.
+    EXPECT_EQ(run.toggleButton.x, 15.0f);
+    EXPECT_GT(run.toggleButton.width, 0.0f);
+    EXPECT_GT(run.toggleButton.y, 400.0f);
     const std::string taken = (folder / "demo_raceeditor.tga").string();
     EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
 }
