@@ -56,6 +56,8 @@ void vlAddDemoStrings(vlDemoFiles& files);
 std::string vlDemoStringTable(const std::vector<std::pair<std::string, std::string>>& english);
 // The save games' strings, into the entries (key, text) of the string table.
 void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entries);
+// The race editor's panel, menus, help, buttons, message boxes and race options.
+void vlAddDemoRaceEditorStrings(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' strings (cheat codes, language), into the entries of the string table.
 void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' credits and pictures; after vlAddDemoMenuArt, whose row icon they share.

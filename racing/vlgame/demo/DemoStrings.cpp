@@ -214,6 +214,7 @@ void vlAddDemoStrings(vlDemoFiles& files)
     for (int players = 1; players <= 4; ++players)
         entries.emplace_back("RO_TeamPlayers_" + std::to_string(players), std::to_string(players) + " per team");
     vlAddDemoSaveStrings(entries);
+    vlAddDemoRaceEditorStrings(entries);
     vlAddDemoOptionScreenStrings(entries);
     vlAddDemoMenuTexts(entries);  // last: it replaces the stand-in texts the others left
     files["fonts/vlstrings.strtbl"] = vlDemoStringTable(entries);

@@ -68,6 +68,8 @@ bool vlRaceEditor::Init()
         coreErrorf("vlRaceEditor::Init - city %d has no map", city);
         return false;
     }
+    m_parameters.Load();
+    m_zoom = m_parameters.zoom;
     char folder[64];
     std::snprintf(folder, sizeof folder, "city/%s", cityName);
     m_ownRoads = new aiRailNetwork;
@@ -90,7 +92,8 @@ bool vlRaceEditor::Init()
         coreErrorf("vlRaceEditor::Init - '%s' gives no usable map of %s", dimName, cityName);
         return false;
     }
-    PlaceNodesOnMap(Vector2{0.0f, 20.0f});
+    PlaceNodesOnMap(m_parameters.losAngelesOffset);
+    BuildMenus();
     if (!LoadRace(vlRaceSlots().Current()))
         ClearRace();
     ShowSettings();

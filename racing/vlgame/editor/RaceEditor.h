@@ -11,9 +11,13 @@
 // the editor does not open (Init answers false). Main thread only.
 
 #include "racing/vlgame/career/RaceSlots.h"
+#include "racing/vlgame/editor/RaceEditorOptions.h"
+#include "racing/vlgame/editor/RaceEditorParameters.h"
+#include "racing/vlgame/editor/RaceEditorText.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,7 @@ public:
     static constexpr int   kMaxCheckpoints = vlRaceRecord::kMaxCheckpoints;
     static constexpr int   kMaxLinks = 32;
     static constexpr int   kMaxShortcutNodes = 256;
+    static constexpr int   kButtons = 16;
     static constexpr float kMapSize = 358.0f;
     static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
     static constexpr float kUnreached = 100000.0f;
@@ -144,7 +149,13 @@ public:
 
     // Settings, records and names (13.142).
     bool LoadRace(const vlRaceRecord& record);
-    void ShowSettings() const;
+    // The option menus (made by Init); the settings are shown in them.
+    void BuildMenus();
+    vlRaceEditorOptions* Options() { return m_options.get(); }
+    // Selects the settings in the menus, restarts their flow and reports the settings.
+    void ShowSettings();
+    // While the race options are open: the selection of the group on screen into the settings.
+    void CopyMenuSelection();
     // A name the race may take: 1..12 printable characters, no other slot of the city's.
     bool RenameRace(const char* name);
     void SetOpponents(int count, int carA, int carB);
@@ -153,7 +164,9 @@ public:
     int  ToRecord(vlRaceRecord& record) const;
 
     // Saving (13.143).
-    void        SaveRace();
+    // Keeps the race in its slot and writes its files; false when a file that was due (the race
+    // file of a race of two checkpoints or more, the first city's slot file) was not written.
+    bool        SaveRace();
     std::string RaceFileText();
     std::string RaceInfoText() const;
     bool        WriteRaceFile();
@@ -169,10 +182,7 @@ public:
     bool          CreateRenderTargets();
 
     // What the tests and the drawing read.
-    struct Settings {
-        int timeOfDay = 1, weather = 0, timer = 0, raceType = 7, opponents = 0, laps = 1;
-        int carA = 0, carB = 0, pedestrians = 0, traffic = 0;
-    };
+    using Settings = vlRaceEditorSettings;
     const std::vector<vlRaceEditorNode>& Nodes() const { return m_nodes; }
     std::vector<vlRaceEditorNode>&       Nodes() { return m_nodes; }
     int                                  RoadNodeCount() const { return m_roadCount; }
@@ -185,8 +195,13 @@ public:
     int                                  MessageFollowUp() const { return m_followUp; }
     int                                  Step() const { return m_step; }
     const char*                          MessageText() const { return m_message; }
+    int                                  SaveErrorChoice() const { return m_saveChoice; }
     float                                Zoom() const { return m_zoom; }
     const std::string&                   EnteredName() const { return m_nameBuffer; }
+    const vlRaceEditorParameters&        Parameters() const { return m_parameters; }
+    std::vector<vlRaceEditorLine>        InformationLines() const;
+    // Where button `number` was drawn last (0 x 0 until it is drawn).
+    const vlRaceEditorRect&              ButtonRect(int number) const { return m_buttons[number]; }
     int                                  City() const { return m_city; }
 
 private:
@@ -216,10 +231,34 @@ private:
     void  UpdateName(const vlKeys& keys);
     void  UpdateOptions(const vlKeys& keys);
     void  UpdateCardWait();
+    void  UpdateSaveError(const vlKeys& keys);
+    // What waits for a save: leaving, the test race or the slot change.
+    enum AfterSave { kAfterLeave, kAfterTestRace, kAfterSlotChange };
+    // Saves, then goes on with `after`; a failed save opens the save-error prompt instead.
+    void  SaveThen(AfterSave after);
+    void  GoOnAfterSave(AfterSave after);
     void  Leave();
     void  LoadImages();
+    void  UpdateFades();
     void  DrawMap();
-    void  DrawPanels();
+    void  DrawCheckpoints();
+    void  DrawInformationPanel();
+    std::u16string ShownRaceName(const std::string& name) const;
+    void  DrawHelp();
+    void  DrawCommandMenu();
+    void  DrawStepContent(float y, int alpha);
+    void  DrawFrame(float x, float y, float width, float height, int alpha);
+    void  DrawButtonBar();
+    void  DrawMessageBoxes();
+    void  DrawCardWait();
+    void  DrawInfoOverlay();
+    void  DrawOptions();
+
+    enum Image : std::size_t { kMapImage, kCheckpointImage, kSelectImage, kDotImage, kBorderImage };
+    // Levels 0..255 by which the parts of the screen fade in and out, 5 a frame.
+    struct Fades {
+        int mapImage = 0, mapA = 0, mapB = 0, command = 0, help = 0, message = 0;
+    };
 
     int                               m_city = 0;
     const aiRailNetwork*              m_roads = nullptr;    // borrowed from the city level or m_ownRoads
@@ -242,7 +281,6 @@ private:
     int                               m_menuIndex = 0;
     int                               m_choice = 2;
     int                               m_nameRequest = 0;
-    int                               m_optionRow = 0;
     const char*                       m_message = nullptr;
     bool                              m_info = false;
     float                             m_zoom = 3.0f;
@@ -253,4 +291,11 @@ private:
     gfxTexture*                       m_target = nullptr;   // owned
     gfxTexture*                       m_depth = nullptr;    // owned, only when the target outgrows the screen
     std::vector<gfxTexture*>          m_images;              // owned
+    vlRaceEditorParameters            m_parameters;
+    std::unique_ptr<vlRaceEditorText> m_text;                // made with the images
+    std::unique_ptr<vlRaceEditorOptions> m_options;
+    vlRaceEditorRect                  m_buttons[kButtons];
+    Fades                             m_fades;
+    int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2
+    AfterSave                         m_afterSave = kAfterLeave;
 };

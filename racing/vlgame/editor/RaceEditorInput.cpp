@@ -54,6 +54,7 @@ void vlRaceEditor::Update(const vlKeys& keys)
     switch (m_mode) {
     case kModeOptions: UpdateOptions(keys); return;
     case kModeCardWait: UpdateCardWait(); return;
+    case kModeSaveError: UpdateSaveError(keys); return;
     case kModeMessage: UpdateMessage(keys); return;
     case kModeCommand: UpdateCommand(keys); return;
     case kModeHelp:
@@ -73,7 +74,8 @@ void vlRaceEditor::UpdateMap(const vlKeys& keys)
         m_zoom += kZoomStep;
     }
     if (keys.Pressed(key::kR)) {
-        m_optionRow = 0;
+        if (m_options)
+            m_options->Restart();
         Enter(kModeOptions);
         return;
     }
@@ -110,55 +112,27 @@ void vlRaceEditor::UpdateMap(const vlKeys& keys)
         SelectInDirection(kRight);
 }
 
-// The race options as rows of values: up and down choose a row, left and right change it.
+// The race options: up and down choose in the group on screen, Enter or right goes on to the
+// group the choice leads to, left back to the one before; the selection is the setting at once.
 void vlRaceEditor::UpdateOptions(const vlKeys& keys)
 {
-    enum Row { kTimeOfDay, kOrder, kLaps, kTimer, kPedestrians, kTraffic, kOpponents, kCarA, kCarB, kRows };
     if (Back(keys)) {
         ShowSettings();
         Enter(kModeMap);
         return;
     }
-    if (keys.Pressed(vlKey::kUp))
-        m_optionRow = (m_optionRow + kRows - 1) % kRows;
-    if (keys.Pressed(vlKey::kDown))
-        m_optionRow = (m_optionRow + 1) % kRows;
-    const int delta = keys.Pressed(vlKey::kRight) ? 1 : keys.Pressed(vlKey::kLeft) ? -1 : 0;
-    if (delta == 0)
-        return;
-    const auto cycle = [delta](int value, int low, int high) {
-        return value + delta > high ? low : value + delta < low ? high : value + delta;
-    };
-    Settings&  s = m_settings;
-    const bool unordered = s.raceType < 7;
-    switch (m_optionRow) {
-    case kTimeOfDay: s.timeOfDay = s.timeOfDay == 1 ? 2 : 1; break;
-    case kOrder:
-        s.raceType = (unordered ? 7 : 4) + s.timer;
-        if (s.raceType < 7)
-            s.laps = 1;
-        break;
-    case kLaps:
-        if (!unordered)
-            s.laps = cycle(s.laps, 1, 4);
-        break;
-    case kTimer:
-        s.timer = cycle(s.timer, 0, 2);
-        s.raceType = (unordered ? 4 : 7) + s.timer;
-        break;
-    case kPedestrians: s.pedestrians = s.pedestrians == 0 ? 3 : 0; break;
-    case kTraffic: s.traffic = cycle(s.traffic, 0, 3); break;
-    case kOpponents:
-        if (HasPlayerOnlyCheckpoint())
-            m_message = "RE_PlayerOnlyMessage";
-        else
-            s.opponents = cycle(s.opponents, 0, 4);
-        break;
-    case kCarA: s.carA = cycle(s.carA, 0, vlRaceRecord::kCarTableSize - 1); break;
-    case kCarB: s.carB = cycle(s.carB, 0, vlRaceRecord::kCarTableSize - 1); break;
-    default: break;
+    if (m_options) {
+        m_options->SetPlayerOnly(HasPlayerOnlyCheckpoint());
+        if (keys.Pressed(vlKey::kUp))
+            m_options->Move(vlUiFlowControl::kPreviousItem);
+        if (keys.Pressed(vlKey::kDown))
+            m_options->Move(vlUiFlowControl::kNextItem);
+        if (keys.Pressed(vlKey::kEnter) || keys.Pressed(vlKey::kRight))
+            m_options->Move(vlUiFlowControl::kNextColumn);
+        if (keys.Pressed(vlKey::kLeft))
+            m_options->Move(vlUiFlowControl::kPreviousColumn);
     }
-    RebuildPaths();
+    CopyMenuSelection();
 }
 
 void vlRaceEditor::UpdateCommand(const vlKeys& keys)
@@ -220,30 +194,23 @@ void vlRaceEditor::UpdateCommand(const vlKeys& keys)
             item = (item + vlRaceSlotTable::kSlotsPerCity - 1) % vlRaceSlotTable::kSlotsPerCity;
         if (down)
             item = (item + 1) % vlRaceSlotTable::kSlotsPerCity;
-        if (!Accept(keys))
-            return;
-        SaveRace();
-        SelectRaceSlot(m_city * vlRaceSlotTable::kSlotsPerCity + item);
-        ClearRace();
-        if (!LoadRace(vlRaceSlots().Current()))
-            ClearRace();
-        ShowSettings();
-        m_step = kStepMenu;
-        m_menuIndex = 0;
-        Enter(kModeMap);
+        if (Accept(keys))
+            SaveThen(kAfterSlotChange);
         return;
     }
-    case kStepTestRace:
-        if (keys.Pressed(vlKey::kRight))
-            m_testCar = (m_testCar + 1) % vlRaceRecord::kCarTableSize;
-        if (keys.Pressed(vlKey::kLeft))
-            m_testCar = (m_testCar + vlRaceRecord::kCarTableSize - 1) % vlRaceRecord::kCarTableSize;
-        if (Accept(keys)) {
-            SaveRace();
-            StartTestRace();
-            ClearRace();
-        }
+    case kStepTestRace: {
+        // A locked car is shown but cannot be driven.
+        if (!m_options)
+            return;
+        if (keys.Pressed(vlKey::kRight) || down)
+            m_options->StepTestCar(1);
+        if (keys.Pressed(vlKey::kLeft) || up)
+            m_options->StepTestCar(-1);
+        m_testCar = m_options->TestCar();
+        if (Accept(keys) && m_testCar >= 0)
+            SaveThen(kAfterTestRace);
         return;
+    }
     default: return;
     }
 }
@@ -281,7 +248,7 @@ void vlRaceEditor::UpdateName(const vlKeys& keys)
         m_step = kStepSlot;
         m_menuIndex = vlRaceSlots().CurrentIndex() % vlRaceSlotTable::kSlotsPerCity;
     } else if (request == 1) {
-        Leave();
+        SaveThen(kAfterLeave);
     }
 }
 
@@ -301,7 +268,7 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
             m_nameRequest = 1;
             OpenMessage(kMessageDefaultName, nullptr);
         } else {
-            Leave();
+            SaveThen(kAfterLeave);
         }
         return;
     case kMessageDefaultName:
@@ -317,7 +284,7 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
             m_step = kStepSlot;
             m_nameRequest = 0;
         } else {
-            Leave();
+            SaveThen(kAfterLeave);
         }
         return;
     default:
@@ -327,9 +294,65 @@ void vlRaceEditor::UpdateMessage(const vlKeys& keys)
     }
 }
 
+void vlRaceEditor::SaveThen(AfterSave after)
+{
+    if (SaveRace()) {
+        GoOnAfterSave(after);
+        return;
+    }
+    m_afterSave = after;
+    m_message = "IO_GenericSaveError";
+    m_saveChoice = 0;
+    Enter(kModeSaveError);
+}
+
+void vlRaceEditor::GoOnAfterSave(AfterSave after)
+{
+    switch (after) {
+    case kAfterTestRace:
+        StartTestRace();
+        ClearRace();
+        return;
+    case kAfterSlotChange:
+        SelectRaceSlot(m_city * vlRaceSlotTable::kSlotsPerCity + m_menuIndex);
+        ClearRace();
+        if (!LoadRace(vlRaceSlots().Current()))
+            ClearRace();
+        ShowSettings();
+        m_step = kStepMenu;
+        m_menuIndex = 0;
+        Enter(kModeMap);
+        return;
+    case kAfterLeave: Leave(); return;
+    }
+}
+
+// After a save that failed: retry (and go on with what waited for it), leave without the race,
+// or cancel back to the command menu.
+void vlRaceEditor::UpdateSaveError(const vlKeys& keys)
+{
+    if (keys.Pressed(vlKey::kUp))
+        m_saveChoice = (m_saveChoice + 2) % 3;
+    if (keys.Pressed(vlKey::kDown))
+        m_saveChoice = (m_saveChoice + 1) % 3;
+    if (!Accept(keys))
+        return;
+    switch (m_saveChoice) {
+    case 0: SaveThen(m_afterSave); return;
+    case 1:
+        ClearRace();
+        ExitToFrontEnd();
+        return;
+    default:
+        m_mode = kModeCommand;
+        m_step = kStepMenu;
+        return;
+    }
+}
+
+// What follows a successful save of the race when the player leaves.
 void vlRaceEditor::Leave()
 {
-    SaveRace();
     const vlMemCard* card = vlMemCard::GetInstance();
     if (card && card->IsSaveActive()) {
         m_previousMode = kModeMessage;

@@ -3,6 +3,8 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -74,8 +76,27 @@ bool vlRaceEditor::LoadRace(const vlRaceRecord& record)
     return true;
 }
 
-void vlRaceEditor::ShowSettings() const
+void vlRaceEditor::BuildMenus()
 {
+    m_options = std::make_unique<vlRaceEditorOptions>([](int car) {
+        const vlProgressManager* progress = vlProgressManager::GetInstance();
+        return !progress || progress->GetUnlocking().IsVehicleUnlocked(car);
+    });
+    const int car = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
+    m_testCar = car >= 0 && car < vlRaceRecord::kCarTableSize ? car : 0;
+    m_options->SelectTestCar(m_testCar);
+}
+
+void vlRaceEditor::CopyMenuSelection()
+{
+    if (m_options && m_options->CopySelection(m_settings))
+        RebuildPaths();
+}
+
+void vlRaceEditor::ShowSettings()
+{
+    if (m_options)
+        m_options->Show(m_settings);
     coreDisplayf("TOD: %d, weather: %d, Race Type: %d", m_settings.timeOfDay, m_settings.weather,
                  m_settings.raceType - m_settings.timer);
     coreDisplayf("laps: %d, timer: %d, peds: %d", m_settings.laps, m_settings.timer, m_settings.pedestrians);

@@ -54,7 +54,7 @@ bool SlotFileName(int slot, char* out, std::size_t size)
 
 } // namespace
 
-void vlRaceEditor::SaveRace()
+bool vlRaceEditor::SaveRace()
 {
     vlRaceSlotTable& slots = vlRaceSlots();
     slots.MarkInitialised();
@@ -62,8 +62,9 @@ void vlRaceEditor::SaveRace()
     ToRecord(record);
     slots.Set(slots.CurrentIndex(), record);
     slots.Current() = record;
-    WriteRaceFile();
-    WriteSlotFile(record);
+    const bool raceWritten = GetNumCheckpoints() < 2 || WriteRaceFile();
+    const bool slotWritten = m_city != 0 || WriteSlotFile(record);
+    return raceWritten && slotWritten;
 }
 
 std::string vlRaceEditor::RaceFileText()

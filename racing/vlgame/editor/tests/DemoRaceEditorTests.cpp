@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSpace = 57, kRight = 205, kUp = 200, kDown = 208, kE = 18, kR = 19, kB = 48;
+constexpr int kSpace = 57, kRight = 205, kDown = 208, kE = 18, kR = 19, kB = 48;
 constexpr int kBackspace = 14, kM = 50, kY = 21, kA = 30, kC = 46;
 
 enum class Stage { Save, Launch, Edit, Race, Done };
@@ -35,13 +35,14 @@ struct EditorRun {
     int                checkpointsBeforeRace = -1;
     unsigned           pictureFrom = 0;
     Picture            map;   // the map with its three checkpoints
+    vlRaceEditorRect   toggleButton;   // where the map's checkpoint button was drawn
     int                raceCheckpoints = -1;
 };
 EditorRun* gEditorRun = nullptr;
 
 // Three checkpoints along the first street, no opponents, the name and the test race.
 const std::vector<int> kEditorKeys = {kSpace, kRight, kSpace, kRight, kSpace,         // three checkpoints
-                                      kR,     kUp,    kUp,    kUp,    kRight, kB,     // opponents 4 -> 0
+                                      kR,     kDown,  kKeyEnter, kDown, kB,           // opponents 4 -> 0
                                       kE,     kDown,  kDown,  kDown,  kKeyEnter,    // "change the name"
                                       kBackspace, kBackspace, kBackspace, kBackspace,  // "LA 1" off
                                       kM,     kY,     kR,     kA,     kC,     kE,     kKeyEnter,
@@ -78,12 +79,14 @@ void PlayEditor()
         run->editorSeen = true;
         if (run->next == 5 && run->map.pixels.empty()) {
             run->checkpointsBeforeRace = vlRaceEditor::GetNumCheckpoints();
-            // A few frames for the last checkpoint to be drawn, then the map's picture.
+            // Frames enough for the map and its texts to fade in fully (5 levels of 255 a
+            // frame) and the moved checkpoint to shrink back, then the map's picture.
             if (run->pictureFrom == 0)
                 run->pictureFrom = PIPE.FrameCount();
-            if (PIPE.FrameCount() - run->pictureFrom < 4)
+            if (PIPE.FrameCount() - run->pictureFrom < 60)
                 break;
             run->map = BackBufferPicture();
+            run->toggleButton = editor->ButtonRect(7);
         }
         run->keys.Press(kEditorKeys[run->next++]);
         if (run->next == kEditorKeys.size())
@@ -136,6 +139,10 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
     ASSERT_FALSE(run.map.pixels.empty());
+    // The button bar keeps each drawn button's place for the mouse: a column at x = 15.
+    EXPECT_EQ(run.toggleButton.x, 15.0f);
+    EXPECT_GT(run.toggleButton.width, 0.0f);
+    EXPECT_GT(run.toggleButton.y, 400.0f);
     const std::string taken = (folder / "demo_raceeditor.tga").string();
     EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
 }

@@ -2,7 +2,6 @@
 
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/game/Keys.h"
 #include "racing/vlrace/RaceManager.h"
 
 #include <set>
@@ -10,16 +9,6 @@
 namespace {
 
 using RaceEditorSave = RaceEditorTest;
-
-// Keys held as a test says, none held before.
-class HeldKeys : public vlKeys {
-public:
-    bool Held(int key) const override { return held.count(key) != 0; }
-    std::set<int> held;
-
-protected:
-    bool WasHeld(int) const override { return false; }
-};
 
 TEST_F(RaceEditorSave, ARaceWithoutOpponentsHasNoDirectionAndNoOpponentBlock)
 {

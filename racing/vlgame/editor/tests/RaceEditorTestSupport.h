@@ -3,6 +3,7 @@
 // bounds 50 m beyond the grid, and the user-data folder inside the scratch folder.
 
 #include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/tests/UserDataTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
 #include "racing/vlgame/world/RailNetwork.h"
@@ -10,6 +11,7 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 // A tokenizer over a text that it keeps.
@@ -27,6 +29,16 @@ private:
     std::string       m_text;
     Stream*           m_stream = nullptr;
     datAsciiTokenizer m_tokenizer;
+};
+
+// Keys held as a test says, none held before.
+class HeldKeys : public vlKeys {
+public:
+    bool Held(int key) const override { return held.count(key) != 0; }
+    std::set<int> held;
+
+protected:
+    bool WasHeld(int) const override { return false; }
 };
 
 class RaceEditorTest : public UserDataTest {
@@ -56,6 +68,15 @@ protected:
         EXPECT_TRUE(editor->ReadCityBounds(bounds.Get()));
         editor->PlaceNodesOnMap(Vector2{0.0f, 20.0f});
         return *editor;
+    }
+    // One update of the editor for each key, pressed alone.
+    void Press(std::initializer_list<int> keys)
+    {
+        for (const int key : keys) {
+            HeldKeys held;
+            held.held = {key};
+            editor->Update(held);
+        }
     }
     // Puts checkpoints on the given nodes in order.
     void Place(std::initializer_list<int> nodes)

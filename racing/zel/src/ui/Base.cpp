@@ -55,6 +55,11 @@ uiBase::~uiBase()
     g_imageFolder = nullptr;
 }
 
+const char* uiBase::LanguageCode(int language)
+{
+    return kLanguageCodes[language >= 0 && language < kLanguages ? language : 0];
+}
+
 bool uiBase::IsA(const char* name) const { return std::strcmp(name, "uiBase") == 0 || uiWidget::IsA(name); }
 
 void uiBase::ReleaseRef()

@@ -26,6 +26,8 @@ public:
     ~uiBase() override;
 
     static uiBase* GetCurrent();
+    // The folder code of a language ("en", "es", ...); "en" for a number outside the table.
+    static const char* LanguageCode(int language);
 
     void ReleaseRef() override;
     void HandleEvent(uiWidget* sender, std::uint32_t id, uiEventData* payload) override;
