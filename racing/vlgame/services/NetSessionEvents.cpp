@@ -15,6 +15,7 @@
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/ui/Variable.h"
@@ -240,6 +241,8 @@ void vlNetManagerDerived::PeerLeft(int index, int reason, const std::uint16_t* n
         ShowKey(HostLeftKey(reason), index, name);
     } else {
         ShowKey(PeerLeftKey(reason), index, name);
+        if (const vlRaceManager* races = vlRaceManager::GetInstance(); races && races->GetRace())
+            races->GetRace()->PlayerQuitGame(index);
     }
     vlNetManager::PeerLeft(index, reason, name, wasHost);
     AdjustSendRate();
