@@ -1,5 +1,6 @@
 // Session events while a network race runs, between real managers on loopback: a member other
-// than the host that leaves takes its player and car out of the race on the sides that stay.
+// than the host that leaves takes its player and car out of the race on the sides that stay,
+// and the host choosing the next race closes a member's pause menu and chat entry.
 // The sides share the process's one race, so a test lets one side at a time read its socket
 // and rebuilds the race before the next side reads.
 
@@ -146,6 +147,47 @@ TEST_F(NetRaceSession, AMemberThatLeavesIsTakenOutOfTheRaceOnTheSidesThatStay)
                 EXPECT_NE(vlGetPlayer(stays), nullptr) << stays;
             }
         }
+    }
+}
+
+// The host starts loading the next race from inside the race: member one's open pause menu
+// page and its chat entry close, and its line names the host and whether the race is the same.
+TEST_F(NetRaceSession, TheHostsNextRaceClosesAMembersPauseMenuAndChatEntry)
+{
+    const struct {
+        const char* next;
+        bool        disconnectPage;   // else the pause page
+        const char* line;
+    } cases[] = {
+        {"race2", false, "host: host_selected_next_race"},
+        {"race1", true, "host: host_selected_restart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        StartRace(1);
+        VLCONFIG.mRaceConfig.SetRaceName(c.next);
+        ASSERT_TRUE(net[0]->StartPhase(PHASE_LOADING_GAME, 5000, 5000));
+        // Opened after the host's own start of the phase, which closes the host's menus.
+        vlPauseMenu& menu = *vlPauseMenu::GetInstance();
+        if (c.disconnectPage)
+            menu.ShowDisconnect(netReasonConnectionLost);
+        else
+            menu.Open(1);
+        hudHud& hud = *vlGetPlayer(1)->GetHud();
+        hud.ActivateKeyboard();
+        ASSERT_TRUE(Until({net[1].get()}, [&] { return net[1]->GetLastMessage() == std::string(c.line); }));
+        for (const vlPopup* page : {menu.GetPausePopup(), menu.GetOptionsPopup(), menu.GetThirdPopup(), menu.GetConfirmPopup()})
+            EXPECT_FALSE(page->IsOpen()) << page->GetTitle();
+        EXPECT_EQ(menu.GetOpener(), -1);
+        EXPECT_FALSE(hud.IsKeyboardActive());
+        // The next race loads on every side before another can start.
+        ASSERT_TRUE(Until({net[0].get(), net[1].get(), net[2].get()}, [&] {
+            for (auto& member : net)
+                if (member->GetPhase() != PHASE_LOADING_GAME)
+                    return false;
+            return true;
+        }));
+        VLCONFIG.mRaceConfig.SetRaceName("race1");
     }
 }
 
