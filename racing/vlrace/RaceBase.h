@@ -242,6 +242,10 @@ public:
     // Puts each present player's car on its grid place around reset position 0 (its reset
     // position from now on).
     void PlaceStartGrid();
+    // A player who left the network race: its player leaves the player manager's slot and the
+    // racer list, its car leaves the world, and the race no longer counts it as present (it
+    // neither races, finishes nor shows in the results). Slots outside 0..7 are ignored.
+    void PlayerQuitGame(int player);
     // Restarts the race: every participant's record and the teams back to their start, no one
     // finished.
     virtual void Reset();

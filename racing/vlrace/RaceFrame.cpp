@@ -53,6 +53,15 @@ void vlRaceBase::PlaceStartGrid()
     }
 }
 
+void vlRaceBase::PlayerQuitGame(int player)
+{
+    if (player < 0 || player >= kMaxPlayers)
+        return;
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->KillPlayer(player);
+    mPlayerPresent[player] = false;
+}
+
 void vlRaceBase::Reset()
 {
     for (int i = 0; i < GetParticipantCount(); ++i) {

@@ -6,12 +6,14 @@
 // socket stays bound until exit. It supplies the game's reactions to session events: the 160-
 // byte join request with the joiner's vehicle and colour, which the host's player table takes
 // (vehicle and colour outside 0 to 31 become 0; a shorter request is dropped); HOST_INFO of the
-// game's protocol only, handed to the front end's hub; the texts players see when members leave;
-// the phases of loading and playing a race; messages to show; the datagrams of the online lobby
-// service that share the socket, taken aside before any peer packet check and handed to the
-// lobby once it has started; and the rate of
-// player updates (33 ms with up to 3 members on a LAN, 66 ms up to 5, 99 ms above, 133 ms on
-// the internet). Race events and shared settings are handled in NetRaceEvents.cpp. A
+// game's protocol only, handed to the front end's hub; the texts players see when members leave
+// (a member other than the host that leaves a race takes its player and car out of it on every
+// side that stays); the phases of loading and playing a race (the host choosing the next race
+// from inside one closes each side's pause menu and chat entry); messages to show; the
+// datagrams of the online lobby service that share the socket, taken aside before any peer
+// packet check and handed to the lobby once it has started; and the rate of player updates
+// (33 ms with up to 3 members on a LAN, 66 ms up to 5, 99 ms above, 133 ms on the internet).
+// Race events and shared settings are handled in NetRaceEvents.cpp. A
 // PLAYER_DAMAGE goes to the host, which sends it back to its player's side and on to the others;
 // a received one is checked (its decoder's checks, then the racer must be a player with a car)
 // before that car applies it.
@@ -141,6 +143,8 @@ private:
     // True when this machine applies it.
     bool TakeFlagEvent(netPacket& packet, int sender, int player, int clockAt, const char* what);
     void ApplyRaceConfig(const std::uint8_t* p);
+    // The local player's chat entry, when it is open, closes.
+    void CloseLocalChat();
     // The host left a race this member plays: its chat entry closes, the race pauses here and
     // the pause menu shows why.
     void StopRaceForLostHost(int reason);

@@ -15,6 +15,7 @@
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/ui/Variable.h"
@@ -218,11 +219,16 @@ void vlNetManagerDerived::PeerJoined(int index)
     AdjustSendRate();
 }
 
-void vlNetManagerDerived::StopRaceForLostHost(int reason)
+void vlNetManagerDerived::CloseLocalChat()
 {
     if (vlPlayer* player = vlGetPlayer(VLCONFIG.mLoadedRaceConfig.LocalPlayer()))
         if (hudHud* hud = player->GetHud())
             hud->DeactivateKeyboard();
+}
+
+void vlNetManagerDerived::StopRaceForLostHost(int reason)
+{
+    CloseLocalChat();
     if (vlGameState* game = vlGameState::GetInstance())
         game->PostRequest(kRequestPauseLocal);
     if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
@@ -240,6 +246,8 @@ void vlNetManagerDerived::PeerLeft(int index, int reason, const std::uint16_t* n
         ShowKey(HostLeftKey(reason), index, name);
     } else {
         ShowKey(PeerLeftKey(reason), index, name);
+        if (const vlRaceManager* races = vlRaceManager::GetInstance(); races && races->GetRace())
+            races->GetRace()->PlayerQuitGame(index);
     }
     vlNetManager::PeerLeft(index, reason, name, wasHost);
     AdjustSendRate();
@@ -255,6 +263,10 @@ void vlNetManagerDerived::OnPhaseStarting(int phase)
     const bool          custom = next.mCustomRaceSlot != vlRaceConfig::kNoSlot;
     const bool          same = custom ? next.mCustomRaceSlot == played.mCustomRaceSlot
                                       : std::strcmp(next.mRaceName, played.mRaceName) == 0;
+    // The race this side played ends here: its menus and an open chat entry go.
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->CloseOthers(nullptr);
+    CloseLocalChat();
     ShowKey(same ? "host_selected_restart" : "host_selected_next_race", 0, GetPeerName(0));
 }
 
