@@ -3,7 +3,8 @@
 // plays), a new game begins on "Demo/Town" (the hero, the second ready-made character since the
 // player has none of their own, on lit ground, the fog of war pushed back around him), the hero
 // walks to the crypt door, which opens, and through it onto "Demo/Crypt",
-// where the patrolling goblins see and attack him; he strikes one down and it drops its loot.
+// where the patrolling goblins see and attack him; he strikes one down and it drops its loot, and
+// goes back up the stairs in the crypt's west to the town.
 // The hero's walks and blows stand in for the player's clicks, which no screen turns into orders
 // yet. Time is the headless back end's virtual clock and the random generators are seeded, so
 // the screenshots taken at fixed moments equal the kept ones (their digests in
@@ -23,6 +24,7 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/rules/CharacterScriptActions.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
@@ -258,11 +260,21 @@ SRun DemoAdventure::Play()
     Screenshot(run, "Loot");
     Game().Resume(false);
 
+    // Back west, the door at the head of the stairs opens; through its doorway the party climbs
+    // to the town and stands in front of the crypt door.
+    WalkHeroTo(demo::kCryptStairsDoorX, demo::kCryptStairsDoorY + 80, 200);
+    auto* stairs = static_cast<CEntityAnimated*>(FindPart(Map(), demo::kCryptStairsDoor));
+    EXPECT_TRUE(stairs && FramesUntil(20, [&] { return std::string(stairs->GetCurrentSequenceName()) == "Open"; }));
+    WalkHeroTo(demo::kCryptStairsDoorX, demo::kCryptStairsDoorY - 2, 100);
+    EXPECT_TRUE(FramesUntil(20, [&] { return std::string(Map().GetName()) == demo::kTownMap; }));
+    EXPECT_STREQ(Map().GetName(), demo::kTownMap);
+    EXPECT_LT(Distance(Hero(), 1000, 360), 40.0f) << "the party arrives at the steps of the crypt door";
+
     delete GetGame();
     return run;
 }
 
-TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootTheSameWayTwice)
+TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootAndBackTheSameWayTwice)
 {
     const SRun first = Play();
     EXPECT_EQ(first.loot, "Loot/Healing Draught") << "the seeded loot";

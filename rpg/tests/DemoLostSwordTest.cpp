@@ -7,13 +7,16 @@
 // the crypt door, clicks walk him to it and through it onto "Demo/Crypt". There the goblins come
 // for him one at a time as he walks east: a click on each attacks it until it falls and drops its
 // seeded loot; a click on the chest in the east gives him the smith's sword, and the third goblin,
-// by the chest, falls the same way. F9 quick saves and the script closes the program.
+// by the chest, falls the same way. Back west, the door in the wall by the stairs takes him up
+// to the town, in front of the crypt door; a click on the smith, and his first reply ("Here it
+// is.") hands the sword over, completing the quest for the reward of 50 gold. F9 quick saves in
+// the town and the script closes the program.
 // The same script run at the same time in a second fresh game folder gives the same screenshots
 // and the same saved bytes but for the wall clock's date and time of the save (the virtual clock
 // and the seeded random numbers make the run repeat); a second QURN run loads the quick save from
-// the main menu's load window, and the save, loaded by this process, holds the gold, the goods,
-// the sword and the quest where the script left them. The screenshots at the checkpoints are
-// kept as digests in tests/data/LostSwordScreens.txt.
+// the main menu's load window, and the save, loaded by this process, holds the town, the gold,
+// the goods and the completed quest where the script left them. The screenshots at the
+// checkpoints are kept as digests in tests/data/LostSwordScreens.txt.
 
 #include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -61,8 +64,8 @@ constexpr int kSettlePasses = 40;                         // the view coming to 
 constexpr float kDraughtPrice = 22.0f;                    // 1.5 times its value of 15, rounded half to even
 
 // The checkpoints' screenshots, by name, in the order the script takes them.
-const char* const kCheckpoints[] = {"Smith",           "QuestTaken", "Bought",      "Crypt",
-                                    "GoblinDown", "SecondGoblinDown", "SwordTaken", "CryptCleared"};
+const char* const kCheckpoints[] = {"Smith",      "QuestTaken",   "Bought",     "Crypt",    "GoblinDown", "SecondGoblinDown",
+                                    "SwordTaken", "CryptCleared", "BackInTown", "Returned", "QuestDone"};
 
 class DemoLostSword : public DemoProgramTest {
 protected:
@@ -115,6 +118,24 @@ protected:
         shot("SwordTaken");
         walk(597, 112, 200);
         shot("CryptCleared");
+        // Back west to the door in the wall by the stairs, which opens as he comes near; its
+        // doorway takes him up only when he steps into it a second time.
+        walk(10, 211, 0);
+        scroll("Left");
+        script.Wait(320);
+        walk(170, 74, 90);
+        walk(170, 160, 40);
+        walk(170, 74, 60);
+        // In the town, in front of the crypt door: he sets off west while the pointer in the
+        // window's top left corner scrolls the view to the smith; a click on him, who takes his
+        // sword back with reply 1 and pays the reward.
+        walk(20, 150, 0);
+        script.Hover(0, 0).Wait(110).Hover(400, 300).Wait(30);
+        shot("BackInTown");
+        walk(demo::kSmithX, demo::kSmithY + 5, 160);
+        shot("Returned");
+        script.Click(kFirstReplyX, kFirstReplyY).Wait(20);
+        shot("QuestDone");
         script.Key("F9").Wait(10);
         return script.Close();
     }
@@ -187,32 +208,19 @@ TEST_F(DemoLostSword, TheAdventurePlayedByClicksRepeatsAndItsQuickSaveLoadsInASe
     ExpectDigestsMatch(shots, "LostSwordScreens.txt", "qurn-lost-sword-");
 
     LoadQuickSave();
-    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kCryptMap);
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
     const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);
-    EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice) << "the smith's advance less the draught";
+    EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice + demo::kSmithReward)
+        << "the smith's advance less the draught, and his reward";
     EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u);
     EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 1u) << "the town's first load gave it";
-    EXPECT_EQ(CountNamed(*inventory, "Smith's Sword"), 1u) << "the chest gave it";
+    EXPECT_EQ(CountNamed(*inventory, "Smith's Sword"), 0u) << "handed over to the smith";
     const CQuestStatusManager* quests = GetQuestStatusManager();
     ASSERT_NE(quests, nullptr);
-    const std::uint32_t questIndex = GetQuestList().FindIndexByName(demo::kQuest, 0);
-    const CQuestStatus* quest = quests->FindQuestStatus(questIndex);
+    const CQuestStatus* quest = quests->FindQuestStatus(GetQuestList().FindIndexByName(demo::kQuest, 0));
     ASSERT_NE(quest, nullptr) << "the quest was taken on";
-    EXPECT_EQ(quest->GetStatusCode(), 0u) << "active";
-    EXPECT_TRUE(quest->IsCurrentState(ReturnState(questIndex))) << "the sword found";
-    int fallen = 0, loot = 0;
-    for (const char* name : {"Goblin 1", "Goblin 2", "Goblin 3"})
-        if (const auto* goblin = dynamic_cast<const CEntityDestructable*>(Find(name))) fallen += goblin->GetHitPoints() == 0.0f;
-    EXPECT_EQ(fallen, 3);
-    CObjectList all;
-    const RECT everywhere{0, 0, 1024, 768};
-    Game().GetCurrentActiveLayer()->GetSortList().AreaQuery(all, &everywhere, 0, 0, 0, 0);
-    for (std::uint32_t i = 0; i < all.GetCount(); ++i)
-        if (const auto* part = dynamic_cast<const CEntityBase*>(static_cast<CLayerPart*>(all[i])))
-            loot += std::string(part->GetModelName()).rfind("Loot/", 0) == 0 && std::string(part->GetName()) != demo::kCryptChest;
-    all.Clear();
-    EXPECT_EQ(loot, 3) << "each fallen goblin's loot lies on the ground";
+    EXPECT_EQ(quest->GetStatusCode(), 2u) << "completed";
 }
 
 // The smith's conversation and the crypt's chest in this process, as the clicks run them: the

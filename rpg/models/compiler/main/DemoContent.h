@@ -23,6 +23,11 @@ inline constexpr const char* kCryptMap       = "Demo/Crypt";
 inline constexpr const char* kTownStart      = "Start Here";
 inline constexpr const char* kCryptArrival   = "Crypt Stairs";
 inline constexpr const char* kCryptDoor      = "Crypt Door";
+// The way back: the door at the head of the crypt's stairs, in its west, whose doorway takes the
+// party up to the town's "Crypt Door Steps", just in front of the crypt door.
+inline constexpr const char* kCryptStairsDoor = "Stairs Door";
+inline constexpr const char* kTownFromCrypt   = "Crypt Door Steps";
+inline constexpr int kCryptStairsDoorX = 170, kCryptStairsDoorY = 198;
 inline constexpr const char* kStartupSong    = "Demo Theme.ogg";
 // Two small maps for level swapping: a gate on "Demo/A" and a way to "Demo/B", which A's party
 // takes with A written to its temporary file; B's arrival is "Player1", A's way back "From B".

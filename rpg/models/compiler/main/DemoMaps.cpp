@@ -4,10 +4,13 @@
 //   north-east, lit warm around the square and the door. New games start at "Start Here"; the
 //   map's first load gives the hero ("Player1") a short sword, plays the welcome voice-over and
 //   starts the quest "Lost Sword". Coming near the door opens it; stepping into the open doorway
-//   takes the party down to the crypt. The trader stands on the square (DemoTrade.cpp).
+//   takes the party down to the crypt, and the way back up ends at "Crypt Door Steps" in front
+//   of it. The trader stands on the square (DemoTrade.cpp).
 // - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
 //   three goblins patrol and a chest in the east holds the smith's sword; the party arrives at
-//   "Crypt Stairs" in the west. The smith stands in the town's north-west (DemoDialogs.cpp).
+//   "Crypt Stairs" in the west. North of it a door in the wall opens as the party comes near,
+//   and its doorway takes it back up to the town. The smith stands in the town's north-west
+//   (DemoDialogs.cpp).
 // - "Demo/A" and "Demo/B": two small greens for level swapping. On A the gate opens when the
 //   party comes near; the way in the south-east takes it to B's "Player1", and A is not expected
 //   back soon ("unlikely soon": it is written to its temporary file and unloaded).
@@ -161,6 +164,27 @@ void WriteTownAutoMap()
 
 std::string Affiliation(const char* point) { return DemoLine("Point of interest affiliation", point); }
 
+// A door of the crypt door's model standing at (x, y), the region `approach` 80 pixels south of
+// it, which opens the door as a player character comes within 110 pixels, and the region
+// `doorway` in its opening, which runs `through` (the way to another map) when a player
+// character comes within `reach` pixels of it.
+std::string DoorWay(const char* door, const char* approach, const char* doorway, int x, int y, float reach,
+                    const std::string& through)
+{
+    return DemoLevelPart("CEntityAnimated", DemoLine("Name", door) + DemoLine("Model", "Crypt Door") +
+                                                DemoLine("Position X", std::to_string(x)) +
+                                                DemoLine("Position Y", std::to_string(y)) +
+                                                DemoActivity({DemoObject("CDoorAI", "")})) +
+           Region(approach, x, y + 80, 8, {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", door)))}) +
+           Region(doorway, x, y - 2, 4, {TouchTrigger(reach, through)});
+}
+
+// The way from one map to a place of another.
+std::string WayTo(const char* map, const char* place)
+{
+    return DemoObject("CRelocateAction", DemoLine("New Map Name", map) + DemoLine("New Location", place));
+}
+
 void WriteTown()
 {
     constexpr int kWidth = kTownWidth, kHeight = kTownHeight;
@@ -179,16 +203,10 @@ void WriteTown()
                                                                            DemoLine("Inventory Item To Give", "Items/Short Sword"))) +
                                        DemoNested("Action", DemoObject("CPlayVOAction", DemoLine("VO", "Demo/Town/Welcome.ogg"))) +
                                        DemoNested("Action", DemoSmithTalkAction()))));
-    const std::string descend =
-        DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kCryptMap) + DemoLine("New Location", demo::kCryptArrival));
-    const std::string parts =
-        Region(demo::kTownStart, 560, 560, 8) +
-        DemoLevelPart("CEntityAnimated", DemoLine("Name", demo::kCryptDoor) + DemoLine("Model", "Crypt Door") +
-                                    DemoLine("Position X", "1000") + DemoLine("Position Y", "300") +
-                                    DemoActivity({DemoObject("CDoorAI", "")})) +
-        Region("Door Approach", 1000, 380, 8,
-               {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kCryptDoor)))}) +
-        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)}) + DemoTradeParts() + DemoSmithPart();
+    const std::string parts = Region(demo::kTownStart, 560, 560, 8) +
+                              DoorWay(demo::kCryptDoor, "Door Approach", "Crypt Stairs Down", 1000, 300, 18,
+                                      WayTo(demo::kCryptMap, demo::kCryptArrival)) +
+                              Region(demo::kTownFromCrypt, 1000, 360, 8) + DemoTradeParts() + DemoSmithPart();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           Affiliation("Town") + DemoNested("First Load Action", firstLoad) +
@@ -247,8 +265,13 @@ void WriteCrypt()
             tint = AddLight(tint, x, y, tx, ty, 190, {210, 150, 90}, 0.75f);
         return tint;
     };
-    const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) + Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) +
-                              Wall(0, 192, 96, 608) + Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
+    // The door stands against the north wall, so a hero walking up to it stops at its foot: the
+    // doorway reaches that far.
+    const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) +
+                              DoorWay(demo::kCryptStairsDoor, "Stairs Approach", "Crypt Stairs Up", demo::kCryptStairsDoorX,
+                                      demo::kCryptStairsDoorY, 30, WayTo(demo::kTownMap, demo::kTownFromCrypt)) +
+                              Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) + Wall(0, 192, 96, 608) +
+                              Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
                 MapRecord(kWidth, kHeight,
                           Affiliation("Crypt") + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
