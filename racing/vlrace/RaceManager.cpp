@@ -163,12 +163,13 @@ void vlRaceManager::UpdatePauseInput()
         return;
     const bool paused = game->IsSimPaused();
     const int  player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
-    // The cars' inputs do not run while the simulation is paused, nor past the results, where the
-    // cars stand and read no device: the player's control is read here, once a frame, so that
-    // neither the pause key nor the pause menu's keys (the race-over page's among them) are
-    // judged on the state of the last running frame.
+    // The cars' inputs do not run while the simulation is paused, nor past an offline race's
+    // results, where the cars stand and read no device: the player's control is read here, once a
+    // frame, so that neither the pause key nor the pause menu's keys (the race-over page's among
+    // them) are judged on the state of the last running frame.
+    const bool standing = !config.mNetworkRace && vlRaceStateNow().state >= vlRaceStateDerived::kResults;
     if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
-        if (paused || (vlRaceStateNow().state >= vlRaceStateDerived::kResults && !p->GetInput()->ReadsDevices()))
+        if (paused || (standing && !p->GetInput()->ReadsDevices()))
             p->GetInput()->Control().Update();
     // A page over the pause page (the confirmation) takes the keys while paused.
     if (paused && menu->GetConfirmPopup() && menu->GetConfirmPopup()->IsOpen())
