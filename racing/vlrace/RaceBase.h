@@ -204,6 +204,9 @@ public:
     // Opens "tune/race/<city>/<race>.rac" and parses it; false when it cannot be opened. With a
     // target race, the start position and the countdown lengths go to the target.
     bool Load(const char* city, const char* race, vlRaceBase* target);
+    // Whether "tune/race/<city>/<race>.rac" opens and begins with a known race type: the cheap
+    // check by which the front end offers only races that can load. Reads the first two words.
+    static bool FileReads(const char* city, const char* race);
     // The race editor's test race: the race file it wrote into the user-data folder; false when
     // there is none or it is longer than a race file can be.
     bool LoadFromEditor();

@@ -8,6 +8,7 @@
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"
@@ -214,6 +215,21 @@ bool vlRaceBase::Load(const char* city, const char* race, vlRaceBase* target)
     const bool loaded = Load(tokenizer, target);
     file->Close();
     return loaded;
+}
+
+bool vlRaceBase::FileReads(const char* city, const char* race)
+{
+    char    folder[64];
+    Stream* file = race && RaceFolder(city, folder, sizeof folder) ? OpenRaceData(folder, race, "rac") : nullptr;
+    if (!file)
+        return false;
+    datAsciiTokenizer tokenizer(race, file);
+    char              type[64] = "";
+    if (tokenizer.CheckIToken("racetype", true))
+        tokenizer.GetToken(type, sizeof type);
+    file->Close();
+    // Looked up without the loader's lookup, which stops the program on a name it does not know.
+    return vlFindName(vlRaceTypeNames, type) >= 0;
 }
 
 bool vlRaceBase::Load(datAsciiTokenizer& t, vlRaceBase* target)

@@ -129,13 +129,29 @@ void vlRaceManager::Update()
         });
 }
 
+bool vlRaceManager::PauseKeyPressed(vlPlayer& player)
+{
+    vehInput* input = player.GetInput();
+    return (ioKeyDown(kEscapeKey) && !ioKeyWasDown(kEscapeKey)) || (input && input->Control().IsNewlyPressed(vlControl::PAUSE));
+}
+
 bool vlRaceManager::PausePressed(int player)
 {
     vlPlayer* p = vlGetPlayer(player);
-    vehInput* input = p ? p->GetInput() : nullptr;
     if (!p || (p->GetCarState() != 0 && p->GetCarState() != 1))
         return false;
-    return (ioKeyDown(kEscapeKey) && !ioKeyWasDown(kEscapeKey)) || (input && input->Control().IsNewlyPressed(vlControl::PAUSE));
+    return PauseKeyPressed(*p);
+}
+
+bool vlRaceManager::LeaveResults(int player)
+{
+    vlPlayer*           p = vlGetPlayer(player);
+    vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    if (!p || !state || vlRaceStateNow().state != vlRaceStateDerived::kResults)
+        return false;
+    if (PauseKeyPressed(*p) && !vlGetTransitionState().active)
+        state->Request(vlRaceStateDerived::kRaceOver);
+    return true;
 }
 
 void vlRaceManager::UpdatePauseInput()
@@ -147,14 +163,18 @@ void vlRaceManager::UpdatePauseInput()
         return;
     const bool paused = game->IsSimPaused();
     const int  player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
-    // The cars' inputs do not run while the simulation is paused: the player's control is read
-    // here, once a frame, so that neither the pause key that paused nor the pause menu's keys
-    // are judged on the state of the last running frame.
-    if (paused)
-        if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
+    // The cars' inputs do not run while the simulation is paused, nor past an offline race's
+    // results, where the cars stand and read no device: the player's control is read here, once a
+    // frame, so that neither the pause key nor the pause menu's keys (the race-over page's among
+    // them) are judged on the state of the last running frame.
+    const bool standing = !config.mNetworkRace && vlRaceStateNow().state >= vlRaceStateDerived::kResults;
+    if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
+        if (paused || (standing && !p->GetInput()->ReadsDevices()))
             p->GetInput()->Control().Update();
     // A page over the pause page (the confirmation) takes the keys while paused.
     if (paused && menu->GetConfirmPopup() && menu->GetConfirmPopup()->IsOpen())
+        return;
+    if (!paused && !config.mNetworkRace && LeaveResults(player))
         return;
     if (!PausePressed(player) || vlGetTransitionState().active)
         return;

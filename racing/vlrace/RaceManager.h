@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class vlPlayer;
+
 class vlRaceManager {
 public:
     // Makes the global instance with the race of the configured race type.
@@ -34,7 +36,9 @@ public:
     // race's rules and, for a race with a clock, its time limits. The pause key (Escape or the
     // player's PAUSE action) of player 0, or of the network-local player, while its car is
     // driving or held at the start: running, before everyone has finished, it pauses the game
-    // and opens the pause menu; paused, only the player who opened the pause page resumes.
+    // and opens the pause menu; paused, only the player who opened the pause page resumes. On an
+    // offline race's results, where the cars no longer drive, the same key goes on to the race-over
+    // page (replay, restart, the front end): the results alone lead nowhere.
     void Update();
 
     vlRaceBase* GetRace() const { return m_race.get(); }
@@ -42,6 +46,11 @@ public:
 private:
     vlRaceManager();
     static bool PausePressed(int player);
+    // The pause key of the player, whatever its car does.
+    static bool PauseKeyPressed(vlPlayer& player);
+    // On an offline race's results: the pause key requests the race-over state; true when the
+    // results were showing (the key is then taken).
+    static bool LeaveResults(int player);
     void        UpdatePauseInput();
 
     std::unique_ptr<vlRaceBase> m_race;   // null for a race type outside 0..13

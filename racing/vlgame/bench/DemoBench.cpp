@@ -58,8 +58,8 @@ constexpr int    kRaceFrames = 600;   // ten seconds of the race, from the start
 constexpr int    kBlinkFrames = 30;   // the diagram changes layout every half second
 constexpr int    kGasKey = 200;       // the up arrow
 // Where the player's car is put at the start signal to break props: on the start street facing
-// the lamp at x = 181 on its far side, 16 m away.
-constexpr float  kBreakerX = 181.0f, kBreakerZ = 100.0f;
+// the lamp at x = 163 on its far side, 16 m away.
+constexpr float  kBreakerX = 163.0f, kBreakerZ = 100.0f;
 
 // The demo's game files in a scratch folder of the benchmark's own, which it runs in.
 struct DemoFolder {

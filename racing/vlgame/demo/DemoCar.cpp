@@ -68,8 +68,11 @@ void vlAddDemoCar(vlDemoFiles& files)
 {
     const std::string car = kDemoCar;
     const float hullLo[3] = {-0.9f, 0.0f, -2.0f}, hullHi[3] = {0.9f, 1.2f, 2.0f};
-    // The bound: the hull's box, from the ground up to the cabin's roof.
-    files["bound/" + car + "_bound.bnd"] = vlDemoBoxBound(hullLo, hullHi);
+    // The bound: the hull's box, from the ground up to the cabin's roof. Its weight sits low, at
+    // the wheels' axles: at the box's middle the car rolled over in any corner taken briskly, and
+    // the computer's drivers, who take them at 20 m/s, spent their race on the roof.
+    const float cg[3] = {0.0f, kWheelY, 0.0f};
+    files["bound/" + car + "_bound.bnd"] = vlDemoBoxBound(hullLo, hullHi, cg);
     // The same body at every level: opponents, loaded without the high levels, draw the
     // one-piece medium body near and the low one far.
     for (const char* level : {"_body_h", "_body_one_m", "_body_l"})

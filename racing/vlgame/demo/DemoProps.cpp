@@ -1,7 +1,8 @@
 // The demo city's breakable props, with the bounds, archetypes and models they stand on and are
-// drawn with: on the start street's far side ahead of the grid, where the race's first picture
-// sees them, three lamps that break loose (BREAK archetypes of impact threshold 10) and a sign
-// that falls apart into its board and its post; along the lap's streets out of that picture, a
+// drawn with: on the start street's far side ahead of the grid, short of the first corner where
+// the opponents swing wide, three lamps that break loose (BREAK archetypes of impact threshold 10)
+// and a sign that falls apart into its board and its post, the farthest lamp and the sign in the
+// race's first picture; along the lap's streets out of that picture, a
 // fourth lamp on the last street's driving line, 15 m before the lap's last corner, which a car
 // steering for that corner knocks over, and two hydrants beside the driving line (BREAK as well). The
 // race file places two more lamps of its own along the street at x = 390.
@@ -83,9 +84,10 @@ void vlAddDemoProps(vlDemoFiles& files)
                         "  part 0 { name: sign_board offset: 0 0.5 0 }\n"
                         "  part 1 { name: sign_post offset: 0 -0.5 0 } }\n"
                         "prop_template hydrant { animation: 0 numparts: 0 }\n";
-    for (const float x : {172.0f, 181.0f, 190.0f})
+    // Well before the corner, where the opponents swing wide.
+    for (const float x : {154.0f, 163.0f, 172.0f})
         props += Prop("lamp", x, 2.0f, kSideZ);
-    props += Prop("sign", 177.0f, 1.0f, kSideZ);
+    props += Prop("sign", 168.0f, 1.0f, kSideZ);
     props += Prop("lamp", kDemoRouteLamp[0], 2.0f, kDemoRouteLamp[1]);
     props += Prop("hydrant", 115.0f, 0.4f, 160.0f);
     props += Prop("hydrant", 150.0f, 0.4f, 185.0f);

@@ -17,9 +17,15 @@ std::string vlDemoPivotBytes(const vlDemoFrame& frame)
     return bytes;
 }
 
-std::string vlDemoBoxBound(const float lo[3], const float hi[3])
+std::string vlDemoBoxBound(const float lo[3], const float hi[3], const float* cg)
 {
-    std::string text = "version: 1.10\ntype: geometry\nverts: 8\nmaterials: 0\nedges: 12\npolys: 6\n";
+    std::string text = "version: 1.10\ntype: geometry\nverts: 8\n";
+    if (cg) {
+        char line[96];
+        std::snprintf(line, sizeof line, "cg: %g %g %g\n", double(cg[0]), double(cg[1]), double(cg[2]));
+        text += line;
+    }
+    text += "materials: 0\nedges: 12\npolys: 6\n";
     for (int k = 0; k < 8; ++k) {
         char line[96];
         std::snprintf(line, sizeof line, "v %g %g %g\n", double(k & 1 ? hi[0] : lo[0]), double(k & 2 ? hi[1] : lo[1]),

@@ -14,5 +14,6 @@ constexpr vlDemoFrame vlDemoPlace(float x, float y, float z) { return {{1, 0, 0,
 constexpr vlDemoFrame vlDemoPlaceFacingBack(float x, float y, float z) { return {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, x, y, z}; }
 
 std::string vlDemoPivotBytes(const vlDemoFrame& frame);
-// A box between two corners as a closed GEOMETRY bound.
-std::string vlDemoBoxBound(const float lo[3], const float hi[3]);
+// A box between two corners as a closed GEOMETRY bound; with `cg`, its body's centre of gravity
+// there (otherwise the box's middle).
+std::string vlDemoBoxBound(const float lo[3], const float hi[3], const float* cg = nullptr);

@@ -12,6 +12,7 @@
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/Control.h"
+#include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -253,6 +254,12 @@ void vlFeMainMenu::CreateArcadeRaceGroups(int city)
         const int race = list.races[i];
         if (race < 0 || race >= data.raceCount)
             continue;
+        // A race whose file is missing or damaged is not offered: it could not load.
+        if (!vlRaceBase::FileReads(vlNameOf(vlCityNames, city), data.raceNames[race].c_str())) {
+            coreWarningf("vlFeMainMenu::CreateArcadeRaceGroups(): race '%s' does not read, left out",
+                         data.raceNames[race].c_str());
+            continue;
+        }
         const int type = data.races[race].raceType;
         if (type == 0) {
             auto* item = new vlUiFlowControl::Item("CM_Arcade_Cruise_Race");

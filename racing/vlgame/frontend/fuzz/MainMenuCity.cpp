@@ -2,11 +2,14 @@
 // any kind, arcade and battle lists and hookmen with race lists, all taken from the bytes; the
 // hub builds the main menu over them (its rows and their sync), then the rest of the input
 // moves the form, changes selections and syncs it again. Every row of the flow's path must be
-// the successor of the row above it.
+// the successor of the row above it. Every race has a file that reads, so that the menu offers the
+// races the bytes list.
 // Inputs up to 2 KiB: three cities' tables and a thousand moves.
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
@@ -50,6 +53,12 @@ void FillCity(vlCityData::City& city, Bytes& in)
     }
 }
 
+void WriteRaceFiles(const std::string& folder)
+{
+    for (int r = 0; r < vlCityData::kMaxRaces; ++r)
+        std::ofstream(folder + "/race" + std::to_string(r) + ".rac") << "racetype cp_ordered\n";
+}
+
 void CheckPath(const vlUiFlowControl& flow)
 {
     const vlUiFlowControl::Path& path = flow.GetCurrentPath();
@@ -62,7 +71,9 @@ void CheckPath(const vlUiFlowControl& flow)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     coreSetOutputMask(0);
-    HubFuzzSetUp("vl-frontend-mainmenucity-fuzz");
+    const PrivateScratchFolder& folder = HubFuzzSetUp("vl-frontend-mainmenucity-fuzz");
+    static const bool written = (WriteRaceFiles(folder.Path().string()), true);
+    (void)written;
     datClock::Reset();
     datClock::SetFixedFrameTime(1.0f / 30.0f);
     vlFeHUB::FirstBuild() = false;

@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,8 @@ protected:
         for (int i = 0; i < 9; ++i) {
             city.raceNames[i] = names[i];
             city.races[i].raceType = types[i];
+            // Its file, which the menu reads before it offers the race.
+            Write(std::string("tune/race/losangeles/") + names[i] + ".rac", "racetype cp_ordered\n");
         }
         vlHookman& arcade = city.hookmen[vlCityData::kArcadeGroup];
         arcade.raceCount = 4;
@@ -141,6 +146,24 @@ TEST_F(MainMenuTest, TheFormFollowsTheCityData)
     argParseString("vl2 -nonet");
     OnMainMenu();
     EXPECT_EQ(Values(Rows().first.Get()), (std::vector<std::int32_t>{kFeCareer, kFeArcade, kFeRaceEditor, 4}));
+}
+
+// A race whose file is missing, cut short or names no known race type cannot load: the arcade
+// rows leave it out and say so, and offer the rest.
+TEST_F(MainMenuTest, TheArcadeRowsOfferNoRaceWhoseFileDoesNotRead)
+{
+    std::filesystem::remove(folder / "tune/race/losangeles/la_a.rac");
+    Write("tune/race/losangeles/la_b.rac", "");
+    Write("tune/race/losangeles/la_sprint.rac", "racetype no_such_type\n");
+    OnMainMenu();
+    EXPECT_EQ(Rows().arcadeRaces[0].Get(), nullptr);
+    EXPECT_EQ(Values(Rows().raceType[0].Get()).front(), kFeCruise);
+    for (const char* race : {"la_a", "la_b", "la_sprint"})
+        EXPECT_TRUE(Printed(std::string("race '") + race + "' does not read, left out")) << race;
+
+    Write("tune/race/losangeles/la_b.rac", "RaceType CP_ORDERED NumOfLaps 2\n");
+    OnMainMenu();
+    EXPECT_EQ(Values(Rows().arcadeRaces[0].Get()), (std::vector<std::int32_t>{3}));
 }
 
 TEST_F(MainMenuTest, ACityWithOnlyACruiseStartsItsRaceTypesWithTheCruise)

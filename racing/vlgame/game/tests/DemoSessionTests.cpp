@@ -6,8 +6,8 @@
 // list, the main menu, the car row, the race under way and the main menu back from it) equal the
 // kept ones. The second start (drawing nothing, to keep the long race cheap) finds the save listed
 // first and loads it, walks the menu to the race again and drives it round both laps over the
-// finish line. (The results come only once every opponent has finished, and in this walk the
-// second opponent sticks on its second lap, so the results are left to the scripted demo race.)
+// finish line; once both opponents have finished too the results show, and the pause key, the
+// race-over page's "exit to the front end" and its "yes" bring the player back to the main menu.
 
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/config/CityData.h"
@@ -29,6 +29,7 @@
 #include "platform/win32/headless/Headless.h"
 
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ constexpr int kTitleFrames = 60;
 constexpr int kSettleFrames = 30, kCarRowFrames = 240;
 // Racing frames before the race's picture (and the pause of the first start).
 constexpr int kRaceFrames = 90;
+// Frames the results are shown before the pause key.
+constexpr int kResultFrames = 60;
 
-enum class Stage { Title, Save, Menu, CarRow, Race, Pause, Exit, Back, Done };
+enum class Stage { Title, Save, Menu, CarRow, Race, Results, Pause, Exit, Back, Done };
 enum Shot { kTitle, kSaves, kMenu, kCarRow, kRace, kBack, kShots };
 // The kept pictures, and how many pixels of each may differ: where the cars stand in the race
 // rests on the last bits of the maths library, which picks its routines by processor, so the race
@@ -56,7 +59,7 @@ constexpr KeptShot kKept[kShots] = {{"demo_session_title", 0}, {"demo_session_sa
 
 struct SessionRun {
     // The first start takes the pictures and leaves the race by the pause menu; the second loads
-    // the save and races over the finish line.
+    // the save, races over the finish line and leaves the results by the race-over page.
     bool               pictures = true;
     Stage              stage = Stage::Title;
     KeyPresser         keys;
@@ -107,7 +110,8 @@ void WalkToTheDemoCar(SessionRun& run, vlFeHUB& hub)
 }
 
 // One frame of the race, driven by the arrow keys: the first start takes its picture and pauses it,
-// the second drives on until the player has crossed the finish line.
+// the second drives on until the player has crossed the finish line, then lets go of the keys
+// and waits for the results.
 void Drive(SessionRun& run)
 {
     const int state = vlRaceStateNow().state;
@@ -117,12 +121,12 @@ void Drive(SessionRun& run)
         run.raceName = VLCONFIG.mRaceConfig.mRaceName;
         run.playerCar = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
     }
-    // Past the line the player lets go of the keys, and the run ends.
     vlRaceBase* race = vlRaceManager::GetInstance() ? vlRaceManager::GetInstance()->GetRace() : nullptr;
     if (race && race->GetProgress(0).finished) {
         run.finished = true;
         run.driver.Release();
-        run.stage = Stage::Done;
+        if (state == vlRaceStateDerived::kResults)
+            run.stage = Stage::Results;
         return;
     }
     run.driver.Step(vlGetPlayer(0)->GetMatrix());
@@ -177,6 +181,12 @@ void PlaySession()
     case Stage::Race:
         Drive(*run);
         break;
+    case Stage::Results:
+        if (run->wait.Done(kResultFrames)) {
+            run->keys.Press(kKeyPause);
+            run->stage = Stage::Exit;
+        }
+        break;
     case Stage::Pause:   // once the load veil, which holds the keys, is lifted
         if (!vlGetTransitionState().active) {
             run->keys.Press(kKeyPause);
@@ -202,7 +212,7 @@ void PlaySession()
 
 class DemoSession : public DemoFrontEndPictureFolder {};
 
-TEST_F(DemoSession, TitleSaveMenusAndDemoSprintLookAsKeptAndASecondStartLoadsTheSaveAndRacesOverTheLineAndBack)
+TEST_F(DemoSession, TitleSaveMenusAndDemoSprintLookAsKeptAndASecondStartLoadsTheSaveRacesToTheResultsAndBack)
 {
     SessionRun run;
     run.save.atSaveList = [&run](vlFeSavegameSelect&) {
@@ -238,7 +248,7 @@ TEST_F(DemoSession, TitleSaveMenusAndDemoSprintLookAsKeptAndASecondStartLoadsThe
     }
 
     // The next start lists the save first and its Enter loads it on the way to the main menu; the
-    // race is driven over the finish line this time.
+    // race is driven over the finish line this time, to its results and from them to the menu.
     ResetForRun();
     vlFeHUB::FirstBuild() = true;
     d3dSelectDriver("memory");
@@ -260,7 +270,15 @@ TEST_F(DemoSession, TitleSaveMenusAndDemoSprintLookAsKeptAndASecondStartLoadsThe
     EXPECT_TRUE(again.saveActive);
     EXPECT_EQ(again.raceName, kDemoRace);
     EXPECT_TRUE(again.finished);
-    EXPECT_NE(RaceStatesEntered().find("Racing FirstFinished"), std::string::npos) << RaceStatesEntered();
+    const std::string states = RaceStatesEntered();
+    EXPECT_NE(states.find("Racing FirstFinished AllFinished"), std::string::npos) << states;
+    EXPECT_NE(states.find(" Results RaceOver"), std::string::npos) << states;
+    // Every racer, the player and both opponents, has a row with its time.
+    const std::string results = console.substr(0, console.find("from Results to RaceOver"));
+    for (const char* racer : {"0", "1", "2"})
+        EXPECT_TRUE(std::regex_search(results, std::regex(std::string(R"(Result [123]: racer )") + racer + ", time ")))
+            << "racer " << racer << " unplaced in:\n" << results;
+    EXPECT_EQ(again.stackAfterRace, (std::vector<std::int32_t>{eStackBottom, eTitleScreen, eMainMenu}));
     EXPECT_EQ(MissingFileLines(console), "");
 }
 

@@ -37,7 +37,7 @@
 namespace {
 
 constexpr int kPauseKey = 25;   // the keyboard's default pause key
-constexpr int kDownKey = 208;
+constexpr int kDownKey = 208, kEnterKey = 28;
 
 class RaceStatesInGame : public RaceInGameTest {
 protected:
@@ -204,6 +204,46 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
     EXPECT_EQ(Machine().PendingCount(), 0);
 }
 
+// An offline race's results lead nowhere by themselves: there the pause key goes on to the race-over
+// page, whose keys are heard although the cars stand and read no device, and whose "exit to the
+// front end" and "yes" leave for the front end.
+TEST_F(RaceStatesInGame, AtTheResultsThePauseKeyOpensTheRaceOverPageWhoseKeysLeadToTheFrontEnd)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({60});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    MoveCarTo(60.0f);
+    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
+    vlGetTransitionState().active = false;
+    const auto press = [this](int key) {
+        di8Headless().Key(key, true);
+        ioUpdate();
+        Frame();
+        di8Headless().Key(key, false);
+        ioUpdate();
+        Frame();
+    };
+    press(kPauseKey);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRaceOver) << RaceStatesEntered();
+    const vlPopup* page = vlPauseMenu::GetInstance()->GetPausePopup();
+    ASSERT_TRUE(page->IsOpen());
+    EXPECT_STREQ(page->GetTitle(), "Race Over");
+    EXPECT_FALSE(Machine().IsSimPaused());
+
+    for (int presses = 0; page->GetSelection() != page->FindRow("GE_EXIT_TO_FE") && presses < page->RowCount(); ++presses)
+        press(kDownKey);
+    ASSERT_EQ(page->GetSelection(), page->FindRow("GE_EXIT_TO_FE"));
+    press(kEnterKey);
+    const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
+    ASSERT_TRUE(question->IsOpen());
+    for (int presses = 0; question->GetSelection() != question->FindRow("Yes") && presses < question->RowCount(); ++presses)
+        press(kDownKey);
+    press(kEnterKey);
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+}
+
 // The sprint with a loaded save game that asks to be saved at the race's end, in a user-data
 // folder where its file cannot be replaced (a folder stands in its place). Each frame runs the
 // save game's pass and the race's save display as the main loop and its draw do.
@@ -262,7 +302,6 @@ protected:
     std::optional<std::string> savedConfig;
 };
 
-constexpr int kEnterKey = 28;
 constexpr int kRightKey = 205;
 
 TEST_F(SaveAtRaceEnd, AFailedSaveAsksRetryOrCancelAndBothAnswersLeadOn)
