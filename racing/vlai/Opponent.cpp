@@ -164,6 +164,7 @@ bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& e
     m_brain->PostInit();
     if (aiVehInput* input = Input())
         input->SetLineMode(m_brain->raceLineMode);
+    SetCompetitor(entry.competitor != 0);
 
     if (vlCarAIInfo* info = sim->GetAIInfo()) {
         float* const fields[vlRaceOpponentDef::kCarAiInfoCount] = {
@@ -701,6 +702,12 @@ void aiOpponent::OnFollowEvent(FollowEvent event, int player)
             return;
         }
     }
+}
+
+void aiOpponent::SetCompetitor(bool competitor)
+{
+    if (GetCar())
+        GetCar()->competitor = competitor ? 1 : 0;
 }
 
 void aiOpponent::OnPoliceEvent(PoliceEvent event)

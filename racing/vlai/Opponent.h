@@ -159,6 +159,7 @@ public:
     void     OnPoliceEvent(PoliceEvent event) override;
     // The career's hookman and the ride's speech and music, and the player's abilities.
     void     OnFollowEvent(FollowEvent event, int player) override;
+    void     SetCompetitor(bool competitor) override;
     int      PlayerCount() const override;
     int      ObstacleCount() const override;
     // The car's own reset (damage, simulation state) and a fresh stuck detector.

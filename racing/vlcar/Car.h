@@ -66,6 +66,9 @@ public:
     std::uint8_t opponent = 0;
     std::uint8_t damageFromPlayersOnly = 0;
     std::uint8_t deactivated = 0;
+    // Whether the car competes for places; the opponent AI writes it (a hookman waiting while
+    // another leads a ride does not).
+    std::uint8_t competitor = 1;
 
 private:
     void LayTracks();

@@ -151,7 +151,10 @@ protected:
 
 TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
 {
-    WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + Opponent(-24.0f, 0.0f, "0"), 2);
+    // The second racer does not compete for places.
+    std::string second = Opponent(-24.0f, 0.0f, "0");
+    second.insert(second.find(" numPersonality"), " NonCompetitorAI");
+    WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + second, 2);
     aiOpponentManager* opponents = EnterRace(2);
     ASSERT_NE(opponents, nullptr);
     ASSERT_TRUE(opponents->Opponent(0).HasCar());
@@ -178,9 +181,11 @@ TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
     EXPECT_GE(first.Controller()->RaceState().PassTime(), 0.0f);
     EXPECT_EQ(first.Stuck().Current(), aiStuckDetector::kNone);
 
-    // The AI cars carry their opponent index apart from the players'.
+    // The AI cars carry their opponent index apart from the players', and their entry's
+    // competitor flag.
     for (int i = 0; i < 2; ++i) {
         const vlCar& car = *opponents->Opponent(i).GetCar();
+        EXPECT_EQ(car.competitor, i == 0 ? 1 : 0);
         EXPECT_EQ(car.opponent, 1);
         EXPECT_EQ(car.playerIndex, i);
         EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
