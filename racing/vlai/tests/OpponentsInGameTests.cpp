@@ -16,6 +16,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -287,6 +288,54 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     EXPECT_EQ(racer.ReallyStuckCount(), 0);
     phLevel::GetCurrent()->DeleteObject(&wall);
     wall.SetArchetype(nullptr);
+}
+
+TEST_F(OpponentsInGame, ARacersWreckIsPutBackOnItsRouteByItsAiAndAnIdleOnesStandsUpWhereItLies)
+{
+    // The first racer drives its route; the second waits idle at its start all race.
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
+    WriteRaceCarTune();
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    aiOpponent& racer = opponents->Opponent(0);
+    aiOpponent& idle = opponents->Opponent(1);
+    idle.Controller()->SetState(aiBrain::kIdle, 0);
+    for (int frame = 0; frame < 60 * 4; ++frame)
+        Frame();
+    ASSERT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    ASSERT_GT(racer.Position().x, 30.0f);   // past its first intersection
+
+    // Both cars blow up: each lies crashed while its damage timer runs.
+    vlDamageEvent explode;
+    explode.explode = 1;
+    for (aiOpponent* opponent : {&racer, &idle})
+        opponent->GetCar()->GetCarDamage()->ApplyDamageEvent(explode, VEC3_ZERO);
+    const Vector3 wreck = racer.Position(), idleWreck = idle.Position();
+    EXPECT_TRUE(racer.RecoversOwnWreck());
+    EXPECT_FALSE(idle.RecoversOwnWreck());
+    int frames = 0;
+    while (racer.GetCar()->GetCarSim()->GetState() == vlCarSim::kCrashed && frames < 60 * 5) {
+        Frame();
+        ++frames;
+    }
+    const float delay = racer.GetCar()->GetCarDamage()->DamageOutDelay * 0.5f;
+    EXPECT_NEAR(frames / 60.0f, delay, 2.0f / 60.0f);
+
+    // The racer's AI repaired it and put it back where its route last passed an intersection,
+    // upright, and it drives on; the idle car stood up where it lay by itself.
+    EXPECT_EQ(racer.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_EQ(racer.GetCar()->GetCarDamage()->total, 0.0f);
+    EXPECT_GT(aiGround::Distance(racer.Position(), wreck), 5.0f);
+    EXPECT_GT(racer.GetCar()->GetMatrix()->b.y, 0.99f);
+    const Vector3 back = racer.Position();
+    for (int frame = 0; frame < 60 * 2; ++frame)
+        Frame();
+    EXPECT_GT(aiGround::Distance(racer.Position(), back), 10.0f);
+    EXPECT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    EXPECT_EQ(idle.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_LT(aiGround::Distance(idle.Position(), idleWreck), 1.0f);
 }
 
 // With a game heap, so that the replay's buffer gets its full budget.
