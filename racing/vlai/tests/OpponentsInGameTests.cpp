@@ -290,6 +290,46 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     wall.SetArchetype(nullptr);
 }
 
+TEST_F(OpponentsInGame, ARacerPennedInIsReallyStuckAfterFourTriesAndIsPutBackAtItsStartDriving)
+{
+    // Walls round the racer's start on all four sides: every way out stays blocked.
+    WriteRace(Opponent(-12.0f, 0.0f, "0"), 1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    const struct {
+        Vector3 lo, hi;
+    } sides[] = {{{-8.5f, 0.0f, -4.0f}, {-7.5f, 3.0f, 4.0f}},   {{-16.5f, 0.0f, -4.0f}, {-15.5f, 3.0f, 4.0f}},
+                 {{-16.5f, 0.0f, -4.0f}, {-7.5f, 3.0f, -3.0f}}, {{-16.5f, 0.0f, 3.0f}, {-7.5f, 3.0f, 4.0f}}};
+    phInst pen[4];
+    for (int i = 0; i < 4; ++i) {
+        pen[i].SetArchetype(BoxArchetype(sides[i].lo, sides[i].hi, 0));
+        pen[i].OwnMatrix().Identity();
+        phLevel::GetCurrent()->AddFixedObject(&pen[i]);
+    }
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    aiOpponent& racer = opponents->Opponent(0);
+    const Vector3 start = racer.Position();
+    int frames = 0;
+    for (; racer.ReallyStuckCount() == 0 && frames < 60 * 40; ++frames)
+        Frame();
+    // Four episodes of a stuck car, each 1.5 s to notice and 2 s to try its way out.
+    EXPECT_EQ(racer.ReallyStuckCount(), 1) << console;
+    EXPECT_GE(frames, 60 * 10);
+    // It never passed an intersection: back at its start, upright, with its simulation reset
+    // and a fresh drive of the Race state.
+    EXPECT_LT(aiGround::Distance(racer.Position(), start), 1.0f);
+    EXPECT_GT(racer.GetCar()->GetMatrix()->b.y, 0.99f);
+    EXPECT_EQ(racer.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kNone);
+    EXPECT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    for (phInst& wall : pen) {
+        phLevel::GetCurrent()->DeleteObject(&wall);
+        wall.SetArchetype(nullptr);
+    }
+}
+
 TEST_F(OpponentsInGame, ARacersWreckIsPutBackOnItsRouteByItsAiAndAnIdleOnesStandsUpWhereItLies)
 {
     // The first racer drives its route; the second waits idle at its start all race.
