@@ -347,11 +347,13 @@ TEST_F(OpponentsInGame, ARacersWreckIsPutBackOnItsRouteByItsAiAndAnIdleOnesStand
     ASSERT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
     ASSERT_GT(racer.Position().x, 30.0f);   // past its first intersection
 
-    // Both cars blow up: each lies crashed while its damage timer runs.
-    vlDamageEvent explode;
-    explode.explode = 1;
-    for (aiOpponent* opponent : {&racer, &idle})
-        opponent->GetCar()->GetCarDamage()->ApplyDamageEvent(explode, VEC3_ZERO);
+    // Both cars crash, wrecked: each lies crashed while its damage timer runs.
+    for (aiOpponent* opponent : {&racer, &idle}) {
+        vlCarDamage& damage = *opponent->GetCar()->GetCarDamage();
+        damage.total = damage.MaxDamage;
+        damage.recoveryTimer = damage.DamageOutDelay * 0.5f;
+        opponent->GetCar()->GetCarSim()->SetState(vlCarSim::kCrashed);
+    }
     const Vector3 wreck = racer.Position(), idleWreck = idle.Position();
     EXPECT_TRUE(racer.RecoversOwnWreck());
     EXPECT_FALSE(idle.RecoversOwnWreck());
