@@ -188,7 +188,7 @@ TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
     EXPECT_EQ(helicopter.Target().x, -10.0f);
 }
 
-TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamAtTheLitPoint)
+TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamThroughTheLitPoint)
 {
     helicopter.SetPosition({200.0f, 40.0f, 0.0f});
     Fly(120);
