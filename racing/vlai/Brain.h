@@ -146,6 +146,8 @@ public:
     // player's abilities.
     enum FollowEvent : int { kFollowSignalled, kFollowLost };
     virtual void OnFollowEvent(FollowEvent, int /*player*/) {}
+    // The car's competitor flag: whether it competes for places.
+    virtual void SetCompetitor(bool) {}
 };
 
 // The car's power-up state as the brain reads it.

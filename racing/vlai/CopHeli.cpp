@@ -111,7 +111,7 @@ void aiCopHeli::Frame(float dt)
     }
     Search();
     Update(dt);
-    m_looks.Show(m_position, m_direction, m_speed, m_lightHit);
+    m_looks.Show(m_position, m_direction, m_speed, m_beamEnd);
 }
 
 void aiCopHeli::Search()

@@ -75,6 +75,8 @@ public:
     const Vector3& Target() const { return m_target; }
     const Vector3& AimPoint() const { return m_aim; }
     const Vector3& LightHit() const { return m_lightHit; }
+    // Where the beam ends: a quarter past the aim point.
+    const Vector3& BeamEnd() const { return m_beamEnd; }
     float          SweepRadius() const { return m_sweepRadius; }
     int            Tracked() const { return m_tracked; }
     bool           Reported() const { return m_reported != 0; }

@@ -58,7 +58,7 @@ aiCopHeliLooks::~aiCopHeliLooks()
     gfxModel::Release(m_model);
 }
 
-void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& lightHit)
+void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd)
 {
     m_body.LookAt(position, position + direction);
     const float lean = speed * kLeanPerSpeed, cosine = std::cos(lean), sine = std::sin(lean);
@@ -66,9 +66,9 @@ void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, flo
     m_body.c = back * cosine + up * sine;
     m_body.b = up * cosine - back * sine;
 
-    const float length = (lightHit - position).Mag();
+    const float length = (beamEnd - position).Mag();
     if (length > kShortestBeam) {
-        m_beam.LookAt(position, lightHit);
+        m_beam.LookAt(position, beamEnd);
         m_beam.a.Scale(kBeamSpread * length);
         m_beam.b.Scale(kBeamSpread * length);
         m_beam.c.Scale(length);

@@ -3,8 +3,9 @@
 // is drawn in the city's lit opaque pass at a matrix that looks along the flight and leans the
 // nose down with speed (0.75 rad at 111.76 m/s); drawing the body in a view also queues its
 // searchlight cone, the model "searchlight_cone" under the lamp settings "searchlight", from
-// the helicopter to where the light meets the world, so every view that draws the helicopter
-// draws its beam. The rotor, the looping sound "helicopter:helicopter" of the bank "helicopter",
+// the helicopter to the beam's end past the aim point, so every view that draws the helicopter
+// draws its beam. The lamp lights what the city drew inside the cone, so the cone reaches
+// through the lit ground rather than stopping on it. The rotor, the looping sound "helicopter:helicopter" of the bank "helicopter",
 // plays in the traffic volume group, heard from 80 to 240 m, while the helicopter flies.
 //
 // Owned by its helicopter; the models are loaded once and released with it, the bank is held
@@ -31,15 +32,14 @@ public:
     aiCopHeliLooks(const aiCopHeliLooks&) = delete;
     aiCopHeliLooks& operator=(const aiCopHeliLooks&) = delete;
 
-    // The body where the helicopter flies, the beam towards the light's hit point, the rotor
-    // playing there.
-    void Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& lightHit);
+    // The body where the helicopter flies, the beam to its end, the rotor playing there.
+    void Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd);
     // Neither drawn nor heard.
     void Hide();
 
     const Matrix34& Body() const { return m_body; }
-    // The lamp's frame: at the helicopter, its -z towards the light's hit point, scaled to the
-    // beam's length.
+    // The lamp's frame: at the helicopter, its -z towards the beam's end, scaled to the beam's
+    // length.
     const Matrix34& Beam() const { return m_beam; }
     bool            Shown() const { return m_drawable.IsActive(); }
     const sndControl3D* Rotor() const { return m_rotor.get(); }

@@ -69,6 +69,8 @@ bool aiFollowController::GetRoutePoint(Vector3& point)
 void aiFollowController::PreThink(const aiBrainCar& car, const aiBrainFrame& frame)
 {
     WatchForPolice(car, frame.dt);
+    if (Owner() != nullptr)
+        Owner()->SetCompetitor(IsCompetitor());
     if (m_followed >= 0 && m_ride != kWaiting)
         KeepUp(car, frame.dt);
     else if (m_ride == kWaiting)

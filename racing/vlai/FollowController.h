@@ -5,6 +5,8 @@
 // point's reach in the last 5 s keeps the ride from starting, and then no follow car answers a
 // signal until the next reset (one waiting flag shared by all follow cars). Once riding, a
 // player more than 200 m away for 5 s loses the ride; the ride is over when the route is.
+// Each frame it tells its car whether it competes for places: always once engaged, while
+// waiting only as long as no follow car has taken a signal.
 //
 // The race file gives the ride route and may give a lead-in route before it: then the signal
 // sends the car along the lead-in (driving to the start) and the ride begins where the lead-in

@@ -10,6 +10,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
@@ -164,6 +165,7 @@ bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& e
     m_brain->PostInit();
     if (aiVehInput* input = Input())
         input->SetLineMode(m_brain->raceLineMode);
+    SetCompetitor(entry.competitor != 0);
 
     if (vlCarAIInfo* info = sim->GetAIInfo()) {
         float* const fields[vlRaceOpponentDef::kCarAiInfoCount] = {
@@ -506,9 +508,47 @@ void aiOpponent::UpdateWaitingForStart(float dt, float raceClock)
     StepDriver(dt);
 }
 
+bool aiOpponent::RecoversOwnWreck() const
+{
+    return (m_class == kClassRacer || m_class == kClassFollow) && m_brain != nullptr &&
+           m_brain->CurrentState() == m_brain->State(aiBrain::kRace);
+}
+
+void aiOpponent::PutBackOnRoute(bool wreck)
+{
+    vlCarSim* sim = GetCar()->GetCarSim();
+    // Where the route last passed an intersection, upright and facing the car's way on the
+    // ground; or the start.
+    Matrix34 pose;
+    if (m_haveRespawn != 0) {
+        const Matrix34 m = *GetCar()->GetMatrix();
+        pose.MakeUprightFacing({0.0f, 1.0f, 0.0f}, m.c, -m.b);
+        pose.d = m_respawn;
+    } else {
+        sim->GetStartMatrix(pose);
+    }
+    if (wreck)
+        ResetCar();
+    else
+        sim->Reset();
+    PlaceCar(pose, VEC3_ZERO);
+    if (vlNitro* nitro = sim->GetNitro())
+        nitro->SetCharges(std::max(nitro->Charges(), nitro->NitrosMax));
+    m_brain->ResetDriving();
+}
+
 void aiOpponent::Update(float dt, float raceClock, float difficulty)
 {
-    if (!GetCar() || GetCar()->GetCarSim()->GetState() != vlCarSim::kDriving)
+    if (!GetCar())
+        return;
+    // A wreck the car leaves to its AI: repaired and put back on the route once its timer ends.
+    const vlCarSim*    sim = GetCar()->GetCarSim();
+    const vlCarDamage* damage = GetCar()->GetCarDamage();
+    if (sim->GetState() == vlCarSim::kCrashed && RecoversOwnWreck() && (damage == nullptr || damage->recoveryTimer <= 0.0f)) {
+        PutBackOnRoute(true);
+        return;
+    }
+    if (sim->GetState() != vlCarSim::kDriving)
         return;
     m_raceClock = raceClock;
     if (m_race != nullptr && m_race->router != nullptr && Position().y < m_race->router->Minimum().y - 10.0f) {
@@ -537,18 +577,9 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         m_lastTeleportCount = count;
     }
 
-    if (m_class == kClassRacer && reallyStuck && m_stuck.TakeReallyStuck()) {
+    if ((m_class == kClassRacer || m_class == kClassFollow) && reallyStuck && m_stuck.TakeReallyStuck()) {
         ++m_reallyStuckCount;
-        // Put back where the route last passed an intersection, or at the start.
-        Matrix34 pose = m;
-        if (m_haveRespawn != 0)
-            pose.d = m_respawn;
-        else
-            GetCar()->GetCarSim()->GetStartMatrix(pose);
-        PlaceCar(pose, VEC3_ZERO);
-        if (vlNitro* nitro = GetCar()->GetCarSim()->GetNitro())
-            nitro->SetCharges(std::max(nitro->Charges(), nitro->NitrosMax));
-        m_brain->ResetDriving();
+        PutBackOnRoute(false);
         return;
     }
 
@@ -701,6 +732,12 @@ void aiOpponent::OnFollowEvent(FollowEvent event, int player)
             return;
         }
     }
+}
+
+void aiOpponent::SetCompetitor(bool competitor)
+{
+    if (GetCar())
+        GetCar()->competitor = competitor ? 1 : 0;
 }
 
 void aiOpponent::OnPoliceEvent(PoliceEvent event)

@@ -135,6 +135,10 @@ public:
     int                  TeleportTally() const { return m_teleportTally; }
     // How often the car was put back because it was really stuck.
     int                  ReallyStuckCount() const { return m_reallyStuckCount; }
+    // A racer or follow car driving its route (the Race state) gets its own car out: when it
+    // is really stuck, and when it crashed, once the wreck's timer has run out. The car leaves
+    // such a wreck to it instead of standing it up where it lies.
+    bool                 RecoversOwnWreck() const;
     bool                 AiResourcesOpen() const { return m_aiResources.IsLoaded(); }
     // A car the police no longer pursue nor count: crashed, waiting or finished.
     static bool          OutOfAction(const vlCarSim& sim);
@@ -159,6 +163,7 @@ public:
     void     OnPoliceEvent(PoliceEvent event) override;
     // The career's hookman and the ride's speech and music, and the player's abilities.
     void     OnFollowEvent(FollowEvent event, int player) override;
+    void     SetCompetitor(bool competitor) override;
     int      PlayerCount() const override;
     int      ObstacleCount() const override;
     // The car's own reset (damage, simulation state) and a fresh stuck detector.
@@ -220,6 +225,10 @@ private:
     // Off the road beyond an edge and away from every rail: the target moves back onto the road.
     void RecoverFromRoadEdge();
     void RecoveryDriving(float dt);
+    // A really stuck car, or a wreck (repaired first), is reset and placed where its route
+    // last passed an intersection (the start before that), with its nitro topped up and a
+    // fresh drive.
+    void PutBackOnRoute(bool wreck);
     void ApplyControls();
     void StepDriver(float dt);
     void Measure(float dt);

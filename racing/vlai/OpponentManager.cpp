@@ -60,6 +60,15 @@ void aiOpponentManager::Destroy()
 
 aiOpponentManager* aiOpponentManager::GetInstance() { return g_manager; }
 
+bool aiOpponentManager::RecoversOwnWreck(const vlCar& car)
+{
+    // An opponent's car carries its opponent index.
+    if (g_manager == nullptr || car.opponent == 0 || car.playerIndex >= g_manager->Count())
+        return false;
+    const aiOpponent& owner = g_manager->Opponent(car.playerIndex);
+    return owner.GetCar() == &car && owner.RecoversOwnWreck();
+}
+
 int aiOpponentManager::TeamOf(int teamMode, int players, int index, int count)
 {
     if (teamMode == kTeamMelee)

@@ -50,6 +50,9 @@ public:
     int         RotationIndex() const { return m_rotation; }
     int         HelicopterCount() const { return static_cast<int>(m_helicopters.size()); }
     aiCopHeli&  Helicopter(int i) { return *m_helicopters[static_cast<std::size_t>(i)]; }
+    // Whether the running race's opponent AI gets this crashed opponent car out itself
+    // (aiOpponent::RecoversOwnWreck); false for a player's car and without opponents.
+    static bool RecoversOwnWreck(const vlCar& car);
     // The team of an opponent (1 or 2) by the race configuration's team mode.
     static int  TeamOf(int teamMode, int players, int index, int count);
 

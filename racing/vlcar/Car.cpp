@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
@@ -190,8 +191,8 @@ void vlCar::Recover()
     const bool timerDone = !damage || damage->recoveryTimer <= 0.0f;
     switch (sim->GetState()) {
     case vlCarSim::kCrashed:
-        // An opponent stays crashed while its AI holds it; no opponent AI exists yet.
-        if (!timerDone)
+        // An opponent whose AI gets its wreck out itself stays crashed until the AI does.
+        if (!timerDone || (opponent && aiOpponentManager::RecoversOwnWreck(*this)))
             return;
         sim->SetState(vlCarSim::kDriving);
         if (damage)

@@ -6,7 +6,8 @@
 // Its per-frame Update (last in the vehicle manager's pass) lays tyre tracks, adds the extra
 // gravity of a car in the air, steps the power-up state and runs the recovery side of the
 // simulation's state machine: crashed and wiped-out cars stand up when the damage model's
-// wipeout timer ends, and a motorcycle lying on its side wipes out. Deactivate takes the car out
+// wipeout timer ends (an opponent's wreck that its AI gets out itself is left to it), and a
+// motorcycle lying on its side wipes out. Deactivate takes the car out
 // of the level, the vehicle manager and its model type's drawing; a car still listed there is removed when destroyed.
 // Main thread only; nothing allocates per frame.
 
@@ -66,6 +67,9 @@ public:
     std::uint8_t opponent = 0;
     std::uint8_t damageFromPlayersOnly = 0;
     std::uint8_t deactivated = 0;
+    // Whether the car competes for places; the opponent AI writes it (a hookman waiting while
+    // another leads a ride does not).
+    std::uint8_t competitor = 1;
 
 private:
     void LayTracks();

@@ -188,7 +188,7 @@ TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
     EXPECT_EQ(helicopter.Target().x, -10.0f);
 }
 
-TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamAtTheLitPoint)
+TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamThroughTheLitPoint)
 {
     helicopter.SetPosition({200.0f, 40.0f, 0.0f});
     Fly(120);
@@ -203,13 +203,14 @@ TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamAtTheLitPoint)
     EXPECT_NEAR(body.b.Dot(body.c), 0.0f, 1e-4f);
     EXPECT_EQ((body.d - helicopter.Position()).Mag(), 0.0f);
 
-    // The beam runs from the helicopter to the lit point, 0.1333 of its length wide at the end.
+    // The beam runs from the helicopter through the lit point to its end, 0.1333 of its length
+    // wide there.
     const Matrix34& beam = helicopter.Looks().Beam();
-    const float     length = (helicopter.LightHit() - helicopter.Position()).Mag();
-    ASSERT_GT(length, 1.0f);
+    const float     length = (helicopter.BeamEnd() - helicopter.Position()).Mag();
+    ASSERT_GT(length, (helicopter.LightHit() - helicopter.Position()).Mag());
     Vector3 end;
     beam.Transform(Vector3{0.0f, 0.0f, -1.0f}, end);
-    EXPECT_NEAR((end - helicopter.LightHit()).Mag(), 0.0f, 1e-3f * length);
+    EXPECT_NEAR((end - helicopter.BeamEnd()).Mag(), 0.0f, 1e-3f * length);
     EXPECT_NEAR(beam.a.Mag(), 0.13333334f * length, 1e-3f * length);
 }
 

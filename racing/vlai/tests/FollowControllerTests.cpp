@@ -13,7 +13,9 @@ namespace {
 
 struct FollowOwner : aiTestOwner {
     void OnFollowEvent(FollowEvent event, int player) override { followEvents.push_back({event, player}); }
+    void SetCompetitor(bool value) override { competitor = value ? 1 : 0; }
     std::vector<std::pair<FollowEvent, int>> followEvents;
+    int                                      competitor = -1;   // the car's flag as last written
 };
 
 struct Follow {
@@ -48,8 +50,10 @@ TEST(FollowController, LeadsASignallingPlayerAndLosesHimAfterFiveSecondsAt250m)
     EXPECT_TRUE(f.controller->IsWaiting());
     EXPECT_TRUE(aiFollowController::Waiting());
     EXPECT_STREQ(f.controller->CurrentState()->GetName(), "PatrolRoute");
-    // Near but silent, then signalling from too far or too high: still waiting.
+    // Near but silent, then signalling from too far or too high: still waiting, and competing
+    // while no follow car leads a ride.
     f.Frame();
+    EXPECT_EQ(f.owner.competitor, 1);
     f.Player().signalling = true;
     f.Player().position = {0.0f, 0.0f, 60.0f};
     f.Frame();
@@ -103,14 +107,17 @@ TEST(FollowController, PoliceNearOrNoRideRouteKeepTheRideFromStarting)
     watched.Frame();
     EXPECT_TRUE(watched.controller->IsWaiting());
     EXPECT_FALSE(aiFollowController::Waiting());
+    EXPECT_EQ(watched.owner.competitor, 1);   // written before the signal was taken
     watched.owner.obstacles.pop_back();
     for (int frame = 0; frame < 60; ++frame)
         watched.Frame();
     EXPECT_FLOAT_EQ(watched.controller->PoliceTimer(), 0.0f);
     EXPECT_TRUE(watched.controller->IsWaiting());   // the police have gone, the flag stays clear
+    EXPECT_EQ(watched.owner.competitor, 0);          // waiting with the flag clear: not competing
     watched.controller->Reset();
     watched.Frame();
     EXPECT_EQ(watched.controller->Ride(), aiFollowController::kRiding);
+    EXPECT_EQ(watched.owner.competitor, 1);
 
     // No ride route: a signal finishes it.
     Follow routeless(false);

@@ -16,6 +16,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -151,7 +152,10 @@ protected:
 
 TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
 {
-    WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + Opponent(-24.0f, 0.0f, "0"), 2);
+    // The second racer does not compete for places.
+    std::string second = Opponent(-24.0f, 0.0f, "0");
+    second.insert(second.find(" numPersonality"), " NonCompetitorAI");
+    WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + second, 2);
     aiOpponentManager* opponents = EnterRace(2);
     ASSERT_NE(opponents, nullptr);
     ASSERT_TRUE(opponents->Opponent(0).HasCar());
@@ -178,9 +182,11 @@ TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
     EXPECT_GE(first.Controller()->RaceState().PassTime(), 0.0f);
     EXPECT_EQ(first.Stuck().Current(), aiStuckDetector::kNone);
 
-    // The AI cars carry their opponent index apart from the players'.
+    // The AI cars carry their opponent index apart from the players', and their entry's
+    // competitor flag.
     for (int i = 0; i < 2; ++i) {
         const vlCar& car = *opponents->Opponent(i).GetCar();
+        EXPECT_EQ(car.competitor, i == 0 ? 1 : 0);
         EXPECT_EQ(car.opponent, 1);
         EXPECT_EQ(car.playerIndex, i);
         EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
@@ -282,6 +288,96 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     EXPECT_EQ(racer.ReallyStuckCount(), 0);
     phLevel::GetCurrent()->DeleteObject(&wall);
     wall.SetArchetype(nullptr);
+}
+
+TEST_F(OpponentsInGame, ARacerPennedInIsReallyStuckAfterFourTriesAndIsPutBackAtItsStartDriving)
+{
+    // Walls round the racer's start on all four sides: every way out stays blocked.
+    WriteRace(Opponent(-12.0f, 0.0f, "0"), 1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    const struct {
+        Vector3 lo, hi;
+    } sides[] = {{{-8.5f, 0.0f, -4.0f}, {-7.5f, 3.0f, 4.0f}},   {{-16.5f, 0.0f, -4.0f}, {-15.5f, 3.0f, 4.0f}},
+                 {{-16.5f, 0.0f, -4.0f}, {-7.5f, 3.0f, -3.0f}}, {{-16.5f, 0.0f, 3.0f}, {-7.5f, 3.0f, 4.0f}}};
+    phInst pen[4];
+    for (int i = 0; i < 4; ++i) {
+        pen[i].SetArchetype(BoxArchetype(sides[i].lo, sides[i].hi, 0));
+        pen[i].OwnMatrix().Identity();
+        phLevel::GetCurrent()->AddFixedObject(&pen[i]);
+    }
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    aiOpponent& racer = opponents->Opponent(0);
+    const Vector3 start = racer.Position();
+    int frames = 0;
+    for (; racer.ReallyStuckCount() == 0 && frames < 60 * 40; ++frames)
+        Frame();
+    // Four episodes of a stuck car, each 1.5 s to notice and 2 s to try its way out.
+    EXPECT_EQ(racer.ReallyStuckCount(), 1) << console;
+    EXPECT_GE(frames, 60 * 10);
+    // It never passed an intersection: back at its start, upright, with its simulation reset
+    // and a fresh drive of the Race state.
+    EXPECT_LT(aiGround::Distance(racer.Position(), start), 1.0f);
+    EXPECT_GT(racer.GetCar()->GetMatrix()->b.y, 0.99f);
+    EXPECT_EQ(racer.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kNone);
+    EXPECT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    for (phInst& wall : pen) {
+        phLevel::GetCurrent()->DeleteObject(&wall);
+        wall.SetArchetype(nullptr);
+    }
+}
+
+TEST_F(OpponentsInGame, ARacersWreckIsPutBackOnItsRouteByItsAiAndAnIdleOnesStandsUpWhereItLies)
+{
+    // The first racer drives its route; the second waits idle at its start all race.
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
+    WriteRaceCarTune();
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    aiOpponent& racer = opponents->Opponent(0);
+    aiOpponent& idle = opponents->Opponent(1);
+    idle.Controller()->SetState(aiBrain::kIdle, 0);
+    for (int frame = 0; frame < 60 * 4; ++frame)
+        Frame();
+    ASSERT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    ASSERT_GT(racer.Position().x, 30.0f);   // past its first intersection
+
+    // Both cars crash, wrecked: each lies crashed while its damage timer runs.
+    for (aiOpponent* opponent : {&racer, &idle}) {
+        vlCarDamage& damage = *opponent->GetCar()->GetCarDamage();
+        damage.total = damage.MaxDamage;
+        damage.recoveryTimer = damage.DamageOutDelay * 0.5f;
+        opponent->GetCar()->GetCarSim()->SetState(vlCarSim::kCrashed);
+    }
+    const Vector3 wreck = racer.Position(), idleWreck = idle.Position();
+    EXPECT_TRUE(racer.RecoversOwnWreck());
+    EXPECT_FALSE(idle.RecoversOwnWreck());
+    int frames = 0;
+    while (racer.GetCar()->GetCarSim()->GetState() == vlCarSim::kCrashed && frames < 60 * 5) {
+        Frame();
+        ++frames;
+    }
+    const float delay = racer.GetCar()->GetCarDamage()->DamageOutDelay * 0.5f;
+    EXPECT_NEAR(frames / 60.0f, delay, 2.0f / 60.0f);
+
+    // The racer's AI repaired it and put it back where its route last passed an intersection,
+    // upright, and it drives on; the idle car stood up where it lay by itself.
+    EXPECT_EQ(racer.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_EQ(racer.GetCar()->GetCarDamage()->total, 0.0f);
+    EXPECT_GT(aiGround::Distance(racer.Position(), wreck), 5.0f);
+    EXPECT_GT(racer.GetCar()->GetMatrix()->b.y, 0.99f);
+    const Vector3 back = racer.Position();
+    for (int frame = 0; frame < 60 * 2; ++frame)
+        Frame();
+    EXPECT_GT(aiGround::Distance(racer.Position(), back), 10.0f);
+    EXPECT_STREQ(racer.Controller()->CurrentState()->GetName(), "Race");
+    EXPECT_EQ(idle.GetCar()->GetCarSim()->GetState(), vlCarSim::kDriving);
+    EXPECT_LT(aiGround::Distance(idle.Position(), idleWreck), 1.0f);
 }
 
 // With a game heap, so that the replay's buffer gets its full budget.

@@ -204,6 +204,7 @@ std::string RaceFile()
             text += Format("checkpoint %g %g %g 8 10 5 0\n", double(corner[0]), 0.0, double(corner[1]));
     // Two lamps of the race's own along the street at x = 390 (the city's props: DemoProps.cpp).
     text += "numBangers 2\nlamp 390 2 320 1 0 0 0 0 - - - -\nlamp 390 2 340 1 0 0 0 0 - - - -\n";
+    text += vlDemoRaceHelicopters();
     return text + "PlayerPosDir 130 0 100 1 0 0\nNumShortcut 0\n";
 }
 

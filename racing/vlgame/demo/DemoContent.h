@@ -40,6 +40,8 @@ void vlAddDemoRaceEditor(vlDemoFiles& files);
 void vlAddDemoProps(vlDemoFiles& files);
 // The police helicopter's body and searchlight cone models, their texture and the lamp's settings.
 void vlAddDemoHelicopter(vlDemoFiles& files);
+// The demo race's police helicopter: its race-file section.
+std::string vlDemoRaceHelicopters();
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.
 void vlAddDemoCar(vlDemoFiles& files);
 // The motorcycle (two wheels, a gyro that wheelies) and its rider: rig, model and skins.

@@ -2,7 +2,8 @@
 // skids and a crossed rotor, its nose along -z, the way it flies), its searchlight's cone
 // "searchlight_cone" (a unit cone opening along -z, as wide as long, which the helicopter
 // stretches from itself to the lit ground) with the lamp settings "searchlight", and their flat
-// texture. The rotor's sound is one of the demo's sound banks (DemoSounds.cpp).
+// texture. The rotor's sound is one of the demo's sound banks (DemoSounds.cpp). The demo race
+// flies one over the lap's first street (vlDemoRaceHelicopters).
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -42,8 +43,9 @@ std::string Body()
     return mesh.Text("heli", kTexture);
 }
 
-// The cone's side: triangles from its tip at the origin to a ring of radius 1 at z = -1, each
-// wound both ways so that it shows from inside the beam too.
+// The cone's side: triangles from its tip at the origin to a ring of radius 1 at z = -1, facing
+// out. The lamp draws the faces towards the viewer adding and those away subtracting, each
+// only behind what the city drew, so the light shows where the cone meets the ground.
 std::string Cone()
 {
     vlDemoMesh mesh;
@@ -55,7 +57,7 @@ std::string Cone()
         mesh.Vertex(0.0f, 0.0f, 0.0f, std::cos(mid) * kSlant, std::sin(mid) * kSlant, kSlant, kBeam);
         mesh.Vertex(std::cos(a0), std::sin(a0), -1.0f, std::cos(a0) * kSlant, std::sin(a0) * kSlant, kSlant, kBeam);
         mesh.Vertex(std::cos(a1), std::sin(a1), -1.0f, std::cos(a1) * kSlant, std::sin(a1) * kSlant, kSlant, kBeam);
-        mesh.triangles.insert(mesh.triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 1});
+        mesh.triangles.insert(mesh.triangles.end(), {first, first + 2, first + 1});
     }
     return mesh.Text("searchlight_cone", kTexture);
 }
@@ -70,4 +72,13 @@ void vlAddDemoHelicopter(vlDemoFiles& files)
     // A bright pale-blue beam that narrows a little along its length.
     files["tune/vehicle/searchlight.vlSpotlight"] =
         "type: a\nvlSpotlight {\nfalloff 1\nsharpness 0.9\nyscale 1\nbrightness 1\ncolorr 0.52\ncolorg 0.6\ncolorb 1\n}\n";
+}
+
+std::string vlDemoRaceHelicopters()
+{
+    // Back and forth over the first street, 15 m up at 10 mph, ahead of the grid: the player
+    // sees it and its beam from the start. Its start at its first node.
+    return "numHelicopters 1\nHelicopter { PosDir 190 15 100 1 0 0 Properties ToAndFroPath 0 0 10 0 "
+           "NumHelicopterPathNode 2 HasPathHeightOffset "
+           "190 0 100 1 0 0 10 HeightOffset 15 205 0 100 -1 0 0 10 HeightOffset 15 }\n";
 }

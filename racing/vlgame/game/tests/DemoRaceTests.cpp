@@ -1,7 +1,7 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
 // of the main menu chooses "Demo Sprint" in the hub's selections and the hub launches it, a
-// scripted driver takes the player's car round both laps by the arrow keys, its engine and tyre
-// squeal heard through the headless output, knocking over the lamp on its driving line, the
+// scripted driver takes the player's car round both laps by the arrow keys (a police helicopter
+// flying over the first street), its engine and tyre squeal heard through the headless output, knocking over the lamp on its driving line, the
 // results come, and request 13 replays the race to its end, filmed by the movie director.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, the title with
 // its perimeter, smoke and flare, loading band, the race under way), which equal the kept references and repeat, with the log, on a second run.
@@ -96,6 +96,9 @@ struct DemoRun {
     // The cars whose model draws a body and four wheels at the level of detail it chose, on the
     // race's first frame.
     int            carsModelled = 0;
+    // The race's helicopters flying on its first frame, with body and beam shown and the rotor
+    // playing.
+    int            helicoptersFlying = 0;
     // The replay as the director films it: the kinds of shot its camera man moves in, and
     // whether it went over to filming the finish.
     std::set<int>  shotKinds;
@@ -148,9 +151,16 @@ bool ShowsItsModel(const vlCar* car)
 void CountModelledCars(DemoRun& run)
 {
     run.carsModelled += ShowsItsModel(vlGetPlayer(0)->GetCar());
-    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
-        for (int i = 0; i < opponents->Count(); ++i)
-            run.carsModelled += ShowsItsModel(opponents->Opponent(i).GetCar());
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    if (!opponents)
+        return;
+    for (int i = 0; i < opponents->Count(); ++i)
+        run.carsModelled += ShowsItsModel(opponents->Opponent(i).GetCar());
+    for (int i = 0; i < opponents->HelicopterCount(); ++i) {
+        const aiCopHeliLooks& looks = opponents->Helicopter(i).Looks();
+        run.helicoptersFlying += opponents->Helicopter(i).Active() && looks.Shown() && looks.Rotor() &&
+                                 looks.Rotor()->IsActive();
+    }
 }
 
 void CountFallenProps(DemoRun& run)
@@ -368,6 +378,8 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     // The player's car and both opponents' show their models, and the lamp on the driving line
     // lies knocked over when the results show, the props off the line still standing.
     EXPECT_EQ(run.carsModelled, 3);
+    // The police helicopter flies over the first street, seen and heard.
+    EXPECT_EQ(run.helicoptersFlying, 1);
     EXPECT_TRUE(run.resultsSeen);
     EXPECT_TRUE(run.routeLampDown);
     EXPECT_EQ(run.otherPropsDown, 0);
