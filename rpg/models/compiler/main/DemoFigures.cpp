@@ -313,13 +313,22 @@ void WriteLockedChestFigures()
     for (const char* model : {"Loot/Chest Key", "Loot/Chest"}) Compile("Models", model, true);
 }
 
+// The key of a hue remap's property for its first or second range ("Source Hue 1").
+std::string RemapKey(const char* name, int range)
+{
+    std::string key(name);
+    key += ' ';
+    key += std::to_string(range);
+    return key;
+}
+
 // One range of a hue remap: the colours near the source hue take the player's colour.
 std::string RemapRange(int range, float sourceHue)
 {
-    const std::string n = " " + std::to_string(range);
-    return DemoLine(("Source Hue" + n).c_str(), DemoNumber(sourceHue)) +
-           DemoLine(("Source Hue Error" + n).c_str(), "20") + DemoLine(("Source Saturation" + n).c_str(), "0.5") +
-           DemoLine(("Source Saturation Error" + n).c_str(), "0.25");
+    return DemoLine(RemapKey("Source Hue", range).c_str(), DemoNumber(sourceHue)) +
+           DemoLine(RemapKey("Source Hue Error", range).c_str(), "20") +
+           DemoLine(RemapKey("Source Saturation", range).c_str(), "0.5") +
+           DemoLine(RemapKey("Source Saturation Error", range).c_str(), "0.25");
 }
 
 // The figure that the network options show: the hero's build in a blue tunic (about 223 degrees)
