@@ -8,6 +8,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 
@@ -56,6 +57,12 @@ std::unique_ptr<CFrame> ReadFrame(const std::string& path, std::uint32_t bits, b
         return nullptr;
     auto frame = std::make_unique<CFrame>();
     if (TgaReadImage(frame.get(), bytes.data(), static_cast<std::uint32_t>(size), nullptr, bits) == 0)
+        return nullptr;
+    // A 16-bit sprite is drawn from a run-length stream, which leaves its transparent pixels out
+    // for every blit type (a hue remap's too).
+    CFrameFilter pack;
+    pack.AddStep(FrameFilterRunLength);
+    if (frame->GetBitsPerPixel() == 16 && !pack.Run(frame.get()))
         return nullptr;
     if (centre)
         frame->SetOffset(static_cast<std::int16_t>(-static_cast<std::int32_t>(frame->GetWidth() / 2)),

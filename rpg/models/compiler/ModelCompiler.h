@@ -8,8 +8,9 @@
 //   Models/<...>/-<Name>/Properties.txt    a model (text object file of CModel)
 //   Models/<...>/-<Name>/<Seq>/            one folder per sequence of the model, as above, taken
 //                                          in name order; rotation after rotation in the frames
-// The frames are decoded at the target depth; with "Load/Center Hot Spot" a frame's hot spot is
-// its centre. Properties.txt of a model sequence is read as a CRotationSequence.
+// The frames are decoded at the target depth, 16-bit ones run-length packed as the game draws
+// its sprites (transparent pixels left out, whatever blit type draws them); with "Load/Center Hot
+// Spot" a frame's hot spot is its centre. Properties.txt of a model sequence is read as a CRotationSequence.
 //
 // Contract: sources come from artists: every file is read through the checked readers; a folder
 // that does not compile writes nothing and answers false. Main thread only.

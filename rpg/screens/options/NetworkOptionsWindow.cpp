@@ -30,18 +30,19 @@ constexpr std::int32_t kLabelEndsAtX = 2;
 constexpr std::int32_t kEditWidth = 230;
 constexpr char         kPreviewModel[] = "Caldwick Multiplayer";
 
-CJSlider* AddColourRow(CJWindow& window, const CStr& caption, CJWindow* above, std::int32_t labelWidth,
-                       std::int32_t hue)
+// A colour row below `above`: its label, as wide as `labelWidth` and ending at its right edge,
+// and a slider over the hues set to `hue`. Answers the label, which the next row goes below.
+CJStaticText* AddColourRow(CJWindow& window, const CStr& caption, CJWindow* above, std::int32_t labelWidth,
+                           std::int32_t hue, CJSlider*& slider)
 {
     auto* label = new CJStaticText(&window, caption);
     label->SetAlignment(kLabelEndsAtX);
     window.AddChildAtBack(label, kBelowOther, above, kDefaultDistance, kDefaultDistance, 0);
     label->SetWidth(labelWidth);
-    auto* slider = new CJSlider(&window, CNetGameOptions::kMaxHue + 1, 1);
+    slider = new CJSlider(&window, CNetGameOptions::kMaxHue + 1, 1);
     slider->SetPosition(std::clamp(hue, 0, CNetGameOptions::kMaxHue), true);
     window.AddChildAtBack(slider, kRightOfPreviousLarge, nullptr, kDefaultDistance, kDefaultDistance, 0);
-    slider->SetWidth(kEditWidth);
-    return slider;
+    return label;
 }
 
 }  // namespace
@@ -55,15 +56,23 @@ CNetworkOptionsWindow::CNetworkOptionsWindow(CJWindow* parent) : CJReplacingWind
     m_pName = new CJTextEdit(this, options.m_Name.GetCString());
     m_pName->SetMaximumLength(CNetGameOptions::kMaxNameLength);
     AddChildAtBack(m_pName, kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
-    m_pName->SetWidth(kEditWidth);
 
     m_pPreview = new CWindowedBrowsableImage(this, &GetModelList(), &CModelPreview::Create, kPreviewModel);
     AddChildAtBack(m_pPreview, kBelowOther, nameLabel, kDefaultDistance, kDefaultDistance, 0);
-    m_pPreview->SetX(m_pName->GetRect().left + (kEditWidth - m_pPreview->GetWidth()) / 2);
 
-    m_pColour1 = AddColourRow(*this, s_Colour1, m_pPreview, nameLabel->GetWidth(), options.m_nColour1);
-    m_pColour2 = AddColourRow(*this, s_Colour2, m_pColour1, nameLabel->GetWidth(), options.m_nColour2);
+    // The colour labels stand in the name label's column, so the sliders start where the name does.
+    CJStaticText* colour1 =
+        AddColourRow(*this, s_Colour1, m_pPreview, nameLabel->GetWidth(), options.m_nColour1, m_pColour1);
+    AddColourRow(*this, s_Colour2, colour1, nameLabel->GetWidth(), options.m_nColour2, m_pColour2);
     ColourPreview();
+
+    // The name and the sliders share one width; placing the name again makes room for it, and the
+    // preview stands centred over the name.
+    m_pName->SetWidth(kEditWidth);
+    m_pColour1->SetWidth(kEditWidth);
+    m_pColour2->SetWidth(kEditWidth);
+    m_pName->Place(kRightOfPrevious, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    m_pPreview->SetX(m_pName->GetRect().left + (kEditWidth - m_pPreview->GetWidth()) / 2);
 
     m_pClose = new CJButton(this, s_Close);
     AddChildAtBack(m_pClose, kCentredBelow, nullptr, 0, 6, 0);

@@ -3,6 +3,7 @@
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
+#include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/windows/controls/TextEdit.h"
 
@@ -16,6 +17,13 @@ constexpr std::int32_t  kScreenMargin = 10;
 
 bool g_ChatWindowOpen = false;
 
+// The local player's controls, looked up anew each time: joining or hosting makes them again.
+CControlConfiguration* LocalControls()
+{
+    CLayerHolder* session = CLayerHolder::GetSession();
+    return session ? dynamic_cast<CControlConfiguration*>(session->GetLocalPlayerControls()) : nullptr;
+}
+
 }  // namespace
 
 CChatWindow::CChatWindow() : CJWindow(nullptr, "~ChatWindow")
@@ -27,9 +35,15 @@ CChatWindow::CChatWindow() : CJWindow(nullptr, "~ChatWindow")
     AddChildAtBack(m_pEdit, kPlaceTopLeftOfClient, nullptr, kDefaultDistance, kDefaultDistance, 0);
     MoveTo(kScreenMargin, kScreenMargin);
     CKeyboardState::GetInstance().FlushTypedChars(true);
+    // What is typed into the line fires no action.
+    if (CControlConfiguration* controls = LocalControls()) controls->Disable();
 }
 
-CChatWindow::~CChatWindow() { g_ChatWindowOpen = false; }
+CChatWindow::~CChatWindow()
+{
+    g_ChatWindowOpen = false;
+    if (CControlConfiguration* controls = LocalControls()) controls->Enable();
+}
 
 bool CChatWindow::IsOpen() { return g_ChatWindowOpen; }
 

@@ -3,7 +3,8 @@
 // characters at the screen's top left (10, 10). Enter sends a line that is not empty to the server
 // and closes the window at the next game update; other keys go to the toolkit. Opening it drops
 // the characters typed before it, so the key that opened it does not land in the line. While it
-// exists IsOpen answers true.
+// exists IsOpen answers true and the local player's controls are disabled, so what is typed fires
+// no action; closing it enables them again (and clears the keyboard state).
 //
 // Contract: main thread only; the window belongs to the window tree.
 

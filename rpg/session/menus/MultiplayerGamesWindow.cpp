@@ -348,13 +348,31 @@ void CMultiplayerGamesWindow::NotifyParent(CJWindow* sender, std::int32_t code)
     if (code == 1 && sender == m_pServerList) {
         UpdateJoinButton();
     } else if (code == 1 && sender == m_pCharacterName) {
-        WritePlayerName(m_pCharacterName->GetCaptionText());
-        CQURNLayerHolder* session = Session();
-        if (CAICharacterProfile* profile = session ? session->GetPendingCharacterProfile() : nullptr)
-            profile->SetUserAssignedName(m_pCharacterName->GetCaptionText());
+        TakeCharacterName();
     } else {
         CJReplacingWindow::NotifyParent(sender, code);
     }
+}
+
+void CMultiplayerGamesWindow::TakeCharacterName()
+{
+    WritePlayerName(m_pCharacterName->GetCaptionText());
+    CQURNLayerHolder* session = Session();
+    if (CAICharacterProfile* profile = session ? session->GetPendingCharacterProfile() : nullptr)
+        profile->SetUserAssignedName(m_pCharacterName->GetCaptionText());
+}
+
+void CMultiplayerGamesWindow::OnShowChanged(bool shown)
+{
+    CJReplacingWindow::OnShowChanged(shown);
+    if (!shown) return;
+    // The network options edit the same stored name: the edit takes it as if typed.
+    char name[kMaxCharacterName + 1] = {};
+    std::strncpy(name, m_pCharacterName->GetCaptionText(), kMaxCharacterName);
+    IniGetString(ConfigFileName, kSection, "Player Name", name, sizeof name);
+    if (std::strcmp(name, m_pCharacterName->GetCaptionText()) == 0) return;
+    m_pCharacterName->SetCaption(name);
+    TakeCharacterName();
 }
 
 LobbyListedServer CMultiplayerGamesWindow::SelectedServer() const

@@ -37,6 +37,8 @@ public:
     void Draw(COffsetClippedProxyFrame& frame) override;
     bool Key(std::uint32_t code) override;
     void NotifyParent(CJWindow* sender, std::int32_t code) override;
+    // Coming back (after Player Setup, say), the character name shows the stored player name.
+    void OnShowChanged(bool shown) override;
 
     void StartRefresh();
     void AddServerRow(LobbyListedServer server);
@@ -58,6 +60,7 @@ public:
     CJButton*    GetJoinButton() const { return m_pJoinButton; }
     CJButton*    GetHostButton() const { return m_pHostButton; }
     CJButton*    GetPlayerSetupButton() const { return m_pPlayerSetupButton; }
+    CJTextEdit*  GetCharacterNameEdit() const { return m_pCharacterName; }
     CJStaticText* GetStatusLabel() const { return m_pStatusText; }
     bool         IsRefreshing() const { return m_bRefreshing; }
 
@@ -68,6 +71,9 @@ private:
     // The kit's server of the selected row, or 0 when no row or a placeholder is selected.
     LobbyListedServer SelectedServer() const;
     void ShowSorry(const char* text);
+    // The character name edit's text becomes the stored player name and the pending
+    // character's name.
+    void TakeCharacterName();
 
     CJHeader*        m_pHeader = nullptr;         // owned: children
     CJListBox*       m_pServerList = nullptr;

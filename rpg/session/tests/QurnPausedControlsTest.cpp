@@ -1,11 +1,13 @@
 // The role-playing session's controls in a paused step: the local player's default controls
-// still open the inventory, and nothing else acts until the game resumes.
+// still open the inventory, and nothing else acts until the game resumes. While the chat line is
+// open, what is typed fires no action.
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/ingame/ChatWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,24 @@ TEST_F(QurnPausedControlsTest, WhilePausedTheInventoryKeyStillActsAndChatWaitsFo
     game.Update(kStep);
     EXPECT_TRUE(controls->IsActionActive(kControlChat));
     EXPECT_FALSE(controls->IsActionActive(kControlDisplayInventory));
+}
+
+TEST_F(QurnPausedControlsTest, TheChatLineTakesTheKeysFromTheControlsUntilItCloses)
+{
+    CQurnGame game;
+    game.OpenNetSession();
+    auto* controls = dynamic_cast<CControlConfiguration*>(game.GetLocalPlayerControls());
+    ASSERT_NE(controls, nullptr);
+    auto* chat = new CChatWindow;
+    Keys().KeyDown(kI);  // a letter of the line
+    game.Update(kStep);
+    EXPECT_FALSE(controls->IsActionActive(kControlDisplayInventory));
+    chat->Destroy();
+    ASSERT_FALSE(CChatWindow::IsOpen());
+    EXPECT_FALSE(Keys().IsKeyDown(kI)) << "the line's keys are forgotten";
+    Keys().KeyDown(kI);
+    game.Update(kStep);
+    EXPECT_TRUE(controls->IsActionActive(kControlDisplayInventory));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // for the screen depth; the authored folders are then removed, since the game reads only the
 // compiled files below "Cache". The hero and the goblin are drawn from simple shapes in 8
 // directions (the hero also casts); the door opens in place; the loot lies on the ground; the ball
-// of fire flies; the pointer is an arrow.
+// of fire flies; the pointer is an arrow. The network options' figure is the hero's build in colours
+// that its hue remap turns into the player's.
 
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -312,6 +313,41 @@ void WriteLockedChestFigures()
     for (const char* model : {"Loot/Chest Key", "Loot/Chest"}) Compile("Models", model, true);
 }
 
+// The key of a hue remap's property for its first or second range ("Source Hue 1").
+std::string RemapKey(const char* name, int range)
+{
+    std::string key(name);
+    key += ' ';
+    key += std::to_string(range);
+    return key;
+}
+
+// One range of a hue remap: the colours near the source hue take the player's colour.
+std::string RemapRange(int range, float sourceHue)
+{
+    return DemoLine(RemapKey("Source Hue", range).c_str(), DemoNumber(sourceHue)) +
+           DemoLine(RemapKey("Source Hue Error", range).c_str(), "20") +
+           DemoLine(RemapKey("Source Saturation", range).c_str(), "0.5") +
+           DemoLine(RemapKey("Source Saturation Error", range).c_str(), "0.25");
+}
+
+// The figure that the network options show: the hero's build in a blue tunic (about 223 degrees)
+// and green hose (about 128 degrees), which its hue remap turns into the player's two colours.
+void WriteMultiplayerFigure(const SLook& hero)
+{
+    SLook look = hero;
+    look.legs = DemoRgb(56, 140, 70);
+    AuthorCharacter("Caldwick Multiplayer", look,
+                    DemoObject("CModel", DemoLine("Printable Name", "Caldwick Multiplayer") +
+                                             DemoNested("Default Entity",
+                                                        DemoObject("CEntityAnimated",
+                                                                   DemoNested("Hue Remap",
+                                                                              DemoObject("CHueRemapHolder",
+                                                                                         RemapRange(1, 223.0f) +
+                                                                                             RemapRange(2, 128.0f)))))));
+    Compile("Models", "Caldwick Multiplayer", true);
+}
+
 }  // namespace
 
 void WriteDemoFigures()
@@ -362,6 +398,7 @@ void WriteDemoFigures()
         Compile("Models", model, true);
     Compile("Resources", "Pointer", false);
     WriteLockedChestFigures();
+    WriteMultiplayerFigure(hero);
     RemoveAuthored("Models");
     RemoveAuthored("Resources/-Pointer");
 }

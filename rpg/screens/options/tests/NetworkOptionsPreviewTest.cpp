@@ -1,8 +1,10 @@
 // The network options' preview of the multiplayer model: a model tinted by a hue remap shows the
-// chosen colours as the remap's hues, and a click on the preview changes its sequence.
+// chosen colours as the remap's hues and is drawn without the rest of its frames, and a click on
+// the preview changes its sequence.
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/streams/TextObjectWriter.h"
+#include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -41,7 +44,9 @@ protected:
         ToolkitTest::TearDown();
     }
 
-    // The multiplayer model with a walk and a run; tinted when `remap` is set.
+    // The multiplayer model with a walk and a run, each frame an 8 x 8 picture of a red 2 x 2
+    // square (the colour a remap at its defaults takes); tinted when `remap` is set.
+    static constexpr std::uint32_t kSide = 8;
     static void AuthorModel(bool remap)
     {
         auto* entity = new CEntityAnimated;
@@ -63,7 +68,10 @@ protected:
             ASSERT_TRUE(SaveObjectToFile(sequence, (folder + "Properties.txt").c_str(), kOpenMakeFolders));
             for (int i = 0; i < 2; ++i) {
                 CFrame frame;
-                frame.Create(4, 4, 32);
+                frame.Create(kSide, kSide, 32);
+                const CColor red(255, 0, 0, 255);
+                for (std::int32_t y = 3; y < 5; ++y)
+                    for (std::int32_t x = 3; x < 5; ++x) frame.SetPixel(x, y, &red);
                 ASSERT_TRUE(TgaWriteImage(&frame, (folder + std::to_string(100 + i) + ".tga").c_str(), kOpenMakeFolders));
             }
         }
@@ -109,6 +117,32 @@ TEST_F(NetworkOptionsPreviewTest, ATintedPreviewShowsTheChosenHuesAndAnUntintedO
         window->Destroy();
         GetModelList().SetFolder("Models", "", 0);
     }
+}
+
+// A tinted figure is drawn without the rest of its frame: the ground around it stays.
+TEST_F(NetworkOptionsPreviewTest, ATintedPreviewDrawsTheFigureInTheHuesAndNothingAroundIt)
+{
+    AuthorModel(true);
+    auto* window = new CNetworkOptionsWindow(m_screen);
+    auto* preview = dynamic_cast<CModelPreview*>(window->GetPreview()->GetImage());
+    ASSERT_NE(preview, nullptr);
+    CFrame ground;
+    ground.Create(32, 32, 16);
+    const CColor grey(128, 128, 128, 255);
+    ground.Fill(&grey);
+    const std::uint32_t groundPixel = ground.GetPixel(0, 0);
+    const POINT at{12, 12};
+    preview->Draw(&ground, &at);
+    int changed = 0;
+    for (std::int32_t y = 0; y < 32; ++y)
+        for (std::int32_t x = 0; x < 32; ++x) {
+            const std::uint32_t pixel = ground.GetPixel(x, y);
+            if (pixel == groundPixel) continue;
+            ++changed;
+            EXPECT_NE(pixel, 0xF800u) << "red turned to the first colour's hue";
+        }
+    EXPECT_EQ(changed, 4) << "the square's pixels, not the frame's " << kSide * kSide;
+    window->Destroy();
 }
 
 TEST_F(NetworkOptionsPreviewTest, AClickOnThePreviewChangesItsSequence)

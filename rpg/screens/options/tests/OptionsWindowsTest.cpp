@@ -20,6 +20,7 @@
 #include "rpg/windows/controls/ToggleButton.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
+#include "rpg/windows/views/BrowsableImageView.h"
 
 #include "platform/mmjoystick/headless/HeadlessJoystick.h"
 #include "platform/win32/system/Clock.h"
@@ -172,8 +173,12 @@ TEST_F(OptionsWindowsTest, CancelAsksOnlyAfterAChangeAndYesPutsTheOpeningBinding
         return nullptr;
     };
 
-    // OK without changes closes without writing; CANCEL without changes closes without asking.
+    // The joystick set-up has no control panel to start here: the window stays as it was.
     CWindowRef<CConfigControlWindow> window = openWindow();
+    press(window.Get(), " Joystick Setup and Calibration ");
+    ASSERT_NE(window.Get(), nullptr);
+    EXPECT_EQ(dialog(), nullptr);
+    // OK without changes closes without writing; CANCEL without changes closes without asking.
     press(window.Get(), "    OK    ");
     EXPECT_EQ(window.Get(), nullptr);
     EXPECT_FALSE(Holds("Control Configuration"));
@@ -300,6 +305,26 @@ TEST_F(OptionsWindowsTest, TheNetworkOptionsAreLoadedWhenTheWindowOpensAndSavedW
     EXPECT_TRUE(Holds("[Net Game]\r\nPlayer Name=Alice\r\nPlayer Color 1=12\r\nPlayer Color 2=315\r\n"))
         << Get("Config.INI");
     EXPECT_TRUE(Holds("Weapon AutoSwitch=0")) << "read, never written here";
+}
+
+TEST_F(OptionsWindowsTest, TheNetworkOptionsSlidersRunUnderTheNameAndTheWindowHoldsThem)
+{
+    auto* window = new CNetworkOptionsWindow(m_screen);
+    const RECT name = window->GetNameEdit()->GetRect();
+    const RECT preview = window->GetPreview()->GetRect();
+    EXPECT_EQ(name.right - name.left, 230);
+    EXPECT_EQ((preview.left + preview.right) / 2, (name.left + name.right) / 2) << "the preview centred over the name";
+    std::int32_t below = preview.bottom;
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which);
+        const RECT slider = window->GetColourSlider(which)->GetRect();
+        EXPECT_EQ(slider.left, name.left);
+        EXPECT_EQ(slider.right, name.right);
+        EXPECT_GT(slider.top, below) << "each row below the one before";
+        EXPECT_LE(slider.right, window->GetWidth());
+        below = slider.top;
+    }
+    window->Destroy();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The server browser over this process's query ports: what it lists of a game hosted on
-// loopback, what it offers to join, how a search ends or is stopped, and the password window.
+// loopback, what it offers to join, how a search ends or is stopped, Player Setup, and the password
+// window.
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
@@ -59,6 +62,13 @@ TEST(ServerRows, RowsCarrySixCellsAndJoinsAreCheckedByBuildAndRoom)
         EXPECT_EQ(CheckJoin(c.build, c.players, c.maxPlayers), c.refusal) << c.build << " " << c.players << "/" << c.maxPlayers;
     }
 }
+
+// The role-playing session, whose pending character the window names.
+class CQurnGame : public CQURNLayerHolder {
+public:
+    CQurnGame() : CQURNLayerHolder(800u, 600u) {}
+    CFrame* GetLoadingImage(const char*) override { return nullptr; }
+};
 
 class MultiplayerGamesWindowTest : public ToolkitTest {
 protected:
@@ -165,10 +175,15 @@ TEST_F(MultiplayerGamesWindowTest, ASearchThatFindsNothingEndsWithNoServerFoundA
     EXPECT_EQ(Window(), nullptr) << "Escape when idle closes the window";
 }
 
-TEST_F(MultiplayerGamesWindowTest, PlayerSetupTakesTheWindowsPlaceUntilTheNetworkOptionsClose)
+TEST_F(MultiplayerGamesWindowTest, PlayerSetupTakesTheWindowsPlaceAndTheCharacterNameThenShowsTheNameSetThere)
 {
+    CQurnGame game;
+    game.SetPendingCharacterProfile(new CAICharacterProfile);
     CMultiplayerGamesWindow* window = Open();
     FinishSearch();
+    window->GetCharacterNameEdit()->SetCaption("Bob");
+    window->NotifyParent(window->GetCharacterNameEdit(), 1);
+    ASSERT_STREQ(game.GetPendingCharacterProfile()->GetUserAssignedName().GetCString(), "Bob");
     window->GetPlayerSetupButton()->Click();
     CNetworkOptionsWindow* options = nullptr;
     for (CJWindow* child = m_screen->GetFirstChild(); child && !options; child = child->GetNextSibling())
@@ -186,6 +201,10 @@ TEST_F(MultiplayerGamesWindowTest, PlayerSetupTakesTheWindowsPlaceUntilTheNetwor
     char name[32] = {};
     IniGetString(ConfigFileName, "Net Game", "Player Name", name, sizeof name);
     EXPECT_STREQ(name, "Carol");
+    EXPECT_STREQ(window->GetCharacterNameEdit()->GetCaptionText(), "Carol") << "both edit the one stored name";
+    EXPECT_STREQ(game.GetPendingCharacterProfile()->GetUserAssignedName().GetCString(), "Carol")
+        << "as typed into the character name";
+    window->Destroy();
 }
 
 TEST_F(MultiplayerGamesWindowTest, ThePasswordWindowStaysOpenUntilAPasswordIsTypedThenContinuesOnce)
