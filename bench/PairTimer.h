@@ -36,24 +36,33 @@ struct PairSeconds {
     double ControlRatio() const { return control > 0 ? reference / control : 0; }
 };
 
+inline double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// One timed call, kept out of line: the reference and the control then run the very same
+// machine code (inlined at two call sites, the two copies of a short loop can differ in speed by
+// their placement alone, which the control would show as noise that is not there).
+template <typename Run>
+BENCH_OUT_OF_LINE double TimedRun(Run& run, double clockCost)
+{
+    const double start = ThreadSeconds();
+    run();
+    return std::max(0.0, ThreadSeconds() - start - clockCost);
+}
+
 template <typename Ours, typename Reference>
 PairSeconds TimePair(benchmark::State& state, Ours ours, Reference reference)
 {
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
     double clockCost = 1.0;
     for (int i = 0; i < 32; ++i) {
-        const double start = now();
-        clockCost = std::min(clockCost, now() - start);
+        const double start = ThreadSeconds();
+        clockCost = std::min(clockCost, ThreadSeconds() - start);
     }
-    const auto timed = [&](auto& run) {
-        const double start = now();
-        run();
-        return std::max(0.0, now() - start - clockCost);
-    };
+    const auto timed = [&](auto& run) { return TimedRun(run, clockCost); };
     // The six orders of ours (0), the reference (1) and the control (2).
     static constexpr int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
     PairSeconds seconds;

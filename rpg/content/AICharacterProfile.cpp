@@ -717,9 +717,9 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
 {
     // One kept index per name: the names here are the few the rules use.
     struct SKept {
-        const char* name;
-        SKeptIndex  index;
-        bool        required;
+        std::string_view name;
+        SKeptIndex       index;
+        bool             required;
     };
     // The required ones raise the not-found report when the game data lacks them. The vitals of
     // the frame are not: a character of data without them neither regenerates nor decays.
@@ -728,8 +728,9 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
                            {"Levels Per Perk", {}, false},           {"Initial Spell Bonus", {}, true},
                            {"Mana Capacity", {}, false},             {"Mana Replenishment Rate", {}, false},
                            {"HealingRate", {}, false},               {"(HP) Hit Points", {}, false}};
+    const std::string_view wanted(name);
     for (SKept& entry : kept) {
-        if (std::string_view(entry.name) != name) continue;
+        if (entry.name != wanted) continue;
         const std::uint32_t index = DerivedIndex(name, entry.index, entry.required);
         return index != kNoIndex && GetDerivedAttributeValue(index, value);
     }

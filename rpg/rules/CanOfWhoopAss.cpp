@@ -10,6 +10,7 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/script/expressions/Expression.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -114,10 +115,10 @@ void CCanOfWhoopAss::AppendDamageTypesText(CStr& text) const
         if (!(amount > 0.0f)) continue;
         if (!first) text.Append(", ");
         first = false;
-        CStr part;
-        part.SetInt(RoundToInt32(amount));
-        part.AppendChar(' ');
-        text.Append(part);
+        char       part[16];
+        const auto number = std::to_chars(part, part + sizeof part - 1, RoundToInt32(amount)).ptr;
+        *number = ' ';
+        text.AppendChars(part, static_cast<int>(number + 1 - part));
         if (const CQURNDamageType* definition = type < types.GetCount() ? types.GetAt(type) : nullptr)
             text.Append(definition->GetShortDescription().GetText());
     }

@@ -3,8 +3,10 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -82,6 +84,9 @@ using PlaceholderFill = std::pair<const char*, const CStr*>;
 
 void AppendUnits(CStr& out, const char* units, int count) { out.AppendChars(units, count); }
 void AppendUnits(CStr& out, const char16_t* units, int count) { out.AppendWideChars(units, count); }
+void AppendUnits(std::string& out, const char* units, int count) { out.append(units, static_cast<std::size_t>(count)); }
+void AppendFill(CStr& out, const CStr& fill) { out.Append(fill); }
+void AppendFill(std::string& out, const CStr& fill) { out.append(fill.GetCString()); }  // 8-bit fills only
 
 // The length of the placeholder text at units, or 0 when it is not there.
 template <typename Unit>
@@ -96,25 +101,45 @@ int MatchPlaceholder(const Unit* units, int available, const char* placeholder)
 // Copies a line's template into out with each placeholder's first occurrence replaced by its text,
 // in one pass: an inserted text is never searched again, so a name that holds a placeholder shows as
 // written instead of being filled.
-template <typename Unit, std::size_t N>
-void FillPlaceholders(const Unit* units, int length, const PlaceholderFill (&fills)[N], CStr& out)
+template <typename Unit, std::size_t N, typename Out>
+void FillPlaceholders(const Unit* units, int length, const PlaceholderFill (&fills)[N], Out& out)
 {
+    // Every placeholder starts "%s[": only the name after it is compared with each fill's.
+    constexpr int kOpening = 3;
     bool filled[N] = {};
     int copiedUpTo = 0;
-    for (int at = 0; at < length; ++at) {
-        if (units[at] != '%') continue;
+    for (int at = 0; at + kOpening < length; ++at) {
+        if (units[at] != '%' || units[at + 1] != 's' || units[at + 2] != '[') continue;
         for (std::size_t i = 0; i < N; ++i) {
-            const int matched = filled[i] ? 0 : MatchPlaceholder(units + at, length - at, fills[i].first);
+            const int matched =
+                filled[i] ? 0 : MatchPlaceholder(units + at + kOpening, length - at - kOpening, fills[i].first + kOpening);
             if (matched == 0) continue;
             AppendUnits(out, units + copiedUpTo, at - copiedUpTo);
-            out.Append(*fills[i].second);
+            AppendFill(out, *fills[i].second);
             filled[i] = true;
-            copiedUpTo = at + matched;
+            copiedUpTo = at + kOpening + matched;
             at = copiedUpTo - 1;
             break;
         }
     }
     AppendUnits(out, units + copiedUpTo, length - copiedUpTo);
+}
+
+// Removes the blank after a blank, at most `passes` times from the left: what that many calls of
+// ReplaceFirst("  ", " ") leave, in one pass (a removal never makes a double blank further left).
+// Answers the new length.
+template <typename Unit>
+int CollapseDoubleBlanks(Unit* units, int length, int passes)
+{
+    int kept = 0;
+    for (int at = 0; at < length; ++at) {
+        if (passes > 0 && kept > 0 && units[at] == ' ' && units[kept - 1] == ' ') {
+            --passes;
+            continue;
+        }
+        units[kept++] = units[at];
+    }
+    return kept;
 }
 
 }  // namespace
@@ -162,13 +187,27 @@ CStr FillCombatLine(ECombatLine line, const SCombatDescriptions& descriptions)
         {"%s[BackstabBonus]", &descriptions.backstabPercentage},
     };
     const CStr& lineTemplate = GetCombatLineTemplate(line);
+    // 8-bit template and texts, the common case: filled and tidied in a plain buffer, made into a
+    // string once.
+    const auto isWide = [](const PlaceholderFill& fill) { return fill.second->IsWide(); };
+    if (!lineTemplate.IsWide() && std::none_of(std::begin(fills), std::end(fills), isWide)) {
+        std::string narrow;
+        narrow.reserve(static_cast<std::size_t>(lineTemplate.GetLength()) + 64);
+        FillPlaceholders(lineTemplate.GetCString(), lineTemplate.GetLength(), fills, narrow);
+        const int length = CollapseDoubleBlanks(narrow.data(), static_cast<int>(narrow.size()), kBlankPasses);
+        return CStr(narrow.data(), length);
+    }
     CStr text;
     text.Reserve(lineTemplate.GetLength() + 64);
     if (lineTemplate.IsWide())
         FillPlaceholders(lineTemplate.GetWideCString(), lineTemplate.GetLength(), fills, text);
     else
         FillPlaceholders(lineTemplate.GetCString(), lineTemplate.GetLength(), fills, text);
-    for (int pass = 0; pass < kBlankPasses; ++pass) text.ReplaceFirst("  ", " ");
+    const int length = text.GetLength();
+    char*     buffer = text.GetBuffer(length);
+    text.ReleaseBuffer(text.IsWide()
+                           ? CollapseDoubleBlanks(reinterpret_cast<char16_t*>(buffer), length, kBlankPasses)
+                           : CollapseDoubleBlanks(buffer, length, kBlankPasses));
     return text;
 }
 

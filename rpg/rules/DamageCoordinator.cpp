@@ -30,6 +30,7 @@
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -428,9 +429,11 @@ void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
     if (increase && EvaluateOperand(increase->GetDamageIncreasePercent(), m_pAttackerProfile, percent) &&
         RoundToInt32(percent) > 0) {
         ScalePhysical(bundle, 1.0f + 0.01f * percent);
-        m_CriticalHit.Append(" +");
-        m_CriticalHit.Append(Number(RoundUpToInt32(percent)));
-        m_CriticalHit.AppendChar('%');
+        char       increaseText[16] = {' ', '+'};  // " +<percent>%"
+        const auto number = std::to_chars(increaseText + 2, increaseText + sizeof increaseText - 1,
+                                          RoundUpToInt32(percent)).ptr;
+        *number = '%';
+        m_CriticalHit.AppendChars(increaseText, static_cast<int>(number + 1 - increaseText));
     }
     m_nBodyPart = static_cast<std::int32_t>(bodyPart);
     m_nCriticalDice = static_cast<std::int32_t>(dice);

@@ -105,13 +105,16 @@ void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
 {
     if (context.handled) return;
     context.handled = 1;
-    CStr attacker("AttackerName=");
-    attacker.Append(context.user ? context.user->GetName() : "");
-    CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, attacker.GetCString(), nullptr, -1);
-    if (context.target) {
-        CStr defender("DefenderName=");
-        defender.Append(context.target->GetName());
-        CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, defender.GetCString(), nullptr, -1);
+    // The names are made only for a log that keeps or sends this kind of event.
+    if (IsEventTypeLogged(kEventTypeDamage)) {
+        CStr attacker("AttackerName=");
+        attacker.Append(context.user ? context.user->GetName() : "");
+        CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, attacker.GetCString(), nullptr, -1);
+        if (context.target) {
+            CStr defender("DefenderName=");
+            defender.Append(context.target->GetName());
+            CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, defender.GetCString(), nullptr, -1);
+        }
     }
     context.combatTester =
         context.user ? context.user->FindAI(CQURNAICombatTester::GetStaticClassInfo(), false) : nullptr;

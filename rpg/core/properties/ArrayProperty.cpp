@@ -131,9 +131,15 @@ void CArrayProperty::MoveElements(char* toBlock, std::uint32_t to, char* fromBlo
     const std::size_t bytes = std::size_t(count) * GetElementSize();
     std::memmove(destination, source, bytes);
     CReferenceTable::MoveBlock(source, bytes, destination);
-    for (std::uint32_t i = from; i < from + count; ++i)
-        if (toBlock != fromBlock || i < to || i >= to + count)
-            m_pElement->ConstructValue(ElementAt(fromBlock, i));
+    std::uint32_t leftBegin = from, leftEnd = from + count;
+    if (toBlock == fromBlock) {
+        if (to < from)
+            leftBegin = std::max(from, to + count);
+        else
+            leftEnd = std::min(to, from + count);
+    }
+    for (std::uint32_t i = leftBegin; i < leftEnd; ++i)
+        m_pElement->ConstructValue(ElementAt(fromBlock, i));
 }
 
 void CArrayProperty::InitializeElement(char* block, std::uint32_t index) const

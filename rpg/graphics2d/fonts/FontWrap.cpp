@@ -219,7 +219,10 @@ CStr CFont::WrapText(const CStr& text, std::uint32_t width)
         std::int32_t end = position + static_cast<std::int32_t>(fit);
         std::int32_t kept = end;
         while (kept > position && (text.GetAt(kept - 1) == Blank || text.GetAt(kept - 1) == LineFeed)) --kept;
-        result.Append(text.Mid(position, kept - position));
+        if (text.IsWide())
+            result.Append(text.Mid(position, kept - position));
+        else
+            result.AppendChars(text.GetCString() + position, kept - position);
         position = end;
         if (position < length) result.AppendChar('\n');
         fit = FitFrom(text, position, width, nullptr, true);

@@ -86,6 +86,28 @@ TEST(CombatLog, FillingLeavesOneBlankWhereEmptyTextsWere)
               "A hit B for 15 (3 Cold, 12 Fire) (Resisted 6) INFLICTED 9");
 }
 
+// Four double blanks at most are tidied, the leftmost first, whether the texts are 8-bit or a
+// name holds a code above 255.
+TEST(CombatLog, FillingTidiesAtMostFourDoubleBlanksFromTheLeft)
+{
+    const struct {
+        CStr           attacker;
+        std::u16string expected;
+    } cases[] = {
+        {CStr("A     "), u"A  hit B for 15   "},
+        {CStr(u"\u0100     ", 6), u"\u0100  hit B for 15   "},
+    };
+    for (const auto& c : cases) {
+        SCombatDescriptions d = Names("", "B");
+        d.attackingName = c.attacker;
+        d.damage = "15";
+        const CStr     line = FillCombatLine(ECombatLine::kHit, d);
+        std::u16string units;
+        for (int i = 0; i < line.GetLength(); ++i) units += line.GetAt(i);
+        EXPECT_EQ(units, c.expected);
+    }
+}
+
 TEST(CombatLog, ANameHoldingAPlaceholderShowsAsWritten)
 {
     SCombatDescriptions d = Names("%s[Defender]", "%s[Damage]");

@@ -254,14 +254,15 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
     auto          it = next();
     auto          end = m_handlers.end();
     while (it != end && it->eventId == key && it->seq < limit) {
-        const HandlerEntry entry = *it;
-        lastSeq = entry.seq;
-        if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
+        // The fields the call needs are read before it: a handler may change the table.
+        const uiHandler handler = it->handler;
+        lastSeq = it->seq;
+        if (uiWidget* target = root->FindSlotById(it->targetId); target && (target->m_flags & kReceivesEvents)) {
             // Most entries name the standard handler for a target without translations: the
             // direct call to HandleEvent saves the member-pointer thunk and the table search on
             // the common path.
-            if (entry.handler != &uiWidget::StandardHandler)
-                (target->*entry.handler)(sender, id, payload);
+            if (handler != &uiWidget::StandardHandler)
+                (target->*handler)(sender, id, payload);
             else if (!(target->m_flags & (kHasTranslations | kDestroyed)))
                 target->HandleEvent(sender, id, payload);
             else

@@ -36,29 +36,39 @@ void BM_PostTo1000Handlers(benchmark::State& state)
 {
     uiRef<uiBase>               root(new uiBase);
     uiRef<Counter>              sender(new Counter("Sender"));
-    std::vector<uiRef<Counter>> targets;
+    // Each observer is bound to its own separately allocated element, as a signal's slots are
+    // bound to the objects that connect them: both sides call a virtual handler on 1,000 objects
+    // spread over the heap. A target and an observed element are made one after the other, so
+    // that neither side's elements lie closer together than the other's.
+    std::vector<uiRef<Counter>>                     targets;
+    std::vector<uiRef<Counter>>                     observed;
+    std::vector<std::function<void(std::uint32_t)>> observers;
     for (int i = 0; i < 1000; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "T%d", i);
         targets.emplace_back(new Counter(name));
         sender->AddEventHandlerForElement(targets.back().Get(), 0xC0001234, &uiWidget::StandardHandler);
-    }
-    // Each observer is bound to its own separately allocated element, as a signal's slots are
-    // bound to the objects that connect them: both sides call a virtual handler on 1,000 objects
-    // spread over the heap.
-    std::vector<uiRef<Counter>>                     observed;
-    std::vector<std::function<void(std::uint32_t)>> observers;
-    for (int i = 0; i < 1000; ++i) {
-        char name[16];
         std::snprintf(name, sizeof name, "O%d", i);
         observed.emplace_back(new Counter(name));
-        observers.emplace_back([element = observed.back().Get()](std::uint32_t id) { element->HandleEvent(nullptr, id, nullptr); });
+        // Bound through the element's base class, as our handler table reaches its targets: the
+        // handler stays a virtual call (through Counter* GCC turned it into an inlined increment).
+        observers.emplace_back([element = static_cast<uiWidget*>(observed.back().Get())](std::uint32_t id) {
+            element->HandleEvent(nullptr, id, nullptr);
+        });
     }
+    // Each timed call makes kPosts posts, so that reading the clock (a system call here, about as
+    // long as one plain post) weighs little beside either side.
+    constexpr int kPosts = 16;
     ComparePair(
-        state, 1, [&] { sender->PostEvent(0xC0001234); },
+        state, kPosts,
         [&] {
-            for (auto& observer : observers)
-                observer(0xC0001234);
+            for (int post = 0; post < kPosts; ++post)
+                sender->PostEvent(0xC0001234);
+        },
+        [&] {
+            for (int post = 0; post < kPosts; ++post)
+                for (auto& observer : observers)
+                    observer(0xC0001234);
         });
     bench::Hide(targets.back()->count);
     bench::Hide(observed.back()->count);
