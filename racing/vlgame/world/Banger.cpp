@@ -22,6 +22,7 @@
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/phcore/level/Level.h"
@@ -189,7 +190,24 @@ void vlBangerPart::SetUp(vlBanger& banger, const char* name, const Vector3& part
     SetArchetype(archetype);
 }
 
+void vlBangerPart::OnActivate(phLevel* level) { vlBanger::CheckPartExtents(*this, level); }
+
 vlBanger::vlBanger() = default;
+
+bool vlBanger::CheckPartExtents(phInst& instance, phLevel* level)
+{
+    const phArchetype* archetype = instance.GetArchetype();
+    const phBound*     bound = archetype ? archetype->GetBound() : nullptr;
+    if (!bound || !level)
+        return false;
+    const Vector3 size = bound->GetBoxMax() - bound->GetBoxMin();
+    if (!(size.x > kLargePart && size.y > kLargePart && size.z > kLargePart))
+        return false;
+    const phCollider* collider = level->GetCollider(instance.levelIndex);
+    if (phSleepTracker* tracker = collider ? collider->GetSleepTracker() : nullptr)
+        tracker->keepTesting = 1;
+    return true;
+}
 
 vlBanger::~vlBanger()
 {

@@ -55,6 +55,7 @@ public:
     vlBangerPart() = default;
     ~vlBangerPart() override;
     int GetClassType() const override { return kKind; }
+    void OnActivate(phLevel* level) override;
 
     // The part's archetype: the banger archetype of its name, else (with an error) a sphere of
     // radius 1 and mass 10 that the part owns; its model (null: none).
@@ -92,6 +93,13 @@ public:
     int   GetClassType() const override { return kKind; }
     float GetImpactThreshold() const override { return GetBreakThreshold(); }
     bool  Break(phImpactList& list, phLevel* level, int& code) override;
+    void  OnActivate(phLevel* level) override { CheckPartExtents(*this, level); }
+
+    // A loose banger or part whose bound is larger than kLargePart on every axis keeps being
+    // tested against the statics and sleeping objects while its body sleeps (its sleep
+    // tracker's keep-testing flag); true for such a one. Run as the level makes it move.
+    static constexpr float kLargePart = 0.8f;
+    static bool CheckPartExtents(phInst& instance, phLevel* level);
 
     // 0 for a hinged type, else mass x threshold squared.
     float GetBreakThreshold() const;

@@ -1,7 +1,9 @@
 #include "racing/vlgame/world/PhysWorld.h"
 
 #include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/FieldReach.h"
 #include "racing/vlgame/world/LevelSimple.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
@@ -14,6 +16,8 @@ void vlPhysWorld::Step()
         return;
     if (vlBangerManager* bangers = vlBangerManager::GetInstance())
         bangers->DeactivateFarProps();
+    if (const vlForceFieldManager* fields = vlForceFieldManager::GetInstance(); fields && fields->IsAnyLive())
+        vlQueuePropsInFields(*fields, *simulator->GetLevel(), *simulator);
     simulator->Step();
 }
 

@@ -1,7 +1,10 @@
 // The city's breakable props in the running game: the ambients layer places the prop file's
 // lamps and sign, a car driven into a lamp knocks it loose on a pool body, the sign falls apart,
 // a far break makes its prop vanish, a race reset stands them all again, and the far broken
-// props are put away 500 a frame; a prop that explodes starts its explosion. The city draws
+// props are put away 500 a frame; a prop that explodes starts its explosion, and an explosion's
+// force field breaks the props it reaches; each number of views updates the props within its
+// activation distance; a loose part larger than 0.8 m on every side is still tested against
+// what stands while it sleeps. The city draws
 // each prop's model while it stands or moves, and each loose part's instead once its prop falls
 // apart.
 
@@ -17,11 +20,14 @@
 #include "racing/vlgame/world/PropColliderPool.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
 #include <cmath>
 #include <string>
@@ -49,8 +55,10 @@ protected:
         gfxModelExtension = "xmod";
         vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
         first.mLocalController = first.mView = first.mSettingsSlot = 0;
+        // The sign's second part is larger than 0.8 m on every side.
         for (const char* box : {"lamp", "sign", "sign_a", "sign_b"}) {
-            Write(std::string("bound/") + box + ".bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+            const char* size = std::string(box) == "sign_b" ? "1 1 1" : "0.5 1 0.5";
+            Write(std::string("bound/") + box + ".bnd", std::string("version: 1.10\ntype: box\nsize: ") + size + "\n");
             Write(std::string("model/") + box + ".xmod", vlTextModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, {0, 1, 2}, "prop"));
         }
         Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
@@ -139,6 +147,11 @@ TEST_F(BangersInGame, ACarBreaksALampLooseAndTheSignApartAndAResetStandsThemAgai
         EXPECT_EQ(vlPhysWorld::level->GetState(sign.Part(i).levelIndex), phLevel::STATE_ACTIVE);
         EXPECT_NEAR(sign.Part(i).OwnMatrix().d.x, 100.0f, 1.0f);
         EXPECT_TRUE(sign.Part(i).drawable.IsActive());
+        // Only the large part is still tested against what stands while it sleeps.
+        const phCollider* collider = vlPhysWorld::level->GetCollider(sign.Part(i).levelIndex);
+        ASSERT_NE(collider, nullptr);
+        ASSERT_NE(collider->GetSleepTracker(), nullptr);
+        EXPECT_EQ(collider->GetSleepTracker()->keepTesting, i == 1 ? 1 : 0);
     }
     EXPECT_FALSE(sign.Drawable().IsActive()) << "the sign is drawn in its parts";
     EXPECT_EQ(drawn->AttachedCount(), 5);
@@ -259,32 +272,62 @@ TEST_F(BangersInGame, AnExplodingPropStartsASmallExplosionAtItsBreak)
     Manager().UnloadAll();
 }
 
-TEST_F(BangersInGame, TheActivationDistanceFollowsTheNumberOfViews)
+TEST_F(BangersInGame, AnExplosionsForceFieldBreaksTheLampsItReaches)
+{
+    WriteProps();
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 4) << console;
+    vlExplosions::Reset();
+    vlBanger& reached = Bangers().Dynamic(0);   // 20 m ahead of x = 40
+    vlBanger& beyond = Bangers().Dynamic(2);    // 40 m further along x
+    Matrix34  blast;
+    blast.Identity();
+    blast.d = reached.GetPosition() + Vector3{1.0f, 5.0f, 0.0f};   // the field starts 5 m below it
+    ASSERT_NE(vlExplosions::Spawn(blast, 1.0f, 4.0f, 24000.0f, vlExplosion::kFireball), nullptr);
+    ASSERT_TRUE(vlForceFieldManager::GetInstance()->IsAnyLive());
+    for (int frame = 0; frame < 10 && reached.state == vlBanger::kIntact; ++frame)
+        Frame();
+    EXPECT_EQ(reached.state, vlBanger::kBroken) << "the field did not reach the lamp";
+    EXPECT_EQ(vlPhysWorld::level->GetState(reached.levelIndex), phLevel::STATE_ACTIVE) << "a free body";
+    EXPECT_EQ(beyond.state, vlBanger::kIntact);
+    vlExplosions::Reset();
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, TheViewsUpdateThePropsWithinTheirActivationDistance)
 {
     const struct {
         int   views;
         float distance;
-    } cases[] = {{1, 160.0f}, {2, 150.0f}, {3, 130.0f}, {4, 120.0f}, {8, 120.0f}};
-    for (const auto& c : cases)
+    } distances[] = {{1, 160.0f}, {2, 150.0f}, {3, 130.0f}, {4, 120.0f}, {8, 120.0f}};
+    for (const auto& c : distances)
         EXPECT_EQ(vlBangerManager::ActivationDistance(c.views), c.distance) << c.views;
 
-    // With four views a broken lamp that disappears after a second goes within 120 m only.
+    // Broken lamps that disappear after a second, ahead of the player's car, all within the
+    // 150 m past which a broken prop is put away: only those that the frame's update reaches go.
     Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\ndisappearsAfterBreak: 1\n");
-    Write("city/testphysics/testphysics.prop", [] {
-        std::string props = "prop_count: 2 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
-                            "prop_template lamp { animation: 0 numparts: 0 }\n";
-        return props + Prop("lamp", 0, -110) + Prop("lamp", 0, -130);
-    }());
+    const float ahead[] = {110.0f, 125.0f, 135.0f, 145.0f};
+    std::string props = "prop_count: 4 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+                        "prop_template lamp { animation: 0 numparts: 0 }\n";
+    for (const float z : ahead)
+        props += Prop("lamp", 0, -z);
+    Write("city/testphysics/testphysics.prop", props);
     EnterGame();
-    ASSERT_EQ(Bangers().DynamicCount(), 2) << console;
-    VLCONFIG.mRaceConfig.mNumViews = 4;
-    Bangers().ResetAll();
-    for (int i = 0; i < 2; ++i)
-        Bangers().Dynamic(i).MarkBroken(-2.0f);
-    for (int frame = 0; frame < 3; ++frame)
-        Frame();
-    EXPECT_EQ(Bangers().Dynamic(0).state, vlBanger::kGone);
-    EXPECT_EQ(Bangers().Dynamic(1).state, vlBanger::kBroken);
+    ASSERT_EQ(Bangers().DynamicCount(), 4) << console;
+    for (const int views : {2, 3, 4}) {
+        SCOPED_TRACE(views);
+        VLCONFIG.mRaceConfig.mNumViews = views;
+        Bangers().ResetAll();
+        for (int i = 0; i < 4; ++i)
+            Bangers().Dynamic(i).MarkBroken(-2.0f);
+        for (int frame = 0; frame < 3; ++frame)
+            Frame();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(ahead[i]);
+            const bool reached = ahead[i] < vlBangerManager::ActivationDistance(views);
+            EXPECT_EQ(Bangers().Dynamic(i).state, reached ? vlBanger::kGone : vlBanger::kBroken);
+        }
+    }
     VLCONFIG.mRaceConfig.mNumViews = 1;
     Manager().UnloadAll();
 }
