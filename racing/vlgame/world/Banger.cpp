@@ -11,6 +11,7 @@
 #include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/SpawnRule.h"
+#include "racing/vlgame/world/TrafficLightProps.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlrace/ForceField.h"
 #include "racing/vlrace/Player.h"
@@ -263,6 +264,8 @@ bool vlBanger::Init(const vlBangerType& type, phLevel* level)
     SetArchetype(archetype);
     if (level && level->AddStaticObject(this, false) != kNoIndex)
         m_home = levelIndex;
+    if (m_home != kNoIndex && vlTrafficLightProps::Controls(type.GetName()))
+        vlTrafficLightProps::Instance().Register(GetPosition());
     return m_home != kNoIndex;
 }
 

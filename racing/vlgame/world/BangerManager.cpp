@@ -8,6 +8,7 @@
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropColliderPool.h"
+#include "racing/vlgame/world/TrafficLightProps.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
@@ -248,6 +249,7 @@ void vlBangerManager::Unload()
     m_cityModels.Clear();
     m_cursor = 0;
     m_level = nullptr;
+    vlTrafficLightProps::Instance().Clear();
 }
 
 float vlBangerManager::ActivationDistance(int views)

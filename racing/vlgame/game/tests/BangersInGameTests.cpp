@@ -4,9 +4,9 @@
 // props are put away 500 a frame; a prop that explodes starts its explosion, and an explosion's
 // force field breaks the props it reaches; each number of views updates the props within its
 // activation distance; a loose part larger than 0.8 m on every side is still tested against
-// what stands while it sleeps. The city draws
-// each prop's model while it stands or moves, and each loose part's instead once its prop falls
-// apart.
+// what stands while it sleeps; traffic lights and stop signs are recorded while they stand. The
+// city draws each prop's model while it stands or moves, and each loose part's instead once its
+// prop falls apart.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
@@ -18,6 +18,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropColliderPool.h"
+#include "racing/vlgame/world/TrafficLightProps.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/ForceFieldManager.h"
@@ -292,6 +293,28 @@ TEST_F(BangersInGame, AnExplosionsForceFieldBreaksTheLampsItReaches)
     EXPECT_EQ(beyond.state, vlBanger::kIntact);
     vlExplosions::Reset();
     Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, TrafficLightsAndStopSignsAreRecordedWhileTheirPropsStand)
+{
+    std::string props = "prop_count: 4 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 4\n";
+    const char* const types[] = {"l_prop_trafficlight_a", "t_prop_sign_stop", "lamp", "prop_trafficlight"};
+    for (const char* type : types) {
+        Write(std::string("bound/") + type + ".bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+        props += std::string("prop_template ") + type + " { animation: 0 numparts: 0 }\n";
+    }
+    for (int i = 0; i < 4; ++i)
+        props += Prop(types[i], 10.0f * static_cast<float>(i + 1), -20.0f);
+    Write("city/testphysics/testphysics.prop", props);
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 4) << console;
+    // The lamp and a name without the city's one-letter prefix are not recorded.
+    const vlTrafficLightProps& lights = vlTrafficLightProps::Instance();
+    ASSERT_EQ(lights.Count(), 2);
+    EXPECT_LT((lights.Position(0) - Vector3{10.0f, 0.5f, -20.0f}).Mag(), 0.01f);
+    EXPECT_LT((lights.Position(1) - Vector3{20.0f, 0.5f, -20.0f}).Mag(), 0.01f);
+    Manager().UnloadAll();
+    EXPECT_EQ(lights.Count(), 0) << "the record goes with the props";
 }
 
 TEST_F(BangersInGame, TheViewsUpdateThePropsWithinTheirActivationDistance)
