@@ -24,7 +24,6 @@
 #include "platform/win32/headless/Headless.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
