@@ -1,7 +1,8 @@
 // CarPassesAgainstRawGl: the 19 cars of the benchmark field, each a body of 1,922 triangles and
 // four wheels of 450, drawn through a frame's car passes on the OpenGL driver against raw OpenGL
-// 3.3 drawing the same meshes once each on the same EGL context: every car's body and wheels
-// from the models' own buffers, at the placements the car model gives them, one matrix uniform
+// 3.3 drawing the same meshes once each on the same EGL context: every car's body and the wheels
+// its level of detail draws, from the models' own buffers, at the placements the car model
+// gives them (the cars 20 m to 140 m from the camera keep the levels they chose), one matrix uniform
 // and one glDrawElements a mesh into the same frame buffer. Argument 0: our body pass alone (the
 // same meshes as the raw side, through our render states, lighting and reflection); argument 1:
 // all five passes (our glows, shadows and lamps besides). Both sides clear the frame first,
@@ -164,8 +165,8 @@ void OurFrame(bench_field::CarField& field, gfxViewport* view, const Matrix34& c
     glFinish();
 }
 
-// The field's placements as the raw side draws them: each car's body (mesh 0) and wheels
-// (mesh 1 at the front, 2 at the back) at the level of detail its model chose.
+// The field's placements as the raw side draws them: each car's body (mesh 0) and the wheels
+// its level of detail draws (mesh 1 at the front, 2 at the back; none at the coarsest level).
 std::vector<std::pair<int, const Matrix34*>> RawDraws(bench_field::CarField& field, std::vector<Matrix34>& wheels)
 {
     std::vector<std::pair<int, const Matrix34*>> draws;
@@ -174,6 +175,8 @@ std::vector<std::pair<int, const Matrix34*>> RawDraws(bench_field::CarField& fie
         const vlCarModel& model = *field.Car(i).GetCarModel();
         draws.emplace_back(0, field.Car(i).GetMatrix());
         for (int w = 0; w < kWheels; ++w) {
+            if (!model.Type().Wheel(w, model.Lod()))
+                continue;
             wheels[std::size_t(i * kWheels + w)] = model.WheelPlacement(w, model.Lod());
             draws.emplace_back(w < 2 ? 1 : 2, &wheels[std::size_t(i * kWheels + w)]);
         }
