@@ -34,6 +34,27 @@ struct Bank {
 const Bank kBanks[] = {
     {"surfaces", {{"squeal", "1 whitenoise band 2600 250 tremolo 9 30 vol 0.8", true},
                   {"scrape_center", "0.6 brownnoise fade 0 0.6 0.3 vol 0.7", false}}},
+    // The city's impact sounds (the bank named after its first letter): crunches of noise up to
+    // 6 kHz, above the engine's hum and the squeal's band, longer from the small class to the
+    // large; the fillers' knocks, glass, the car top and the explosions' low blasts.
+    {"impacts",
+     {{"impact_small", "0.2 whitenoise vol 0.6 lowpass 6000 fade 0 0.2 0.15", false},
+      {"impact_small_02", "0.2 whitenoise vol 0.6 lowpass 5500 fade 0 0.2 0.15", false},
+      {"impact_med", "0.35 whitenoise vol 0.8 lowpass 6000 fade 0 0.35 0.3", false},
+      {"impact_med_02", "0.35 whitenoise vol 0.8 lowpass 5500 fade 0 0.35 0.3", false},
+      {"impact_large", "0.5 whitenoise vol 0.9 lowpass 6000 fade 0 0.5 0.45", false},
+      {"impact_large_02", "0.5 whitenoise vol 0.9 lowpass 5500 fade 0 0.5 0.45", false},
+      {"impact_large_03", "0.5 whitenoise vol 0.9 lowpass 5000 fade 0 0.5 0.45", false},
+      {"impact_sweetner_01", "0.1 square 320 fade 0 0.1 0.08 vol 0.4", false},
+      {"impact_sweetner_02", "0.1 square 280 fade 0 0.1 0.08 vol 0.4", false},
+      {"impact_sweetner_03", "0.1 square 240 fade 0 0.1 0.08 vol 0.4", false},
+      {"impact_sweetner_04", "0.1 square 200 fade 0 0.1 0.08 vol 0.4", false},
+      {"impact_sweetner_glass_01", "0.25 whitenoise vol 0.3 highpass 4000 fade 0 0.25 0.2", false},
+      {"impact_sweetner_glass_02", "0.25 whitenoise vol 0.3 highpass 5000 fade 0 0.25 0.2", false},
+      {"car_top", "0.3 brownnoise lowpass 500 fade 0 0.3 0.25 vol 0.8", false},
+      {"explosion_1", "1 brownnoise lowpass 400 fade 0 1 0.9 vol 1", false},
+      {"explosion", "1 brownnoise lowpass 300 fade 0 1 0.9 vol 1", false}},
+     "impact_l"},
     {"hud", {{"click", "0.03 square 1800 fade 0 0.03 0.02 vol 0.5", false},
              {"back", "0.03 square 1100 fade 0 0.03 0.02 vol 0.5", false}}},
     {kDemoCar, {{"engine", "1 sawtooth 60 vol 0.5 lowpass 900", true}}},

@@ -36,6 +36,9 @@
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/SoundSystem.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <cstdio>
@@ -57,11 +60,11 @@ const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
 const char*         TimeOfDayName(int tod) { return vlNameOf(vlTimeOfDayNames, tod); }
 const char*         WeatherName() { return vlNameOf(vlWeatherNames, Loaded().mWeather); }
 
-void WorldCallf(const char* format, const char* value)
+// The city's impact sounds: the bank "impact_" followed by the first letter of its name.
+std::string ImpactBankName()
 {
-    char text[160];
-    std::snprintf(text, sizeof text, format, value);
-    vlWorldCall(text);
+    const char* city = CityName();
+    return std::string("impact_") + (city && *city ? std::string(1, city[0]) : std::string());
 }
 
 // "key: integer" in 0..kMax; anything else is reported and answers 0.
@@ -189,8 +192,8 @@ void vlLayerCity::Load()
     vlSurfaceSoundList::Create();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->CreateCityWalla();
-    const std::string bank = std::string("impact_") + city[0];
-    WorldCallf("sndBankMgr::LoadBank(%s)", bank.c_str());
+    if (sndSystem* system = sndSystem::GetInstance())
+        m_impactBank = system->BankMgr().LoadBank(ImpactBankName().c_str(), sndBank::kWave, false, false) != nullptr;
     vlLayer::Load();
 }
 
@@ -283,7 +286,6 @@ void vlLayerCity::ReleasePhysics()
 
 void vlLayerCity::Unload()
 {
-    const char* city = CityName();
     vlWorldCall("aiRailNetwork::Delete");
     datReplay::Stop();
     vlWorldCall("vlPickups::Unload");
@@ -309,8 +311,9 @@ void vlLayerCity::Unload()
     delete m_textureArchive;
     m_textureArchive = nullptr;
     m_cityResources.Free();
-    const std::string bank = std::string("impact_") + city[0];
-    WorldCallf("sndBankMgr::UnloadBank(%s)", bank.c_str());
+    if (sndSystem* system = sndSystem::GetInstance(); system && m_impactBank)
+        system->BankMgr().UnloadBank(ImpactBankName().c_str());
+    m_impactBank = false;
     vlSurfaceSoundList::Destroy();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->DeleteCityWalla();

@@ -59,6 +59,7 @@ private:
     phInst*         m_cityInstance = nullptr;  // owned
     phInst*         m_quadInstance = nullptr;  // owned
     zipFile*        m_textureArchive = nullptr;  // owned
+    bool            m_impactBank = false;   // the city's impact sounds were loaded
 };
 
 // The city's per-vertex colours for the time of day and weather, read from a zip file on the

@@ -8,7 +8,6 @@
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
@@ -16,6 +15,7 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/DemoSoundTestSupport.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/world/BangerManager.h"
@@ -28,7 +28,6 @@
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/direct3d9/Control.h"
@@ -48,24 +47,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The energy of a stretch of the mix in the squeal's band: the tyres' squeal is noise round
-// 2.6 kHz, the engine a 60 Hz hum below 900 Hz, so the second difference of each channel keeps
-// the squeal and all but drops the hum.
-struct SquealBand {
-    double      squares = 0.0;
-    std::size_t samples = 0;
-
-    void Add(const std::vector<std::int16_t>& stereo)
-    {
-        for (std::size_t i = 4; i < stereo.size(); ++i) {
-            const double d = double(stereo[i]) - 2.0 * stereo[i - 2] + stereo[i - 4];
-            squares += d * d;
-        }
-        samples += stereo.size() > 4 ? stereo.size() - 4 : 0;
-    }
-    double Rms() const { return samples ? std::sqrt(squares / double(samples)) : 0.0; }
-};
 
 // What one run saw: the race driven to its results and replayed, and the pictures taken.
 struct DemoRun {
@@ -108,24 +89,6 @@ constexpr int kEngineFrom = 240, kEngineTo = 300;
 // Frames the title is shown before its picture: the smoke has drifted and the flare shines.
 constexpr int kTitleFrames = 60;
 
-bool EnginePlaying(const vlPlayer& player)
-{
-    vlCarAudio* audio = player.GetCar() ? player.GetCar()->GetCarAudio() : nullptr;
-    if (!audio)
-        return false;
-    for (vlCarAudio::Layer layer : {vlCarAudio::kUnstressed, vlCarAudio::kStressed})
-        if (const sndControl3D* control = audio->GetLayer(layer).GetControl(0); control && control->IsPlaying())
-            return true;
-    return false;
-}
-
-bool Squealing(const vlPlayer& player)
-{
-    vlCarAudio* audio = player.GetCar() ? player.GetCar()->GetCarAudio() : nullptr;
-    const sndControl3D* control = audio ? audio->wheels.GetSquealControl() : nullptr;
-    return control && control->IsPlaying() && control->GetVolume() > 0.05f;
-}
-
 // What the audio driver mixed during the last frame, taken from the headless output's capture.
 void HearFrame(DemoRun& run, const vlPlayer& player)
 {
@@ -138,7 +101,7 @@ void HearFrame(DemoRun& run, const vlPlayer& player)
     }
     // The frame's sound was set going in the frame before it.
     (run.squealing ? run.squeal : run.quiet).Add(heard);
-    run.squealing = Squealing(player);
+    run.squealing = Squealing(player.GetCar());
 }
 DemoRun* gRun = nullptr;
 
@@ -236,7 +199,7 @@ void WatchDemo()
         if (state < vlRaceStateDerived::kResults)
             HearFrame(*run, *vlGetPlayer(0));
         if (run->racingFrames > kEngineFrom && run->racingFrames <= kEngineTo)
-            run->engineFrames += EnginePlaying(*vlGetPlayer(0));
+            run->engineFrames += EnginePlaying(vlGetPlayer(0)->GetCar());
         if (run->stopAfter && run->racingFrames == run->stopAfter)
             run->race = BackBufferPicture();
         if (state == vlRaceStateDerived::kResults && !run->replayAsked && !run->stopAfter) {

@@ -7,7 +7,10 @@
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -167,14 +170,17 @@ TEST_F(CityLayer, RoadNetworkComesWithTheCityWhenItHasOne)
     EXPECT_EQ(vlCityLevel::GetInstance()->Router().NextRoad(0, 1), 1);   // the router runs over them
 }
 
-TEST_F(CityLayer, ImpactSoundBankIsNamedAfterTheCitysFirstLetter)
+TEST_F(CityLayer, TheCitysImpactSoundsAreTheBankNamedAfterItsFirstLetterWhileTheCityIsLoaded)
 {
     VLCONFIG.mRaceConfig.mCity = kCityLosAngeles;
-    vlTraceWorldCalls(true);
+    TestBankFile().Write(folder, "impact_l", "TD_FILE 2.0\nNUMPROG 1\nPROGRAM impacts NUMSPLIT 1\nimpact_small 60 0 0\n");
+    vlAudioManager::Create(true);
+    sndBankMgr& banks = vlAudioManager::GetInstance()->BankMgr();
     LoadCity();
-    const auto& trace = vlWorldCallTrace();
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "sndBankMgr::LoadBank(impact_l)"), trace.end());
-    vlTraceWorldCalls(false);
+    EXPECT_NE(banks.FindBankHolding("impacts:impact_small"), nullptr);
+    Manager().UnloadLayer(Layers::kCity);
+    EXPECT_EQ(banks.FindBank("impact_l"), nullptr);
+    vlAudioManager::Destroy();
 }
 
 class RaceLayers : public WorldTest {};
