@@ -7,6 +7,7 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/world/BangerArchetype.h"
 #include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
@@ -332,6 +333,14 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     code = banger && banger->disappearsAfterBreak == 1 ? kOutcomeVanish : kOutcomeFreeBody;
     m_drawable.SetActive(code != kOutcomeVanish);
     return true;
+}
+
+bool vlBanger::FilterImpact(phImpactList& list, phInst* other)
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (net && net->InNetworkGame() && other && other->GetClassType() != kKind)
+        list.RemovePartner(other);
+    return false;
 }
 
 void vlBanger::BreakIntoParts()

@@ -93,6 +93,12 @@ public:
     int   GetClassType() const override { return kKind; }
     float GetImpactThreshold() const override { return GetBreakThreshold(); }
     bool  Break(phImpactList& list, phLevel* level, int& code) override;
+    bool  PreImpact(phImpactList& list, phInst* other) override { return FilterImpact(list, other); }
+
+    // In a connected network game a hit by anything but another banger reaches the prop alone:
+    // the hitter is taken out of the impact before the response, so it is neither pushed nor
+    // told of the prop, which each machine breaks for itself. Always false.
+    bool FilterImpact(phImpactList& list, phInst* other);
     void  OnActivate(phLevel* level) override { CheckPartExtents(*this, level); }
 
     // A loose banger or part whose bound is larger than kLargePart on every axis keeps being

@@ -4,7 +4,8 @@
 // props are put away 500 a frame; a prop that explodes starts its explosion, and an explosion's
 // force field breaks the props it reaches; each number of views updates the props within its
 // activation distance; a loose part larger than 0.8 m on every side is still tested against
-// what stands while it sleeps; traffic lights and stop signs are recorded while they stand. The
+// what stands while it sleeps; traffic lights and stop signs are recorded while they stand; in a
+// network game a prop takes what hits it out of the impact and breaks for itself. The
 // city draws each prop's model while it stands or moves, and each loose part's instead once its
 // prop falls apart.
 
@@ -13,6 +14,7 @@
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/TextModel.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/world/CityWorld.h"
@@ -29,6 +31,7 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 
 #include <cmath>
 #include <string>
@@ -292,6 +295,55 @@ TEST_F(BangersInGame, AnExplosionsForceFieldBreaksTheLampsItReaches)
     EXPECT_EQ(vlPhysWorld::level->GetState(reached.levelIndex), phLevel::STATE_ACTIVE) << "a free body";
     EXPECT_EQ(beyond.state, vlBanger::kIntact);
     vlExplosions::Reset();
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, InANetworkGameAPropTakesWhatHitsItOutOfTheImpactAndBreaksForItself)
+{
+    WriteProps();
+    // So strong that no car could break it offline.
+    Write("tune/phys/lamp.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 60000\n");
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 4) << console;
+    vlBanger& lamp = Bangers().Dynamic(0);
+    vlBanger& otherLamp = Bangers().Dynamic(1);
+    phBound* bound = lamp.GetArchetype()->GetBound();
+    phInst   car;
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    ASSERT_NE(net, nullptr);
+    const std::uint16_t kHostName[] = {'h', 0};
+    struct Case {
+        bool    hosted;
+        phInst* hitter;
+        bool    removed;
+    };
+    const Case cases[] = {{false, &car, false}, {true, &otherLamp, false}, {true, nullptr, false}, {true, &car, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hosted) + (c.hitter == &car ? " car" : c.hitter ? " lamp" : " none"));
+        if (c.hosted && !net->InNetworkGame()) {
+            net->Host(kHostName, 4);
+            net->SetPhase(PHASE_PLAYING);   // the world runs only then
+        }
+        for (const bool hitterFirst : {true, false}) {
+            phImpactList list;
+            phInst* partner = c.hitter ? c.hitter : &car;
+            if (hitterFirst)
+                list.InitInstances(partner, bound, &lamp, bound);
+            else
+                list.InitInstances(&lamp, bound, partner, bound);
+            EXPECT_FALSE(lamp.FilterImpact(list, c.hitter));
+            phInst* const kept = hitterFirst ? list.InstanceA() : list.InstanceB();
+            EXPECT_EQ(kept, c.removed ? nullptr : partner);
+            EXPECT_EQ(hitterFirst ? list.InstanceB() : list.InstanceA(), &lamp);
+        }
+    }
+
+    // Driven into, the lamp breaks where no hit could have broken it, the car going through.
+    ASSERT_TRUE(net->InNetworkGame());
+    EXPECT_GT(lamp.GetBreakThreshold(), 1e10f);
+    DriveInto(40.0f, lamp);
+    EXPECT_EQ(lamp.state, vlBanger::kBroken);
+    EXPECT_EQ(vlPhysWorld::level->GetState(lamp.levelIndex), phLevel::STATE_ACTIVE) << "a free body";
     Manager().UnloadAll();
 }
 

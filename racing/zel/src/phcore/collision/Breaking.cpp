@@ -205,11 +205,13 @@ void phSimulator::ResolveStaticPair(phImpactList& list)
         } else {
             phInst* s = IsStatic(p) ? p : q;
             phInst* o = s == p ? q : p;
-            if (m_level->GetState(o->levelIndex) == phLevel::STATE_INACTIVE) {
+            // o is none when an instance's PreImpact took its partner out of the list: nothing
+            // wakes, and a static breaks as it does against a moving partner.
+            if (o && m_level->GetState(o->levelIndex) == phLevel::STATE_INACTIVE) {
                 if (phCollider* woken = m_level->ActivateObject(o->levelIndex))
                     list.SetColliderFor(woken, o);
                 candidate = s;
-            } else if (BreakResponse(&list, s)) {
+            } else if (IsStatic(s) && BreakResponse(&list, s)) {
                 Wrap(list, s);
                 wrapped = s;
             } else {

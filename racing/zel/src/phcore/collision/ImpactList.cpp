@@ -145,6 +145,23 @@ void phImpactList::ReplaceColliderWithInstance(phCollider* collider, phInst* ins
         SetInstanceB(instance, m_boundB);
 }
 
+bool phImpactList::RemovePartner(const phInst* instance)
+{
+    if (!instance)
+        return false;
+    if (instance == m_instanceA) {
+        m_instanceA = nullptr;
+        m_colliderA = nullptr;
+    } else if (instance == m_instanceB) {
+        m_instanceB = nullptr;
+        m_colliderB = nullptr;
+    } else {
+        return false;
+    }
+    m_bothColliders = 0;
+    return true;
+}
+
 void phImpactList::HoldStill(phCollider* collider)
 {
     if (!collider)
@@ -510,16 +527,20 @@ void phImpactList::GetTotalNormal(const phInst* instance, Vector3& out, bool ski
         out.Normalize();
 }
 
-void phImpactList::GetCenter(Vector3& out) const
+void phImpactList::SumContactPoints(Vector3& out) const
 {
     out.Zero();
-    if (m_count == 0)
-        return;
     for (int i = 0; i < m_count; ++i) {
         out.Add(m_impacts[i].positionA);
         out.Add(m_impacts[i].positionB);
     }
-    out.Scale(1.0f / (2.0f * static_cast<float>(m_count)));
+}
+
+void phImpactList::GetCenter(Vector3& out) const
+{
+    SumContactPoints(out);
+    if (m_count > 0)
+        out.Scale(1.0f / (2.0f * static_cast<float>(m_count)));
 }
 
 void phImpactList::SumPushes(bool ofA, Vector3& out) const

@@ -54,6 +54,10 @@ public:
     void SetCollider(phCollider* collider);
     void SetColliderFor(phCollider* collider, phInst* instance);
     void ReplaceColliderWithInstance(phCollider* collider, phInst* instance);
+    // Takes the partner out of the list: its instance and collider are forgotten (its bound
+    // stays, for the materials), so the response treats that side as absent and neither moves
+    // nor notifies it. Answers whether the instance was partner A or B.
+    bool RemovePartner(const phInst* instance);
     // Until ReleaseHeld the collider is answered as a plain instance partner (no collider, so
     // the response moves only the other partner); HeldA or HeldB names it meanwhile, so that its
     // own motion can still be read.
@@ -102,6 +106,9 @@ public:
     void        GetNormal(int index, const phInst* instance, Vector3& out) const;
     void        GetTotalImpulse(const phInst* instance, Vector3& out) const;
     void        GetTotalNormal(const phInst* instance, Vector3& out, bool skipForces) const;
+    // Both contact points of every impact added up; GetCenter is their mean (zero without
+    // impacts).
+    void        SumContactPoints(Vector3& out) const;
     void        GetCenter(Vector3& out) const;
     void        SumPushA(Vector3& out) const;
     void        SumPushB(Vector3& out) const;

@@ -1,5 +1,7 @@
 #include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
+#include "racing/zel/src/phbound/box/BoundBox.h"
+
 namespace {
 
 // A prop with a chosen threshold that breaks with a chosen code into listed pieces.
@@ -17,6 +19,16 @@ public:
     float                threshold = 4.0f;
     int                  breakCode = 1;
     std::vector<phInst*> pieces;
+};
+
+// A prop that takes whatever hits it out of the impact before the response.
+class AloofProp : public Prop {
+public:
+    bool PreImpact(phImpactList& list, phInst* other) override
+    {
+        list.RemovePartner(other);
+        return false;
+    }
 };
 
 class BreakTest : public SimulatorFixture {
@@ -107,6 +119,35 @@ TEST_F(BreakTest, AForceOnAStaticBreaksItAndIsReducedByWhatTheBreakTook)
     EXPECT_NEAR(hard.x * dt, 4.0f - 1.5f, 1e-3f);
     phRigidBody* piece = level->GetCollider(prop->levelIndex)->GetRigidBody();
     EXPECT_NEAR(piece->GetImpulse().x, 1.5f, 1e-3f);
+}
+
+TEST_F(BreakTest, APropThatTakesItsHitterOutOfTheImpactBreaksAndTheHitterFeelsNothing)
+{
+    // A sphere prop is the list's second partner (the ball, tested first, is A); a box prop,
+    // of the higher bound kind, is the first and the ball the second.
+    for (const bool propIsBox : {false, true}) {
+        AloofProp* prop = nullptr;
+        if (propIsBox) {
+            auto* box = new phBoundBox;
+            box->SetSize(Vector3{1.0f, 1.0f, 1.0f});
+            prop = Place<AloofProp>(box, Vector3{0.0f, 0.5f, 0.0f});
+        } else {
+            prop = Sphere<AloofProp>(Vector3{0.0f, 0.5f, 0.0f});
+        }
+        prop->threshold = 1e6f;
+        const std::uint16_t home = level->AddStaticObject(prop, false);
+        phInst* ball = Sphere(Vector3{0.0f, 1.45f, 0.0f}, 0.5f, 10.0f);
+        level->AddActiveObject(ball, false);
+        phRigidBody* body = level->GetCollider(ball->levelIndex)->GetRigidBody();
+        const Vector3 velocity{0.0f, -5.0f, 0.0f};
+        body->SetVelocity(velocity);
+        simulator->Step();
+        EXPECT_NE(prop->levelIndex, home) << "the prop breaks loose however hard the hit (box " << propIsBox << ")";
+        EXPECT_EQ(level->GetState(prop->levelIndex), phLevel::STATE_ACTIVE);
+        EXPECT_FLOAT_EQ(body->GetImpulse().y, 0.0f) << "the ball takes nothing from the prop";
+        level->DeleteObject(ball->levelIndex);
+        level->DeleteObject(prop->levelIndex);
+    }
 }
 
 }   // namespace
