@@ -80,7 +80,7 @@ float CrossingLength(const aiRailNetwork& roads, const aiRoad& a, const aiRoad& 
         if (const aiRail* rail = roads.GetRail(r); rail && !Holds(inside, rail->endNode))
             inside.push_back(rail->endNode);
     const std::vector<int> goals = Junctions(roads, road, b);
-    RailWalk               walk{roads, inside, goals, {}};
+    RailWalk               walk{roads, inside, goals, {}, vlRaceEditor::kUnreached};
     for (const int start : Junctions(roads, a, road))
         walk.From(start, 0, 0.0f);
     return walk.best;
