@@ -24,8 +24,10 @@ TEST_F(RaceEditorGraph, CrossingARoadCostsTheLengthOfItsOwnRails)
     EXPECT_GT(turn, 0.0f);
     EXPECT_LT(turn, 40.0f);
 
-    // Without rails there is nothing to measure; with one neighbour the road is a dead end.
-    network.GetRoad(grid.StreetXIndex(0, 0))->rails.clear();
+    // Lanes that no neighbour's lane joins give nothing to measure; with one neighbour the road
+    // is a dead end.
+    for (const std::uint16_t rail : network.GetRoad(grid.StreetXIndex(0, 0))->rails)
+        network.Rails()[rail].startNode = 0;   // a node no other lane reaches
     network.GetRoad(grid.IntersectionIndex(2, 1))->neighbours.resize(1);
     for (aiRoad& road : network.Roads())
         if (&road != network.GetRoad(grid.IntersectionIndex(2, 1)))
