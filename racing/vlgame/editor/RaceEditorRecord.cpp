@@ -85,8 +85,10 @@ void vlRaceEditor::BuildMenus()
     const int car = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
     m_testCar = car >= 0 && car < vlRaceRecord::kCarTableSize ? car : 0;
     m_options->SelectTestCar(m_testCar);
-    for (int item = 0; item < vlRaceSlotTable::kSlotsPerCity; ++item) {
-        const vlRaceRecord& record = vlRaceSlots().Get(m_city * vlRaceSlotTable::kSlotsPerCity + item);
+    // Only the first three cities have race slots.
+    const int first = m_city * vlRaceSlotTable::kSlotsPerCity;
+    for (int item = 0; item < vlRaceSlotTable::kSlotsPerCity && first + item < vlRaceSlotTable::kRecordCount; ++item) {
+        const vlRaceRecord record = vlRaceSlots().Get(first + item);
         m_options->SetRaceSlotName(item, std::string(record.name, strnlen(record.name, sizeof record.name)).c_str());
     }
 }
