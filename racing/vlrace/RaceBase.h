@@ -380,6 +380,7 @@ public:
     const vlRaceCheckpointData& GetCheckpoint(int i) const { return mCheckpoints[i]; }
     // The race's shortcuts; a path graph appends the lap shortcut it joins.
     std::vector<vlRaceShortcut>& GetShortcuts() { return mShortcuts; }
+    const std::vector<vlRaceShortcut>& GetPathFindingShortcuts() const { return mPathFindingShortcuts; }
 
     // What the race file gave.
     std::int32_t  mRaceType = 0;

@@ -5,6 +5,7 @@
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -78,6 +79,9 @@ bool vlRaceEditor::Init()
         return true;
     });
     BuildNodes(*m_ownRoads, city);
+    vlRaceBase shortcuts;
+    shortcuts.LoadPathFindingShortcuts(cityName, cityName);
+    AddCityShortcuts(shortcuts.GetPathFindingShortcuts());
     if (city == kCityLosAngeles) {
         std::snprintf(folder, sizeof folder, "tune/race/%s", cityName);
         ReadAsset(folder, kShortcutFile, "rac", [this](datAsciiTokenizer& t) {
@@ -100,6 +104,11 @@ bool vlRaceEditor::Init()
     LoadImages();
     const gfxDisplayOptions& screen = gfxGetDisplayOptions();
     m_layout = ComputeLayout(screen.width, screen.height);
+    m_mouseMapper = std::make_unique<vlUiMouse>();
+    m_mouseMapper->SetOrigin(m_layout.x, m_layout.y);
+    if (m_layout.width > 0 && m_layout.height > 0)
+        m_mouseMapper->SetScale(static_cast<float>(kVirtualWidth) / static_cast<float>(m_layout.width),
+                                static_cast<float>(kVirtualHeight) / static_cast<float>(m_layout.height));
     CreateRenderTargets();
     return true;
 }

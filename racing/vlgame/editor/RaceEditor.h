@@ -13,6 +13,7 @@
 #include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/editor/RaceEditorOptions.h"
 #include "racing/vlgame/editor/RaceEditorParameters.h"
+#include "racing/vlgame/editor/RaceEditorSounds.h"
 #include "racing/vlgame/editor/RaceEditorText.h"
 #include "racing/zel/src/math/Vector.h"
 
@@ -24,6 +25,7 @@
 class aiRailNetwork;
 class datAsciiTokenizer;
 class vlKeys;
+struct vlRaceShortcut;
 class gfxTexture;
 
 // One point a checkpoint can stand on.
@@ -57,6 +59,24 @@ struct vlRaceEditorCheckpoint {
     float        time = 0.0f;
 };
 
+// The mouse of one update in layout units: its position, whether it moved since the previous
+// update, a button (any, or the left one) newly pressed, and the wheel's notches (up > 0).
+struct vlRaceEditorMouse {
+    float x = 0.0f, y = 0.0f;
+    bool  moved = false;
+    bool  pressed = false, leftPressed = false;
+    int   wheel = 0;
+};
+
+// The zoom window's view of the map image: the square of `span` texels from (left, top) of the
+// image's 512 x 512 texels, shown `zoom` times larger at (windowLeft, windowTop).
+struct vlRaceEditorZoomView {
+    float left = 0.0f, top = 0.0f, span = 0.0f, zoom = 1.0f;
+    float windowLeft = 0.0f, windowTop = 0.0f;
+    // Whether the image point lies strictly inside the square, and its place in the window.
+    bool Shows(float imageX, float imageY, float& windowX, float& windowY) const;
+};
+
 // The city's map on screen: bounds of the world read from "<city>_dim.dim".
 struct vlRaceEditorCityBounds {
     float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
@@ -73,6 +93,11 @@ public:
     enum MessageKind : int { kMessageError = 17, kMessageLeave = 6, kMessageDefaultName = 23 };
     enum CommandStep : int { kStepMenu = 1, kStepRandom = 2, kStepClear = 3, kStepTestRace = 4, kStepSlot = 6, kStepName = 7 };
     enum Direction : int { kLeft = 1, kRight = 2, kUp = 3, kDown = 4 };
+    // On-screen buttons by number; the command menu's entries are buttons 0..5.
+    enum Button : int {
+        kButtonHelp = 6, kButtonToggle = 7, kButtonCommands = 8, kButtonOptions = 9, kButtonExecute = 10,
+        kButtonBack = 11, kButtonChangeName = 12, kButtonKeepName = 13, kButtonYes = 14, kButtonNo = 15,
+    };
 
     static constexpr int   kMaxCheckpoints = vlRaceRecord::kMaxCheckpoints;
     static constexpr int   kMaxLinks = 32;
@@ -81,6 +106,7 @@ public:
     static constexpr float kMapSize = 358.0f;
     static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
     static constexpr float kUnreached = 100000.0f;
+    static constexpr int   kSlideUpdates = 12;   // updates the race options take to slide in or out
     // The test race's files in the user-data folder.
     static constexpr const char* kRaceFile = "myRaceFile.rac";
     static constexpr const char* kRaceInfoFile = "myRaceFile.rinf";
@@ -98,10 +124,11 @@ public:
     // Builds the map from the current race configuration's city and loads the current record;
     // false (and an error report) when the city has no road network or no usable "_dim" file.
     bool Init();
-    // One update of the instance from the current keyboard, and its drawing.
+    // One update of the instance from the current keyboard and mouse, and its drawing.
     static void Update();
     static void Draw();
-    void        Update(const vlKeys& keys);
+    // A press of the mouse strictly inside a button's last drawn rectangle acts as the button.
+    void        Update(const vlKeys& keys, const vlRaceEditorMouse& mouse = vlRaceEditorMouse());
     void        DrawEditor();
 
     // Race slots (no editor needed).
@@ -139,6 +166,9 @@ public:
     int  FindNodeOfCheckpoint(int order) const;
     int  FindNodeAt(float x, float z) const;
     bool FillCheckpointRecord(vlRaceEditorCheckpoint& record, int order) const;
+    // The city's path-finding shortcuts (after BuildNodes): each a vertex after the roads,
+    // entered from its source intersection only, left to either end; its length is its cost.
+    void AddCityShortcuts(const std::vector<vlRaceShortcut>& shortcuts);
     // The road graph the legs are searched over: one vertex per road, what crossing it costs
     // and the vertices it links to.
     int              VertexCount() const { return static_cast<int>(m_graph.size()); }
@@ -179,6 +209,9 @@ public:
         int x = 0, y = 0, width = kVirtualWidth, height = kVirtualHeight;
     };
     static Layout ComputeLayout(int screenWidth, int screenHeight);
+    vlRaceEditorZoomView ZoomView() const;
+    // A map point (layout units) in texels of the map image.
+    Vector2       ImagePoint(float mapX, float mapY) const;
     bool          CreateRenderTargets();
 
     // What the tests and the drawing read.
@@ -197,11 +230,20 @@ public:
     const char*                          MessageText() const { return m_message; }
     int                                  SaveErrorChoice() const { return m_saveChoice; }
     float                                Zoom() const { return m_zoom; }
+    // The race options slide in on opening and out on leaving; they take no input meanwhile.
+    bool                                 OptionsSliding() const { return m_slideUpdates > 0; }
+    const vlRaceEditorSounds&            Sounds() const { return m_sounds; }
     const std::string&                   EnteredName() const { return m_nameBuffer; }
     const vlRaceEditorParameters&        Parameters() const { return m_parameters; }
     std::vector<vlRaceEditorLine>        InformationLines() const;
     // Where button `number` was drawn last (0 x 0 until it is drawn).
     const vlRaceEditorRect&              ButtonRect(int number) const { return m_buttons[number]; }
+    // Where button `number` (0..15) now stands on screen; the drawing records each button it draws.
+    void RecordButton(int number, const vlRaceEditorRect& rect)
+    {
+        if (number >= 0 && number < kButtons)
+            m_buttons[number] = rect;
+    }
     int                                  City() const { return m_city; }
 
 private:
@@ -221,17 +263,30 @@ private:
 
     void AddLink(int from, int to, std::uint8_t kind);
     float CrossingCost(int road) const;
+    // Whether the search may step from `from` into shortcut vertex `vertex`.
+    bool  EntersShortcut(int from, int vertex) const;
     bool  HasPlayerOnlyCheckpoint() const;
     bool  Skipped(const vlRaceEditorNode& node) const;
     void  OpenMessage(int kind, const char* text);
     void  Enter(int mode);
-    void  UpdateMap(const vlKeys& keys);
-    void  UpdateCommand(const vlKeys& keys);
-    void  UpdateMessage(const vlKeys& keys);
-    void  UpdateName(const vlKeys& keys);
-    void  UpdateOptions(const vlKeys& keys);
+    vlRaceEditorMouse ReadMouse();
+    bool  KeyPressed(int code) const;
+    bool  Clicked(int button) const;
+    bool  AcceptPressed() const;
+    bool  BackPressed() const;
+    bool  InsideMap(float x, float y) const;
+    void  OpenFromMap(int mode);
+    void  BackToMap();
+    void  OpenSlotMenu();
+    void  OpenNameEntry(int request);
+    void  UpdateZoom();
+    void  UpdateMap();
+    void  UpdateCommand();
+    void  UpdateMessage();
+    void  UpdateName();
+    void  UpdateOptions();
     void  UpdateCardWait();
-    void  UpdateSaveError(const vlKeys& keys);
+    void  UpdateSaveError();
     // What waits for a save: leaving, the test race or the slot change.
     enum AfterSave { kAfterLeave, kAfterTestRace, kAfterSlotChange };
     // Saves, then goes on with `after`; a failed save opens the save-error prompt instead.
@@ -242,6 +297,11 @@ private:
     void  UpdateFades();
     void  DrawMap();
     void  DrawCheckpoints();
+    void  DrawZoomWindow();
+    void  DrawMouseCursor();
+    std::uint32_t NodeColour(int index, int alpha) const;
+    // The label of checkpoint `order` into `label`; answers its colour.
+    std::uint32_t CheckpointLabel(int order, int alpha, char (&label)[8]) const;
     void  DrawInformationPanel();
     std::u16string ShownRaceName(const std::string& name) const;
     void  DrawHelp();
@@ -254,7 +314,7 @@ private:
     void  DrawInfoOverlay();
     void  DrawOptions();
 
-    enum Image : std::size_t { kMapImage, kCheckpointImage, kSelectImage, kDotImage, kBorderImage };
+    enum Image : std::size_t { kMapImage, kCheckpointImage, kSelectImage, kDotImage, kBorderImage, kCursorImage };
     // Levels 0..255 by which the parts of the screen fade in and out, 5 a frame.
     struct Fades {
         int mapImage = 0, mapA = 0, mapB = 0, command = 0, help = 0, message = 0;
@@ -298,4 +358,10 @@ private:
     Fades                             m_fades;
     int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2
     AfterSave                         m_afterSave = kAfterLeave;
+    vlRaceEditorSounds                m_sounds;
+    std::unique_ptr<vlUiMouse>        m_mouseMapper;         // made by Init: the screen into layout units
+    float                             m_lastMouseX = -1.0f, m_lastMouseY = -1.0f;
+    const vlKeys*                     m_keys = nullptr;      // borrowed during Update only
+    vlRaceEditorMouse                 m_input;               // the mouse of the update running
+    int                               m_slideUpdates = 0;
 };

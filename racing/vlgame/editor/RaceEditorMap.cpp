@@ -47,6 +47,7 @@ void vlRaceEditor::BuildNodes(const aiRailNetwork& roads, int city)
     m_city = city;
     m_roadCount = roads.RoadCount();
     m_nodes.clear();
+    m_shortcuts.clear();
     m_graph.assign(static_cast<std::size_t>(m_roadCount), Vertex());
     for (int i = 0; i < kMaxCheckpoints; ++i)
         m_order[i] = -1;
@@ -86,28 +87,6 @@ void vlRaceEditor::AddLink(int from, int to, std::uint8_t kind)
         if (link.target == to)
             return;
     links.push_back(Link{kind, to});
-}
-
-// What it costs to drive across a road: from the centre of its first neighbour through it to
-// the centre of the next other neighbour; a dead end costs 12345 so that paths avoid it.
-float vlRaceEditor::CrossingCost(int road) const
-{
-    const std::vector<Link>& links = m_graph[static_cast<std::size_t>(road)].links;
-    if (links.size() < 2)
-        return 12345.0f;
-    const aiRoad* here = m_roads->GetRoad(road);
-    const aiRoad* a = m_roads->GetRoad(links[0].target);
-    for (std::size_t i = 1; i < links.size(); ++i) {
-        const aiRoad* b = m_roads->GetRoad(links[i].target);
-        if (!here || !a || !b || b == a)
-            continue;
-        const float in = std::hypot(here->centreX - a->centreX, here->centreZ - a->centreZ);
-        const float out = std::hypot(b->centreX - here->centreX, b->centreZ - here->centreZ);
-        const float cost = (in + out) * 0.5f;
-        if (cost > 0.0f && cost < kUnreached)
-            return cost;
-    }
-    return 0.0f;
 }
 
 void vlRaceEditor::ReadShortcutFile(datAsciiTokenizer& t)
@@ -244,8 +223,10 @@ void vlRaceEditor::SelectInDirection(int direction)
             found = static_cast<int>(i);
         }
     }
-    if (found >= 0)
-        Select(found);
+    if (found < 0)
+        return;
+    m_sounds.Play("ui:locked");
+    Select(found);
 }
 
 void vlRaceEditor::ToggleCheckpoint()
@@ -271,6 +252,7 @@ void vlRaceEditor::ToggleCheckpoint()
         node.order = -1;
         --g_checkpoints;
     }
+    m_sounds.Play("ui:down");
     RebuildPaths();
 }
 
@@ -312,6 +294,7 @@ void vlRaceEditor::ClearRace()
         m_order[i] = -1;
     }
     g_checkpoints = 0;
+    m_sounds.Play("ui:left");
 }
 
 // A race of 5 to 15 checkpoints on distinct nodes. Each place draws at most a bounded number of

@@ -12,6 +12,7 @@ namespace {
 using SelectionGroup = vlUiFlowControl::SelectionGroup;
 
 constexpr int kCars = 32;
+constexpr int kRaceSlotItems = 15;
 
 // A group's selected value, or `fallback` while the selected item is locked or there is none.
 int Selected(SelectionGroup& group, int fallback)
@@ -59,6 +60,8 @@ vlRaceEditorOptions::vlRaceEditorOptions(bool (*isUnlocked)(int car)) : m_flow(n
     AddCars(kCarA, "RE_Vehicle_Select_A", nullptr, isUnlocked);
     AddCars(kCarB, "RE_Vehicle_Select_B", g[kCarA], isUnlocked);
     AddCars(kVehicles, nullptr, nullptr, isUnlocked);
+    for (int slot = 0; slot < kRaceSlotItems; ++slot)
+        g[kRaceSlots]->AddItemWithText("", nullptr, slot, nullptr, -1, false);
     m_flow->SetFirstGroup(g[kTop]);
     m_flow->Restart();
 }
@@ -188,8 +191,24 @@ int vlRaceEditorOptions::TestCar()
 
 void vlRaceEditorOptions::SelectTestCar(int car) { m_groups[kVehicles]->SelectItemByValue(car); }
 
-void vlRaceEditorOptions::StepTestCar(int delta)
+void vlRaceEditorOptions::Step(SelectionGroup& group, int delta)
 {
-    SelectionGroup& vehicles = *m_groups[kVehicles];
-    vehicles.SetSelectedIndex((vehicles.GetSelectedIndex() + kCars + delta % kCars) % kCars);
+    const int count = group.GetEntryCount();
+    if (count > 0)
+        group.SetSelectedIndex((group.GetSelectedIndex() + count + delta % count) % count);
 }
+
+void vlRaceEditorOptions::StepTestCar(int delta) { Step(*m_groups[kVehicles], delta); }
+
+void vlRaceEditorOptions::SetRaceSlotName(int item, const char* name)
+{
+    SelectionGroup::Entry* entry = m_groups[kRaceSlots]->GetEntry(item);
+    if (!entry || !entry->item)
+        return;
+    const std::u16string text = vlRaceEditorText::Widen(name);
+    entry->item->SetName(reinterpret_cast<const std::uint16_t*>(text.c_str()), true);
+}
+
+void vlRaceEditorOptions::SelectRaceSlot(int item) { m_groups[kRaceSlots]->SetSelectedIndex(item); }
+
+void vlRaceEditorOptions::StepRaceSlot(int delta) { Step(*m_groups[kRaceSlots], delta); }

@@ -3,7 +3,8 @@
 // flow control. The top group leads to the race options (time of day, weather, checkpoint order,
 // laps, timer, pedestrians, traffic) or to the opponent options (how many, then their cars, or
 // only a message while a checkpoint stands on a player-only point); a separate group offers the
-// car of the test race. Locked cars are offered but disabled.
+// car of the test race and one the city's fifteen race slots by their names. Locked cars are
+// offered but disabled.
 //
 // The editor's race settings mirror the menus: Show selects in every group the item of the
 // settings, CopySelection takes the selection of the group on screen back into them.
@@ -24,7 +25,7 @@ class vlRaceEditorOptions {
 public:
     enum Group : int {
         kTop, kTimeOfDay, kWeather, kOrder, kLaps, kTimer, kPedestrians, kTraffic, kOpponents, kPlayerOnly, kCarA,
-        kCarB, kVehicles, kGroups
+        kCarB, kVehicles, kRaceSlots, kGroups
     };
     static constexpr int kOrdered = 7, kUnordered = 4;
 
@@ -51,12 +52,18 @@ public:
     void SelectTestCar(int car);
     // The next (1) or previous (-1) car of the table, wrapping.
     void StepTestCar(int delta);
+    // The race slots: item i (value i) is slot i of the city, shown by its race's name.
+    void SetRaceSlotName(int item, const char* name);
+    void SelectRaceSlot(int item);
+    void StepRaceSlot(int delta);
+    int  RaceSlotItem() const { return m_groups[kRaceSlots]->GetSelectedIndex(); }
 
 private:
     static vlUiFlowControl::SelectionGroup* OpponentOptions(void* options, vlUiFlowControl::SelectionGroup*, int);
     static vlUiFlowControl::SelectionGroup* AfterOrder(void* options, vlUiFlowControl::SelectionGroup* group, int entry);
     static vlUiFlowControl::SelectionGroup* AfterOpponents(void* options, vlUiFlowControl::SelectionGroup* group,
                                                            int entry);
+    static void Step(vlUiFlowControl::SelectionGroup& group, int delta);
     void AddCars(Group group, const char* prefixKey, vlUiFlowControl::SelectionGroup* successor,
                  bool (*isUnlocked)(int car));
     void LockLaps(bool unordered);

@@ -149,7 +149,7 @@ void vlRaceEditor::DrawCommandMenu()
             const auto colour = vlRaceEditorColour(i == m_menuIndex ? p.commandText : p.secondText, alpha);
             const vlRaceEditorRect taken = m_text->DrawCentred(vlRaceEditorText::kBig, 0.0f, kLayoutWidth, y,
                                                                vlRaceEditorText::Lookup(kCommandEntries[i]), scale, colour);
-            m_buttons[i] = taken;
+            RecordButton(i, taken);
             y += taken.height + 6.0f;
         }
     } else {
@@ -173,12 +173,11 @@ void vlRaceEditor::DrawStepContent(float y, int alpha)
 {
     const vlRaceEditorParameters& p = m_parameters;
     const float                   scale = p.menuScale;
-    if (m_step == kStepSlot) {
-        for (int item = 0; item < vlRaceSlotTable::kSlotsPerCity; ++item) {
-            const vlRaceRecord& record = vlRaceSlots().Get(m_city * vlRaceSlotTable::kSlotsPerCity + item);
-            const std::string   name(record.name, strnlen(record.name, sizeof record.name));
-            const auto colour = vlRaceEditorColour(item == m_menuIndex ? p.commandText : p.secondText, alpha);
-            y += m_text->DrawCentred(vlRaceEditorText::kSmall, 0.0f, kLayoutWidth, y, vlRaceEditorText::Widen(name.c_str()),
+    if (m_step == kStepSlot && m_options) {
+        vlUiFlowControl::SelectionGroup& slots = m_options->Get(vlRaceEditorOptions::kRaceSlots);
+        for (int item = 0; item < slots.GetEntryCount(); ++item) {
+            const auto colour = vlRaceEditorColour(item == slots.GetSelectedIndex() ? p.commandText : p.secondText, alpha);
+            y += m_text->DrawCentred(vlRaceEditorText::kSmall, 0.0f, kLayoutWidth, y, ItemText(*slots.GetEntry(item)->item),
                                      1.0f, colour).height + 2.0f;
         }
     } else if (m_step == kStepName) {
@@ -196,12 +195,18 @@ void vlRaceEditor::DrawStepContent(float y, int alpha)
 }
 
 // The race options: the group on screen as a list in a box in the middle of the map, the
-// selected item bright and locked items dim.
+// selected item bright and locked items dim; the box slides in from the right on opening and out
+// to the left on leaving.
 void vlRaceEditor::DrawOptions()
 {
-    const int group = m_options && m_mode == kModeOptions ? m_options->CurrentGroup() : vlRaceEditorOptions::kGroups;
+    const bool leaving = m_mode == kModeMap && OptionsSliding();
+    const int  group = m_options && (m_mode == kModeOptions || leaving) ? m_options->CurrentGroup()
+                                                                        : vlRaceEditorOptions::kGroups;
     if (group == vlRaceEditorOptions::kGroups)
         return;
+    const float slide = kLayoutWidth / static_cast<float>(kSlideUpdates);
+    const float shift = leaving ? -slide * static_cast<float>(kSlideUpdates - m_slideUpdates)
+                                : slide * static_cast<float>(m_slideUpdates);
     vlUiFlowControl::SelectionGroup& shown = m_options->Get(static_cast<vlRaceEditorOptions::Group>(group));
     const vlRaceEditorParameters&    p = m_parameters;
     float                            width = 0.0f, height = 0.0f;
@@ -210,7 +215,7 @@ void vlRaceEditor::DrawOptions()
         width = std::max(width, size.width);
         height += size.height + 2.0f;
     }
-    const float      centre = m_mapOffset.x + kMapSize * 0.5f;
+    const float      centre = m_mapOffset.x + kMapSize * 0.5f + shift;
     vlRaceEditorRect box{centre - width * 0.5f - 16.0f, m_mapOffset.y + (kMapSize - height) * 0.5f - 12.0f, width + 32.0f,
                          height + 24.0f};
     Panel(box, 255);
@@ -260,8 +265,8 @@ void vlRaceEditor::DrawButtonBar()
     const std::uint32_t colour = vlRaceEditorColour(m_parameters.commandText, 255);
     float               y = kButtonBottom - kButtonLine * static_cast<float>(buttons.size());
     for (const Button& button : buttons) {
-        m_buttons[button.number] =
-            m_text->Draw(vlRaceEditorText::kSmall, kButtonX, y, vlRaceEditorText::Lookup(button.key), 1.0f, colour);
+        RecordButton(button.number,
+                     m_text->Draw(vlRaceEditorText::kSmall, kButtonX, y, vlRaceEditorText::Lookup(button.key), 1.0f, colour));
         y += kButtonLine;
     }
 }
@@ -315,7 +320,7 @@ void vlRaceEditor::DrawMessageBoxes()
         const vlRaceEditorRect taken =
             m_text->DrawCentred(vlRaceEditorText::kBig, box.x, box.x + box.width, y, lines[i], 1.0f, colour);
         if (choice >= 0 && choices[static_cast<std::size_t>(choice)].button >= 0)
-            m_buttons[choices[static_cast<std::size_t>(choice)].button] = taken;
+            RecordButton(choices[static_cast<std::size_t>(choice)].button, taken);
         y += taken.height + 6.0f;
     }
 }

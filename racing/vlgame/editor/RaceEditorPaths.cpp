@@ -42,7 +42,8 @@ std::vector<int> vlRaceEditor::SearchLeg(int from, const std::vector<int>& targe
         const float   through = vertex.cost + distance[static_cast<std::size_t>(best)];
         for (const Link& link : vertex.links) {
             const std::size_t t = static_cast<std::size_t>(link.target);
-            if (link.target == previous[static_cast<std::size_t>(best)] || !(through < distance[t]))
+            if (link.target == previous[static_cast<std::size_t>(best)] || !(through < distance[t]) ||
+                (link.kind == 1 && !EntersShortcut(best, link.target)))
                 continue;
             distance[t] = through;
             previous[t] = best;

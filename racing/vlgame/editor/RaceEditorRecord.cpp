@@ -85,6 +85,12 @@ void vlRaceEditor::BuildMenus()
     const int car = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
     m_testCar = car >= 0 && car < vlRaceRecord::kCarTableSize ? car : 0;
     m_options->SelectTestCar(m_testCar);
+    // Only the first three cities have race slots.
+    const int first = m_city * vlRaceSlotTable::kSlotsPerCity;
+    for (int item = 0; item < vlRaceSlotTable::kSlotsPerCity && first + item < vlRaceSlotTable::kRecordCount; ++item) {
+        const vlRaceRecord record = vlRaceSlots().Get(first + item);
+        m_options->SetRaceSlotName(item, std::string(record.name, strnlen(record.name, sizeof record.name)).c_str());
+    }
 }
 
 void vlRaceEditor::CopyMenuSelection()
@@ -128,6 +134,8 @@ bool vlRaceEditor::RenameRace(const char* name)
     std::memcpy(stored.name, name, length);
     slots.Set(slots.CurrentIndex(), stored);
     std::memcpy(slots.Current().name, stored.name, sizeof stored.name);
+    if (m_options)
+        m_options->SetRaceSlotName(slots.CurrentIndex() % vlRaceSlotTable::kSlotsPerCity, name);
     return true;
 }
 

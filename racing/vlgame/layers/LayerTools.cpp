@@ -6,6 +6,9 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/text/StringTable.h"
 
 namespace {
@@ -13,6 +16,14 @@ namespace {
 constexpr const char*   kFont = "popup";
 constexpr const char*   kStrings = "vlstrings";
 constexpr std::uint32_t kStringFilter = 4;
+constexpr const char*   kSoundBank = "ui";
+
+// The bank manager while the game's audio runs; none while it is off.
+sndBankMgr* Banks()
+{
+    const vlAudioManager* audio = vlAudioManager::GetInstance();
+    return audio && audio->IsEnabled() ? sndBankMgr::GetInstance() : nullptr;
+}
 
 } // namespace
 
@@ -22,7 +33,8 @@ void vlLayerRaceEditor::Load()
     txtTemporaryFontName = kFont;
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
     vlWorldCall("vlaudiomgr::LoadRaceEditorSounds");
-    vlWorldCall("sndBankMgr::LoadBank(ui)");
+    if (sndBankMgr* banks = Banks())
+        banks->LoadBank(kSoundBank, sndBank::kWave, true, false);
     // Without its map the editor cannot work: the player is sent back to the front end.
     vlRaceEditor* editor = vlRaceEditor::Create();
     if (!editor->Init())
@@ -33,7 +45,8 @@ void vlLayerRaceEditor::Load()
 void vlLayerRaceEditor::Unload()
 {
     vlRaceEditor::Destroy();
-    vlWorldCall("sndBankMgr::UnloadBank(ui)");
+    if (sndBankMgr* banks = Banks())
+        banks->UnloadBank(kSoundBank);
     STRINGTABLE.Unload();
     vlLayer::Unload();
 }

@@ -77,6 +77,9 @@ void PlayEditor()
         if (machine->GetState() != kStateRaceEditor || !editor)
             break;
         run->editorSeen = true;
+        // A player waits for the race options to slide in or out before the next key.
+        if (editor->OptionsSliding())
+            break;
         if (run->next == 5 && run->map.pixels.empty()) {
             run->checkpointsBeforeRace = vlRaceEditor::GetNumCheckpoints();
             // Frames enough for the map and its texts to fade in fully (5 levels of 255 a

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kR = 19, kB = 48;
+constexpr int kB = 48, kE = 18;
 constexpr int kUp = vlKey::kUp, kDown = vlKey::kDown, kEnter = vlKey::kEnter, kLeft = vlKey::kLeft;
 
 class RaceEditorOptions : public RaceEditorTest {
@@ -14,7 +14,7 @@ protected:
         vlRaceEditor& e = Build(3, 2);
         e.BuildMenus();
         e.ShowSettings();
-        Press({kR});
+        OpenOptions();
         EXPECT_EQ(e.CurrentMode(), vlRaceEditor::kModeOptions);
         return e;
     }
@@ -142,9 +142,34 @@ TEST_F(RaceEditorOptions, ACheckpointOnAPlayerOnlyPointLeavesOnlyTheMessage)
     vlRaceEditor& e = Build(3, 2, "numCheckpoints 1 checkpoint 50 0 50 12 15 1 0");
     e.BuildMenus();
     Place({0, 6});
-    Press({kR, kDown, kEnter});
+    OpenOptions();
+    Press({kDown, kEnter});
     EXPECT_EQ(Group(), G::kPlayerOnly);
     EXPECT_EQ(e.RaceSettings().opponents, 0);
+}
+
+TEST_F(RaceEditorOptions, TheRaceSlotsAreAMenuOfTheCitysRaceNames)
+{
+    vlRaceEditor& e = Build(3, 2);
+    e.BuildMenus();
+    vlUiFlowControl::SelectionGroup& slots = e.Options()->Get(G::kRaceSlots);
+    const auto text = [&slots](int item) {
+        std::u16string shown;
+        for (const std::uint16_t* c = slots.GetEntry(item)->item->GetName(); c && *c; ++c)
+            shown.push_back(static_cast<char16_t>(*c));
+        return shown;
+    };
+    ASSERT_EQ(slots.GetEntryCount(), 15);
+    EXPECT_EQ(text(14), u"LA 15");
+    ASSERT_TRUE(e.RenameRace("MINE"));
+    EXPECT_EQ(text(0), u"MINE");
+    // The slot change opens on the current slot; the chosen one becomes current.
+    Press({kE, kDown, kDown, kEnter});
+    ASSERT_EQ(e.Step(), vlRaceEditor::kStepSlot);
+    EXPECT_EQ(slots.GetSelectedIndex(), 0);
+    Press({kUp, kUp, kDown, kEnter});
+    EXPECT_EQ(vlRaceSlots().CurrentIndex(), 14);
+    EXPECT_EQ(e.CurrentMode(), vlRaceEditor::kModeMap);
 }
 
 } // namespace

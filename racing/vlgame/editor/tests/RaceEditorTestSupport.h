@@ -78,6 +78,19 @@ protected:
             editor->Update(held);
         }
     }
+    // Updates without a key, as many as given.
+    void Idle(int updates)
+    {
+        const HeldKeys none;
+        for (int i = 0; i < updates; ++i)
+            editor->Update(none);
+    }
+    // Opens the race options and waits until they have slid in.
+    void OpenOptions()
+    {
+        Press({19});   // R
+        Idle(vlRaceEditor::kSlideUpdates);
+    }
     // Puts checkpoints on the given nodes in order.
     void Place(std::initializer_list<int> nodes)
     {

@@ -9,9 +9,12 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/ui/Base.h"
 
@@ -157,16 +160,21 @@ TEST_F(FrontEndLayers, FrontEndLayerDestroyedWhileLoadedDeletesItsHub)
 
 TEST_F(FrontEndLayers, RaceEditorLoadsItsPictureAndSoundBankAndGivesThemBack)
 {
+    TestBankFile().Write(folder, "ui", "TD_FILE 2.0\nNUMPROG 1\nPROGRAM ui NUMSPLIT 2\ndown 60 0 0\nfloat_nav 60 0 1\n");
+    vlAudioManager::Create(true);
+    sndBankMgr& banks = vlAudioManager::GetInstance()->BankMgr();
     Manager().LoadLayer(Layers::kRaceEditor);
     EXPECT_TRUE(Printed("unable to load image: >ui_loadscreen_raceeditor<"));
     EXPECT_NE(vlRaceEditor::GetInstance(), nullptr);
-    EXPECT_LT(TracedAt("vlaudiomgr::LoadRaceEditorSounds"), TracedAt("sndBankMgr::LoadBank(ui)"));
+    EXPECT_GE(TracedAt("vlaudiomgr::LoadRaceEditorSounds"), 0);
+    EXPECT_NE(banks.FindSound("ui:down"), nullptr);
 
     Manager().UnloadLayer(Layers::kRaceEditor);
     EXPECT_EQ(vlRaceEditor::GetInstance(), nullptr);
-    EXPECT_GT(TracedAt("sndBankMgr::UnloadBank(ui)"), TracedAt("sndBankMgr::LoadBank(ui)"));
+    EXPECT_EQ(banks.FindBank("ui"), nullptr);
     EXPECT_FALSE(STRINGTABLE.IsReady());
     EXPECT_FALSE(Manager().IsLoaded(Layers::kRaceEditor));
+    vlAudioManager::Destroy();
 }
 
 TEST_F(FrontEndLayers, CarViewerExistsWhileItsLayerIsLoaded)
