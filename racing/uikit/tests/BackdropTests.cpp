@@ -209,9 +209,10 @@ TEST_F(WindowedRendererPicture, AWindowThatIsTheScreenAtItsSizeDrawsStraightInto
         renderer->SetScreenPosition(c.x, c.y);
         renderer->SetScreenSize(c.width, c.height);
         renderer->SetRenderSize(c.renderWidth, c.renderHeight);
-        new RedSquare(renderer.Get());
+        (new RedSquare(renderer.Get()))->SetEnabled(true);
         renderer->SetEnabled(true);
         fixture.root->Build();
+        fixture.root->Update();
         PIPE.BeginFrame();
         gfxSetViewport(PIPE.DefaultViewport());
         gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
