@@ -133,7 +133,7 @@ void vlUiBackground::DoRendering()
     int width, height;
     CoverSize(screen.width, screen.height, &width, &height);
     const float* border = m_colours[kWindowBorder];
-    if (m_image) {
+    if (m_image && !WindowHidesPicture(width, height)) {
         const float* c = m_colours[kBackground];
         DrawSolidFrame(0, 0, width, height, c[0], c[1], c[2], c[3], m_image);
     }
@@ -150,6 +150,13 @@ void vlUiBackground::DoRendering()
     }
     DrawSolidFrame(m_windowX - 1, m_windowY - 1, m_windowWidth + 2, m_windowHeight + 2, border[0], border[1], border[2],
                    border[3], nullptr);
+}
+
+bool vlUiBackground::WindowHidesPicture(int width, int height) const
+{
+    const gfxDisplayOptions& screen = gfxGetDisplayOptions();
+    return m_windowX <= 0 && m_windowY <= 0 && m_windowX + m_windowWidth >= std::min(width, screen.width) &&
+           m_windowY + m_windowHeight >= std::min(height, screen.height);
 }
 
 void vlUiBackground::SetWindowRect(int x, int y, int width, int height)

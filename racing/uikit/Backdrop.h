@@ -2,7 +2,8 @@
 // vlUiBackground: the PC front end's backdrop group: a background picture at 4:3 covering the
 // screen, a framed window rectangle and, on screens 600 pixels high or more, a title bar with
 // its outline and logo above the window, all tinted by six colours from the tune file. The
-// frame-drawing functions draw an outline or a textured rectangle with a colour per corner in
+// window is drawn over the backdrop, so a window that covers the screen leaves the picture out.
+// The frame-drawing functions draw an outline or a textured rectangle with a colour per corner in
 // the 2-D screen view.
 //
 // Contract: main thread only. The group owns one reference to each of its four textures while
@@ -50,6 +51,9 @@ public:
 
 private:
     void ReleaseTextures();
+    // The window, drawn opaque over the backdrop, covers the part of the picture (`width` x
+    // `height` from the corner) that the screen shows.
+    bool WindowHidesPicture(int width, int height) const;
 
     std::int32_t m_windowX = 0, m_windowY = 100;
     std::int32_t m_windowWidth = 512, m_windowHeight = 512;

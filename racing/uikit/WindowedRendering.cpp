@@ -9,6 +9,7 @@
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
@@ -116,18 +117,31 @@ void uiWindowedRendering::Update()
     uiMaster::Update();
 }
 
+bool uiWindowedRendering::DrawsStraightToTheScreen() const
+{
+    const gfxDisplayOptions& screen = gfxGetDisplayOptions();
+    return m_screenX == 0 && m_screenY == 0 && m_screenWidth == screen.width && m_screenHeight == screen.height &&
+           m_renderWidth == m_screenWidth && m_renderHeight == m_screenHeight;
+}
+
 void uiWindowedRendering::DoRendering()
 {
     if (!IsEnabled() || !m_texture)
         return;
     MouseMapping mapping(*this);
+    if (DrawsStraightToTheScreen()) {
+        // The texture's copy would cover the whole screen pixel for pixel: the children draw
+        // into the screen itself, over the same black.
+        gfxViewport* previous = gfxGetCurrentViewport();
+        gfxSetViewport(PIPE.DefaultViewport());
+        DrawChildren();
+        if (previous)
+            gfxSetViewport(previous);
+        return;
+    }
     {
         vlUiTargetScope scope(PIPE.DefaultViewport(), m_texture, m_depth);
-        PIPE.DefaultViewport()->SetWindow(0, 0, m_renderWidth, m_renderHeight, 0.0f, 1.0f);
-        gfxSetZFunc(D3DCMP_ALWAYS);
-        gfxSetZWrite(false);
-        gfxClear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-        uiMaster::DoRendering();
+        DrawChildren();
     }
     const gfxDisplayOptions& screen = gfxGetDisplayOptions();
     PIPE.DefaultViewport()->SetWindow(0, 0, screen.width, screen.height, 0.0f, 1.0f);
@@ -139,4 +153,13 @@ void uiWindowedRendering::DoRendering()
                   static_cast<float>(m_renderWidth), static_cast<float>(m_renderHeight), 0xFFFFFFFFu, 0.0f);
     gfxSetTexture(nullptr);
     gfxSetBlendMode(blend, 0);
+}
+
+void uiWindowedRendering::DrawChildren()
+{
+    PIPE.DefaultViewport()->SetWindow(0, 0, m_renderWidth, m_renderHeight, 0.0f, 1.0f);
+    gfxSetZFunc(D3DCMP_ALWAYS);
+    gfxSetZWrite(false);
+    gfxClear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    uiMaster::DoRendering();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // uiWindowedRendering: a master that draws its children into a texture of a chosen resolution
 // and shows that texture in a rectangle of the screen, so that a UI laid out for a fixed
-// resolution runs inside a window of another size. While its children update and draw, the UI
+// resolution runs inside a window of another size; a window that is the whole screen at its
+// render size has its children draw straight into the screen. While its children update and draw, the UI
 // mouse reads in render coordinates: its origin is the rectangle's corner and its scale the
 // render size over the rectangle's size.
 //
@@ -41,6 +42,11 @@ private:
     // Maps the UI mouse into render coordinates for the length of a scope.
     class MouseMapping;
     void ReleaseTextures();
+    // The window is the whole screen at its render size: its children draw into the screen
+    // itself, which looks the same as the texture's copy and saves it.
+    bool DrawsStraightToTheScreen() const;
+    // Clears the current target to black and draws the children at the render size.
+    void DrawChildren();
 
     std::int32_t m_screenX = 0, m_screenY = 0;
     std::int32_t m_screenWidth = 512, m_screenHeight = 512;

@@ -191,6 +191,8 @@ public:
         for (auto& entry : m_cubes)
             glDeleteTextures(1, &entry.second.name);
         glDeleteFramebuffers(1, &m_cubeFrame);
+        glDeleteFramebuffers(1, &m_writeFrame);
+        glDeleteTextures(1, &m_writeTexture);
         glDeleteBuffers(1, &m_indexStream);
         glDeleteBuffers(1, &m_stream);
         glDeleteVertexArrays(1, &m_vertexArray);
@@ -355,22 +357,28 @@ public:
     {
         const RECT written{x, y, x + width, y + height};
         Union(m_drawn, written);
-        // Through a texture and a blit: rows are top first on both sides.
-        GLuint texture = 0, read = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        // Through a texture and a blit, both kept for the next write: rows are top first on both
+        // sides. The texture grows to the largest write and a write uses its corner.
+        if (m_writeFrame == 0) {
+            glGenTextures(1, &m_writeTexture);
+            glGenFramebuffers(1, &m_writeFrame);
+        }
+        glBindTexture(GL_TEXTURE_2D, m_writeTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (width > m_writeWidth || height > m_writeHeight) {
+            m_writeWidth = std::max(m_writeWidth, width);
+            m_writeHeight = std::max(m_writeHeight, height);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_writeWidth, m_writeHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_writeFrame);
+            glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_writeTexture, 0);
+        }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glGenFramebuffers(1, &read);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_writeFrame);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame);
         glDisable(GL_SCISSOR_TEST);
         glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glDeleteFramebuffers(1, &read);
-        glDeleteTextures(1, &texture);
         Forget();
     }
 
@@ -977,6 +985,8 @@ private:
     std::unordered_map<IDirect3DSurface9*, GLuint> m_depthBuffers;
     std::unordered_map<IDirect3DCubeTexture9*, CubeCopy> m_cubes;
     GLuint        m_cubeFrame = 0;      // draws into a cube face while copying it
+    GLuint        m_writeTexture = 0, m_writeFrame = 0;   // carry writes into the back buffer
+    int           m_writeWidth = 0, m_writeHeight = 0;    // the write texture's size
     GLuint        m_boundCube = 0;      // on texture unit 2
     std::uint64_t m_writeSerial = 0;    // counts clears and draws into render-target textures
     std::unordered_set<BufferCopy*> m_buffers;

@@ -208,17 +208,35 @@ TEST_P(DrawingTest, TargetsDrawnWithOneDepthSurfaceShareItsDepthsAndNoneTestsNot
 
 TEST_P(DrawingTest, UpdateSurfaceCopiesASystemSurfaceIntoTheBackBuffer)
 {
-    IDirect3DSurface9* source = nullptr;
     IDirect3DSurface9* back = nullptr;
-    device->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr);
-    for (int i = 0; i < 8; ++i)
-        reinterpret_cast<D3DCOLOR*>(source->Bits())[i] = 0xFF405060u;
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    const POINT at{10, 20};
-    EXPECT_EQ(device->UpdateSurface(source, nullptr, back, &at), D3D_OK);
-    EXPECT_EQ(Pixel(10, 20), 0xFF405060u);
-    EXPECT_EQ(Pixel(13, 21), 0xFF405060u);
-    EXPECT_EQ(Pixel(14, 21), 0xFF000000u);
+    // Writes one after another, growing and shrinking: each lands whole where it is put and
+    // nothing of an earlier, larger one comes along.
+    const struct {
+        UINT     width, height;
+        LONG     x, y;
+        D3DCOLOR colour;
+    } writes[] = {
+        {4, 2, 10, 20, 0xFF405060u},
+        {8, 6, 30, 10, 0xFF102030u},
+        {3, 1, 2, 2, 0xFF708090u},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(testing::Message() << w.width << " x " << w.height << " at " << w.x << ", " << w.y);
+        IDirect3DSurface9* source = nullptr;
+        device->CreateOffscreenPlainSurface(w.width, w.height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr);
+        for (UINT i = 0; i < w.width * w.height; ++i)
+            reinterpret_cast<D3DCOLOR*>(source->Bits())[i] = w.colour;
+        const POINT at{w.x, w.y};
+        EXPECT_EQ(device->UpdateSurface(source, nullptr, back, &at), D3D_OK);
+        EXPECT_EQ(Pixel(w.x, w.y), w.colour);
+        EXPECT_EQ(Pixel(w.x + LONG(w.width) - 1, w.y + LONG(w.height) - 1), w.colour);
+        EXPECT_EQ(Pixel(w.x + LONG(w.width), w.y), 0xFF000000u);
+        EXPECT_EQ(Pixel(w.x, w.y + LONG(w.height)), 0xFF000000u);
+        source->Release();
+    }
+    IDirect3DSurface9* source = nullptr;
+    device->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr);
     const POINT outside{62, 20};
     EXPECT_EQ(device->UpdateSurface(source, nullptr, back, &outside), D3DERR_INVALIDCALL);
     source->Release();

@@ -1,4 +1,5 @@
-// The PC backdrop's cover size and title bar, and the windowed renderer's textures and mouse.
+// The PC backdrop's cover size, title bar and hidden picture, and the windowed renderer's
+// textures, mouse and way to the screen.
 
 #include <cstring>
 #include <string>
@@ -8,6 +9,8 @@
 #include "racing/uikit/tests/MenuTestSupport.h"
 #include "racing/zel/src/gfx/Clear.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 
 namespace {
 
@@ -81,6 +84,33 @@ TEST_F(BackdropPicture, ATitleBarOfTheWindowsWidthStandsFiveRowsAboveIt)
     PIPE.EndFrame();
 }
 
+// The backdrop's picture left out where the window, drawn over it, covers the screen: what is
+// drawn is the picture (when shown) and the window's border.
+TEST_F(MenuTest, TheBackdropLeavesOutAPictureTheWindowCovers)
+{
+    const struct {
+        int  x, y, width, height;
+        bool pictureDrawn;
+    } cases[] = {
+        {0, 100, 512, 512, true},   // a window lower than the screen's top
+        {0, 0, 640, 480, false},    // the whole screen
+        {-10, -10, 660, 500, false},
+        {0, 0, 639, 480, true},     // a column short
+    };
+    uiRef<vlUiBackground> backdrop(new vlUiBackground("Backdrop", 0));
+    backdrop->SetEnabled(true);
+    fixture.root->Build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+        backdrop->SetWindowRect(c.x, c.y, c.width, c.height);
+        d3dGetRecorder().Start();
+        backdrop->DoRendering();
+        EXPECT_EQ(d3dGetRecorder().Count("DrawPrimitive"), c.pictureDrawn ? 2 : 1);
+        d3dGetRecorder().Stop();
+    }
+    backdrop->Destroy();
+}
+
 class WindowedRenderer : public MenuTest {
 protected:
     void ReleaseWidgets() override
@@ -137,6 +167,67 @@ TEST_F(WindowedRenderer, RendersIntoThePowersOfTwoAboveItsSizeWithDepthWhenTheSc
     }
     gfxGetDisplayOptions().width = 640;
     gfxGetDisplayOptions().height = 480;
+}
+
+// Draws a red square from (10, 10) to (20, 20) of its master's drawing.
+class RedSquare : public uiWidget {
+public:
+    explicit RedSquare(uiMaster* parent) : uiWidget("Square", parent, true, true) { AttachToParent(0); }
+    void DoRendering() override
+    {
+        gfxSetTexture(nullptr);
+        gfxDrawRect2D(10.0f, 10.0f, 20.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0xFFFF0000u, 0.0f);
+    }
+};
+
+class WindowedRendererPicture : public WindowedRenderer {
+protected:
+    void SetUp() override
+    {
+        driver = "gl";
+        WindowedRenderer::SetUp();
+    }
+};
+
+// A window that is the whole screen at its render size draws straight into the screen; any other
+// goes through its texture. Either way the square shows where the window puts it.
+TEST_F(WindowedRendererPicture, AWindowThatIsTheScreenAtItsSizeDrawsStraightIntoIt)
+{
+    const struct {
+        int  x, y, width, height, renderWidth, renderHeight;
+        bool straight;
+        int  squareX, squareY;   // a pixel inside the square on the screen
+    } cases[] = {
+        {0, 0, 640, 480, 640, 480, true, 15, 15},
+        {100, 50, 320, 240, 640, 480, false, 107, 57},
+        {0, 0, 640, 480, 320, 240, false, 30, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.renderWidth << " x " << c.renderHeight << " in " << c.width << " x "
+                                        << c.height << " at " << c.x << ", " << c.y);
+        renderer = uiRef<uiWindowedRendering>(new uiWindowedRendering("Window", 0));
+        renderer->SetScreenPosition(c.x, c.y);
+        renderer->SetScreenSize(c.width, c.height);
+        renderer->SetRenderSize(c.renderWidth, c.renderHeight);
+        (new RedSquare(renderer.Get()))->SetEnabled(true);
+        renderer->SetEnabled(true);
+        fixture.root->Build();
+        fixture.root->Update();
+        PIPE.BeginFrame();
+        gfxSetViewport(PIPE.DefaultViewport());
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0);
+        d3dGetRecorder().Start();
+        renderer->DoRendering();
+        EXPECT_EQ(d3dGetRecorder().Count("SetRenderTarget") == 0, c.straight);
+        d3dGetRecorder().Stop();
+        if (DrawsPixels()) {
+            EXPECT_EQ(Pixel(c.squareX, c.squareY) & 0xFFFFFF, 0xFF0000u);
+            // The window's black around the square, over the blue it was drawn on.
+            EXPECT_EQ(Pixel(c.x + 2, c.y + 2) & 0xFFFFFF, 0u);
+        }
+        PIPE.EndFrame();
+        ReleaseWidgets();
+    }
 }
 
 TEST_F(WindowedRenderer, ARenderSizeOfNothingMakesNoRendererAndDrawsNothing)

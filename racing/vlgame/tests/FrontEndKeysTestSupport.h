@@ -1,7 +1,7 @@
 #pragma once
 // The front end played at the headless keyboard: keys pressed one at a time, the user's
 // configuration folder moved into a test's scratch folder, the way from the title to the main
-// menu through a new save game typed as "ABC", the main menu's form walked to an arcade race, and
+// menu through a new save game typed as "ABC", the main menu's form walked to a race, and
 // the pause menu's way back to the front end.
 
 #include "racing/vlgame/frontend/FeSavegameSelect.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0, kKeyUp = 0xC8,
               kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyPause = 0x19;
@@ -130,13 +131,16 @@ inline bool ScreenReady(vlFeHUB* hub, std::int32_t id)
 }
 
 // The way from the title to the main menu through a new save game: Enter on the title, Enter on
-// the create row of the empty save-game list, "ABC" typed with Shift on the name keyboard, and
-// Enter. Called once a tick while the keys are idle; true once the main menu takes keys.
+// the create row of the empty save-game list, the name ("ABC" unless set) typed with Shift on the
+// name keyboard, and Enter. Called once a tick while the keys are idle; true once the main menu
+// takes keys.
 class SaveCreatingPlayer {
 public:
     // Asked once a tick while the save-game list is ready, before its Enter: false holds the walk
     // there (to wait, take a picture or read the list).
     std::function<bool(vlFeSavegameSelect&)> atSaveList;
+    // The keys of the save's name, each typed with Shift.
+    std::vector<int> name = {kKeyA, kKeyB, kKeyC};
 
     bool Step(vlFeHUB* hub, KeyPresser& keys)
     {
@@ -159,9 +163,8 @@ public:
             if (hub && hub->GetCurrentScreen() == eSavegameSelect) {
                 if (select->GetState() != eSaveSelNameEntry || select->GetKeyboard()->IsFading())
                     return false;
-                static constexpr int kTyped[] = {kKeyA, kKeyB, kKeyC};
-                if (m_typed < 3)
-                    keys.Press(kTyped[m_typed++], true);
+                if (m_typed < name.size())
+                    keys.Press(name[m_typed++], true);
                 else
                     keys.Press(kKeyEnter);
                 return false;
@@ -179,33 +182,44 @@ public:
 
 private:
     enum class Stage { Title, SaveList, Name, Menu };
-    Stage m_stage = Stage::Title;
-    int   m_typed = 0;
+    Stage       m_stage = Stage::Title;
+    std::size_t m_typed = 0;
 };
+
+// A row of the main menu's form on a walk to a launch, and the value its selection variable must hold.
+struct FormStep {
+    const vlUiFlowControl::SelectionGroup* row;
+    std::int32_t                           variable;
+    std::int32_t                           wanted;
+};
+
+// The next key on the main menu's form along `steps`: Left or Right until the current row holds
+// its value, then Down to the row that follows, or Enter on the last; Up on a row off the walk.
+inline int NextKeyAlong(vlFeHUB& hub, const vlUiFlowControl& flow, const std::vector<FormStep>& steps)
+{
+    const vlUiFlowControl::SelectionGroup* row = flow.GetCurrentGroup();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (row != steps[i].row)
+            continue;
+        const std::int32_t now = hub.Selection(steps[i].variable);
+        if (now != steps[i].wanted)
+            return now < steps[i].wanted ? kKeyRight : kKeyLeft;
+        return i + 1 == steps.size() ? kKeyEnter : kKeyDown;
+    }
+    return kKeyUp;
+}
 
 // The next key on the main menu's form towards Arcade, city 0, the city's races, `race`, the
 // default settings and `car`; Enter once the car row shows that car.
 inline int NextKeyTowardArcadeRace(vlFeHUB& hub, const vlFeMainMenu::Rows& rows, int race, int car)
 {
-    const vlUiFlowControl::SelectionGroup* row = rows.flow->GetCurrentGroup();
-    auto toward = [](std::int32_t now, std::int32_t wanted) {
-        return now == wanted ? kKeyDown : now < wanted ? kKeyRight : kKeyLeft;
-    };
-    if (row == rows.first.Get())
-        return toward(hub.Selection(kMainSelectionVar), kFeArcade);
-    if (row == rows.city.Get())
-        return toward(hub.Selection(kCityVar), kCityLosAngeles);
-    if (row == rows.raceType[kCityLosAngeles].Get())
-        return toward(hub.Selection(kArcadeRaceTypeVar), kFeCityRace);
-    if (row == rows.arcadeRaces[kCityLosAngeles].Get())
-        return toward(hub.Selection(kRaceVar), race);
-    if (row == rows.raceSettings.Get())
-        return toward(hub.Selection(kIsRaceCustomizedVar), 0);
-    if (row == rows.arcadeVehicles.Get()) {
-        const int key = toward(hub.Selection(kVehiclePlayer1Var), car);
-        return key == kKeyDown ? kKeyEnter : key;
-    }
-    return kKeyUp;
+    return NextKeyAlong(hub, *rows.flow,
+                        {{rows.first.Get(), kMainSelectionVar, kFeArcade},
+                         {rows.city.Get(), kCityVar, kCityLosAngeles},
+                         {rows.raceType[kCityLosAngeles].Get(), kArcadeRaceTypeVar, kFeCityRace},
+                         {rows.arcadeRaces[kCityLosAngeles].Get(), kRaceVar, race},
+                         {rows.raceSettings.Get(), kIsRaceCustomizedVar, 0},
+                         {rows.arcadeVehicles.Get(), kVehiclePlayer1Var, car}});
 }
 
 // From the open pause menu (or the race-over page) back to the front end at the keys: Down until

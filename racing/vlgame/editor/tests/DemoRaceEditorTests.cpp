@@ -1,6 +1,6 @@
 // The race editor run through the program on the demo, as a player at the keyboard would: a new
-// save game "ABC", the main menu's race-editor choice of the first city's slot 0 launched through
-// the hub; on the map Space on three intersections along the first street, the race options
+// save game "ABC", the main menu's form walked at the keys to the race editor, the first city and
+// its slot 0, and Enter; on the map Space on three intersections along the first street, the race options
 // with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed in the command menu and the test race started. The
 // race file the editor wrote must equal the kept one byte for byte, the map with its three
 // checkpoints must look as kept, and the race it starts must get under way on it.
@@ -65,11 +65,14 @@ void PlayEditor()
         break;
     case Stage::Launch:
         if (ScreenReady(hub, eMainMenu)) {
-            hub->SetSelection(kMainSelectionVar, kFeRaceEditor);
-            hub->SetSelection(kCityVar, kCityLosAngeles);
-            hub->SetSelection(kRaceEditorRaceVar, 0);
-            hub->RequestScreen(eLaunchGame);
-            run->stage = Stage::Edit;
+            const vlFeMainMenu::Rows& rows = *static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu))->GetRows();
+            const int key = NextKeyAlong(*hub, *rows.flow,
+                                         {{rows.first.Get(), kMainSelectionVar, kFeRaceEditor},
+                                          {rows.city.Get(), kCityVar, kCityLosAngeles},
+                                          {rows.raceEditorSlots.Get(), kRaceEditorRaceVar, 0}});
+            run->keys.Press(key);
+            if (key == kKeyEnter)
+                run->stage = Stage::Edit;
         }
         break;
     case Stage::Edit: {
