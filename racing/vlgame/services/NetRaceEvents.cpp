@@ -226,10 +226,9 @@ void vlNetManagerDerived::HandleResumeSimulation(netPacket& packet, int sender)
     else if (!FromHost(sender))
         return;
     PostGameRequest(kRequestResume);
-    if (vlPauseMenu* menu = vlPauseMenu::GetInstance()) {
+    // Closing every page also closes the pause page.
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
         menu->CloseOthers(nullptr);
-        menu->ClosePause();
-    }
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->SetControlAll(true, true);
     if (vlAudioManager* audio = vlAudioManager::GetInstance())

@@ -6,12 +6,13 @@
 // sees the one listed match and joins it with Enter. Both rooms then list the two players, and the
 // server's report of the match counts them; the host then starts the race from its room, and
 // both programs leave the front end for it as internet members, sending their player states at
-// the internet's rate. With the server listing every host as behind a NAT that drops unsolicited
+// the internet's rate, and drive the laps to the results, each seeing the other pass every
+// checkpoint. With the server listing every host as behind a NAT that drops unsolicited
 // packets, the join goes through NAT negotiation; with the negotiation's result forced to a
 // failure, host select says that the host cannot be reached.
 // Each side acts on what its screens, its lobby and its network manager show, never on the time;
 // the parent orders the joiner's start by the server's report, and the sides quit once both rooms
-// list two players and the server counted them (once both are in the race, when they race), or
+// list two players and the server counted them (once both show the results, when they race), or
 // once the joiner was refused. The sides allow for slow loading ("slowload"), as a sanitizer
 // build on a busy machine loads the race for longer than the network's default wait.
 
@@ -28,6 +29,7 @@
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlnet/Lobby.h"
 #include "racing/zel/src/net/IO.h"
@@ -72,6 +74,7 @@ struct SideRun {
     std::string nick, row, players;   // players: the names the room lists, once it lists two
     std::string refusal;                // the text of host select's error box after the join
     std::uint32_t publicAddress = 0;
+    NetRaceSide   raced;
     std::chrono::steady_clock::time_point giveUp;
 
     bool Host() const { return role == "host"; }
@@ -205,9 +208,14 @@ void StepSide()
         side->raceInterval = net->GetSendInterval();
         Say(side->meet, side->role, "racing");
     }
+    if (machine->GetState() == kStateGame && net) {
+        side->raced.Step(*net);
+        if (side->raced.results && !Said(side->meet, side->role, "results"))
+            Say(side->meet, side->role, "results");
+    }
     const char* other = side->Host() ? "join" : "host";
     const bool  bothInTheRoom = side->twoSaid && Said(side->meet, other, "two") && Said(side->meet, "server", "counted");
-    const bool  bothInTheRace = side->inRace && Said(side->meet, other, "racing");
+    const bool  bothInTheRace = side->raced.results && Said(side->meet, other, "results");
     const bool  gaveUp = std::chrono::steady_clock::now() > side->giveUp || (side->nextAsked && !side->loggedIn);
     const bool  refused = Said(side->meet, "join", "refused");
     if ((side->race ? bothInTheRace : bothInTheRoom) || refused || gaveUp) {
@@ -296,7 +304,7 @@ protected:
                 Say(meet, "server", "counted");
             }
         };
-        meeting.joinerCode = joiner.Wait(std::chrono::minutes(9), answer);
+        meeting.joinerCode = joiner.Wait(std::chrono::minutes(13), answer);
         meeting.hostCode = host.Wait(std::chrono::minutes(1), answer);
     }
 };
@@ -315,17 +323,18 @@ TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
     side.meet = meet;
     side.race = std::getenv(kRaceSetting) != nullptr;
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(8);
+    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(12);
     gSide = &side;
     AddHeadlessClockListener(StepSide);
     const int code = Main();
     gSide = nullptr;
     std::ofstream(side.meet / (side.role + ".log")) << console;
-    std::ofstream(side.meet / (side.role + ".seen"))
-        << "loggedIn=" << side.loggedIn << "\nnick=" << side.nick << "\npublic=" << side.publicAddress
+    std::ofstream seen(side.meet / (side.role + ".seen"));
+    seen << "loggedIn=" << side.loggedIn << "\nnick=" << side.nick << "\npublic=" << side.publicAddress
         << "\nrow=" << side.row << "\nnegotiated=" << side.negotiated << "\nplayers=" << side.players << "\nrefusal=" << side.refusal
         << "\ninRace=" << side.inRace << "\nraceInternet=" << side.raceInternet << "\nraceInterval=" << side.raceInterval
         << "\n";
+    side.raced.Write(seen);
     EXPECT_EQ(code, 0);
 }
 
@@ -357,13 +366,17 @@ TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServerAndRace)
     EXPECT_TRUE(Reports(meeting.counted, "maxplayers=4")) << meeting.counted;
     EXPECT_TRUE(Reports(meeting.counted, "hostname=HOSTA")) << meeting.counted;
     // The host's start takes both into the race as internet members, each sending its player
-    // state every 133 ms.
+    // state every 133 ms, each as its own slot of the match's places; both drive the laps to the
+    // results.
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
+        const bool host = std::string(role) == "host";
         EXPECT_EQ(meeting.Seen(role, "inRace"), "1") << meeting.Log(role);
         EXPECT_EQ(meeting.Seen(role, "raceInternet"), "1");
         EXPECT_EQ(meeting.Seen(role, "raceInterval"), "133");
-        EXPECT_EQ(MissingFileLines(meeting.Log(role)), "");
+        EXPECT_EQ(meeting.Seen(role, "launch"), std::string("1 ") + std::to_string(kPlaces) + (host ? " 0" : " 1"));
+        ExpectRacedToTheResults([&](const char* what) { return meeting.Seen(role, what); }, meeting.Log(role),
+                                host ? 1 : 0);
     }
 }
 

@@ -9,8 +9,13 @@
 // its screens, its race and its network manager show, never on the time; the parent orders the
 // two starts by the host's word that its room is up. Once both show the results (a finished
 // player of a network race cannot open the pause menu, so the race ends on them) the host
-// leaves, and both quit once the joiner shows why.
+// leaves, and both quit once the joiner shows why. Before the joiner says it shows the results,
+// its car crashes and it shoots the host's car, and both reach the host and come back.
 
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/PowerUp.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeChatListMenu.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
@@ -18,14 +23,12 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceBase.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
@@ -33,6 +36,7 @@
 
 #include "platform/win32/headless/Headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +53,7 @@ using programSides::Seen;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr int         kJoinerColour = 5;
+constexpr std::int32_t kShotKind = 7;   // "Quad": the hit car deals more damage, nothing else
 
 // What one side saw on its way, written to the meeting folder for the parent.
 struct SideRun {
@@ -56,15 +61,19 @@ struct SideRun {
     fs::path    meet;
     bool        menuAsked = false, hostingSaid = false, chatSent = false, accepted = false, quitAsked = false;
     bool        countdownRunning = false, countedSaid = false;
-    bool        otherCarInRace = false, finished = false, results = false, resultsSaid = false;
+    bool        resultsSaid = false;
     bool        hostLeft = false, disconnectSaid = false;
     std::string disconnectPage, hostLeftLine;   // what the joiner shows when the host leaves
-    int         raceState = -1, checkpointsHit = -1;   // the last seen in the race
-    int         checkpoints = -1, playingPhase = -1;
-    std::string launch;   // the loaded race's network flag, player count and local slot
-    ScriptedDriver driver;
+    NetRaceSide race;
     int         joinerCarOnHost = -1, joinerColourOnHost = -1;
     std::string chatLine, countdown, countdownShown, otherName;
+    // The joiner's crash and shot once the race is over: on the joiner, the damage its car had
+    // taken before, the damage it sent, what its car had taken right after the crash and once the
+    // host's copy came back, and whether the shot hit the host's car there too; on the host, the
+    // joiner's car's damage and whether its own car was hit.
+    bool        fired = false, shotHit = false, hitHere = false;
+    float       crashTaken = -1.0f, crashSent = 0.0f, crashBeforeHost = -1.0f, crashBack = 0.0f;
+    float       joinerDamageHere = 0.0f;
     std::chrono::steady_clock::time_point giveUp;
 };
 SideRun* gSide = nullptr;
@@ -148,42 +157,48 @@ void WatchCountdown(SideRun& side, vlFeHUB& hub)
     }
 }
 
-// In the race: drives this side's car round the laps until it has finished, and notes the
-// race as it loaded, the phase the sides reached, whether the other member's car is in it and
-// whether the results show once both have finished.
-void InTheRace(SideRun& side, vlNetManagerDerived& net)
+// Once the race is over on the joiner, its car crashes hard enough for the damage to be sent and
+// it fires a shot that hits the host's car: both go to the host, whose copies come back. The
+// joiner's car takes the damage only then, and the shot hits the host's car on both machines.
+// The host notes what reached it.
+void CrashAndShoot(SideRun& side, vlNetManagerDerived& net)
 {
-    const int          state = vlRaceStateNow().state;
-    const vlRaceConfig& loaded = VLCONFIG.mLoadedRaceConfig;
-    const int          local = loaded.LocalPlayer();
-    const vlPlayer*    me = vlGetPlayer(local);
-    vlRaceManager*     manager = vlRaceManager::GetInstance();
-    vlRaceBase*        race = manager ? manager->GetRace() : nullptr;
-    if (me && race && state < vlRaceStateDerived::kRacing)
-        side.raceState = state;
-    if (!me || !race || state < vlRaceStateDerived::kRacing)
+    vlPlayer* joiner = vlGetPlayer(1);
+    vlPlayer* host = vlGetPlayer(0);
+    if (!joiner || !host || !joiner->GetCar() || !host->GetCar())
         return;
-    side.raceState = state;
-    side.launch = std::to_string(loaded.mNetworkRace) + " " + std::to_string(loaded.mNumPlayers) + " " +
-                  std::to_string(loaded.mLocalNetworkSlot);
-    if (net.InNetworkGame())   // until the host leaves
-        side.playingPhase = net.GetPhase();
-    side.checkpoints = race->GetCheckpointCount();
-    side.checkpointsHit = race->GetProgress(local).checkpointsHit;
-    side.otherCarInRace = side.otherCarInRace || vlGetPlayer(1 - local);
-    side.finished = side.finished || race->GetProgress(local).finished;
-    side.results = side.finished && state == vlRaceStateDerived::kResults;
-    if (side.finished)
-        side.driver.Release();
-    else
-        side.driver.Step(me->GetMatrix());
+    vlCar&          own = *joiner->GetCar();
+    vlCarDamage&    damage = *own.GetCarDamage();
+    vlPowerUpState& target = *host->GetCar()->GetPowerUpState();
+    if (side.host) {
+        side.joinerDamageHere = std::max(side.joinerDamageHere, damage.lastTotal);
+        side.hitHere = side.hitHere || target.GetActiveType() == kShotKind;
+        return;
+    }
+    if (!side.race.results)
+        return;
+    if (!side.fired) {
+        vlPowerUp::HitTarget(own, *host->GetCar(), kShotKind);
+        // A blow from the side that does a third of the damage that destroys the car.
+        const Matrix34& at = joiner->GetMatrix();
+        const float     blow = damage.MaxDamage / damage.GetDamageMultiplier(nullptr);
+        const int       sent = net.GetSentDamageCount();
+        side.crashTaken = damage.lastTotal;
+        damage.ApplyImpact(at.d, at.a * blow, nullptr, true, false);
+        side.crashSent = net.GetSentDamageCount() > sent ? damage.total : 0.0f;
+        side.crashBeforeHost = damage.lastTotal;
+        side.fired = true;
+    }
+    side.shotHit = side.shotHit || target.GetActiveType() == kShotKind;
+    if (side.crashBack == 0.0f && damage.lastTotal != side.crashTaken)
+        side.crashBack = damage.lastTotal;
 }
 
 // Once both show the results the host leaves the race with reason 1 ("quit"); the joiner
 // notes its disconnection page and the line it shows.
 bool LeaveOrWatchTheHostLeave(SideRun& side, vlNetManagerDerived& net)
 {
-    if (!side.results || !OtherSaid(side, "results"))
+    if (!side.race.results || !OtherSaid(side, "results"))
         return false;
     if (side.host) {
         if (!side.hostLeft)
@@ -221,10 +236,15 @@ void StepSide()
     }
     bool done = false;
     if (machine->GetState() == kStateGame && net) {
-        InTheRace(*side, *net);
+        side->race.Step(*net);
+        CrashAndShoot(*side, *net);
         done = LeaveOrWatchTheHostLeave(*side, *net);
     }
-    if (side->results && !side->resultsSaid) {
+    // The joiner's word waits for its crash and shot to come back, so that the host has them
+    // before it leaves.
+    const bool backFromHost =
+        side->host || (side->fired && side->crashSent == 0.0f) || (side->crashBack > 0.0f && side->shotHit);
+    if (side->race.results && backFromHost && !side->resultsSaid) {
         Say(*side, "results");
         side->resultsSaid = true;
     }
@@ -255,13 +275,13 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     const int code = Main();
     gSide = nullptr;
     std::ofstream(side.meet / (std::string(role) + ".log")) << console;
-    std::ofstream(side.meet / (std::string(role) + ".seen"))
-        << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
+    std::ofstream seen(side.meet / (std::string(role) + ".seen"));
+    seen << "chat=" << side.chatLine << "\nother=" << side.otherName << "\ncountdown=" << side.countdown << "\ncounting=" << side.countdownRunning
         << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
-        << "\notherCar=" << side.otherCarInRace << "\nfinished=" << side.finished << "\nraceState=" << side.raceState
-        << "\ncheckpoints=" << side.checkpointsHit << " of " << side.checkpoints << "\nlaunch=" << side.launch
-        << "\nphase=" << side.playingPhase << "\ndisconnectPage=" << side.disconnectPage
-        << "\nhostLeftLine=" << side.hostLeftLine << "\n";
+        << "\ndisconnectPage=" << side.disconnectPage << "\nhostLeftLine=" << side.hostLeftLine
+        << "\ncrashTaken=" << side.crashTaken << "\ncrashSent=" << side.crashSent << "\ncrashBeforeHost=" << side.crashBeforeHost << "\ncrashBack=" << side.crashBack
+        << "\nshotHit=" << side.shotHit << "\njoinerDamage=" << side.joinerDamageHere << "\nhit=" << side.hitHere << "\n";
+    side.race.Write(seen);
     EXPECT_EQ(code, 0);
 }
 
@@ -314,25 +334,21 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     // every checkpoint, finish and show the results of both.
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
-        const bool        host = std::string(role) == "host";
-        const std::string text = log(role);
+        const bool host = std::string(role) == "host";
         EXPECT_EQ(Seen(meet, role, "launch"), host ? "1 2 0" : "1 2 1");
-        EXPECT_NE(text.find("WaitForSync(LOADING_GAME)"), std::string::npos);
-        EXPECT_NE(text.find("WaitForSync(PLAYING)"), std::string::npos);
-        EXPECT_EQ(Seen(meet, role, "phase"), std::to_string(PHASE_PLAYING));
-        EXPECT_EQ(Seen(meet, role, "otherCar"), "1");
-        EXPECT_EQ(Seen(meet, role, "finished"), "1");
-        EXPECT_EQ(Seen(meet, role, "raceState"), std::to_string(vlRaceStateDerived::kResults))
-            << "race state " << Seen(meet, role, "raceState") << ", checkpoints " << Seen(meet, role, "checkpoints");
-        const int checkpoints = std::atoi(Seen(meet, role, "checkpoints").c_str());
-        EXPECT_GT(checkpoints, 0);
-        for (int c = 0; c < checkpoints; ++c)
-            EXPECT_NE(text.find("Checkpoint " + std::to_string(c) + " hit by player " + (host ? "1" : "0")),
-                      std::string::npos)
-                << "checkpoint " << c;
-        EXPECT_NE(text.find("Result 2: racer"), std::string::npos);
-        EXPECT_EQ(MissingFileLines(text), "");
+        ExpectRacedToTheResults([&](const char* what) { return Seen(meet, role, what); }, log(role), host ? 1 : 0);
     }
+    // The joiner's crash reaches the host through PLAYER_DAMAGE and comes back: the joiner's car
+    // takes the damage it sent only with the host's copy, and the host's copy of that car takes
+    // the same. The joiner's shot hits the host's car on the host and, with the host's copy, on
+    // the joiner.
+    const float sent = std::strtof(Seen(meet, "join", "crashSent").c_str(), nullptr);
+    EXPECT_GT(sent, 0.0f);
+    EXPECT_EQ(Seen(meet, "join", "crashBeforeHost"), Seen(meet, "join", "crashTaken"));
+    EXPECT_NEAR(std::strtof(Seen(meet, "join", "crashBack").c_str(), nullptr), sent, sent * 0.01f);
+    EXPECT_NEAR(std::strtof(Seen(meet, "host", "joinerDamage").c_str(), nullptr), sent, sent * 0.01f);
+    EXPECT_EQ(Seen(meet, "host", "hit"), "1");
+    EXPECT_EQ(Seen(meet, "join", "shotHit"), "1");
     // The host leaving the race with reason 1 shows "host_left" under its name and the pause
     // menu's disconnection page on the joiner.
     EXPECT_EQ(Seen(meet, "join", "hostLeftLine"), Seen(meet, "join", "other") + ": host_left");
