@@ -26,6 +26,7 @@
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/rules/CharacterScriptActions.h"
+#include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/windows/MousePointer.h"
@@ -64,6 +65,7 @@ constexpr const char* kGoblins[] = {"Goblin 1", "Goblin 2", "Goblin 3"};
 struct SRun {
     std::map<std::string, std::string> shots;
     std::string                        loot;
+    std::vector<std::string>           reports;  // what the maps' scripts reported
 };
 
 CLayerPart* FindPart(CLayer& map, const char* name)
@@ -154,6 +156,7 @@ protected:
 SRun DemoAdventure::Play()
 {
     SRun run;
+    const CReportRecorder recorder;
     std::filesystem::remove_all(m_root / "Data");
     CopyDemoGame(m_root);
     CreateGameSession();
@@ -269,6 +272,7 @@ SRun DemoAdventure::Play()
     EXPECT_TRUE(FramesUntil(20, [&] { return std::string(Map().GetName()) == demo::kTownMap; }));
     EXPECT_STREQ(Map().GetName(), demo::kTownMap);
     EXPECT_LT(Distance(Hero(), 1000, 360), 40.0f) << "the party arrives at the steps of the crypt door";
+    run.reports = recorder.reports;
 
     delete GetGame();
     return run;
@@ -278,6 +282,7 @@ TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootAndBackThe
 {
     const SRun first = Play();
     EXPECT_EQ(first.loot, "Loot/Healing Draught") << "the seeded loot";
+    EXPECT_EQ(first.reports, std::vector<std::string>{}) << "both ways between the maps are sound";
     const SRun second = Play();
     EXPECT_EQ(second.loot, first.loot);
     ASSERT_EQ(first.shots.size(), second.shots.size());

@@ -8,15 +8,15 @@
 // for him one at a time as he walks east: a click on each attacks it until it falls and drops its
 // seeded loot; a click on the chest in the east gives him the smith's sword, and the third goblin,
 // by the chest, falls the same way. Back west, the door in the wall by the stairs takes him up
-// to the town, in front of the crypt door; a click on the smith, and his first reply ("Here it
-// is.") hands the sword over, completing the quest for the reward of 50 gold. F9 quick saves in
-// the town and the script closes the program.
-// The same script run at the same time in a second fresh game folder gives the same screenshots
-// and the same saved bytes but for the wall clock's date and time of the save (the virtual clock
-// and the seeded random numbers make the run repeat); a second QURN run loads the quick save from
-// the main menu's load window, and the save, loaded by this process, holds the town, the gold,
-// the goods and the completed quest where the script left them. The screenshots at the
-// checkpoints are kept as digests in tests/data/LostSwordScreens.txt.
+// to the town, in front of the crypt door; a click on the smith, and his first reply ("Here it is.") hands the sword over, completing the quest
+// for the reward of 50 gold. F9 quick saves in the town and the script closes the program.
+// Each run of the script gives the kept screenshots and the kept saved bytes but for the wall
+// clock's date and time of the save (the virtual clock and the seeded random numbers make the run
+// repeat); two tests run it, each in a fresh game folder, side by side. In the second, a second
+// QURN run loads the quick save from the main menu's load window, and the save, loaded by this
+// process, holds the town, the gold, the goods and the completed quest where the script left
+// them. The digests are kept in tests/data: LostSwordScreens.txt (the checkpoints),
+// LostSwordQuickSave.txt and LostSwordReloaded.txt.
 
 #include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -139,7 +139,10 @@ protected:
         script.Key("F9").Wait(10);
         return script.Close();
     }
-    fs::path QuickSaveFile(const fs::path& game) const { return game / "Data" / "SaveGames" / "QuickSave.sav"; }
+    fs::path QuickSaveFile() const { return m_root / "Data" / "SaveGames" / "QuickSave.sav"; }
+    // Plays the adventure in this test's game folder: the checkpoints' screenshots and the quick
+    // save's bytes, but for the date of the save, must equal the kept digests.
+    void PlayAndExpectTheKeptResults();
 };
 
 // The saved game without what the wall clock writes into it: its summary's date and time of the
@@ -152,6 +155,20 @@ std::string WithoutSaveDate(std::string save)
         if (const std::size_t at = save.find(field); at != std::string::npos)
             save.erase(at, save.find('\n', at) - at);
     return save;
+}
+
+void DemoLostSword::PlayAndExpectTheKeptResults()
+{
+    Run(Adventure(m_root));
+    std::map<std::string, std::string> shots;
+    for (const char* name : kCheckpoints) {
+        shots[name] = ReadBytes(m_root / (std::string(name) + ".tga"));
+        EXPECT_FALSE(shots[name].empty()) << name;
+    }
+    ExpectDigestsMatch(shots, "LostSwordScreens.txt", "qurn-lost-sword-");
+    const std::string saved = ReadBytes(QuickSaveFile());
+    ASSERT_FALSE(saved.empty()) << "F9 saved nothing";
+    ExpectDigestMatches(WithoutSaveDate(saved), "LostSwordQuickSave.txt", "qurn-lost-sword-QuickSave.sav");
 }
 
 // The index of the quest's state "Return" (the sword found); past its last state when the quest
@@ -176,36 +193,18 @@ std::uint32_t CountNamed(const CAIInventory& inventory, const char* name)
     return count;
 }
 
-TEST_F(DemoLostSword, TheAdventurePlayedByClicksRepeatsAndItsQuickSaveLoadsInASecondRun)
-{
-    // The two runs one after the other (side by side, each would get half the core a busy
-    // machine leaves), each in a game folder of its own.
-    const fs::path again = m_root / "again";
-    MakeGameFolder(again);
-    for (const fs::path& folder : {m_root, again}) {
-        CStartedProgram run;
-        Start(run, Adventure(folder), folder);
-        EXPECT_EQ(run.Finish(kScriptedRunBoundMilliseconds), 0u) << folder;
-    }
-    std::map<std::string, std::string> shots;
-    for (const char* name : kCheckpoints) {
-        const std::string file = std::string(name) + ".tga";
-        shots[name] = ReadBytes(m_root / file);
-        EXPECT_FALSE(shots[name].empty()) << name;
-        EXPECT_TRUE(ReadBytes(again / file) == shots[name]) << name << " differs in the second run";
-    }
-    const std::string saved = ReadBytes(QuickSaveFile(m_root));
-    ASSERT_FALSE(saved.empty()) << "F9 saved nothing";
-    EXPECT_TRUE(WithoutSaveDate(ReadBytes(QuickSaveFile(again))) == WithoutSaveDate(saved))
-        << "the second run saved other bytes than the date";
+TEST_F(DemoLostSword, TheAdventurePlayedByClicksLeavesTheKeptScreensAndQuickSave) { PlayAndExpectTheKeptResults(); }
 
-    // A second QURN run in the first folder loads the quick save from the main menu.
+// The same script in a game folder of its own repeats the run above (both equal the kept
+// digests); a second QURN run then loads its quick save from the main menu.
+TEST_F(DemoLostSword, TheAdventurePlayedAgainRepeatsAndItsQuickSaveLoadsInASecondRun)
+{
+    PlayAndExpectTheKeptResults();
     SessionScript load(150);
     load.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20);
     load.Screenshot(m_root / "Reloaded.tga");
     Run(load.Close());
-    shots["Reloaded"] = ReadBytes(m_root / "Reloaded.tga");
-    ExpectDigestsMatch(shots, "LostSwordScreens.txt", "qurn-lost-sword-");
+    ExpectDigestMatches(ReadBytes(m_root / "Reloaded.tga"), "LostSwordReloaded.txt", "qurn-lost-sword-Reloaded.tga");
 
     LoadQuickSave();
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);

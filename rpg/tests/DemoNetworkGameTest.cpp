@@ -9,8 +9,11 @@
 // game.
 // A game hosted in the menus for two players is full once Bob is in: a third copy's join from the
 // command line is refused, and it shows the host's reason over its main menu.
+// With Alice's game from the command line and Bob in it, a third copy's "Multiplayer" games window
+// finds it by its local search and lists it in one row: ping, "Demo Game", 2/4, the map, "Public"
+// and the version.
 // The copies share a private network (a network namespace of their own with its own loopback), so
-// the game's fixed ports are theirs alone. The test follows each copy by what it shows, which the
+// the game's fixed ports are theirs alone; its loopback takes the local search's broadcast too. The test follows each copy by what it shows, which the
 // copies trace on standard error, and lets a script go on by leaving the file it waits for:
 // every step waits for an event; the bound only catches a copy that never gets there.
 
@@ -52,8 +55,17 @@ constexpr int kFewerPlayersX = 247, kFewerPlayersY = 285;
 constexpr int kStartGameX = 399, kStartGameY = 367;
 // Where the alert of a refused join and the main menu's buttons show.
 constexpr SScreenPart kAlertBox{260, 260, 540, 341}, kMenuButtons{470, 170, 730, 450};
+// The games window (the menu's scene around it moves with the time) but its ping column, whose
+// number is measured afresh each search; in screen pixels.
+constexpr int kGamesLeft = 5, kGamesTop = 80, kGamesRight = 795, kGamesBottom = 545;
+constexpr int kPingColumnLeft = 12, kPingColumnRight = 62;
+constexpr SScreenPart kGamesLeftOfPing{kGamesLeft, kGamesTop, kPingColumnLeft, kGamesBottom},
+    kGamesRightOfPing{kPingColumnRight, kGamesTop, kGamesRight, kGamesBottom};
 // The passes after which start-up has opened the character window in the main menu's place.
 constexpr unsigned long kCharacterWindowPass = 150;
+// The host's start in a network of its own: its loopback up, and a route that keeps the local
+// search's broadcast on it.
+constexpr const char* kPrivateNetwork = "ip link set lo up && ip route add 255.255.255.255/32 dev lo src 127.0.0.1 && ";
 // "0200007F:68A0": 127.0.0.2, port 26784, as /proc/<id>/net/tcp lists a listening (0A) socket.
 constexpr const char* kHostListening = ": 0200007F:68A0 00000000:0000 0A";
 
@@ -175,7 +187,17 @@ protected:
         script.WaitForFile(Go("host-quit")).Close();
         return script;
     }
-    // A player who joins from the command line: Begin; when a file is given, a screenshot into it
+    // A player who opens the games window from the main menu, and a screenshot into the file
+    // once told to (a few frames later); the close box once told to quit.
+    SessionScript BrowserScript(const fs::path& shot) const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kMultiplayerX, kMultiplayerY);
+        script.WaitForFile(Go("browser-shot")).Wait(10).Screenshot(shot);
+        script.WaitForFile(Go("browser-quit")).Close();
+        return script;
+    }
+    // A player who hosts or joins from the command line: Begin; when a file is given, a screenshot into it
     // once told to (a few frames later); the close box once told to quit.
     SessionScript JoinScript(const std::string& name, const fs::path& shot = {}) const
     {
@@ -245,7 +267,7 @@ TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
     client.Script(ClientScript());
 
     // The host makes the private network, whose loopback it brings up before it starts.
-    ASSERT_TRUE(host.Start({"unshare", "--net"}, "ip link set lo up && ", "-host -hostname \"Demo Game\" -name Alice",
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "-host -hostname \"Demo Game\" -name Alice",
                            "127.0.0.2"));
     ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
     ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "",
@@ -303,7 +325,7 @@ TEST_F(DemoNetworkGame, AGameForTwoRefusesAThirdPlayerWhoSeesTheReasonOverTheMai
     bob.Script(JoinScript("bob"));
     carol.Script(JoinScript("carol", shot));
 
-    ASSERT_TRUE(host.Start({"unshare", "--net"}, "ip link set lo up && ", "/SkipMovies", "127.0.0.2"));
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
     ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
     const std::vector<std::string> theirNetwork = {"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"};
     ASSERT_TRUE(bob.Start(theirNetwork, "", "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
@@ -318,6 +340,41 @@ TEST_F(DemoNetworkGame, AGameForTwoRefusesAThirdPlayerWhoSeesTheReasonOverTheMai
     // The alert in front of the menu's buttons; the scene beside them moves with the time.
     ExpectScreenshotPartsMatch(shot, "NetworkServerFullScreen.tga", {kAlertBox, kMenuButtons});
     EXPECT_EQ(host.Shown().find("Carol joined"), std::string::npos) << host.Shown();
+
+    Say("bob-quit");
+    EXPECT_EQ(bob.Finish(), 0u);
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+}
+
+TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)
+{
+    CCopy host(m_folder, "host"), bob(m_folder, "bob"), carol(m_folder, "carol");
+    const fs::path shot = m_folder / "browser.tga";
+    host.Script(JoinScript("host"));
+    bob.Script(JoinScript("bob"));
+    carol.Script(BrowserScript(shot));
+
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "-host -hostname \"Demo Game\" -name Alice",
+                           "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    const std::vector<std::string> theirNetwork = {"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"};
+    ASSERT_TRUE(bob.Start(theirNetwork, "", "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
+    ASSERT_NE(host.WaitForShown("message: Bob joined the game\n"), std::string::npos) << host.Shown();
+
+    ASSERT_TRUE(carol.Start(theirNetwork, "", "/SkipMovies", "127.0.0.4"));
+    const std::size_t listed = carol.WaitForShown("server list: Done: ");
+    ASSERT_NE(listed, std::string::npos) << carol.Shown();
+    const std::string row = LineAt(carol.Shown(), listed);
+    int ping = -1;
+    char rest[200] = {};
+    ASSERT_EQ(std::sscanf(row.c_str(), "%d | %199[^\n]", &ping, rest), 2) << row;
+    EXPECT_GE(ping, 0);
+    EXPECT_STREQ(rest, "Demo Game | 2/4 | Multiplayer Start | Public | 1.0 Build 2993") << "one row";
+    Say("browser-shot");
+    Say("browser-quit");
+    EXPECT_EQ(carol.Finish(), 0u);
+    ExpectScreenshotPartsMatch(shot, "NetworkLanBrowserScreen.tga", {kGamesLeftOfPing, kGamesRightOfPing});
 
     Say("bob-quit");
     EXPECT_EQ(bob.Finish(), 0u);

@@ -4,6 +4,7 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/creation/CharacterFile.h"
@@ -28,6 +29,7 @@
 #include "platform/winsock/Winsock.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -96,6 +98,20 @@ void OnListMessage(LobbyServerList* list, int message, void* userData, std::uint
 }
 
 CQURNLayerHolder* Session() { return dynamic_cast<CQURNLayerHolder*>(CLayerHolder::GetSession()); }
+
+// The list as the player sees it once it is drawn again: the status, then each row, its cells
+// separated by " | " (a test of the whole program follows it by these lines).
+void TraceShownList(const CStr& status, const CNamedValueArray& rows)
+{
+    std::string line = status.GetCString();
+    for (std::uint32_t i = 0; i < rows.GetCount(); ++i) {
+        std::string row = rows.GetItemName(i);
+        for (std::size_t tab = row.find('\t'); tab != std::string::npos; tab = row.find('\t', tab + 3))
+            row.replace(tab, 1, " | ");
+        line += (i == 0 ? ": " : "; ") + row;
+    }
+    TraceShownText("server list", line.c_str());
+}
 
 void WritePlayerName(const char* name) { IniWriteString(ConfigFileName, kSection, "Player Name", name); }
 
@@ -288,6 +304,7 @@ void CMultiplayerGamesWindow::Update(float elapsed)
             m_bRowsChanged = false;
             m_pServerList->Reload();
             m_pServerList->SortAll();
+            TraceShownList(m_StatusText, m_Rows);
         }
     }
     // Last: a window asked to close is destroyed by its update.

@@ -334,8 +334,16 @@ void CPlasmaTileMap::PushFog()
         if (pusher.active) PushFogFrom(pusher);
     for (std::uint32_t r = 0; r < m_nRows; ++r)
         for (std::uint32_t c = 0; c < m_nColumns; ++c)
-            if (m_Visibility[VertexIndex(c, r)] != m_PreviousVisibility[VertexIndex(c, r)] && !IsTileDark(c, r))
+            if (m_Visibility[VertexIndex(c, r)] != m_PreviousVisibility[VertexIndex(c, r)] && IsAnyTileLitAround(c, r))
                 ReleaseTilesAround(c, r);
+}
+
+bool CPlasmaTileMap::IsAnyTileLitAround(std::uint32_t column, std::uint32_t row) const
+{
+    for (std::uint32_t dr = 0; dr < 2; ++dr)
+        for (std::uint32_t dc = 0; dc < 2; ++dc)
+            if (column >= dc && row >= dr && !IsTileDark(column - dc, row - dr)) return true;
+    return false;
 }
 
 void CPlasmaTileMap::RemoveColorOverlay(std::int32_t x, std::int32_t y, float radius, float ratio)

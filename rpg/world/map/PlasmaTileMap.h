@@ -117,7 +117,7 @@ public:
     void        SetFogPusherRange(std::uint32_t index, float radius, float ratio);
     std::uint32_t GetFogPusherCount() const { return static_cast<std::uint32_t>(m_FogPushers.size()); }
     // Every active pusher opens the fog and lights the visibility map; then every vertex whose
-    // visibility changed since the last frame releases the tiles around it.
+    // visibility changed since the last frame releases the tiles around it, unless all four are dark.
     void PushFog();
     // Whether a "Top Hide" part of the map covers the vertex.
     bool IsFogPushBlocked(std::uint32_t column, std::uint32_t row);
@@ -191,6 +191,9 @@ private:
     void ResetMaps();
     // Releases the images of the four tiles that share the vertex.
     void ReleaseTilesAround(std::uint32_t column, std::uint32_t row);
+    // Whether one of the four tiles sharing the vertex is drawn (its haze reads the vertex's
+    // visibility even when the vertex itself was never seen).
+    bool IsAnyTileLitAround(std::uint32_t column, std::uint32_t row) const;
     void PushFogFrom(const SFogPusher& pusher);
     // The record of the index, the array grown to it; null past the bound.
     SFogPusher* GrowFogPushers(std::uint32_t index);

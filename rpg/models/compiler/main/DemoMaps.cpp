@@ -179,10 +179,12 @@ std::string DoorWay(const char* door, const char* approach, const char* doorway,
            Region(doorway, x, y - 2, 4, {TouchTrigger(reach, through)});
 }
 
-// The way from one map to a place of another.
-std::string WayTo(const char* map, const char* place)
+// The way from one map to a place of another; `returnTo` says how soon the party comes back to
+// the map it leaves ("Return to map").
+std::string WayTo(const char* map, const char* place, const char* returnTo)
 {
-    return DemoObject("CRelocateAction", DemoLine("New Map Name", map) + DemoLine("New Location", place));
+    return DemoObject("CRelocateAction", DemoLine("New Map Name", map) + DemoLine("New Location", place) +
+                                             DemoLine("Return to map", returnTo));
 }
 
 void WriteTown()
@@ -205,7 +207,7 @@ void WriteTown()
                                        DemoNested("Action", DemoSmithTalkAction()))));
     const std::string parts = Region(demo::kTownStart, 560, 560, 8) +
                               DoorWay(demo::kCryptDoor, "Door Approach", "Crypt Stairs Down", 1000, 300, 18,
-                                      WayTo(demo::kCryptMap, demo::kCryptArrival)) +
+                                      WayTo(demo::kCryptMap, demo::kCryptArrival, "definitely soon")) +
                               Region(demo::kTownFromCrypt, 1000, 360, 8) + DemoTradeParts() + DemoSmithPart();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
@@ -269,7 +271,8 @@ void WriteCrypt()
     // doorway reaches that far.
     const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) +
                               DoorWay(demo::kCryptStairsDoor, "Stairs Approach", "Crypt Stairs Up", demo::kCryptStairsDoorX,
-                                      demo::kCryptStairsDoorY, 30, WayTo(demo::kTownMap, demo::kTownFromCrypt)) +
+                                      demo::kCryptStairsDoorY, 30,
+                                      WayTo(demo::kTownMap, demo::kTownFromCrypt, "probably soon")) +
                               Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) + Wall(0, 192, 96, 608) +
                               Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",

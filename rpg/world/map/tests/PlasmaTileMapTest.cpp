@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,33 @@ TEST_F(PlasmaTileMap, PushersOpenTheFogAndLightTheVisibility)
     terrain.DeactivateFogPusher(3);
     EXPECT_EQ(terrain.GetFogPusherCount(), 4u);
     EXPECT_EQ(terrain.GetFogPusher(3)->active, 1) << "asking for a pusher activates it";
+}
+
+TEST_F(PlasmaTileMap, AVisibilityChangeAtAnUnseenVertexRedrawsTheSeenTileBesideIt)
+{
+    // Frame 1 opens the fog a little at vertex (5, 5) only; vertex (6, 6) stays unseen but lies
+    // within sight. Frame 2 moves the pusher back so that of tile (5, 5)'s corners only (6, 6)
+    // changes its visibility: the tile's haze reads it, so the tile must be drawn again although
+    // the tile on the other side of the vertex is dark.
+    CPlasmaTileMap terrain;
+    terrain.SetSize(640, 640);
+    for (std::uint32_t row = 0; row < terrain.GetRowCount(); ++row)
+        for (std::uint32_t column = 0; column < terrain.GetColumnCount(); ++column) terrain.SetLight(column, row, 0x808080);
+    terrain.SetFogPusherRange(0, 10.0f, 1.0f);
+    terrain.SetFogPusherPosition(0, 256, 256);
+    terrain.PushFog();
+    terrain.ShadeDirtyCells(nullptr, RECT{});
+    terrain.GetTiles().GetChangedCells().ClearAll();
+    terrain.SetFogPusherPosition(0, 240, 240);
+    terrain.PushFog();
+
+    ASSERT_FALSE(terrain.IsTileDark(5, 5));
+    ASSERT_TRUE(terrain.IsTileDark(6, 6));
+    for (const auto& [column, row] : {std::pair{5u, 5u}, {6u, 5u}, {5u, 6u}})
+        ASSERT_EQ(terrain.GetVisibility(column, row), terrain.GetPreviousVisibility(column, row)) << column << "," << row;
+    ASSERT_NE(terrain.GetVisibility(6, 6), terrain.GetPreviousVisibility(6, 6));
+    EXPECT_TRUE(terrain.GetTiles().GetChangedCells().IsCellDirty(5, 5));
+    EXPECT_FALSE(terrain.GetTiles().GetChangedCells().IsCellDirty(8, 8)) << "far from any change";
 }
 
 // A map whose categories include "Top Hide".
