@@ -1,6 +1,6 @@
 #include "rpg/ai/base/CannedObject.h"
 
-#include "rpg/ai/base/FallbackResourceList.h"
+#include "rpg/core/objects/FallbackResourceList.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 

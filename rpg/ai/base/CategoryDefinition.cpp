@@ -1,6 +1,6 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 
-#include "rpg/ai/base/FallbackResourceList.h"
+#include "rpg/core/objects/FallbackResourceList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/ai/support/ColorProperty.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/windows/themes/SkinTheme.h"
 
-#include "rpg/core/streams/TextObjectReader.h"
+#include "rpg/core/objects/FallbackResourceList.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/themes/ClassicTheme.h"
 
@@ -10,47 +10,11 @@ void CSkinTheme::RegisterProperties(CClassInfo&) {}
 
 CFont* CJFramePainter::GetHeadingFont() const { return m_window.GetFont(); }
 
-namespace {
-
-// Theme files carry the extension "JWindowSkin"; a folder without any is scanned for
-// "property" files instead, and the entries then load from those.
-class CSkinThemeList : public CNamedResourceList<CSkinTheme> {
-public:
-    CSkinThemeList() : CNamedResourceList<CSkinTheme>(kSkinExtension, nullptr) {}
-
-protected:
-    void ScanFolder(const char* folderText, UINT scanFlags) override
-    {
-        m_pszFound = kSkinExtension;
-        CNamedResourceList<CSkinTheme>::ScanFolder(folderText, scanFlags);
-        if (CNamedResourceList<CSkinTheme>::GetCount() != 0) return;
-        m_pszFound = kPropertyExtension;
-        CStr base(GetCategoryFolder());
-        if (base.IsNotEmpty()) base.AppendChar('/');
-        AddScannedNames(GetScanFolder(), kPropertyExtension, base, scanFlags);
-        FinishScan();
-    }
-    CObject* LoadItem(const char* folder, const char* name, CObject** slot) override
-    {
-        CStr path(folder);
-        path.Append(name);
-        path.AppendChar('.');
-        path.Append(m_pszFound);
-        return LoadObjectFromFile(path, 0, true, slot);
-    }
-    const char* GetSourceExtension() const override { return m_pszFound; }
-
-private:
-    static constexpr const char* kSkinExtension     = "JWindowSkin";
-    static constexpr const char* kPropertyExtension = "property";
-    const char*                  m_pszFound         = kSkinExtension;
-};
-
-} // namespace
-
 CNamedResourceList<CSkinTheme>& GetSkinThemeList()
 {
-    static CSkinThemeList list;
+    // Theme files carry the extension "JWindowSkin"; a folder without any is scanned for
+    // "property" files instead, and the entries then load from those.
+    static TFallbackResourceList<CSkinTheme> list("JWindowSkin", "property");
     return list;
 }
 

@@ -98,15 +98,15 @@ void PutItemBackground(const char* name, std::uint32_t ground, std::uint32_t mar
 
 void WriteItemButtonLook()
 {
-    // An alpha theme whose buttons have a plain two-tone border and no room round their pictures.
+    // An alpha theme whose buttons have a plain two-tone border. It keeps the toolkit's spacing:
+    // an alpha theme's spacing step becomes every later window's small spacing.
     PutDemoFile("Resources/QURN Picture Buttons Theme.JWindowSkin",
                 DemoObject("CJWindowAlphaTheme",
                            DemoNested("Options", DemoObject("CAlphaSkinData",
                                                             DemoNested("Button Border",
                                                                        DemoObject("CClassicSkinBorder",
                                                                                   DemoLine("Background Color", "30,26,34,255") +
-                                                                                      DemoLine("Texture Margin", "1"))) +
-                                                                DemoLine("Space Around Text", "0")))));
+                                                                                      DemoLine("Texture Margin", "1")))))));
     PutItemBackground("Cannot Equip Item Background", DemoRgb(92, 28, 28), DemoRgb(150, 60, 50), 4);
     PutItemBackground("Equiped Item Background", DemoRgb(96, 78, 32), DemoRgb(170, 140, 60), 8);
     PutItemBackground("Magic Item Background", DemoRgb(36, 40, 100), DemoRgb(140, 150, 230), 6);

@@ -49,15 +49,31 @@ TEST_F(Themes, ClassicButtonsFitTheirCaptionAndKeepTheOpacity)
     EXPECT_FLOAT_EQ(GetNormalBlitType()->GetOpacity(), 1.0f);
 }
 
-TEST_F(Themes, TheListFallsBackToPropertyFiles)
+TEST_F(Themes, TheListLoadsSkinFilesOrFallsBackToPropertyFiles)
 {
-    std::filesystem::create_directories("Data/Resources/Skin Themes");
-    std::ofstream("Data/Resources/Skin Themes/Plain.property") << "CJWindowClassicTheme\n";
-    CNamedResourceList<CSkinTheme>& list = GetSkinThemeList();
-    list.SetFolder("Skin Themes", "Resources|Skin Themes", 0);
-    ASSERT_EQ(list.GetCount(), 1u);
-    EXPECT_STREQ(list.GetItemName(0), "Skin Themes/Plain");
-    list.UnloadAll();
+    // A folder of ".JWindowSkin" files, as the game sets it up, and one holding only older
+    // ".property" files: each entry must load from the file the scan found.
+    struct Case {
+        const char* file;
+        const char* folder;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"Data/Resources/Plain.JWindowSkin", "Resources", "Plain"},
+        {"Data/Resources/Skin Themes/Plain.property", "Resources|Skin Themes", "Skin Themes/Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all("Data/Resources");
+        std::filesystem::create_directories(std::filesystem::path(c.file).parent_path());
+        std::ofstream(c.file) << "CJWindowClassicTheme\n{\n}\n";
+        CNamedResourceList<CSkinTheme>& list = GetSkinThemeList();
+        list.SetFolder("Skin Themes", c.folder, 0);
+        ASSERT_EQ(list.GetCount(), 1u);
+        EXPECT_STREQ(list.GetItemName(0), c.entry);
+        EXPECT_NE(list.GetAt(0), nullptr);
+        list.UnloadAll();
+    }
 }
 
 } // namespace
