@@ -103,6 +103,7 @@ void vlImpactSound::Reset()
 {
     m_impactPending = m_scraping = explosionPending = false;
     m_fillersLeft = 0;
+    m_fillerTimer = 0.0f;
 }
 
 bool vlImpactSound::IsBusy() const
@@ -182,8 +183,10 @@ void vlImpactSound::PlayFiller()
         return;
     const int first = vlAudioRandom().Next();
     const int second = vlAudioRandom().Next();
-    m_fillerTimer = MinDelay + (MaxDelay - MinDelay) * (static_cast<float>(first) / 32768.0f);
     --m_fillersLeft;
+    // After the last filler none is due: the timer stops, so that the set is no longer busy.
+    const float delay = MinDelay + (MaxDelay - MinDelay) * (static_cast<float>(first) / 32768.0f);
+    m_fillerTimer = m_fillersLeft > 0 ? delay : 0.0f;
     vlImpactSoundFx& set = m_carTop ? m_carTopSet : !glassAllowed || (second & 3) == 0 ? m_sweetener : m_glass;
     set.PlayAt(m_position, m_group, false);
 }

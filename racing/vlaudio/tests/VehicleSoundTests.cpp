@@ -298,6 +298,34 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     EXPECT_FALSE(car.explosionPending);
 }
 
+TEST_F(VehicleSoundTest, AnImpactSetIsNoLongerBusyOnceItsFillersAreDoneOrItIsReset)
+{
+    const auto silence = [](vlImpactSound& impacts) {
+        for (vlImpactSound::Size size : {vlImpactSound::kSmall, vlImpactSound::kMedium, vlImpactSound::kLarge})
+            impacts.GetClass(size).set.Stop();
+        for (vlImpactSoundFx* set : {&impacts.GetSweetener(), &impacts.GetGlass(), &impacts.GetCarTop()})
+            set->Stop();
+    };
+    for (const bool reset : {false, true}) {
+        vlImpactSound impacts(false);
+        impacts.Init();
+        impacts.MinDelay = impacts.MaxDelay = 0.05f;
+        impacts.Trigger(70000.0f, false, false, true);   // Large: two fillers 0.05 s apart
+        Step(1.0f / 60.0f);
+        impacts.Update();
+        EXPECT_TRUE(impacts.IsBusy()) << reset;
+        if (reset) {
+            impacts.Reset();
+        } else {
+            for (int frame = 0; frame < 30; ++frame)   // half a second
+                impacts.Update();
+        }
+        EXPECT_EQ(impacts.GetFillersLeft(), 0) << reset;
+        silence(impacts);
+        EXPECT_FALSE(impacts.IsBusy()) << reset;
+    }
+}
+
 TEST_F(VehicleSoundTest, ADyingSirenWindsDownThenFallsSilent)
 {
     vlSirenSound siren(0);

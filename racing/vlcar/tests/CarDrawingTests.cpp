@@ -1,8 +1,9 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
-// face out, stealth, the suspension limits' checks, the shared list of model types and the
-// panels that fly off an exploded car, the tune values' checks, the resources all cars share and
-// the icon and name label floating over a car, and the brake discs' heat.
+// face out, stealth, the reflection shaders of the device a body is drawn on, the suspension
+// limits' checks, the shared list of model types and the panels that fly off an exploded car,
+// the tune values' checks, the resources all cars share and the icon and name label floating
+// over a car, and the brake discs' heat.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
@@ -14,9 +15,11 @@
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/Glow.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/gfx/Shaders.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Wheel.h"
@@ -26,8 +29,10 @@
 #include <bit>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,36 @@ TEST_F(CarDrawingTest, StealthHidesTheBodyAndWheels)
     model.stealth = false;
     model.visible = 0;
     EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+}
+
+// A car body drawn before any headlight projection exists reflects with the fresnel shaders
+// of the device it is drawn on, not with those of a device gone before it (the memory one of
+// the fixture, which a car mode of the projection left as the default).
+TEST_F(CarDrawingTest, ABodyDrawnOnANewDeviceReflectsWithThatDevicesShaders)
+{
+    vlSpotlight::BeginProjection(vlSpotlight::kModeCar);
+    vlSpotlight::EndProjection();
+    PIPE.End();
+    PIPE.Shutdown();
+    ASSERT_TRUE(d3dSelectDriver("gl"));
+    ASSERT_TRUE(PIPE.Init());
+    ASSERT_TRUE(PIPE.Begin());
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 10.0f);
+    model.Draw(kCarPassGlows);
+    d3dGetRecorder().Start();
+    model.Draw(kCarPassBody);
+    d3dGetRecorder().Stop();
+    if (!PIPE.PixelShader11())
+        GTEST_SKIP() << "the device offers no pixel shader 1.1: bodies reflect without shaders";
+    std::vector<std::uint64_t> vertexShaders;
+    for (const d3dCall& call : d3dGetRecorder().Calls())
+        if (std::strcmp(call.name, "SetVertexShader") == 0 && call.args[0] != 0)
+            vertexShaders.push_back(call.args[0]);
+    const auto fresnel = reinterpret_cast<std::uintptr_t>(gfxShaders().cubeMapFresnelShader);
+    ASSERT_NE(fresnel, 0u);
+    EXPECT_EQ(vertexShaders, std::vector<std::uint64_t>(vertexShaders.size(), fresnel));
+    EXPECT_FALSE(vertexShaders.empty());
 }
 
 TEST_F(CarDrawingTest, RightWheelsOfAFourWheelerTurnAboutTheirUpAxis)

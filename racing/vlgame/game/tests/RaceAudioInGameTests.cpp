@@ -5,6 +5,7 @@
 #include "racing/vlaudio/Playlist.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/tests/ToneTestSupport.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -25,7 +26,6 @@ namespace {
 // music/m0 .. m2: above everything the speech holds (said at 22050 Hz), so that a tone's
 // level can be read while a line is said over it.
 constexpr double kToneHz[] = {11700.0, 12600.0, 13500.0};
-constexpr int    kRate = 44100;
 
 // What the game was doing in one frame, as its objects tell it.
 struct Logged {
@@ -35,18 +35,6 @@ struct Logged {
     bool        paused;
     float       musicScale;
 };
-
-// Amplitude of the left channel's component at `hz` over capture frames [from, to).
-double ToneAmplitude(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to, double hz)
-{
-    const double step = 2.0 * M_PI * hz / kRate;
-    double re = 0.0, im = 0.0;
-    for (std::size_t i = from; i < to; ++i) {
-        re += capture[2 * i] * std::cos(step * static_cast<double>(i));
-        im += capture[2 * i] * std::sin(step * static_cast<double>(i));
-    }
-    return 2.0 * std::hypot(re, im) / static_cast<double>(to - from);
-}
 
 double Rms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
 {
@@ -188,11 +176,11 @@ TEST_F(RaceAudioInGame, TheMixFollowsTheRacesMusicSpeechAndPause)
             ++end;
         const Logged& state = log[begin];
         said += state.speaking && (begin == 0 || !log[begin - 1].speaking);
-        const std::size_t from = (state.tick - start + 100) * kRate / 1000;
-        const std::size_t to = ((end < log.size() ? log[end].tick : GetTickCount()) - start - 100) * kRate / 1000;
+        const std::size_t from = (state.tick - start + 100) * kCaptureRate / 1000;
+        const std::size_t to = ((end < log.size() ? log[end].tick : GetTickCount()) - start - 100) * kCaptureRate / 1000;
         SCOPED_TRACE(state.track + (state.speaking ? " speaking" : "") + (state.paused ? " paused" : "") + " scale " +
                      std::to_string(state.musicScale) + " at " + std::to_string(state.tick - start) + " ms");
-        if (to > from + kRate / 10 && to * 2 <= capture.size()) {
+        if (to > from + kCaptureRate / 10 && to * 2 <= capture.size()) {
             const int tone = ToneOf(state.track);
             if (state.paused) {
                 ++pausedStretches;

@@ -4,15 +4,24 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/tests/ToneTestSupport.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/Sound.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
+
+#include "platform/audio/headless/HeadlessAudio.h"
+#include "platform/win32/system/Clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +185,73 @@ TEST_F(AudioManagerTest, NearbyCarsDuckOpponentsAndMufflingFadesTheAmbience)
     audio.Update();
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kCityWallaGroup).GetScale(), 1.0f - 0.75f * 0.05f);
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kTrafficGroup).GetScale(), 1.0f - 0.75f * 0.05f);
+}
+
+TEST_F(AudioManagerTest, AShelteredListenerHearsTheCrowdAndTrafficMuffledAndTheCarsInTheReverb)
+{
+    // One looping 440 Hz tone, played in three groups at three pitches.
+    TestBankFile tone;
+    tone.loop = true;
+    tone.Write(folder, "shelter", "TD_FILE 2.0\nNUMPROG 1\nPROGRAM shelter NUMSPLIT 1\ntone 60 0 0\n");
+    vlAudioManager& audio = Make(true);
+    ASSERT_TRUE(audio.IsEnabled());
+    audio.BankMgr().LoadBank("shelter", 0, false, false);
+    audio.Update();   // the bank reaches the back end
+    const struct {
+        vlAudioManager::Group group;
+        float                 pitch;
+        bool                  muffled, reverb;
+    } voices[] = {{vlAudioManager::kCityWallaGroup, 1.0f, true, false},
+                  {vlAudioManager::kTrafficGroup, 2.0f, true, true},
+                  {vlAudioManager::kPlayerCarGroup, 3.0f, false, true}};
+    std::vector<std::unique_ptr<sndControl>> controls;
+    for (const auto& voice : voices) {
+        controls.push_back(std::make_unique<sndControl>("shelter:tone"));
+        controls.back()->SetVolumeGroup(audio.GetGroup(voice.group));
+        controls.back()->SetFrequency(voice.pitch);
+        controls.back()->Play();
+    }
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            audio.Update();
+            Sleep(17);
+        }
+    };
+    // Each voice's amplitude over half a second of the mix.
+    const auto heard = [&] {
+        HeadlessAudioClearCapture();
+        frames(30);
+        const std::vector<std::int16_t> capture = HeadlessAudioCapture();
+        std::vector<double> amplitudes;
+        for (const auto& voice : voices)
+            amplitudes.push_back(ToneAmplitude(capture, 0, capture.size() / 2, 440.0 * voice.pitch));
+        return amplitudes;
+    };
+    frames(10);
+    const std::vector<double> open = heard();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(controls[i]->IsPlaying()) << i;
+        EXPECT_GT(open[i], 100.0) << i;
+        EXPECT_FLOAT_EQ(controls[i]->GetSendLevel(), 0.0f) << i;
+    }
+
+    // Sheltered: after four seconds the ambience has all but settled at a quarter of its volume
+    // (half its level) while the car's own voices keep theirs; the cars and the traffic are
+    // sent to the reverb, the crowd is not.
+    audio.SetCarAudioState(true, true);
+    frames(240);
+    const std::vector<double> sheltered = heard();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_NEAR(sheltered[i] / open[i], voices[i].muffled ? 0.5 : 1.0, 0.03) << i;
+        EXPECT_EQ(controls[i]->GetSendLevel() > 0.0f, voices[i].reverb) << i;
+    }
+
+    // In the open again, the ambience comes back.
+    audio.SetCarAudioState(false, false);
+    frames(240);
+    const std::vector<double> back = heard();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        EXPECT_NEAR(back[i] / open[i], 1.0, 0.03) << i;
 }
 
 TEST_F(AudioManagerTest, RaceEventsReachTheMusicAndTheSpeech)

@@ -17,8 +17,10 @@ constexpr DWORD kModelFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;   // 27
 struct Reflection {
     bool                    on = false;
     bool                    shaders = false;
-    IDirect3DVertexShader9* vertexShader = nullptr;   // borrowed
-    IDirect3DPixelShader9*  pixelShader = nullptr;    // borrowed
+    // Borrowed from the caller until it sets the default again; null: the device's own
+    // shaders, looked up at every start so that none outlives the device that made it.
+    IDirect3DVertexShader9* vertexShader = nullptr;
+    IDirect3DPixelShader9*  pixelShader = nullptr;
     float                   scale = 1.25f, minimum = 0.2f, maximum = 1.0f;
     float                   lastAmount = -1.0f;
     const gfxTexture*       lastTexture = nullptr;
@@ -73,12 +75,12 @@ void BindHook(const gfxMaterial* material, const gfxTexture* texture0, const gfx
 
 void gfxSetReflectionVertexShader(IDirect3DVertexShader9* shader)
 {
-    g.vertexShader = shader ? shader : gfxShaders().cubeMapFresnelShader;
+    g.vertexShader = shader;
 }
 
 void gfxSetReflectionPixelShader(IDirect3DPixelShader9* shader)
 {
-    g.pixelShader = shader ? shader : gfxShaders().fresnelPixelShader;
+    g.pixelShader = shader;
 }
 
 void gfxSetFresnelParams(float scale, float minimum, float maximum)
@@ -108,8 +110,8 @@ bool gfxBeginCubeMapReflection(bool useShaders)
     if (g.shaders) {
         gfxSetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
         gfxSetTextureStageState(1, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-        gfxSetVertexShader(g.vertexShader);
-        gfxSetPixelShader(g.pixelShader);
+        gfxSetVertexShader(g.vertexShader ? g.vertexShader : gfxShaders().cubeMapFresnelShader);
+        gfxSetPixelShader(g.pixelShader ? g.pixelShader : gfxShaders().fresnelPixelShader);
         gfxSetRenderState(D3DRS_SPECULARENABLE, TRUE);
     } else {
         gfxSetTextureStageState(1, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
