@@ -1,5 +1,7 @@
 #include "racing/vlrace/CameraSweep.h"
 
+#include <cmath>
+
 #include "racing/zel/src/phcore/level/Level.h"
 
 bool vlSweep(const phInst* car, Vector3& out, const Vector3& from, const Vector3& to, float radius, std::uint32_t flags)
@@ -31,6 +33,32 @@ bool vlSweep(const phInst* car, Vector3& out, const Vector3& from, const Vector3
         }
     }
     return false;
+}
+
+bool vlCircleClear(const phInst* car, const Vector3& centre, float radius, std::uint32_t flags)
+{
+    constexpr int kPoints = 8;
+    phLevel* level = phLevel::GetCurrent();
+    if (!level)
+        return true;
+    Vector3 points[kPoints];
+    for (int i = 0; i < kPoints; ++i) {
+        const float angle = 6.2831855f * static_cast<float>(i) / kPoints;
+        points[i] = centre + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    }
+    phProbe        probe;
+    phIntersection hit;
+    for (int i = 0; i < kPoints; ++i) {
+        probe.start = centre;
+        probe.end = points[i];
+        if (level->TestProbe(probe, hit, car, flags))
+            return false;
+        probe.start = points[i];
+        probe.end = points[(i + 1) % kPoints];
+        if (level->TestProbe(probe, hit, car, flags))
+            return false;
+    }
+    return true;
 }
 
 bool vlCameraSweep(const phInst* car, Vector3& out, const Vector3& from, const Vector3& to)

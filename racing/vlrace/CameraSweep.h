@@ -23,3 +23,8 @@ bool vlSweep(const phInst* car, Vector3& out, const Vector3& from, const Vector3
 bool vlCameraSweep(const phInst* car, Vector3& out, const Vector3& from, const Vector3& to);
 // Radius 0.499 (the camera's own), the sphere-test flags.
 bool vlCameraSweepNarrow(const phInst* car, Vector3& out, const Vector3& from, const Vector3& to);
+// Whether the level circle of that radius about `centre` is clear: the spokes from the centre to
+// eight points of the circle and the chords between those points meet nothing of the kinds
+// asked for. A camera flying the circle passes no wall, though the ground lies within the
+// radius below it. True without a level.
+bool vlCircleClear(const phInst* car, const Vector3& centre, float radius, std::uint32_t flags);

@@ -69,6 +69,14 @@ vlRandom& vlMovieDirector::Random()
 
 float& vlMovieDirector::SpecialCountdown() { return g_specialCountdown; }
 
+void vlMovieDirector::ResetSharedState()
+{
+    g_directorsCreated = 0;
+    g_noSpecialShownYet = true;
+    g_specialCountdown = 0.0f;
+    Random().Seed(0);
+}
+
 vlMovieDirector::vlMovieDirector() : m_choice(Random())
 {
     m_shot.ellipsoid.radius = 35.0f;

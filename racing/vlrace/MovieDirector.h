@@ -74,6 +74,10 @@ public:
     // The directors' own generator; replay playback seeds it.
     static vlRandom& Random();
     static float&    SpecialCountdown();
+    // The state all directors share as the program starts it: none created yet, no special
+    // camera shown yet, no countdown, their generator at its first state. For a process that
+    // starts the game more than once.
+    static void      ResetSharedState();
 
     void Init(int playerIndex, vlCar* car, camViewCS* view);
     // A caller-owned road network and router (null: the city's).

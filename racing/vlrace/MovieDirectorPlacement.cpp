@@ -272,11 +272,11 @@ bool vlMovieDirector::FindLargestSphere(Vector3& centre, float& radius)
 {
     centre = CarPosition();
     centre.y += 1.0f;
-    phLevel* level = phLevel::GetCurrent();
-    float    clear = 0.0f;
+    // The revolving camera flies the circle at the centre's height: a sphere of that radius
+    // would reach into the ground under the car and never be clear, so the circle is tested.
+    float clear = 0.0f;
     for (float r = 12.0f; r <= 47.0f; r += 5.0f) {
-        phIntersection hit;
-        if (level && level->TestSphere(centre, r, hit, m_car, kLargestSphereFlags))
+        if (!vlCircleClear(m_car, centre, r, kLargestSphereFlags))
             break;
         clear = r;
     }

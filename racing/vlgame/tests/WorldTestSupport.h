@@ -12,7 +12,9 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlrace/MovieDirector.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
@@ -35,6 +37,11 @@ protected:
         }
         vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();
+        // Each test's race is the program's first, whatever earlier tests drew and showed: the
+        // game's and the directors' generators start where the program's do, and the directors
+        // allow no special camera unless their own draws do.
+        coreSrand(1);
+        vlMovieDirector::ResetSharedState();
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
         savedSleep = {phSleepSettings::linearThreshold, phSleepSettings::angularThreshold};

@@ -3,12 +3,13 @@
 // sweeps and its sight check, and the frame's own step with the camera man's update and its two
 // sight probes (counter ours_over_frame: the share of a frame it takes). Then FindLargestSphere,
 // which tests radii 5 m apart, against a brute-force scan of radii 0.1 m apart that finds the
-// same sphere (the largest radius on the 5 m steps below the first that touches). The car is the
+// same sphere (the largest radius on the 5 m steps below the first whose circle is not clear). The car is the
 // vehicle tests' car on their flat level, a wall 30 m to its side.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/CameraSweep.h"
 #include "racing/vlrace/MovieDirector.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/zel/src/camera/ViewCS.h"
@@ -96,15 +97,13 @@ void BM_DirectorHeavyStep(benchmark::State& state)
         benchmark::Counter(kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The brute-force answer: radii 0.1 m apart up to the first that touches, then the largest on
-// the director's 5 m steps below it.
+// The brute-force answer: radii 0.1 m apart up to the first whose circle is not clear, then the
+// largest on the director's 5 m steps below it.
 bool BruteForceSphere(const vlCar& car, const Vector3& centre, float& radius)
 {
-    phLevel* level = phLevel::GetCurrent();
-    float    clear = 0.0f;
+    float clear = 0.0f;
     for (int tenths = 120; tenths <= 470; ++tenths) {
-        phIntersection hit;
-        if (level->TestSphere(centre, static_cast<float>(tenths) * 0.1f, hit, &car, kSphereFlags))
+        if (!vlCircleClear(&car, centre, static_cast<float>(tenths) * 0.1f, kSphereFlags))
             break;
         clear = static_cast<float>(tenths) * 0.1f;
     }

@@ -85,7 +85,7 @@ protected:
     vlCar*                           car = nullptr;
     camViewCS                        view;
     std::unique_ptr<vlMovieDirector> director;
-    phInst                           boxes[5];
+    phInst                           boxes[8];
     int                              boxCount = 0;
 };
 
@@ -263,6 +263,16 @@ TEST_F(MovieDirectorTest, PlacementsThatCannotBeMadeKeepTheLastShot)
     float   radius = -1.0f;
     EXPECT_TRUE(director->FindLargestSphere(centre, radius));   // the open level: the largest
     EXPECT_EQ(radius, 47.0f);
+    // Ground of the kinds the test meets, as a city's is, lies within every radius below the
+    // centre: the circle the revolving camera flies is still clear.
+    AddBox({-60.0f, -1.0f, -60.0f}, {60.0f, 0.0f, 60.0f});
+    radius = -1.0f;
+    EXPECT_TRUE(director->FindLargestSphere(centre, radius));
+    EXPECT_EQ(radius, 47.0f);
+    // A wall 20 m off cuts the circles beyond it.
+    AddBox({20.0f, -1.0f, -60.0f}, {21.0f, 10.0f, 60.0f});
+    EXPECT_TRUE(director->FindLargestSphere(centre, radius));
+    EXPECT_EQ(radius, 17.0f);
 
     director->CameraMan().Camera().matrix.d.Set(0.0f, 8.0f, 20.0f);
     vlCameraShot kept;

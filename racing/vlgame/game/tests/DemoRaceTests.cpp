@@ -4,7 +4,9 @@
 // flying over the first street), its engine and tyre squeal heard through the headless output, knocking over the lamp on its driving line, the
 // results come, and request 13 replays the race to its end, filmed by the movie director.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, the title with
-// its perimeter, smoke and flare, loading band, the race under way), which equal the kept references and repeat, with the log, on a second run.
+// its perimeter, smoke and flare, loading band, the race under way, and three moments of the
+// replay that request 13 asks for after eight seconds of racing, filmed by the movie director),
+// which equal the kept references and repeat, with the log, on a second run.
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
@@ -54,12 +56,16 @@ struct DemoRun {
     int            racingFrames = 0, replayFrames = 0;
     bool           replayEnded = false;
     ScriptedDriver driver;
-    // The picture run: it quits once the race has run this many frames (0: the whole race).
+    // The picture run: the race's picture after this many frames of racing (0: the whole race is
+    // run, without pictures); the replay is asked for after kPictureRaceFrames, and the run quits
+    // once the replay's pictures are taken.
     int            stopAfter = 0;
     std::uint32_t  bandStart = 0;
     unsigned       framesSeen = 0;
     int            titleFrames = 0;
+    int            replayRacingFrames = 0;
     Picture        legal, title, band, race;
+    Picture        replayShots[3];
     // The player's engine and the mix heard over the race's frames kEngineFrom to kEngineTo.
     int            engineFrames = 0;
     double         engineSquares = 0.0;
@@ -86,6 +92,10 @@ struct DemoRun {
     bool           finishFilmed = false;
 };
 constexpr int kEngineFrom = 240, kEngineTo = 300;
+// The picture run's racing frames before it asks for the replay, and the frames of the replay's
+// racing at which it takes the replay's pictures.
+constexpr int kPictureRaceFrames = 480;
+constexpr int kReplayPictureFrames[] = {90, 250, 420};
 // Frames the title is shown before its picture: the smoke has drifted and the flare shines.
 constexpr int kTitleFrames = 60;
 
@@ -202,7 +212,9 @@ void WatchDemo()
             run->engineFrames += EnginePlaying(vlGetPlayer(0)->GetCar());
         if (run->stopAfter && run->racingFrames == run->stopAfter)
             run->race = BackBufferPicture();
-        if (state == vlRaceStateDerived::kResults && !run->replayAsked && !run->stopAfter) {
+        const bool replayNow = run->stopAfter ? run->racingFrames == kPictureRaceFrames
+                                              : state == vlRaceStateDerived::kResults;
+        if (replayNow && !run->replayAsked) {
             run->driver.Release();
             machine->PostRequest(kRequestReplay);
             run->replayAsked = true;
@@ -212,8 +224,15 @@ void WatchDemo()
         ++run->replayFrames;
         WatchDirector(*run);
         run->replayEnded = run->replayEnded || vlReplayManager::HasEnded();
+        if (run->stopAfter && state >= vlRaceStateDerived::kRacing) {
+            ++run->replayRacingFrames;
+            for (int shot = 0; shot < 3; ++shot)
+                if (run->replayRacingFrames == kReplayPictureFrames[shot])
+                    run->replayShots[shot] = BackBufferPicture();
+        }
     }
-    const bool done = run->stopAfter ? run->racingFrames >= run->stopAfter : run->replayEnded;
+    const bool replayPictured = run->replayRacingFrames >= kReplayPictureFrames[2];
+    const bool done = run->stopAfter ? replayPictured || run->replayEnded : run->replayEnded;
     // A bound on the run, far beyond what the race needs, so that a broken race ends the test.
     const bool overdue = run->racingFrames > kDemoRaceFrameLimit || run->replayFrames > kDemoRaceFrameLimit;
     if ((done || overdue) && !run->quitAsked) {
@@ -240,15 +259,17 @@ int SlowRead(int handle, void* buffer, int count)
     return fiLocalDevice().Read(handle, buffer, count);
 }
 
-const char* const kPictures[] = {"demo_legal", "demo_title", "demo_band", "demo_race"};
+const char* const kPictures[] = {"demo_legal",    "demo_title",    "demo_band",    "demo_race",
+                                 "demo_replay_a", "demo_replay_b", "demo_replay_c"};
+constexpr int     kPictureCount = sizeof kPictures / sizeof *kPictures;
 
 class DemoRace : public DemoGameFolder {
 protected:
     // The picture run number `i` in the child process: the program from its start with OpenGL
-    // and slow reads until the race has run 90 frames; its log (heap addresses and the timings
-    // the loaders report masked) and its pictures go to the folder named after the parent
-    // process. Ends the process. The network socket's port is the child process's own, so its
-    // lines are masked too.
+    // and slow reads, the race driven for eight seconds and then replayed; its log (heap
+    // addresses and the timings the loaders report masked) and its pictures go to the folder
+    // named after the parent process. Ends the process. The network socket's port is the child
+    // process's own, so its lines are masked too.
     void PictureRunChild(int i)
     {
         const fs::path out = fs::temp_directory_path() / ("vl2demo_pictures_" + std::to_string(::getppid()));
@@ -267,8 +288,9 @@ protected:
         std::ofstream(out / ("log" + std::to_string(i) + ".txt"))
             << std::regex_replace(log, std::regex("I am at [0-9.]+:[0-9]+"), "I am at");
         if (std::strcmp(d3dDriverName(), "gl") == 0) {
-            const Picture* pictures[] = {&run.legal, &run.title, &run.band, &run.race};
-            for (int p = 0; p < 4; ++p)
+            const Picture* pictures[] = {&run.legal,          &run.title,          &run.band,         &run.race,
+                                         &run.replayShots[0], &run.replayShots[1], &run.replayShots[2]};
+            for (int p = 0; p < kPictureCount; ++p)
                 WritePicture((out / (kPictures[p] + std::to_string(i) + ".tga")).string(), *pictures[p]);
         }
         // The test body ran up to here in this child too: its own folder goes.
@@ -357,11 +379,12 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     EXPECT_TRUE(run.finishFilmed);
 }
 
-// The start-up's and the race's pictures with OpenGL, against the kept ones; the pictures and
-// the log (heap addresses aside) again on a second run. Each run is a fresh start of the program
-// in a child process of its own (a death test re-running this test), which leaves its log and
-// pictures in a folder named after this process.
-TEST_F(DemoRace, PicturesAndLogOfTheStartAndTheRaceRepeatFromRunToRun)
+// The start-up's, the race's and the replay's pictures with OpenGL, against the kept ones; the
+// replay's show the director's shots, the same on both runs. The pictures and the log (heap
+// addresses aside) again on a second run. Each run is a fresh start of the program in a child
+// process of its own (a death test re-running this test), which leaves its log and pictures in a
+// folder named after this process.
+TEST_F(DemoRace, PicturesAndLogOfTheStartTheRaceAndTheReplayRepeatFromRunToRun)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const fs::path shared = fs::temp_directory_path() / ("vl2demo_pictures_" + std::to_string(::getpid()));
@@ -382,10 +405,12 @@ TEST_F(DemoRace, PicturesAndLogOfTheStartAndTheRaceRepeatFromRunToRun)
         ASSERT_FALSE(first.pixels.empty());
         if (std::getenv("VL2_KEEP_PICTURES"))
             WritePicture(kept + name + ".tga", first);
-        // Where the cars stand after 90 frames rests on the last bits of the maths library,
-        // which picks its routines by processor: the race may differ from the kept picture along
-        // the cars' edges, never by a car missing or moved (the car covers a fifth of it).
-        const int allowed = std::strcmp(name, "demo_race") == 0 ? first.width * first.height / 100 : 0;
+        // Where the cars stand once they race rests on the last bits of the maths library, which
+        // picks its routines by processor: the race and its replay may differ from the kept
+        // pictures along the cars' edges, never by a car missing or moved (the car covers a fifth
+        // of the race's picture).
+        const bool racing = std::strncmp(name, "demo_r", 6) == 0;
+        const int  allowed = racing ? first.width * first.height / 100 : 0;
         EXPECT_LE(PixelsDiffering(first, ReadScreenshotFile(kept + name + ".tga")), allowed) << "taken: " << taken;
         EXPECT_EQ(PixelsDiffering(first, ReadScreenshotFile((shared / (std::string(name) + "1.tga")).string()), 0), 0);
     }

@@ -1,7 +1,8 @@
 // A checkpoint race through the running game's frames: the race layer requests the fly-through,
 // entering the game state starts the pre-race wait, and the game's frames step the race state
 // through the countdown, the two checkpoints and the finish to the results; the pause key while
-// racing pauses the game and opens the pause menu for its player.
+// racing pauses the game and opens the pause menu for its player. The race replayed: its finish
+// camera and end-of-replay page, and the replay keys with the game's sounds.
 
 #include "racing/vlgame/game/Game.h"
 
@@ -14,6 +15,10 @@
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/core/Replay.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -158,12 +163,98 @@ TEST_F(ReplayedRaceInGame, TheReplayEndsWithTheFinishCameraAndTheEndOfReplayPage
         }
         EXPECT_TRUE(finishing);
         EXPECT_FALSE(Printed("Replay diverged!"));
+        // The page offers no way back into the finished replay: to end it, to watch it again,
+        // or to leave for the front end or the desktop.
         const vlPopup* page = vlPauseMenu::GetInstance()->GetPausePopup();
         EXPECT_STREQ(page->GetTitle(), "EndReplay");
-        EXPECT_STREQ(page->GetRow(0).Label(), "EndReplay");
+        std::vector<std::string> rows;
+        for (int row = 0; row < page->RowCount(); ++row)
+            rows.emplace_back(page->GetRow(row).Label());
+        EXPECT_EQ(rows, (std::vector<std::string>{"EndReplay", "RestartReplay", "GE_EXIT_TO_FE", "PM_Quit"}));
     }
     EXPECT_GT(shots[0].size(), 30u);
     EXPECT_EQ(shots[0], shots[1]);
+}
+
+// The replay's keys through the game's frames, its sounds following: down pauses the replay and
+// silences the game's sounds, down again resumes both; right pauses and then runs one frame per
+// press, which plays silently, the sounds staying paused until down resumes the replay.
+TEST_F(ReplayedRaceInGame, TheReplayKeysPauseAndStepItAndTheSoundsFollow)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({-300});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlGetTransitionState().active = false;
+    di8Headless().Key(vlKey::kUp, true);
+    ioUpdate();
+    for (int frame = 0; frame < 120; ++frame)
+        Frame();
+    di8Headless().Key(vlKey::kUp, false);
+    ioUpdate();
+
+    RequestReplay();
+    vlGetTransitionState().active = false;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    const vlAudioManager& audio = *vlAudioManager::GetInstance();
+    // A frame as the main loop runs it: the machine's requests, the world, then the audio.
+    const auto frame = [this] {
+        Machine().ProcessRequests();
+        Frame();
+        PIPE.AfterPresent().CallAll(false);
+    };
+    const auto silent = [&audio] {
+        for (int group = 0; group < vlAudioManager::kGroupCount; ++group)
+            if (group != vlAudioManager::kPauseGroup &&
+                audio.GetGroup(static_cast<vlAudioManager::Group>(group))->GetEffectiveVolume() != 0.0f)
+                return false;
+        return true;
+    };
+    const auto press = [&](int key) {
+        di8Headless().Key(key, true);
+        ioUpdate();
+        frame();
+        di8Headless().Key(key, false);
+        ioUpdate();
+        Machine().ProcessRequests();
+    };
+    const vlReplayManager& replay = *vlReplayManager::GetInstance();
+    const auto played = [] { return static_cast<int>(datReplay::FramesPlayed()); };
+    frame();
+    ASSERT_FALSE(silent());
+
+    press(vlKey::kDown);
+    EXPECT_TRUE(Machine().IsSimPaused());
+    frame();
+    EXPECT_TRUE(silent());
+    press(vlKey::kDown);
+    EXPECT_FALSE(Machine().IsSimPaused());
+    frame();
+    EXPECT_FALSE(silent());
+
+    press(vlKey::kRight);
+    EXPECT_TRUE(Machine().IsSimPaused());
+    EXPECT_TRUE(replay.StepMode());
+    const int held = played();
+    frame();
+    EXPECT_EQ(played(), held);
+    EXPECT_TRUE(silent());
+    for (int step = 1; step <= 3; ++step) {
+        press(vlKey::kRight);   // this frame stays paused; the next runs, and its end pauses again
+        frame();
+        Machine().ProcessRequests();
+        EXPECT_TRUE(Machine().IsSimPaused()) << step;
+        EXPECT_EQ(played(), held + step) << step;
+        EXPECT_TRUE(silent()) << step;
+    }
+    press(vlKey::kDown);
+    EXPECT_FALSE(Machine().IsSimPaused());
+    EXPECT_FALSE(replay.StepMode());
+    frame();
+    EXPECT_FALSE(silent());
+    EXPECT_FALSE(Printed("Replay diverged!"));
 }
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)

@@ -1,6 +1,7 @@
 // Replays: the buffer budget, recording a race that the arrow keys drive and playing it back
 // through request 13 with and without a change to the car, a race that outgrows a small buffer,
-// the divergence check's stream, and the replay keys.
+// the divergence check's stream, the replay keys, and the movie director filming a drive over
+// bumpy ground and circling the paused replay with its special camera.
 
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/world/GridCity.h"
@@ -19,6 +20,10 @@
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/materials/Surface.h"
+#include "racing/zel/src/phcore/materials/SurfaceMgr.h"
+#include "racing/zel/src/camera/ApproachCS.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 #include <set>
 
@@ -241,9 +246,12 @@ TEST_F(ReplayTest, ArrowKeysPauseStepAndHideTheHelp)
     EXPECT_FALSE(manager.Replay().ShowsHelp());
 }
 
-// A 20 s drive over the 3 x 3 grid city, replayed through request 13 and filmed by player 0's
-// director: every shot it takes sees the car and stands clear of geometry, none outlives its
-// maximum time, the shot timer stands while the car is slow, and the replay does not diverge.
+// A 20 s drive over bumpy ground in the 3 x 3 grid city, the player's camera jolted now and
+// then as a crash does, replayed through request 13 and filmed by player 0's director: every
+// shot it takes sees the car and stands clear of geometry, none outlives its maximum time, the
+// shot timer stands while the car is slow, and the replay does not diverge, though the wheels'
+// bumps draw from the game's generator and the replay's cameras neither jolt as the race's did
+// nor draw what the director draws.
 TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
 {
     vlGridCity city;
@@ -251,7 +259,13 @@ TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
     // Player 0 sees the race: its camera set, and with it the director, exists.
     VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
     EnterGame();
+    // The city's ground, which has no material of its own, is the default surface: bumpy.
+    phSurface* ground = phSurfaceMgr::GetDefaultSurface();
+    ASSERT_NE(ground, nullptr);
+    ground->height = 0.05f;
+    ground->width = 1.5f;
     std::set<int> held;
+    int jolts = 0;
     for (int frame = 0; frame < 1200; ++frame) {
         const std::set<int> now = Script(frame % 600);
         for (int key : held)
@@ -260,8 +274,15 @@ TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
             di8Headless().Key(key, true);
         held = now;
         ioUpdate();
+        if (frame % 200 == 100)
+            if (auto* shown = dynamic_cast<camApproachCS*>(vlGetPlayer(0)->GetCamera()->View().current)) {
+                shown->Jolt();
+                ++jolts;
+            }
         Frame();
     }
+    EXPECT_EQ(jolts, 6);
+    EXPECT_EQ(vlGetPlayer(0)->GetCar()->GetSim()->GetWheel(0).GetSurface(), ground);
     for (int key : held)
         di8Headless().Key(key, false);
     ioUpdate();
@@ -302,6 +323,48 @@ TEST_F(ReplayTest, TheDirectorFilmsTheReplayWithShotsThatSeeTheCar)
     EXPECT_TRUE(Printed("Replay playback ended."));
     EXPECT_FALSE(Printed("Replay diverged!"));
     EXPECT_EQ(passes, 1200);
+}
+
+// The director's revolving special camera reached through the game's frames, the machine's
+// requests handled between them as the main loop does: the director pauses the game while it
+// films, the replay's frames standing meanwhile, lifts its own pause once the shot has had its
+// time, and the replay plays on to its end without diverging. The generator's seed before the
+// race makes the replay's seed one under which the director allows a special camera.
+constexpr std::uint32_t kSpecialSeed = 2500;
+
+TEST_F(ReplayTest, TheSpecialCameraPausesTheReplayWhileItFilmsThenLetsItPlayOn)
+{
+    VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
+    coreSrand(kSpecialSeed);
+    RecordRace();
+    RequestReplay();
+    vlMovieDirector& director = vlGetPlayer(0)->GetCamera()->Replay().Director();
+    ASSERT_EQ(director.SpecialsAllowed(), 1) << "replay seed " << vlReplayManager::GetInstance()->Replay().Seed();
+    int passes = 0, filming = 0, paused = 0;
+    while (!vlReplayManager::HasEnded() && passes < 2000) {
+        const std::uint32_t played = datReplay::FramesPlayed();
+        Machine().ProcessRequests();
+        Frame();
+        ++passes;
+        if (!director.SpecialActive())
+            continue;
+        ++filming;
+        EXPECT_EQ(director.CameraMan().MotionType(), kRevolveCamMotionType) << passes;
+        if (Machine().IsSimPaused()) {
+            ++paused;
+            EXPECT_EQ(datReplay::FramesPlayed(), played) << passes;
+        }
+    }
+    // A shot of at most 5 s, whose timer gains 1/30 s in each paused frame, twice that while
+    // the car moves: 75 to 150 frames, one more for the pause to be taken.
+    EXPECT_GE(paused, 75);
+    EXPECT_LE(filming, 152);
+    EXPECT_TRUE(Printed("Callling Pause "));
+    EXPECT_TRUE(Printed("SpecialCamera Out of Max Time"));
+    EXPECT_FALSE(Machine().IsSimPaused());
+    EXPECT_TRUE(Printed("Replay playback ended."));
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    EXPECT_EQ(datReplay::FramesPlayed(), 600u);
 }
 
 TEST_F(ReplayTest, AReplayOfNothingEndsAtOnce)

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/core/Random.h"
+#include "racing/vleffects/Random.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Sim.h"
@@ -162,13 +162,19 @@ bool camApproachCS::TargetUsable() const
     return target && target->a.IsFinite() && target->b.IsFinite() && target->c.IsFinite() && target->d.IsFinite();
 }
 
+vlRandom& camApproachCS::JoltRandom()
+{
+    static vlRandom random;
+    return random;
+}
+
 void camApproachCS::UpdateJolt()
 {
     if (!(joltLeft > 0.0f))
         return;
     // A jolt of no duration has nothing to fade over: it ends at once.
     if (JoltDuration > 0.0f) {
-        const float r = static_cast<float>(coreRand()) / 32768.0f;
+        const float r = static_cast<float>(JoltRandom().Next()) / 32768.0f;
         const float k = (SmoothEase(r) - 0.5f) * 2.0f * (joltLeft / JoltDuration) * JoltAmplitude;
         matrix.d.AddScaled(goal.a, k);
     }

@@ -8,7 +8,9 @@
 //
 // camApproachCS adds the car it follows (a vehicle simulation, borrowed: the game clears or
 // replaces it before the car goes), the reverse mode and the jolt, a short sideways shake that
-// fades over JoltDuration, drawn each frame from the program's shared generator (coreRand).
+// fades over JoltDuration, drawn each frame from a stream of its own (JoltRandom): a replay
+// shows other cameras than the race did, so a jolt drawing from the game's generator would move
+// the draws that the replayed race repeats (the wheels' bumps) and the replay would drift.
 //
 // Tune values that the maths divides by or that a rate may not exceed are range-checked after
 // loading (see camBaseCS). A target whose matrix is not finite is ignored for that frame: the
@@ -19,6 +21,7 @@
 #include "racing/zel/src/camera/BaseCS.h"
 
 class vehSim;
+class vlRandom;
 
 class camApproachBaseCS : public camBaseCS {
 public:
@@ -60,6 +63,8 @@ public:
     void SetTarget(vehSim* car, const char* name);
     void Jolt() { joltLeft = JoltDuration; }
     virtual void UpdateJolt();
+    // The stream every camera's jolt draws from.
+    static vlRandom& JoltRandom();
 
     vehSim*      car = nullptr;   // borrowed
     std::int32_t ReverseOn = 0;

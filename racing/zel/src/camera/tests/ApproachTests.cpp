@@ -8,6 +8,7 @@
 #include "racing/zel/src/camera/PointCS.h"
 #include "racing/zel/src/camera/PovCS.h"
 #include "racing/zel/src/camera/TrackCS.h"
+#include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Random.h"
 
 namespace {
@@ -101,13 +102,18 @@ TEST_F(Approach, DistanceLimitsKeepTheCameraOnItsLine)
     }
 }
 
+// The jolt draws from a stream of its own: the game's generator, whose draws a replay repeats,
+// does not move.
 TEST_F(Approach, JoltShakesSidewaysAndFadesOverItsDuration)
 {
+    camApproachCS::JoltRandom().Seed(7);
     coreSrand(7);
     GoalCam cam;
     cam.goal.Identity();
     cam.Jolt();
     cam.Step();
+    EXPECT_EQ(coreRandState(), 7u);
+    EXPECT_NE(camApproachCS::JoltRandom().State(), 7u);
     EXPECT_LE(std::fabs(cam.matrix.d.x), 0.5f);
     EXPECT_EQ(cam.matrix.d.y, 0.0f);
     float largest = 0.0f;
