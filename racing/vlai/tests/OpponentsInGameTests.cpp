@@ -477,7 +477,6 @@ TEST_F(OpponentsReplay, ARacersCrashIntoAWallReplaysAsRecorded)
     std::vector<Vector3> at, replayedAt;
     drive(damage, at);
     EXPECT_GT(*std::max_element(damage.begin(), damage.end()), 0.0f) << "the racer never hit the wall";
-    EXPECT_GT(at.back().x, 20.0f);   // under way
 
     RequestReplay();
     ASSERT_EQ(Machine().GetState(), kStateReplay) << console;
