@@ -211,13 +211,13 @@ TEST(RacerController, ResetDrivingRoutesOnFromWhereTheCarWasPut)
     LoadGridCity(network, city);
     aiPathGraph graph;
     ASSERT_TRUE(graph.Load(ParseRoute(SquareRouteText(city, 1)), network, shortcuts));
-    graph.Rewind();
     aiBrainWorld world;
     world.network = &network;
     world.shortcuts = &shortcuts;
     world.route = &graph;
     aiTestOwner       owner;
     aiRacerController racer(aiBrain::kRaceLineOn, world, &owner, 0, 0.0f);
+    graph.Rewind();   // as the race does once the brain is built
     racer.SetState(aiBrain::kRace, 0);
     racer.CurrentState()->Start();   // the queue runs ahead of the car at A, past B
     ASSERT_GT(racer.RaceState().SphereCount(), 0);
