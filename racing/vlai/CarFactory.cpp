@@ -70,6 +70,7 @@ void aiCarFactory::MakeModel()
 void aiCarFactory::MakeDamage()
 {
     auto damage = std::make_unique<vlCarDamage>();
+    damage->Init(*Car(), m_name);
     Car()->GetCarSim()->SetDamageModel(damage.get());
     Car()->SetDamage(std::move(damage));
 }

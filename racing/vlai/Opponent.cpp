@@ -514,6 +514,12 @@ bool aiOpponent::RecoversOwnWreck() const
            m_brain->CurrentState() == m_brain->State(aiBrain::kRace);
 }
 
+void aiOpponent::ResetInWater()
+{
+    if (GetCar())
+        PutBackOnRoute(false);
+}
+
 void aiOpponent::PutBackOnRoute(bool wreck)
 {
     vlCarSim* sim = GetCar()->GetCarSim();

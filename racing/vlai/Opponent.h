@@ -139,6 +139,8 @@ public:
     // is really stuck, and when it crashed, once the wreck's timer has run out. The car leaves
     // such a wreck to it instead of standing it up where it lies.
     bool                 RecoversOwnWreck() const;
+    // A wreck that the car repaired in the water: put back on its route as a stuck car is.
+    void                 ResetInWater();
     bool                 AiResourcesOpen() const { return m_aiResources.IsLoaded(); }
     // A car the police no longer pursue nor count: crashed, waiting or finished.
     static bool          OutOfAction(const vlCarSim& sim);

@@ -60,13 +60,28 @@ void aiOpponentManager::Destroy()
 
 aiOpponentManager* aiOpponentManager::GetInstance() { return g_manager; }
 
-bool aiOpponentManager::RecoversOwnWreck(const vlCar& car)
+aiOpponent* aiOpponentManager::OwnerOf(const vlCar& car)
 {
     // An opponent's car carries its opponent index.
     if (g_manager == nullptr || car.opponent == 0 || car.playerIndex >= g_manager->Count())
+        return nullptr;
+    aiOpponent& owner = g_manager->Opponent(car.playerIndex);
+    return owner.GetCar() == &car ? &owner : nullptr;
+}
+
+bool aiOpponentManager::RecoversOwnWreck(const vlCar& car)
+{
+    const aiOpponent* owner = OwnerOf(car);
+    return owner != nullptr && owner->RecoversOwnWreck();
+}
+
+bool aiOpponentManager::ResetInWater(vlCar& car)
+{
+    aiOpponent* owner = OwnerOf(car);
+    if (owner == nullptr)
         return false;
-    const aiOpponent& owner = g_manager->Opponent(car.playerIndex);
-    return owner.GetCar() == &car && owner.RecoversOwnWreck();
+    owner->ResetInWater();
+    return true;
 }
 
 int aiOpponentManager::TeamOf(int teamMode, int players, int index, int count)

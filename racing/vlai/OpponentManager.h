@@ -53,10 +53,15 @@ public:
     // Whether the running race's opponent AI gets this crashed opponent car out itself
     // (aiOpponent::RecoversOwnWreck); false for a player's car and without opponents.
     static bool RecoversOwnWreck(const vlCar& car);
+    // Hands a repaired wreck in the water to its opponent's AI (aiOpponent::ResetInWater);
+    // false, with nothing done, for a player's car and without opponents.
+    static bool ResetInWater(vlCar& car);
     // The team of an opponent (1 or 2) by the race configuration's team mode.
     static int  TeamOf(int teamMode, int players, int index, int count);
 
 private:
+    // The running race's opponent that drives the car; none for a player's car.
+    static aiOpponent* OwnerOf(const vlCar& car);
     void UpdatePlayers();
     // The opponents as the police and the racers see them at the frame's start.
     void UpdateOpponentViews();

@@ -61,12 +61,18 @@ void aiPathGraph::Clear()
     ClearPassed();
 }
 
-void aiPathGraph::ClearPassed() { std::fill(std::begin(m_passed), std::end(m_passed), std::int16_t{-1}); }
+void aiPathGraph::ClearPassed()
+{
+    std::fill(std::begin(m_passed), std::end(m_passed), std::int16_t{-1});
+    std::fill(std::begin(m_passedLapsRemaining), std::end(m_passedLapsRemaining), std::int16_t{0});
+}
 
 void aiPathGraph::PushPassed(int index)
 {
     std::copy_backward(m_passed, m_passed + kPassed - 1, m_passed + kPassed);
+    std::copy_backward(m_passedLapsRemaining, m_passedLapsRemaining + kPassed - 1, m_passedLapsRemaining + kPassed);
     m_passed[0] = static_cast<std::int16_t>(index);
+    m_passedLapsRemaining[0] = m_lapsRemaining;
 }
 
 bool aiPathGraph::Load(const vlRaceRoute& route, const aiRailNetwork& network, std::vector<vlRaceShortcut>& shortcuts)
@@ -299,7 +305,8 @@ bool aiPathGraph::RewindToPoint(const Vector3& position, const aiRailNetwork& ne
 {
     float best = FLT_MAX;
     int   nearest = -1;
-    for (const std::int16_t passed : m_passed) {
+    for (int i = 0; i < kPassed; ++i) {
+        const int     passed = m_passed[i];
         const aiRoad* road = passed >= 0 ? network.GetRoad(IntersectionOf(passed)) : nullptr;
         if (road == nullptr)
             continue;
@@ -307,13 +314,14 @@ bool aiPathGraph::RewindToPoint(const Vector3& position, const aiRailNetwork& ne
         const float dz = position.z - road->centreZ;
         if (dx * dx + dz * dz < best) {
             best = dx * dx + dz * dz;
-            nearest = passed;
+            nearest = i;
         }
     }
     if (nearest < 0) {
         coreErrorf("aiPathGraph:RewindToPoint - no passed points found");
         return false;
     }
-    m_current = nearest;
+    m_current = m_passed[nearest];
+    m_lapsRemaining = m_passedLapsRemaining[nearest];
     return true;
 }

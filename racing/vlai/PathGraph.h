@@ -77,8 +77,9 @@ public:
     // "pathProb" option) and wraps laps; the new current intersection, kNone at the end.
     std::uint16_t AdvanceCurrentIsect(std::uint16_t* shortcut);
 
-    // Makes the passed point whose intersection centre lies nearest position current; false
-    // (nothing changes) when no point has been passed.
+    // Makes the passed point whose intersection centre lies nearest position current, with the
+    // laps that remained when it was passed (a point passed before the lap wrap gives the lap
+    // back); false (nothing changes) when no point has been passed.
     bool RewindToPoint(const Vector3& position, const aiRailNetwork& network);
 
     int          Capacity() const { return static_cast<int>(m_points.size()); }
@@ -112,5 +113,6 @@ private:
     std::int16_t m_laps = 1;
     std::int16_t m_lapsRemaining = 0;
     std::int16_t m_passed[kPassed];
+    std::int16_t m_passedLapsRemaining[kPassed];   // m_lapsRemaining when each was passed
     bool         m_redoStartCut = false;
 };

@@ -236,8 +236,9 @@ void aiRacerController::UpdateWaitingForStart(const aiBrainCar& car, const aiBra
 
 void aiRacerController::ResetDriving()
 {
+    // The car has just been put back: the brain's view of it is still where it was before.
     if (CurrentState() != nullptr && CurrentState() == State(kRace))
-        RaceState().RewindTo(Car().position);
+        RaceState().RewindTo(Owner() != nullptr ? Owner()->CarMatrix().d : Car().position);
     aiBrain::ResetDriving();
 }
 

@@ -207,9 +207,10 @@ void vlCar::Recover()
             GetGyro()->Reset();
         if (!sim->GetFluid() || !sim->GetFluid()->IsInWater())
             SetUprightInPlace();
-        else if (!opponent)
-            // In the water: back to the start placement (the pause menu's offer of a restart
-            // comes with the pause menu).
+        else if (!opponent || !aiOpponentManager::ResetInWater(*this))
+            // In the water: an opponent's AI puts its car back on its route; any other goes
+            // back to the start placement (the pause menu's offer of a restart comes with the
+            // pause menu).
             sim->vehChassis::Reset();
         if (sim->GetAero())
             sim->GetAero()->dampScale = 1.0f;

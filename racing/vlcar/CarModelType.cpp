@@ -2,8 +2,8 @@
 
 #include "racing/vlcar/CarModel.h"
 
-#include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
@@ -34,6 +34,10 @@ constexpr bool kHasArchetype[vlCarModelType::kPanels] = {true, true, true, true,
 constexpr float kLaunchSpread = 1.5f, kLaunchSpeed = 6.0f, kLaunchLift = 0.5f, kCarsShare = 0.6f;
 constexpr float kLaunchSpin = 5.0f, kDegrees = 0.01745f, kMinSideTorque = 2.0f, kMaxSideTorque = 5.0f;
 constexpr int   kArchetypeCapacity = 400;
+
+// Uniform in [lo, hi) from the shared generator: a flying panel is a body in the level, so its
+// throw draws from the stream that a replay reseeds, never from the effects' own.
+float SharedRange(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(coreRand()) / 32768.0f; }
 
 // The model named by the format, or null; a name too long for the buffer is cut.
 gfxModel* LoadModel(const char* folder, const char* format, ...) CORE_PRINTF_FORMAT(2, 3);
@@ -428,12 +432,11 @@ void vlCarModelType::UpdatePanel(int panel, const Matrix34& car, const Vector3& 
     const Vector3& p = target.pivot.d;
     Vector3        launch;
     car.Transform3x3(Vector3{p.x, p.y + kLaunchLift, p.z} * kLaunchSpeed, launch);
-    vlRandom& random = vlEffectsRandom();
-    const Vector3 spin{random.Spread(kLaunchSpin / 2.0f), random.Spread(kLaunchSpin / 2.0f),
-                       random.Spread(kLaunchSpin / 2.0f)};
-    const Vector3 turn{random.Range(0.0f, 360.0f) * kDegrees, random.Range(0.0f, 360.0f) * kDegrees,
-                       random.Range(0.0f, 360.0f) * kDegrees};
-    target.Launch(start, launch + velocity * kCarsShare, spin, turn, random.Range(kMinSideTorque, kMaxSideTorque));
+    const float   halfSpin = kLaunchSpin / 2.0f;
+    const Vector3 spin{SharedRange(-halfSpin, halfSpin), SharedRange(-halfSpin, halfSpin), SharedRange(-halfSpin, halfSpin)};
+    const Vector3 turn{SharedRange(0.0f, 360.0f) * kDegrees, SharedRange(0.0f, 360.0f) * kDegrees,
+                       SharedRange(0.0f, 360.0f) * kDegrees};
+    target.Launch(start, launch + velocity * kCarsShare, spin, turn, SharedRange(kMinSideTorque, kMaxSideTorque));
 }
 
 void vlCarModelType::RepairPanels()

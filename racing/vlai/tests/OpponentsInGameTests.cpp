@@ -1,9 +1,10 @@
 // Opponents through the running game: the race layer builds the race file's opponents (their
 // cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
 // opponent manager: each racer holds its car through the countdown until its early start, then
-// drives its two-lap route on the test car; police cars chase speeding players and may respawn
-// ahead of them; helicopters fly with their body and beam; two AI teams battle for a flag; a
-// hookman leads a player who sounds the horn.
+// drives its two-lap route on the test car, and its AI puts a wreck in the water back on its
+// route; police cars chase speeding players and may respawn ahead of them; helicopters fly with
+// their body and beam; two AI teams battle for a flag; a hookman leads a player who sounds the
+// horn.
 
 #include "racing/vlai/BattleController.h"
 #include "racing/vlai/CopController.h"
@@ -35,6 +36,7 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/vehicle/Fluid.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -380,6 +383,41 @@ TEST_F(OpponentsInGame, ARacersWreckIsPutBackOnItsRouteByItsAiAndAnIdleOnesStand
     EXPECT_LT(aiGround::Distance(idle.Position(), idleWreck), 1.0f);
 }
 
+TEST_F(OpponentsInGame, AWreckInTheWaterIsPutBackOnItsRouteByItsAi)
+{
+    // An idle car, whose AI leaves a dry wreck to stand up where it lies.
+    WriteRace(Opponent(-12.0f, 0.0f, "0"), 1);
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    aiOpponent& idle = opponents->Opponent(0);
+    idle.Controller()->SetState(aiBrain::kIdle, 0);
+    const Vector3 start = idle.Position();
+
+    // Wrecked 20 m off, in the water.
+    vlCarSim& sim = *idle.GetCar()->GetCarSim();
+    Matrix34  pose = *idle.GetCar()->GetMatrix();
+    pose.d.z += 20.0f;
+    sim.SetMatrix(pose);
+    vlCarDamage& damage = *idle.GetCar()->GetCarDamage();
+    damage.total = damage.MaxDamage;
+    damage.recoveryTimer = damage.DamageOutDelay * 0.5f;
+    sim.SetState(vlCarSim::kCrashed);
+    ASSERT_NE(sim.GetFluid(), nullptr);
+    sim.GetFluid()->flags |= 1u;
+    ASSERT_FALSE(idle.RecoversOwnWreck());
+    for (int frame = 0; frame < 60 * 5 && sim.GetState() == vlCarSim::kCrashed; ++frame)
+        Frame();
+
+    // Repaired, out of the water and back where its route starts, upright.
+    EXPECT_EQ(sim.GetState(), vlCarSim::kDriving);
+    EXPECT_FALSE(sim.GetFluid()->IsInWater());
+    EXPECT_EQ(damage.total, 0.0f);
+    EXPECT_LT(aiGround::Distance(idle.Position(), start), 1.0f);
+    EXPECT_GT(idle.GetCar()->GetMatrix()->b.y, 0.99f);
+}
+
 // With a game heap, so that the replay's buffer gets its full budget.
 class OpponentsReplay : public OpponentsInGame {
 protected:
@@ -413,6 +451,47 @@ TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
         EXPECT_EQ(opponents->Opponent(i).Position().x, recorded[i].x) << i;
         EXPECT_EQ(opponents->Opponent(i).Position().z, recorded[i].z) << i;
     }
+}
+
+// The racer drives into a wall across its first street: the crash damages it, and the replay
+// takes the same damage on the same frames and ends with the cars where the race left them.
+TEST_F(OpponentsReplay, ARacersCrashIntoAWallReplaysAsRecorded)
+{
+    WriteRace(Opponent(-12.0f, 0.0f, "0"), 1);
+    WriteRaceCarTune();
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
+    phInst wall;
+    wall.SetArchetype(BoxArchetype({60.0f, 0.0f, -8.0f}, {61.0f, 3.0f, 8.0f}, 0));
+    wall.OwnMatrix().Identity();
+    phLevel::GetCurrent()->AddFixedObject(&wall);
+    // The racer's damage and position on every frame.
+    const auto drive = [&](std::vector<float>& damage, std::vector<Vector3>& at) {
+        for (int frame = 0; frame < 60 * 15 && !vlReplayManager::HasEnded(); ++frame) {
+            Frame();
+            const aiOpponent& racer = aiOpponentManager::GetInstance()->Opponent(0);
+            damage.push_back(racer.GetCar()->GetCarDamage()->total);
+            at.push_back(racer.Position());
+        }
+    };
+    std::vector<float>   damage, replayedDamage;
+    std::vector<Vector3> at, replayedAt;
+    drive(damage, at);
+    EXPECT_GT(*std::max_element(damage.begin(), damage.end()), 0.0f) << "the racer never hit the wall";
+
+    RequestReplay();
+    ASSERT_EQ(Machine().GetState(), kStateReplay) << console;
+    drive(replayedDamage, replayedAt);
+    EXPECT_TRUE(Printed("Replay playback ended.")) << console;
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    ASSERT_GE(replayedDamage.size(), damage.size());
+    for (std::size_t frame = 0; frame < damage.size(); ++frame) {
+        ASSERT_EQ(replayedDamage[frame], damage[frame]) << frame;
+        ASSERT_EQ(replayedAt[frame].x, at[frame].x) << frame;
+        ASSERT_EQ(replayedAt[frame].z, at[frame].z) << frame;
+    }
+    phLevel::GetCurrent()->DeleteObject(&wall);
+    wall.SetArchetype(nullptr);
 }
 
 TEST_F(OpponentsInGame, RacerBeyondTheKerbSteersBackOntoTheStreet)

@@ -1,7 +1,7 @@
 // Path graphs: a two-lap route walked point by point with the lap wrap logged once, branch
 // choices by drawn and forced probabilities, the start and end records, lap shortcuts, rewinding
-// to the nearest passed point, and routes that do not fit: bad intersections, edges, shortcuts
-// and probabilities that add to less than 1.
+// to the nearest passed point with the laps left when it was passed, and routes that do not
+// fit: bad intersections, edges, shortcuts and probabilities that add to less than 1.
 
 #include "racing/vlai/PathGraph.h"
 
@@ -159,6 +159,27 @@ TEST_F(PathGraphTest, RewindToPointTakesTheNearestPassedPoint)
     EXPECT_EQ(graph.CurrentIntersection(), 11);
     EXPECT_TRUE(graph.RewindToPoint(Vector3{-5, 0, -5}, network));
     EXPECT_EQ(graph.CurrentIntersection(), 10);
+}
+
+// The spheres queued ahead of a car walk the route past the lap wrap before the car gets there;
+// a car put back behind the wrap drives that lap again, so the lap comes back with the point.
+TEST_F(PathGraphTest, RewindingBehindTheLapWrapGivesTheLapBack)
+{
+    argParseString("vl2 -pathProb=0");
+    aiPathGraph graph;
+    ASSERT_TRUE(graph.Load(Parse(kSquare), network, shortcuts));
+    graph.Rewind();
+    for (int i = 0; i < 6; ++i)
+        graph.AdvanceCurrentIsect(nullptr);   // passed: start, 10, 11, 12, 13, the wrap, 10 again
+    ASSERT_EQ(graph.CurrentIntersection(), 11);
+    ASSERT_EQ(graph.LapsRemaining(), 0);
+    EXPECT_TRUE(graph.RewindToPoint(Vector3{100, 0, 100}, network));
+    EXPECT_EQ(graph.CurrentIntersection(), 12);
+    EXPECT_EQ(graph.LapsRemaining(), 1);
+    // Point 10 was passed in both laps: the later pass is the nearer in time and is taken.
+    EXPECT_TRUE(graph.RewindToPoint(Vector3{0, 0, 0}, network));
+    EXPECT_EQ(graph.CurrentIntersection(), 10);
+    EXPECT_EQ(graph.LapsRemaining(), 0);
 }
 
 TEST_F(PathGraphTest, BadRoutesAreMendedOrRefused)

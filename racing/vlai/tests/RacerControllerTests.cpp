@@ -1,10 +1,15 @@
 // The racer: which cars its ram, fishtail and block tests accept, the ram cooldown all racers
 // share, the order of the shared generator's draws, taking out a police car that pursues a
-// player, and finishing.
+// player, finishing, and routing on from where a car was put back.
 
 #include "racing/vlai/RacerController.h"
 
+#include "racing/vlai/PathGraph.h"
+#include "racing/vlai/StateRace.h"
 #include "racing/vlai/tests/AiTestOwner.h"
+#include "racing/vlai/tests/GridCityNetwork.h"
+#include "racing/vlai/tests/RouteText.h"
+#include "racing/vlgame/world/GroundPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +199,37 @@ TEST(RacerController, IdlesOnceTheRaceHasItFinished)
     EXPECT_TRUE(racer.controller.IsFinished());
     racer.controller.PreThink(car, frame);
     EXPECT_EQ(racer.controller.CurrentState(), racer.controller.State(aiBrain::kIdle));
+}
+
+// A car put back on its route (after a crash, or stuck) resumes from the route's point nearest
+// where it now stands, not from where it was before it was moved.
+TEST(RacerController, ResetDrivingRoutesOnFromWhereTheCarWasPut)
+{
+    const vlGridCity            city;
+    aiRailNetwork               network;
+    std::vector<vlRaceShortcut> shortcuts;
+    LoadGridCity(network, city);
+    aiPathGraph graph;
+    ASSERT_TRUE(graph.Load(ParseRoute(SquareRouteText(city, 1)), network, shortcuts));
+    aiBrainWorld world;
+    world.network = &network;
+    world.shortcuts = &shortcuts;
+    world.route = &graph;
+    aiTestOwner       owner;
+    aiRacerController racer(aiBrain::kRaceLineOn, world, &owner, 0, 0.0f);
+    graph.Rewind();   // as the race does once the brain is built
+    racer.SetState(aiBrain::kRace, 0);
+    racer.CurrentState()->Start();   // the queue runs ahead of the car at A, past B
+    ASSERT_GT(racer.RaceState().SphereCount(), 0);
+
+    // The brain last saw the car at A (the origin); the owner has put it at B.
+    const aiRoad& a = *network.GetRoad(city.IntersectionIndex(0, 0));
+    const aiRoad& b = *network.GetRoad(city.IntersectionIndex(1, 0));
+    owner.matrix.d = {b.centreX, 0.0f, b.centreZ};
+    racer.ResetDriving();
+    ASSERT_GT(racer.RaceState().SphereCount(), 0);
+    const Vector3 next = racer.RaceState().Sphere(0).Centre();
+    EXPECT_LT(aiGround::Distance(next, owner.matrix.d), aiGround::Distance(next, Vector3{a.centreX, 0.0f, a.centreZ}));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
 // body of every level from the one body there is, the 500 m limit, the right wheels turned to
 // face out, stealth, the reflection shaders of the device a body is drawn on, the suspension
-// limits' checks, the shared list of model types and the panels that fly off an exploded car,
-// the tune values' checks, the resources all cars share and the icon and name label floating
-// over a car, and the brake discs' heat.
+// limits' checks, the shared list of model types and the panels that fly off an exploded car
+// (thrown alike under the replay's seed), the tune values' checks, the resources all cars share
+// and the icon and name label floating over a car, and the brake discs' heat.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
@@ -15,9 +15,11 @@
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/Glow.h"
+#include "racing/vleffects/Random.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/text/GfxText.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/Shaders.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -624,6 +626,7 @@ TEST_F(CarDrawingTest, AnExplosionThrowsTheFrontPanelsIntoTheLevelAndARepairTake
     EXPECT_FALSE(type.Panel(0).Flying());
     car.GetCarDamage()->Explode();
     const Matrix34 carAt = *car.GetCarSim()->GetInstance()->GetMatrix();
+    coreSrand(7);
     model.Update();
     for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
         EXPECT_EQ(type.Panel(panel).Flying(), panel < 4) << panel;
@@ -633,12 +636,26 @@ TEST_F(CarDrawingTest, AnExplosionThrowsTheFrontPanelsIntoTheLevelAndARepairTake
     EXPECT_LT((type.Panel(0).FlightMatrix().d - expected).Mag(), 0.01f);
     EXPECT_LT((type.PanelMatrix(0, carAt).d - expected).Mag(), 0.01f);
 
+    const Vector3  spin = type.Panel(0).Body().GetAngVelocity();
+    const Matrix34 turned = type.Panel(0).FlightMatrix();
+
     model.RepairPanels();
     for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
         EXPECT_FALSE(type.Panel(panel).Flying()) << panel;
     Vector3 onCar;
     carAt.Transform({0.0f, 0.5f, -2.0f}, onCar);
     EXPECT_LT((type.PanelMatrix(0, carAt).d - onCar).Mag(), 0.01f);
+
+    // A flying panel is a body in the level, so its throw draws from the generator a replay
+    // reseeds: thrown again from the same seed, whatever the effects drew meanwhile, it spins and
+    // turns as before.
+    vlEffectsRandom().Next();
+    car.GetCarDamage()->Explode();
+    coreSrand(7);
+    model.Update();
+    EXPECT_EQ((type.Panel(0).Body().GetAngVelocity() - spin).Mag(), 0.0f);
+    EXPECT_EQ((type.Panel(0).FlightMatrix().a - turned.a).Mag(), 0.0f);
+    EXPECT_EQ((type.Panel(0).FlightMatrix().b - turned.b).Mag(), 0.0f);
 }
 
 TEST_F(CarDrawingTest, APanelKeepsOneReferenceOnItsArchetypeAndLeavesTheLevelAlone)

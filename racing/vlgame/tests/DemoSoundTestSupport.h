@@ -1,7 +1,7 @@
 #pragma once
 // For the tests that listen to the demo through the headless output: whether a car's engine
-// and tyre squeal play, and the energy of the mix, whole and in the squeal's and the impacts'
-// bands.
+// and tyre squeal play, the energy of the mix, whole and in the squeal's and the impacts'
+// bands, and how its loudness swings.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 // The energy of a stretch of the mix in the squeal's band: the tyres' squeal is noise round
@@ -46,6 +47,46 @@ struct CrunchBand {
         samples += stereo.size() > 8 ? stereo.size() - 8 : 0;
     }
     double Rms() const { return samples ? std::sqrt(squares / double(samples)) : 0.0; }
+};
+
+// The loudness of the mix every 10 ms, and how much it swings at a given rate: the police
+// helicopter's rotor is a low noise beating 12 times a second, which the engines and tyres do
+// not.
+struct LoudnessSwing {
+    static constexpr int kBlock = 441;   // 10 ms of the 44100 Hz output
+    std::vector<double> loudness;        // the root mean square of each 10 ms
+    double              squares = 0.0;
+    int                 filled = 0;
+
+    void Add(const std::vector<std::int16_t>& stereo)
+    {
+        for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+            const double mono = 0.5 * (double(stereo[i]) + stereo[i + 1]);
+            squares += mono * mono;
+            if (++filled == kBlock) {
+                loudness.push_back(std::sqrt(squares / kBlock));
+                squares = 0.0;
+                filled = 0;
+            }
+        }
+    }
+    // The size of the loudness's swing at `hertz`, as a share of its mean.
+    double At(double hertz) const
+    {
+        if (loudness.empty())
+            return 0.0;
+        double mean = 0.0;
+        for (const double l : loudness)
+            mean += l;
+        mean /= double(loudness.size());
+        const double step = 2.0 * std::numbers::pi * hertz * kBlock / 44100.0;
+        double       re = 0.0, im = 0.0;
+        for (std::size_t k = 0; k < loudness.size(); ++k) {
+            re += (loudness[k] - mean) * std::cos(step * double(k));
+            im += (loudness[k] - mean) * std::sin(step * double(k));
+        }
+        return mean > 0.0 ? std::hypot(re, im) / double(loudness.size()) / mean : 0.0;
+    }
 };
 
 // The plain energy of a stretch of the mix.

@@ -1,8 +1,9 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
 // of the main menu chooses "Demo Sprint" in the hub's selections and the hub launches it, a
 // scripted driver takes the player's car round both laps by the arrow keys (a police helicopter
-// flying over the first street), its engine and tyre squeal heard through the headless output, knocking over the lamp on its driving line, the
-// results come, and request 13 replays the race to its end, filmed by the movie director.
+// flying over the first street, its rotor heard), its engine and tyre squeal heard through the
+// headless output, knocking over the lamp on its driving line, the results come, and request 13
+// replays the race to its end, filmed by the movie director.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, the title with
 // its perimeter, smoke and flare, loading band, the race under way, and three moments of the
 // replay that request 13 asks for after eight seconds of racing, filmed by the movie director),
@@ -74,6 +75,8 @@ struct DemoRun {
     // squealed and over those after one in which they did not.
     bool           squealing = false;
     SquealBand     squeal, quiet;
+    // The mix's loudness over the race.
+    LoudnessSwing  loudness;
     // The city's props and the race's own bangers standing in the level once the race runs.
     int            cityProps = 0, raceBangers = 0;
     // Once the results show: whether the lamp on the driving line was knocked over, and how
@@ -109,6 +112,7 @@ void HearFrame(DemoRun& run, const vlPlayer& player)
             run.engineSquares += double(sample) * sample;
         run.engineSamples += heard.size();
     }
+    run.loudness.Add(heard);
     // The frame's sound was set going in the frame before it.
     (run.squealing ? run.squeal : run.quiet).Add(heard);
     run.squealing = Squealing(player.GetCar());
@@ -363,8 +367,15 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     // The player's car and both opponents' show their models, and the lamp on the driving line
     // lies knocked over when the results show, the props off the line still standing.
     EXPECT_EQ(run.carsModelled, 3);
-    // The police helicopter flies over the first street, seen and heard.
+    // The police helicopter flies over the first street, seen and heard: its rotor plays, and
+    // the mix's loudness beats 12 times a second, far more than at any other rate from 5 to 20
+    // Hz (by about four times over the race).
     EXPECT_EQ(run.helicoptersFlying, 1);
+    double otherRates = 0.0;
+    for (double hertz = 5.0; hertz <= 20.0; hertz += 0.5)
+        if (std::fabs(hertz - 12.0) > 1.0)
+            otherRates = std::max(otherRates, run.loudness.At(hertz));
+    EXPECT_GT(run.loudness.At(12.0), 2.0 * otherRates) << "other rates up to " << otherRates;
     EXPECT_TRUE(run.resultsSeen);
     EXPECT_TRUE(run.routeLampDown);
     EXPECT_EQ(run.otherPropsDown, 0);
