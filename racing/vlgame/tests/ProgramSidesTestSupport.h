@@ -7,10 +7,13 @@
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;   // the environment a side inherits
@@ -30,6 +33,20 @@ inline void Say(const std::filesystem::path& meet, const std::string& role, cons
 inline bool Said(const std::filesystem::path& meet, const std::string& role, const char* word)
 {
     return std::filesystem::exists(meet / (role + "." + word));
+}
+
+// Waits until `role` has said `word`, the side `side` has ended or `limit` has passed; whether
+// the word was said.
+inline bool WaitUntilSaid(const std::filesystem::path& meet, const std::string& role, const char* word, pid_t side,
+                          std::chrono::steady_clock::duration limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!Said(meet, role, word)) {
+        if (std::chrono::steady_clock::now() >= end || ::waitpid(side, nullptr, WNOHANG) != 0)
+            return Said(meet, role, word);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // Starts this test binary's test `test` (its full gtest name) as the side `role` on `address`,

@@ -41,6 +41,7 @@ namespace fs = std::filesystem;
 using programSides::kMeetSetting;
 using programSides::kRoleSetting;
 using programSides::Seen;
+using programSides::WaitUntilSaid;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr int         kKeyD = 0x20, kKeyE = 0x12, kKeyF = 0x21;
@@ -237,14 +238,9 @@ TEST_F(DemoLanMenus, TwoPlayersMeetInTheLanRoomThroughTheMenusAndStartDemoSprint
     CChildProcessGuard host(StartSide("host", "127.0.0.2", port, meet));
     ASSERT_GT(host.Pid(), 0);
     // The member binds its port after the host, which takes the first of the run.
-    bool hosting = false;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (!hosting && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
-        hosting = fs::exists(meet / "host.hosting");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
-    ASSERT_TRUE(hosting) << "the host's room never came up\n" << log("host");
+    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid(), std::chrono::minutes(5)))
+        << "the host's room never came up\n" << log("host");
     CChildProcessGuard member(StartSide("member", "127.0.0.3", port, meet));
     ASSERT_GT(member.Pid(), 0);
     const int memberCode = member.Wait(std::chrono::minutes(11));

@@ -50,6 +50,7 @@ namespace fs = std::filesystem;
 using programSides::kMeetSetting;
 using programSides::kRoleSetting;
 using programSides::Seen;
+using programSides::WaitUntilSaid;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr int         kJoinerColour = 5;
@@ -304,13 +305,8 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     CChildProcessGuard host(StartSide("host", "127.0.0.2", port, meet));
     ASSERT_GT(host.Pid(), 0);
     // The joiner binds its port after the host, which takes the first of the run.
-    bool hosting = false;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!hosting && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
-        hosting = fs::exists(meet / "host.hosting");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(hosting) << "the host's room never came up";
+    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid(), std::chrono::minutes(3)))
+        << "the host's room never came up";
     CChildProcessGuard joiner(StartSide("join", "127.0.0.3", port, meet));
     ASSERT_GT(joiner.Pid(), 0);
     const int joinerCode = joiner.Wait(std::chrono::minutes(13));
