@@ -56,11 +56,17 @@ constexpr int kStartGameX = 399, kStartGameY = 367;
 // Where the alert of a refused join and the main menu's buttons show.
 constexpr SScreenPart kAlertBox{260, 260, 540, 341}, kMenuButtons{470, 170, 730, 450};
 // The games window (the menu's scene around it moves with the time) but its ping column, whose
-// number is measured afresh each search; in screen pixels.
+// number is measured afresh each search, and the mouse pointer left where the Multiplayer button
+// was clicked, whose colours differ from run to run; in screen pixels.
 constexpr int kGamesLeft = 5, kGamesTop = 80, kGamesRight = 795, kGamesBottom = 545;
 constexpr int kPingColumnLeft = 12, kPingColumnRight = 62;
+constexpr int kPointerLeft = kMultiplayerX - 8, kPointerTop = kMultiplayerY - 8, kPointerRight = kMultiplayerX + 40,
+              kPointerBottom = kMultiplayerY + 40;
 constexpr SScreenPart kGamesLeftOfPing{kGamesLeft, kGamesTop, kPingColumnLeft, kGamesBottom},
-    kGamesRightOfPing{kPingColumnRight, kGamesTop, kGamesRight, kGamesBottom};
+    kGamesAbovePointer{kPingColumnRight, kGamesTop, kGamesRight, kPointerTop},
+    kGamesLeftOfPointer{kPingColumnRight, kPointerTop, kPointerLeft, kGamesBottom},
+    kGamesRightOfPointer{kPointerRight, kPointerTop, kGamesRight, kGamesBottom},
+    kGamesBelowPointer{kPointerLeft, kPointerBottom, kPointerRight, kGamesBottom};
 // The passes after which start-up has opened the character window in the main menu's place.
 constexpr unsigned long kCharacterWindowPass = 150;
 // The host's start in a network of its own: its loopback up, and a route that keeps the local
@@ -374,7 +380,9 @@ TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)
     Say("browser-shot");
     Say("browser-quit");
     EXPECT_EQ(carol.Finish(), 0u);
-    ExpectScreenshotPartsMatch(shot, "NetworkLanBrowserScreen.tga", {kGamesLeftOfPing, kGamesRightOfPing});
+    ExpectScreenshotPartsMatch(shot, "NetworkLanBrowserScreen.tga",
+                               {kGamesLeftOfPing, kGamesAbovePointer, kGamesLeftOfPointer, kGamesRightOfPointer,
+                                kGamesBelowPointer});
 
     Say("bob-quit");
     EXPECT_EQ(bob.Finish(), 0u);
