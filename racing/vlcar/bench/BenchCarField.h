@@ -89,6 +89,7 @@ public:
     CarField& operator=(const CarField&) = delete;
 
     vlCar& Car(int i) { return *m_racers[static_cast<std::size_t>(i)].GetCar(); }
+    int    Count() const { return static_cast<int>(m_racers.size()); }
     // Puts car i's body at (x, z), facing -z, moving at `mph` along it.
     void Place(int i, float x, float z, float mph)
     {

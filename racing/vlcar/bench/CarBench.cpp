@@ -15,7 +15,7 @@
 //   or 600 m off, where each car stops at its distance test (argument 1); "frame_share" as
 //   above.
 
-#include "racing/vlcar/bench/BenchCarField.h"
+#include "racing/vlcar/bench/BenchCarPasses.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
@@ -147,7 +147,6 @@ BENCHMARK(CarAudio19Cars)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void CarPasses19Cars(benchmark::State& state)
 {
-    constexpr int kPasses[] = {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights, kCarPassProjection};
     StartMemoryPipeline();
     double frames = 0, seconds = 0;
     {
@@ -161,18 +160,7 @@ void CarPasses19Cars(benchmark::State& state)
         camera.d.Set(0.0f, 3.0f, state.range(0) == 0 ? 80.0f : 700.0f);
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            PIPE.BeginFrame();
-            gfxSetViewport(view);
-            gfxSetCameraMatrix(camera);
-            for (const int pass : kPasses) {
-                for (int i = 0; i < kCars; ++i) {
-                    vlCarModel* model = field.Car(i).GetCarModel();
-                    bench::Hide(model);
-                    model->Draw(pass);
-                }
-            }
-            vglEndFrame();
-            PIPE.EndFrame();
+            bench_field::DrawCarPasses(field, view, camera, true);
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(took);
             seconds += took;

@@ -11,7 +11,7 @@
 // PairTimer.h): ours_ns and raw_ns a frame, ours_over_raw, control, frame_share (our frame
 // over 1/60 s) and raw_lit, the pixels the raw side's frame covers (not 0: its cars are in view).
 
-#include "racing/vlcar/bench/BenchCarField.h"
+#include "racing/vlcar/bench/BenchCarPasses.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelType.h"
 #include "racing/vlcar/CarModelTypeList.h"
@@ -42,7 +42,6 @@ namespace {
 
 constexpr int kCars = 19;
 constexpr int kWheels = 4;
-constexpr int kPasses[] = {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights, kCarPassProjection};
 
 // The car's body, a rounded slab 1.8 m wide and 4 m long over a 32 x 32 grid, and a wheel, a
 // 16 x 16 grid rolled into a tyre of radius 0.35 m.
@@ -148,20 +147,7 @@ private:
 // Our frame: the passes given, every car in each, the camera above the field's near edge.
 void OurFrame(bench_field::CarField& field, gfxViewport* view, const Matrix34& camera, bool allPasses)
 {
-    PIPE.BeginFrame();
-    gfxSetViewport(view);
-    gfxSetCameraMatrix(camera);
-    for (const int pass : kPasses) {
-        if (!allPasses && pass != kCarPassBody)
-            continue;
-        for (int i = 0; i < kCars; ++i) {
-            vlCarModel* model = field.Car(i).GetCarModel();
-            bench::Hide(model);
-            model->Draw(pass);
-        }
-    }
-    vglEndFrame();
-    PIPE.EndFrame();
+    bench_field::DrawCarPasses(field, view, camera, allPasses);
     glFinish();
 }
 
