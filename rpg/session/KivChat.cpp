@@ -32,6 +32,6 @@ void CKivLayerHolder::ShowChatLine(const char* text, std::uint32_t font)
 
 void CKivLayerHolder::SendChatToServer(const char* text)
 {
-    if (CMessageBlock* toServer = GetNetSessionCallbacks().GetToServerBlock())
+    if (CMessageBlock* toServer = GetSessionCallbacks().GetToServerBlock())
         CChatMessageFromClientBlockReader::Get().Send(*toServer, text ? text : "");
 }

@@ -61,6 +61,8 @@ CKivLayerHolder::CKivLayerHolder(std::uint32_t screenWidth, std::uint32_t screen
 CKivLayerHolder::~CKivLayerHolder()
 {
     if (CVoiceOverPlayer* voice = GetVoiceOverPlayer()) voice->StopCurrent();
+    // The network session reports to the callbacks until it ends.
+    DeleteNetSession();
 }
 
 bool CKivLayerHolder::IsNetworkGame() const
@@ -234,7 +236,7 @@ void CKivLayerHolder::CreatePlayers(CLayer* map, std::int32_t count, const char*
     for (std::int32_t player = 0; player < count; ++player) {
         GetPlayerCharacters().Add(nullptr);
         // The local connection joins: the game type gives it its value (nothing is announced).
-        GetNetSessionCallbacks().OnPlayerJoined(0);
+        GetSessionCallbacks().OnPlayerJoined(0);
         AddPlayer(map, static_cast<std::uint32_t>(player), spawnName, options);
     }
 }

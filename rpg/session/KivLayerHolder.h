@@ -8,7 +8,8 @@
 // "Game Saving...", "Loading", texts the server sends), the players' characters and names, the
 // map change that carries the party to another map (MapChangeWithParty.cpp), the start of a
 // network game and the four remote calls that keep clients in step when the server's world
-// jumps (KivNetworkCalls.cpp), saved games and the maps swapped out to temporary files.
+// jumps (KivNetworkCalls.cpp), saved games and the maps swapped out to temporary files. It keeps
+// the program's session callbacks, which the game built on it makes (GetSessionCallbacks).
 //
 // Bad input: the overlay seconds that a peer sends count 0 when they are NaN or negative; a map
 // change without a current map does nothing; player indexes past the players are ignored.
@@ -25,6 +26,7 @@
 class CAutoMapRecord;
 class CColor;
 class CFileStream;
+class CGameSessionCallbacks;
 class CGameType;
 class CJWindow;
 class CLayer;
@@ -211,6 +213,10 @@ public:
 protected:
     // Takes the character off its map and deletes it.
     void DiscardPlayerCharacter(CLayerPart* character);
+
+    // The session callbacks pointer: null until the game object's GetSessionCallbacks makes the
+    // callbacks of its kind; deleted with this object, after the network session.
+    mutable std::unique_ptr<CGameSessionCallbacks> m_pSessionCallbacks;
 
 private:
     // SaveGame without the busy guard, for the mission snapshot that a save may itself take.

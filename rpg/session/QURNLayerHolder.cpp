@@ -39,6 +39,7 @@
 #include "rpg/windows/themes/SkinTheme.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
@@ -59,9 +60,16 @@ CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t scre
 {
     RegisterResourceFolders();
     SetGrannyRenderScale(1.0f);
+    OpenNetSession();
 }
 
 CQURNLayerHolder::~CQURNLayerHolder() = default;
+
+CGameSessionCallbacks& CQURNLayerHolder::GetSessionCallbacks() const
+{
+    if (!m_pSessionCallbacks) m_pSessionCallbacks = std::make_unique<CQURNSessionCallbacks>();
+    return *m_pSessionCallbacks;
+}
 
 float CQURNLayerHolder::SwitchGrannyRenderScale()
 {

@@ -154,6 +154,9 @@ public:
     // Frames rendered at the old scale stay in their own caches until purged.
     float SwitchGrannyRenderScale();
 
+    // The role-playing game's session callbacks (CQURNSessionCallbacks), made on first use.
+    CGameSessionCallbacks& GetSessionCallbacks() const override;
+
     // A player's controls: the seven default controls, the local player's loaded from and saved
     // to the settings (QURNLayerHolderControls.cpp).
     CPlayerControls* CreatePlayerControls(bool local) override;

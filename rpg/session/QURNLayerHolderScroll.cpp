@@ -63,7 +63,7 @@ std::int32_t CQURNLayerHolder::GetSenderPlayer(const CMessageBlock&) const
 {
     // The blocks being read are those of the sender the session's callbacks name.
     CLayerHolder* session = CLayerHolder::GetSession();
-    return session ? static_cast<std::int32_t>(session->GetNetSessionCallbacks().GetCurrentSender()) : -1;
+    return session ? static_cast<std::int32_t>(session->GetSessionCallbacks().GetCurrentSender()) : -1;
 }
 
 CMessageBlock* CQURNLayerHolder::BeginBlockToServer(const CBlockReader& call) { return call.BeginBlockToServer(); }

@@ -32,7 +32,7 @@ void CQURNLayerHolder::SpawnAfterLoad()
         if (CLayerPart* character = players.GetAt(last)) saved.push_back(character);
         players.RemoveAt(last);
     }
-    const CGameSessionCallbacks& callbacks = GetNetSessionCallbacks();
+    const CGameSessionCallbacks& callbacks = GetSessionCallbacks();
     for (std::uint32_t player = 1; player < callbacks.GetPlayerCount(); ++player) {
         const CGameConnection* connection = callbacks.GetConnectionAt(player);
         const std::uint32_t number = connection ? connection->m_nClientPlayerNumber : 0;

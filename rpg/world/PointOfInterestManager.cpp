@@ -22,7 +22,7 @@ void ReadSelection(CMessageBlock& block)
     std::uint32_t point = 0;
     CLayerHolder* session = CLayerHolder::GetSession();
     if (!session || !block.ReadU32(point)) return;
-    CPointOfInterestManager::Get().OnSelectionMade(session->GetNetSessionCallbacks().GetCurrentSender(), point);
+    CPointOfInterestManager::Get().OnSelectionMade(session->GetSessionCallbacks().GetCurrentSender(), point);
 }
 
 const CFunctionBlockReader g_ShowRequest("CPointOfInterestManager::Client_ShowWorldMapAtServersRequest",

@@ -21,6 +21,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include "platform/win32/Backend.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
     BuildMathTables();
-    auto* game = new CLayerHolder(800, 600);
+    auto* game = new CTestLayerHolder(800, 600);
     auto* map = new CLayer(game->GetBackBuffer());
     map->SetSize(2048, 2048);
     game->SetPlayerLayer(map, 0);

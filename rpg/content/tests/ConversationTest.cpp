@@ -90,7 +90,7 @@ protected:
     // A reply block from player 0, read where the session runs.
     void ReplyFromPlayer(std::uint32_t index)
     {
-        m_Game.GetNetSessionCallbacks().SetCurrentSender(0);
+        m_Game.GetSessionCallbacks().SetCurrentSender(0);
         CMessageBlock block;
         block.WriteU32(index);
         CDialogTreeDisplay::HandleResponseFromClient(block);

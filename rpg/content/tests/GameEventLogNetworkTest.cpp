@@ -65,7 +65,7 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
 
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(RunFrames(game, [] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));
-    const CMessageBlock& toClient = *game.GetNetSessionCallbacks().GetServerToClientBlock(1);
+    const CMessageBlock& toClient = *game.GetSessionCallbacks().GetServerToClientBlock(1);
     const std::uint32_t before = toClient.GetSize();
     CGameEventLog::GetInstance().AddEvent(kEventTypeCriticalHitVerbose, "Critical", nullptr, -1);
     EXPECT_EQ(toClient.GetSize(), before) << "type 9 is sent to nobody";

@@ -90,7 +90,7 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
         } else {
             EXPECT_EQ(profile->GetSkillPoints(), 7) << "the refused player gets a new character of the race";
         }
-        const CGameConnection* connection = game.GetNetSessionCallbacks().GetConnection(player);
+        const CGameConnection* connection = game.GetSessionCallbacks().GetConnection(player);
         ASSERT_NE(connection, nullptr);
         EXPECT_NE(connection->m_nClientPlayerNumber, 0u);
         EXPECT_EQ(profile->GetClientPlayerID(), static_cast<std::int32_t>(connection->m_nClientPlayerNumber))

@@ -142,7 +142,7 @@ protected:
     // The window's close call from player 0, read where the session runs.
     void WindowClosedByPlayer()
     {
-        m_Game.GetNetSessionCallbacks().SetCurrentSender(0);
+        m_Game.GetSessionCallbacks().SetCurrentSender(0);
         CMessageBlock block;
         CFunctionBlockReader::Find("CMerchantWindow::Server_MerchantSessionEnded")->Read(block);
     }

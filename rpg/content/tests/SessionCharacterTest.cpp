@@ -116,7 +116,7 @@ TEST_F(SessionCharacterTest, NewGamesGivePlayerCharactersAnInventory)
 TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRefused)
 {
     ASSERT_TRUE(HostGame(*m_session, "127.0.0.2", "Field"));
-    auto* record = dynamic_cast<CNetPlayerInfoQURN*>(m_session->GetNetSessionCallbacks().GetConnection(0));
+    auto* record = dynamic_cast<CNetPlayerInfoQURN*>(m_session->GetSessionCallbacks().GetConnection(0));
     ASSERT_NE(record, nullptr);
     const auto send = [&](const std::string& file) { record->SetCharacterText({file.begin(), file.end()}); };
     const auto savedCharacter = [](const std::string& profileLines) {

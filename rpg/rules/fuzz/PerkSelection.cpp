@@ -12,6 +12,7 @@
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz_game_data::Put("Resources/Perks/Keen.Perk", "CCharacterPerk\n{\nNumber of ranks=2\n}\n");
     fuzz_game_data::Put("Resources/Perks/Tough.Perk", "CCharacterPerk\n{\n}\n");
     CQURNLayerHolder::RegisterResourceFolders();
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     for (CAICharacterProfile*& profile : g_pProfiles) {
         auto* character = new CEntityWalking;  // kept to the end with its profile
         character->ResetToDefaults();
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toServer.WriteBytes(data, static_cast<std::uint32_t>(size));
     CMessageBlock atServer;
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(1);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(1);
     ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize());
     const TProfileArray<std::uint32_t>& chosen = g_pProfiles[1]->GetSelectedPerks();
     if (g_pProfiles[0]->GetSelectedPerks().GetCount() != 0 || chosen.GetCount() > 1) std::abort();

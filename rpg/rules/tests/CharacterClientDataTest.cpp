@@ -280,7 +280,7 @@ TEST_F(CharacterSheet, APerkChoiceIsGivenToTheSendersOwnCharacterWithTheRulesTes
         std::vector<std::uint8_t> bytes(toServer.GetData(), toServer.GetData() + toServer.GetSize());
         CMessageBlock atServer;
         atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-        game.GetNetSessionCallbacks().SetCurrentSender(1);
+        game.GetSessionCallbacks().SetCurrentSender(1);
         return ReadPeerMessage(atServer, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     };
     EXPECT_TRUE(choose());

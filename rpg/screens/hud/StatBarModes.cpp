@@ -45,7 +45,7 @@ void SendState(const CFunctionBlockReader& call, const CFlashingButton* button)
 std::uint32_t Sender()
 {
     CLayerHolder* session = CLayerHolder::GetSession();
-    return session ? session->GetNetSessionCallbacks().GetCurrentSender() : 0;
+    return session ? session->GetSessionCallbacks().GetCurrentSender() : 0;
 }
 
 // The bit of a call; false when the block held none.

@@ -119,7 +119,7 @@ void CAutoMapWindow::Server_HandleCameraMoveFromClient(CMessageBlock& block)
     CLayerHolder* session = CLayerHolder::GetSession();
     std::uint32_t x = 0, y = 0;
     if (!session || !block.ReadU32(x) || !block.ReadU32(y)) return;
-    const std::uint32_t player = session->GetNetSessionCallbacks().GetCurrentSender();
+    const std::uint32_t player = session->GetSessionCallbacks().GetCurrentSender();
     if (player >= CLayerHolder::GetNumPlayers()) return;
     // Mode 0 clamps the centre to the map's camera bounds, wherever the client pointed.
     session->MoveViewTo(static_cast<float>(static_cast<std::int32_t>(x)), static_cast<float>(static_cast<std::int32_t>(y)),

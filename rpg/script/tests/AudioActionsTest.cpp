@@ -11,6 +11,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
             Put(std::string("Data/Surface Types/") + surface + ".STY", "CSurfaceType\r\n{\r\n}\r\n");
         ScanGameSounds();
         SetUpSurfaceTypeList();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
     }
     void TearDown() override
     {

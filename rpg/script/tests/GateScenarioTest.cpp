@@ -23,6 +23,7 @@
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
@@ -280,7 +281,7 @@ TEST_F(GateScenario, TheSessionsFramesRunTheGateAndMixItsSounds)
 
     CTestLogAction::Log().clear();
     Build();
-    auto session = std::make_unique<CLayerHolder>(800, 600);
+    auto session = std::make_unique<CTestLayerHolder>(800, 600);
     session->SetPlayerLayer(m_ownedMap.release(), 0);
     HeadlessAudioClearCapture();
     for (int update = 1; update <= kUpdates; ++update) Frame(*session, update);

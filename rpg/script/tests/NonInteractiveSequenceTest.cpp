@@ -4,6 +4,7 @@
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ namespace {
 
 // A session whose updates only count (the fast forward is what is tested), that counts the
 // fast-forward messages, and runs the end action in the update numbered m_nEndAt (0: never).
-class CCutSceneSession : public CLayerHolder {
+class CCutSceneSession : public CTestLayerHolder {
 public:
-    CCutSceneSession() : CLayerHolder(800, 600) {}
+    CCutSceneSession() : CTestLayerHolder(800, 600) {}
 
     bool HandleMessage(CMessage& message) override
     {

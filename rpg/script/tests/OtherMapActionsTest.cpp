@@ -3,6 +3,7 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
         Put("Data/Levels/Cave.kiv", "");
         Put("Data/Levels/Town.kiv", "");
         GetMapFileList().Fill();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         CTestLogAction::Log().clear();
     }
     void TearDown() override

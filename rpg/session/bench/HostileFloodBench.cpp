@@ -15,6 +15,7 @@
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +128,7 @@ public:
 
     bool             IsHosting() const { return m_bHosting; }
     CLayerHolder&    Game() { return m_game; }
-    CGameSessionCallbacks& Callbacks() { return m_game.GetNetSessionCallbacks(); }
+    CGameSessionCallbacks& Callbacks() { return m_game.GetSessionCallbacks(); }
 
     // Runs the host's frames, and polls the clients, until the condition holds; false after 60 s.
     // Times the host's frames when `timed`.
@@ -285,8 +286,8 @@ BENCHMARK(BM_HostFrameWhileFourJoinsNeverSendTheirOptions)->Iterations(5)->Unit(
 void BM_ClientReadOfPlayerNumberFlood(benchmark::State& state)
 {
     CScratchFolder folder;
-    CLayerHolder client(800, 600);
-    CGameSessionCallbacks& callbacks = client.GetNetSessionCallbacks();
+    CTestLayerHolder client(800, 600);
+    CGameSessionCallbacks& callbacks = client.GetSessionCallbacks();
     callbacks.GetConnection(0)->m_nJoinedServerId = 77;  // the server of the join
     CMessageBlock flood;
     flood.BuildReaderList(2);

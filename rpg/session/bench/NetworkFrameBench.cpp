@@ -18,6 +18,7 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/JoinReaders.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,8 +85,8 @@ bool PollUntil(CLayerHolder& host, std::vector<std::unique_ptr<CNetSession>>& cl
 void BM_HostFrameOfFourClients(benchmark::State& state)
 {
     CDirectPlay8Session::SetPort(static_cast<std::uint16_t>(20000 + getpid() % 10000));
-    CLayerHolder host(800, 600);
-    CGameSessionCallbacks& callbacks = host.GetNetSessionCallbacks();
+    CTestLayerHolder host(800, 600);
+    CGameSessionCallbacks& callbacks = host.GetSessionCallbacks();
     setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2", 1);
     CPlayerOptions hostPlayer;
     hostPlayer.m_Name = "Host";

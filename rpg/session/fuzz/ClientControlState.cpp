@@ -12,6 +12,7 @@
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 
@@ -29,7 +30,7 @@ CLayerHolder* g_Game = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
-    g_Game = new CLayerHolder(320, 240);
+    g_Game = new CTestLayerHolder(320, 240);
     g_Game->GetPlayer(0)->m_pControls = MakeDefaultControlConfiguration(false);
     return 0;
 }
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPlayerControls& controls = *g_Game->GetLocalPlayerControls();
     while (size >= 2) {
         const std::size_t length = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
-        g_Game->GetNetSessionCallbacks().SetCurrentSender(0);
+        g_Game->GetSessionCallbacks().SetCurrentSender(0);
         ReadPeerMessage(block, data + 2, static_cast<std::uint32_t>(length));
         controls.Update(true, nullptr);
         for (std::uint32_t bit = kDefaultControlCount; bit < 64; ++bit)

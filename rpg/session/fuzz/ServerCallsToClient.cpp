@@ -4,7 +4,7 @@
 // with an answer, never with the process's exit, nothing is read past a message's end, and the
 // caption's time is never NaN or negative. Map names name no file here, so a load ends at once.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
@@ -18,9 +18,9 @@
 
 namespace {
 
-class CFuzzGame : public CKivLayerHolder {
+class CFuzzGame : public CPlainCharacterGame {
 public:
-    CFuzzGame() : CKivLayerHolder(320, 240) {}
+    CFuzzGame() : CPlainCharacterGame(320, 240) {}
     CFrame*     GetLoadingImage(const char*) override { return nullptr; }
     CLayerPart* CreatePlayerCharacter(std::uint32_t) override { return new CSimpleLayerPart; }
 };

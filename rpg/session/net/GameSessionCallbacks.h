@@ -21,7 +21,8 @@
 // leaving players (the server notices), sends a joining player the start-game information, and
 // when the session ends shows the main menu, ends the game and opens the alert that says why.
 //
-// Contract: one callbacks object at a time; it outlives its session.
+// Contract: one callbacks object at a time, the game object's (GetSessionCallbacks, which makes
+// it on first use); it outlives its session.
 // Main thread only.
 
 #include "rpg/session/net/RemoteCall.h"
@@ -42,7 +43,7 @@ public:
     CGameSessionCallbacks(const CGameSessionCallbacks&) = delete;
     CGameSessionCallbacks& operator=(const CGameSessionCallbacks&) = delete;
 
-    // The callbacks that exist, or null.
+    // The callbacks that exist (for code that has no game object at hand), or null.
     static CGameSessionCallbacks* GetCurrent();
 
     bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override;

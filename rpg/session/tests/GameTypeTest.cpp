@@ -52,7 +52,7 @@ TEST_F(GameTypeSessionTest, SelectingAGameTypeClearsEveryPendingConnectionAndAJo
     CQurnQuestGameType quest;
     quest.ResetToDefaults();
     EXPECT_EQ(quest.CanOpenGameMenu(), game.CanOpenGameMenu()) << "the session's answer";
-    CGameConnection* host = game.GetNetSessionCallbacks().GetConnection(0);
+    CGameConnection* host = game.GetSessionCallbacks().GetConnection(0);
     ASSERT_NE(host, nullptr);
     host->m_bPending = true;
     host->m_nGameType = 7;

@@ -89,7 +89,7 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(RunFrames(game, [&] { return HasByte(ready[0]); }));
-    CGameConnection* ann = game.GetNetSessionCallbacks().GetConnection(1);
+    CGameConnection* ann = game.GetSessionCallbacks().GetConnection(1);
     ASSERT_NE(ann, nullptr);
     ASSERT_TRUE(game.SaveGame("SaveGames/hall.sav"));
 

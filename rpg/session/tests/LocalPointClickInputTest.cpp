@@ -16,6 +16,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ public:
     void Hold(std::uint32_t action) { m_Active.SetBit(action); }
 };
 
-class CClientSession : public CLayerHolder {
+class CClientSession : public CTestLayerHolder {
 public:
-    CClientSession() : CLayerHolder(800, 600) {}
+    CClientSession() : CTestLayerHolder(800, 600) {}
     CPlayerControls* CreatePlayerControls(bool) override { return new CHeldControls; }
 };
 
@@ -94,7 +95,7 @@ protected:
     {
         CMousePointer::GetInstance().SetPosition(x, y);
         FeedLocalMouseToPointClick(*m_session, kStep);
-        m_session->GetNetSessionCallbacks().FlushToServer();
+        m_session->GetSessionCallbacks().FlushToServer();
         CMouseBlockLog log;
         CBlockReader*  readers[] = {&log};
         CMessageBlock  stream;

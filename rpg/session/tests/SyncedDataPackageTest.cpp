@@ -10,6 +10,7 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        m_game = std::make_unique<CLayerHolder>(800, 600);
+        m_game = std::make_unique<CTestLayerHolder>(800, 600);
         m_Client.BuildReaderList(2);
         SetGameNetworkState(true, true);
     }
@@ -54,7 +55,7 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    CMessageBlock& Sent() { return *m_game->GetNetSessionCallbacks().GetServerToClientBlock(0); }
+    CMessageBlock& Sent() { return *m_game->GetSessionCallbacks().GetServerToClientBlock(0); }
 
     static void Fill(CSyncedToClientDataPackage& package, std::int32_t health, std::int32_t mana)
     {

@@ -15,6 +15,7 @@
 #include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     GetMapFileList().Fill();
     GetPointsOfInterest().Refresh();
     g_pSelection = CFunctionBlockReader::Find("CWorldMapWindow::Server_SelectionMade");
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     auto* map = new CLayer(g_pGame->GetBackBuffer());
     map->SetSize(1024, 1024);
     map->SetName("Hall");
@@ -79,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!g_pGame->IsPaused()) std::abort();
     CMessageBlock block;
     block.WriteBytes(data + 1, body);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(sender);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(sender);
     g_pSelection->Read(block);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(0);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(0);
     if (g_pGame->IsPaused() == counts) std::abort();
 
     // A pick that did not count leaves the map open: the player's own pick of no point closes it.

@@ -17,8 +17,8 @@
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetSession.h"
-#include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
 #include "rpg/script/OtherMapActions.h"
@@ -97,7 +97,6 @@ CLayerHolder::CLayerHolder(CPictureShow* pictureShow, const char* const* introMo
       m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;
-    TakeCallbacks();
     m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     const CScreenFrame& screen = CScreenFrame::GetInstance();
     MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
@@ -109,18 +108,8 @@ CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight
       m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;
-    TakeCallbacks();
     m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
-    OpenNetSession();
-}
-
-void CLayerHolder::TakeCallbacks()
-{
-    m_pCallbacks = CGameSessionCallbacks::GetCurrent();
-    if (m_pCallbacks) return;
-    m_pOwnCallbacks = std::make_unique<CQURNSessionCallbacks>();
-    m_pCallbacks = m_pOwnCallbacks.get();
 }
 
 void CLayerHolder::MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel)
@@ -169,7 +158,8 @@ CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const { return Get
 
 CGameConnection* CLayerHolder::GetPlayerConnection(std::uint32_t player) const
 {
-    return player < m_pCallbacks->GetPlayerCount() ? m_pCallbacks->GetConnection(player) : nullptr;
+    const CGameSessionCallbacks& callbacks = GetSessionCallbacks();
+    return player < callbacks.GetPlayerCount() ? callbacks.GetConnection(player) : nullptr;
 }
 
 std::uint32_t CLayerHolder::GetScreenWidth() const { return m_pBackBuffer->GetWidth(); }
@@ -178,7 +168,7 @@ std::uint32_t CLayerHolder::GetScreenHeight() const { return m_pBackBuffer->GetH
 
 std::uint32_t CLayerHolder::GetNumPlayers()
 {
-    return g_pSession ? g_pSession->m_pCallbacks->GetPlayerCount() : g_nPlayers;
+    return g_pSession ? g_pSession->GetSessionCallbacks().GetPlayerCount() : g_nPlayers;
 }
 
 CLayerPart* CLayerHolder::GetPlayerCharacter(std::uint32_t index)
@@ -216,7 +206,7 @@ void CLayerHolder::UpdateViewCentre()
 void CLayerHolder::Update(float seconds)
 {
     GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
-    m_pCallbacks->SetCurrentSender(0);
+    GetSessionCallbacks().SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
     CMusicMixer::GetInstance()->Update(seconds);
     // Scripted screen fades run with the game's frames.
@@ -233,12 +223,12 @@ void CLayerHolder::Update(float seconds)
 void CLayerHolder::UpdateSession(float seconds)
 {
     const bool server = IsServer();
-    if (!server) m_pCallbacks->FlushToServer();
+    if (!server) GetSessionCallbacks().FlushToServer();
     // What clients send is read as it arrives, during the poll.
     if (m_pNetSession && m_pNetSession->IsActive()) m_pNetSession->Poll();
     if (server)
         if (CGameConnection* local = GetPlayerConnection(0)) {
-            m_pCallbacks->SetCurrentSender(0);
+            GetSessionCallbacks().SetCurrentSender(0);
             DispatchBlocks(local->GetClientToServerBlock());
         }
     if (!IsPaused()) {

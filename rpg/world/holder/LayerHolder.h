@@ -94,8 +94,8 @@ public:
     // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
     // takes the screen's size and depth for its back buffer.
     CLayerHolder(CPictureShow* pictureShow, const char* const* introMovies);
-    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); its
-    // network session is open at once.
+    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); the
+    // game object built on it opens its network session (OpenNetSession) once it is whole.
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
     ~CLayerHolder() override;
 
@@ -159,9 +159,9 @@ public:
     // to one local player acting as server.
     void                           OpenNetSession();
     virtual CNetSession*           GetNetSession() const { return m_pNetSession; }
-    // The program's callbacks of the network session: those that exist when the session is made
-    // (they outlive it), else the session's own.
-    virtual CGameSessionCallbacks& GetNetSessionCallbacks();
+    // The program's one callbacks object of the network session, made by the game object on
+    // first use; it outlives the network session (DeleteNetSession).
+    virtual CGameSessionCallbacks& GetSessionCallbacks() const = 0;
     bool                           IsStateReceived() const { return m_bStateReceived; }
     float                          GetTimeSinceState() const { return m_fTimeSinceState; }
 
@@ -388,6 +388,9 @@ public:
     static constexpr float kIdleSecondsAfterMapLoad = 300.0f;
 
 protected:
+    // Deletes the network session, which reports to the callbacks until it ends: the game object
+    // that owns the callbacks calls it before they go.
+    void    DeleteNetSession();
     // The listed map of the name (without extension, any case); null when none is.
     CLayer* FindListedMap(const char* name) const;
     // One map's update step; the current map's active area is around the players' views.
@@ -432,8 +435,6 @@ private:
     // Deletes what a refused save made, tells the player, and lets the game's map be heard again.
     static void DiscardSaveGame(std::vector<CLayer*>& maps, CCharacterListHolder& characters, CLayer* active);
 
-    // The program's callbacks of the network session, or new ones of the session's own.
-    void TakeCallbacks();
     void ProcessServerCommands(bool sendVisibleState);
     void ProcessClientCommands();
     // The client's screen while no game state has arrived.
@@ -463,8 +464,6 @@ private:
     std::unique_ptr<COtherMapList>               m_pOtherMapList;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
     bool                                         m_bPresentationSuppressed = false;
-    std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed
-    CGameSessionCallbacks*                       m_pCallbacks = nullptr;  // borrowed: the current session's, or m_pOwnCallbacks
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
     bool                                         m_bShowGrid = false;  // "Show Grid" at construction

@@ -36,16 +36,20 @@ void DispatchBlocks(CMessageBlock& block)
 
 void CLayerHolder::OpenNetSession()
 {
-    if (!m_pNetSession) m_pNetSession = CreateNetSession(GetNetSessionCallbacks());
+    if (!m_pNetSession) m_pNetSession = CreateNetSession(GetSessionCallbacks());
     m_pNetSession->ResetPlayers();
 }
 
-CGameSessionCallbacks& CLayerHolder::GetNetSessionCallbacks() { return *m_pCallbacks; }
+void CLayerHolder::DeleteNetSession()
+{
+    delete m_pNetSession;
+    m_pNetSession = nullptr;
+}
 
 bool CLayerHolder::IsServer() const
 {
     // A client whose connection ended (or never came about) is on its own again.
-    const CNetSession* players = m_pCallbacks->GetSession();
+    const CNetSession* players = GetSessionCallbacks().GetSession();
     return !players || !players->IsActive() || players->IsHost();
 }
 
@@ -76,7 +80,7 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
         SFloatPair shaken = unshaken;
         const bool displaced = map && map->ApplyShake(shaken);
         if (displaced) MoveViewTo(shaken.first, shaken.second, 0, static_cast<std::int32_t>(i));
-        m_pCallbacks->SetCurrentSender(i);
+        GetSessionCallbacks().SetCurrentSender(i);
 
         const bool wanted = i == 0 ? sendVisibleState : player.m_bNeedsFullState;
         if (wanted && player.m_nFrameCredit > 0 && !player.m_bTransferInProgress && map) {
@@ -99,7 +103,7 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
             // Network games name the commanded character in its block; a lone player's is its own.
             if (!IsNetworkGame()) CEntityCharacter::SetCommandedCharacter(AsCharacter(character));
         } else {
-            m_pCallbacks->FlushToClient(i);
+            GetSessionCallbacks().FlushToClient(i);
         }
 
         if (displaced) MoveViewTo(unshaken.first, unshaken.second, 0, static_cast<std::int32_t>(i));
@@ -147,7 +151,7 @@ void CLayerHolder::DispatchToLocalPlayer()
 {
     CGameConnection* local = GetPlayerConnection(0);
     if (!local || !IsServer()) return;
-    m_pCallbacks->SetCurrentSender(0);
+    GetSessionCallbacks().SetCurrentSender(0);
     DispatchBlocks(local->GetServerToClientBlock());
 }
 
@@ -155,8 +159,8 @@ void CLayerHolder::SendToRemotePlayers()
 {
     if (!IsServer()) return;
     for (std::uint32_t i = 1; i < GetNumPlayers(); ++i) {
-        m_pCallbacks->SetCurrentSender(i);
-        m_pCallbacks->FlushToClient(i);
+        GetSessionCallbacks().SetCurrentSender(i);
+        GetSessionCallbacks().FlushToClient(i);
     }
 }
 
@@ -197,5 +201,5 @@ CMessageBlock* CLayerHolder::GetCommandsBlock(const CPlayerControls& controls)
 {
     // A network client's local player sends its state to the server, which evaluates it.
     const bool sends = controls.SendsCommands() || (&controls == GetLocalPlayerControls() && IsNetworkClient());
-    return sends ? m_pCallbacks->GetToServerBlock() : nullptr;
+    return sends ? GetSessionCallbacks().GetToServerBlock() : nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The game session's side of the network session.
 //
-// The session's callbacks are those that exist when the session is made, else its own: the
-// role-playing game's (CQURNSessionCallbacks), whose player records get their controls from the
+// The session's callbacks are the game object's (GetSessionCallbacks: in the game the
+// role-playing game's CQURNSessionCallbacks), whose player records get their controls from the
 // session (CLayerHolder::CreatePlayerControls). Every connection is then a player record
 // (CGameConnection, a CNetPlayerInfo) whose index is the player index: 0 is the local player on a
 // server and the server on a client. What a peer sends is read as it arrives, with the sender as

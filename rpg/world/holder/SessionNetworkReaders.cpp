@@ -27,10 +27,10 @@ CServerToClientScoreboardUpdateBlockReader g_ScoreboardUpdate;
 CGameConnection* Sender()
 {
     CLayerHolder* session = CLayerHolder::GetSession();
-    return session ? session->GetNetSessionCallbacks().GetCurrentSenderConnection() : nullptr;
+    return session ? session->GetSessionCallbacks().GetCurrentSenderConnection() : nullptr;
 }
 
-std::uint32_t SenderIndex() { return CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentSender(); }
+std::uint32_t SenderIndex() { return CLayerHolder::GetSession()->GetSessionCallbacks().GetCurrentSender(); }
 
 // The map a client shows; null without a session or map.
 CLayer* CurrentMap()

@@ -21,7 +21,7 @@ void CLayerHolder::OnGameStarted()
     m_bInGame = true;
     m_fTimeSinceState = 0.0f;
     if (GetNumPlayers() == 0) OpenNetSession();
-    const CNetSession* players = m_pCallbacks->GetSession();
+    const CNetSession* players = GetSessionCallbacks().GetSession();
     SetGameNetworkState(players && players->IsActive(), !players || players->IsHost());
 }
 

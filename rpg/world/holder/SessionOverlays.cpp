@@ -57,7 +57,7 @@ void CLayerHolder::DrawOverlays()
     }
     DrawHud(*m_pBackBuffer);
     DrawScreenWindow();
-    UpdateTrafficGraphs(*m_pBackBuffer, m_pCallbacks, m_pTrafficGraph);
+    UpdateTrafficGraphs(*m_pBackBuffer, &GetSessionCallbacks(), m_pTrafficGraph);
     CMousePointer& pointer = CMousePointer::GetInstance();
     pointer.SetVisible(IsGameHalted() || ShowsPointerInPlay());
     pointer.Draw(*m_pBackBuffer);

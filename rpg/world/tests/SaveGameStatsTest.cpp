@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(SaveGameStats, FillWithoutAPlayerCharacterRecordsNoHealthAndAThumbnail)
     EXPECT_EQ(stats.m_fPlayerHealth, 0.0f);
     EXPECT_EQ(stats.m_ScreenShot.GetWidth(), CSaveGameStats::kShotWidth);
 
-    const auto session = std::make_unique<CLayerHolder>(800, 600);
+    const auto session = std::make_unique<CTestLayerHolder>(800, 600);
     stats.m_fPlayerHealth = 50.0f;
     stats.Fill();
     EXPECT_EQ(stats.m_fPlayerHealth, 0.0f);

@@ -22,6 +22,7 @@
 #include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PathPointListListCache.h"
 
@@ -293,7 +294,7 @@ TEST_F(WalkScene, AWalkReadFromASaveKeepsOnlyItsOwnMapsPointList)
 // reading the cache on the next load), and its frame steps walk the walker behind the wall.
 TEST_F(WalkScene, TheSessionLoadsTheGraphAndItsFrameStepsWalkTheWalker)
 {
-    auto session = std::make_unique<CLayerHolder>(800, 600);
+    auto session = std::make_unique<CTestLayerHolder>(800, 600);
     {
         CLayer source(session->GetBackBuffer());
         source.SetSize(640, 480);

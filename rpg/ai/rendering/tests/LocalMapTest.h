@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
@@ -20,7 +21,7 @@ protected:
     {
         DataFolderTest::SetUp();
         BuildMathTables();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_map = new CLayer(m_session->GetBackBuffer());
         m_map->SetSize(2048, 2048);
         m_session->SetPlayerLayer(m_map, -1);

@@ -6,6 +6,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/script/DeleteAction.h"
 #include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
@@ -138,9 +139,9 @@ TEST_F(RippleGroundTest, ClientHandlerStartsOnlySoundRipples)
 }
 
 // A session whose update runs one ripple action and ends the cut scene, for a fast forward.
-class CRippleSceneSession : public CLayerHolder {
+class CRippleSceneSession : public CTestLayerHolder {
 public:
-    CRippleSceneSession() : CLayerHolder(800, 600) {}
+    CRippleSceneSession() : CTestLayerHolder(800, 600) {}
     void Update(float) override
     {
         m_bExecuted = m_pAction->Execute(m_pMap, nullptr, nullptr, nullptr);

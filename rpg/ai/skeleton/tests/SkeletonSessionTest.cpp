@@ -14,6 +14,7 @@
 #include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         CModel* walker = GetModelList().GetAt(GetModelList().FindIndexByName("Walker", kNoIndex));
         walker->SetPropertyFromText("Sound/Activate Sound", "Spotted.wav", nullptr);
         ASSERT_EQ(walker->GetActivateSound(), 0u);
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_session->SetPlayerLayer(scene.owned.release(), 0);
         HeadlessAudioClearCapture();
     }

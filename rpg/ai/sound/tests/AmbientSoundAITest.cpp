@@ -8,6 +8,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/tests/WorldTestParts.h"
@@ -28,7 +29,7 @@ protected:
         BuildMathTables();
         Put("Data/Sounds/Loop.wav", ConstantWave(8000, 500));
         ASSERT_EQ(GetSoundList().Scan("Sounds", "Sounds/", ".wav", ".ogg"), 1);
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_map = new CLayer(m_session->GetBackBuffer());
         m_map->SetSize(4096, 4096);
         m_session->SetPlayerLayer(m_map, 0);

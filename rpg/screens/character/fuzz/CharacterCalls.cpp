@@ -15,6 +15,7 @@
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz_game_data::Put("Resources/Skills/Sword.Skill",
                         "CSkillDescription\n{\nParent Skill=All Skills\nMaximum Value=5000\n}\n");
     CQURNLayerHolder::RegisterResourceFolders();
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     for (CAICharacterProfile*& profile : g_pProfiles) {
         auto* character = new CEntityWalking;  // kept to the end with its profile
         character->ResetToDefaults();
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toPeer.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     CMessageBlock atPeer;
     atPeer.BuildReaderList(call.kind);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(1);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(1);
     ReadPeerMessage(atPeer, toPeer.GetData(), toPeer.GetSize());
     if (g_pProfiles[0]->GetSkillPoints() != 3 || g_pProfiles[0]->GetSelectedSkill() != selected) std::abort();
     if (g_pProfiles[1]->GetSkillPoints() > 3) std::abort();

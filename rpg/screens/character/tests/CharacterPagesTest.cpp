@@ -129,7 +129,7 @@ protected:
         std::vector<std::uint8_t> bytes(toServer.GetData(), toServer.GetData() + toServer.GetSize());
         CMessageBlock atServer;
         atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-        m_game->GetNetSessionCallbacks().SetCurrentSender(sender);
+        m_game->GetSessionCallbacks().SetCurrentSender(sender);
         return ReadPeerMessage(atServer, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     }
 
@@ -207,11 +207,11 @@ TEST_F(CharacterPages, AnEarnedPerkIsAcquiredByAClickOnItsRowAndTheServerGivesIt
         const std::int32_t  pitch = list->GetRowPitch();
         return POINT{rect.left + 10, rect.top + list->GetFontUnit() + index * pitch + pitch / 2};
     };
-    CMessageBlock& toServer = *m_game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock& toServer = *m_game->GetSessionCallbacks().GetToServerBlock();
     CMessageBlock  atServer;  // one link: the reader's name travels only with its first block
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
     const auto serverReads = [&] {
-        m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+        m_game->GetSessionCallbacks().SetCurrentSender(0);
         EXPECT_TRUE(ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()));
         toServer.Reset();
         m_pProfile->UpdateAvailablePerks();
@@ -336,13 +336,13 @@ TEST_F(CharacterPages, ThePlusButtonBuysAnUpgradeAndAClickOnASpellSelectsIt)
     ASSERT_NE(entryOf(sword), nullptr);
     ASSERT_NE(entryOf(sword)->upgrade, nullptr);
     ASSERT_NE(entryOf(spark), nullptr);
-    CMessageBlock& toServer = *m_game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock& toServer = *m_game->GetSessionCallbacks().GetToServerBlock();
     toServer.Reset();
     entryOf(sword)->upgrade->Click();
     entryOf(spark)->picture->Click();
     CMessageBlock atServer;
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-    m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+    m_game->GetSessionCallbacks().SetCurrentSender(0);
     EXPECT_TRUE(ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()));
     EXPECT_EQ(m_pProfile->GetSkillPoints(), 3);
     EXPECT_EQ(m_pProfile->GetSkillBaseValue(sword), before + 1);
@@ -403,7 +403,7 @@ TEST_F(CharacterPages, TheServerAnswersAnExportWithoutLeavingAFileAndAClientWrit
     const CFunctionBlockReader* answer = CFunctionBlockReader::Find("CCharacterExportWindow::Client_HandleExportResultsFromServer");
     ASSERT_NE(request, nullptr);
     ASSERT_NE(answer, nullptr);
-    m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+    m_game->GetSessionCallbacks().SetCurrentSender(0);
     CMessageBlock empty;
     CCharacterExportWindow::Server_HandleExportRequestFromClient(empty);
     EXPECT_TRUE(CharacterFiles().empty()) << CharacterFiles().front();

@@ -11,6 +11,7 @@
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz_game_data::Put("Resources/Skills/Fireball.Skill", "CSkillDescription\n{\n}\n");
     CQURNLayerHolder::RegisterResourceFolders();
     CQuickItemBarConfiguration::GetStaticClassInfo();  // adds "Quick Item Bar Configuration"
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     return 0;
 }
 

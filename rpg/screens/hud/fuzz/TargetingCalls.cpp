@@ -13,6 +13,7 @@
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         fuzz_game_data::Put(std::string("Resources/Target Body Parts/") + part + ".TargetBodyPart",
                             "CTargetBodyPart\n{\n}\n");
     GetTargetBodyPartList().SetFolder("Target Body Parts", "Resources|Target Body Parts", 0);
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     for (CAICharacterProfile*& profile : g_pProfiles) {
         auto* character = new CEntityWalking;  // kept to the end with its profile
         character->ResetToDefaults();
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toServer.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     CMessageBlock atServer;
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(1);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(1);
     CatchProcessExit([&] { ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize()); });
     if (GetTargetedBodyPartIndex(g_pProfiles[0]) != 1 || GetAttackAccuracy(*g_pProfiles[0]) != 0.75f) std::abort();
     if (GetTargetedBodyPartIndex(g_pProfiles[1]) >= GetTargetBodyPartList().GetCount()) std::abort();

@@ -18,6 +18,7 @@
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ namespace {
 // the stat bar (the quick slots among them) and all of the button bar's wait for its end.
 TEST_F(HudJoinTest, ACutSceneDisablesEveryButtonButTheMenuAndTheQuickSaveAndLoad)
 {
-    CLayerHolder session(800, 600);  // the cut scene plays in the session's saved-game data
+    CTestLayerHolder session(800, 600);  // the cut scene plays in the session's saved-game data
     const auto buttonsOf = [](const CJWindow& bar) {
         std::vector<const CJButton*> buttons;
         for (const CJWindow* child = bar.GetFirstChild(); child; child = child->GetNextSibling())

@@ -85,7 +85,7 @@ TEST_F(QuickItemBarPlayTest, APotionDroppedOnSlotTwoThenFiveLeavesTwoEmptyAndKey
 
     DropPotionOn(3);
     EXPECT_EQ(Slots(), "-1/0 -1/0 -1/0 P/0 -1/0 -1/0 -1/0 ");
-    CMessageBlock& toServer = *m_Game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock& toServer = *m_Game->GetSessionCallbacks().GetToServerBlock();
     toServer.Reset();
     EXPECT_TRUE(m_Game->GetScreenWindow()->Key('4'));
     CMessageBlock atServer;

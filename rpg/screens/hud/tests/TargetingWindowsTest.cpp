@@ -79,8 +79,8 @@ protected:
     // What the client's calls wrote so far, read by the server as player 1's message.
     void DeliverSent()
     {
-        CMessageBlock* toServer = m_Game->GetNetSessionCallbacks().GetToServerBlock();
-        m_Game->GetNetSessionCallbacks().SetCurrentSender(1);
+        CMessageBlock* toServer = m_Game->GetSessionCallbacks().GetToServerBlock();
+        m_Game->GetSessionCallbacks().SetCurrentSender(1);
         ReadPeerMessage(m_AtServer, toServer->GetData(), toServer->GetSize());
         toServer->Reset();
     }
@@ -95,7 +95,7 @@ protected:
         toServer.WriteBytes(payload.data(), static_cast<std::uint32_t>(payload.size()));
         CMessageBlock atServer;
         atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-        m_Game->GetNetSessionCallbacks().SetCurrentSender(sender);
+        m_Game->GetSessionCallbacks().SetCurrentSender(sender);
         ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize());
     }
     static std::vector<std::uint8_t> Float(float value)
@@ -145,7 +145,7 @@ TEST_F(TargetingWindowsTest, TheSliderOpensOnTheNearestNotchAndSendsTheNotchMove
         EXPECT_STREQ(window.GetNotchLabel()->GetCaptionText(), opening.caption);
         EXPECT_EQ(window.GetRect().top, 359);
     }
-    CMessageBlock* toServer = m_Game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock* toServer = m_Game->GetSessionCallbacks().GetToServerBlock();
     EXPECT_EQ(toServer->GetSize(), 0u) << "opening sends nothing";
 
     SetSheet("Attack Accuracy", "0.5");

@@ -16,6 +16,7 @@
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SelectBackend("headless");
     MountFuzzGameData("inventory-calls");
     GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
-    g_pGame = new CLayerHolder(800, 600);
+    g_pGame = new CTestLayerHolder(800, 600);
     for (CLayerPart*& character : g_pCharacters) {
         character = new CEntityWalking;  // kept to the end with its AIs
         character->ResetToDefaults();
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toServer.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     CMessageBlock atServer;
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(1);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(1);
     ReadPeerMessage(atServer, toServer.GetData(), toServer.GetSize());
     CAICharacterProfile* other = CAICharacterProfile::GetFromLayerPart(g_pCharacters[0]);
     if (InventoryOf(0).GetItemCount() != 1 || InventoryOf(1).GetItemCount() > 2) std::abort();

@@ -101,7 +101,7 @@ protected:
     // `atServer` keeps the call names the sender's block has sent so far.
     void ReadAtServer(const CMessageBlock& sent, CMessageBlock& atServer, std::uint32_t sender = 1)
     {
-        m_Game->GetNetSessionCallbacks().SetCurrentSender(sender);
+        m_Game->GetSessionCallbacks().SetCurrentSender(sender);
         ReadPeerMessage(atServer, sent.GetData(), sent.GetSize());
     }
     static std::vector<std::uint8_t> Id(std::int32_t id, int selectedBit = -1)

@@ -119,7 +119,7 @@ TEST_F(InventoryCallsTest, TheClientSendsWhatTheServerReadsAndShowsTheSelectionA
     const std::int32_t potion = Carry("HotKey");
     CCharacterClientData& sheet = GetLocalCharacterClientData();
     sheet.FillFromCharacter(Profile(), m_Heroes[1].character.get());
-    CMessageBlock* toServer = m_Game->GetNetSessionCallbacks().GetToServerBlock();
+    CMessageBlock* toServer = m_Game->GetSessionCallbacks().GetToServerBlock();
     ASSERT_NE(toServer, nullptr);
     CMessageBlock atServer;
     atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);

@@ -64,7 +64,7 @@ protected:
         CInventoryItem* item = inventory.FindItemBySelectID(id);
         return item ? item->GetItemCount() : 0;
     }
-    CMessageBlock& ToServer() { return *m_Game->GetNetSessionCallbacks().GetToServerBlock(); }
+    CMessageBlock& ToServer() { return *m_Game->GetSessionCallbacks().GetToServerBlock(); }
     // The server reads what the player's machine has sent since the last call.
     void ReadSent(std::uint32_t sender = 1)
     {

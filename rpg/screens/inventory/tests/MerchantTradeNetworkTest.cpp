@@ -160,7 +160,7 @@ CJMessageBox* FrontBox(CLayerHolder& game, const char* title, const char* text)
 // Clicks the button; false when that wrote anything for the server.
 bool ClickSendsNothing(CLayerHolder& game, CJButton& button)
 {
-    const CMessageBlock& toServer = *game.GetNetSessionCallbacks().GetToServerBlock();
+    const CMessageBlock& toServer = *game.GetSessionCallbacks().GetToServerBlock();
     const std::uint32_t  before = toServer.GetSize();
     button.Click();
     return toServer.GetSize() == before;

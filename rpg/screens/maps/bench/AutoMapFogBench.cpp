@@ -7,6 +7,7 @@
 #include "rpg/screens/maps/AutoMapDrawing.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include "bench/Hide.h"
@@ -22,9 +23,9 @@ constexpr std::int32_t kTiles = 160, kSide = kTiles * CPlasmaTileMap::kTileSize;
 constexpr std::int32_t kAutoMapWidth = 155, kAutoMapHeight = 95;
 
 // A session whose automap is 155 x 95 at 64 map pixels per automap pixel at most.
-class CAutoMapSession : public CLayerHolder {
+class CAutoMapSession : public CTestLayerHolder {
 public:
-    CAutoMapSession() : CLayerHolder(800, 600) {}
+    CAutoMapSession() : CTestLayerHolder(800, 600) {}
     void GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override
     {
         width = kAutoMapWidth;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 64) return 0;
     SFloatPoint before{}, after{};
     g_pGame->GetPlayerViewCentre(before, 0);
-    g_pGame->GetNetSessionCallbacks().SetCurrentSender(data[0] % 4u);
+    g_pGame->GetSessionCallbacks().SetCurrentSender(data[0] % 4u);
     CMessageBlock block;
     block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     block.SetPeerInput(true);

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hostSide = (data[0] & 1) == 0;
     ++data;
     --size;
-    CGameSessionCallbacks& callbacks = g_pGame->GetNetSessionCallbacks();
+    CGameSessionCallbacks& callbacks = g_pGame->GetSessionCallbacks();
     callbacks.ResetAllBlocks();
     // Each input is a join of its own: the peer's steps that a join takes once are open again.
     CGameConnection& peer = *callbacks.GetConnection(0);

@@ -11,6 +11,7 @@
 #include "rpg/session/net/SoundReaders.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
 
@@ -21,7 +22,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
-    auto* game = new CLayerHolder(800, 600);
+    auto* game = new CTestLayerHolder(800, 600);
     auto* map = new CLayer(game->GetBackBuffer());
     map->SetSize(2048, 2048);
     game->SetPlayerLayer(map, 0);

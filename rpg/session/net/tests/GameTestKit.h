@@ -5,7 +5,7 @@
 // client for a child process.
 
 #include "rpg/session/net/NetSession.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,9 +44,8 @@ int FinishClientChild(CChildProcessGuard& client, CLayerHolder& game, int go[2],
 
 // A game whose data has no loading pictures and whose new games make no characters: tests put
 // their own on the map; joining players get MakeCharacter's.
-class CTestGame : public CKivLayerHolder {
+class CTestGame : public CPlainCharacterGame {
 public:
-    CTestGame() : CKivLayerHolder(800, 600) {}
     CFrame*     GetLoadingImage(const char*) override { return nullptr; }
     void        CreatePlayers(CLayer*, std::int32_t, const char*, std::int32_t) override {}
     CLayerPart* CreatePlayerCharacter(std::uint32_t player) override { return MakeCharacter(player); }

@@ -16,6 +16,7 @@
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
@@ -43,7 +44,7 @@ class HostedGameTest : public DataFolderTest {
 protected:
     void StartGame(std::uint32_t count, const char* password = "")
     {
-        m_game = std::make_unique<CLayerHolder>(800, 600);
+        m_game = std::make_unique<CTestLayerHolder>(800, 600);
         CLayer* map = LoadEmptyHall(*m_game);  // the game's from now on
         ASSERT_NE(map, nullptr);
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -94,7 +95,7 @@ protected:
     }
 
     // The game's session and callbacks, which read its players' blocks.
-    CGameSessionCallbacks& Callbacks() { return m_game->GetNetSessionCallbacks(); }
+    CGameSessionCallbacks& Callbacks() { return m_game->GetSessionCallbacks(); }
 
     CScopedEnvironment               m_bind{"DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2"};
     std::unique_ptr<CLayerHolder>    m_game;

@@ -125,7 +125,7 @@ protected:
 
     CGameConnection* FindPlayer(const char* name) const
     {
-        CGameSessionCallbacks& callbacks = m_game->GetNetSessionCallbacks();
+        CGameSessionCallbacks& callbacks = m_game->GetSessionCallbacks();
         for (std::uint32_t i = 1; i < callbacks.GetPlayerCount(); ++i)
             if (std::string(callbacks.GetConnection(i)->GetPlayerOptions().m_Name.GetCString()) == name)
                 return callbacks.GetConnection(i);
@@ -237,7 +237,7 @@ public:
 private:
     CGameConnection* Find(const char* name) const
     {
-        CGameSessionCallbacks& callbacks = m_Host.GetNetSessionCallbacks();
+        CGameSessionCallbacks& callbacks = m_Host.GetSessionCallbacks();
         for (std::uint32_t i = 1; i < callbacks.GetPlayerCount(); ++i)
             if (std::string(callbacks.GetConnection(i)->GetPlayerOptions().m_Name.GetCString()) == name)
                 return callbacks.GetConnection(i);
@@ -269,8 +269,8 @@ TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStorin
         unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
         ASSERT_TRUE(client->PrepareObjects(false, nullptr));
         ASSERT_NE(client->Connect(kHost, nullptr, Player("Raw")), nullptr);
-        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 2; }, {client.get()}));
-        CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(1);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetSessionCallbacks().GetPlayerCount() == 2; }, {client.get()}));
+        CGameConnection& record = *m_game->GetSessionCallbacks().GetConnection(1);
         callbacks.SendOptions(*client, "Stranger", c.build, c.password);
         if (*c.refusal) {
             ASSERT_TRUE(RunFrames(*m_game, [&] { return callbacks.m_bEnded; }, {client.get()}));
@@ -281,7 +281,7 @@ TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStorin
             EXPECT_EQ(FindPlayer("Stranger"), &record);
             client->Close();
         }
-        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }, {client.get()}));
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetSessionCallbacks().GetPlayerCount() == 1; }, {client.get()}));
     }
 }
 
@@ -308,8 +308,8 @@ TEST_F(NetworkGameJoinTest, AClaimedNumberIsTakenOnlyWhenThisHostHandedItOutAndN
         CNetSession& client = *clients.back();
         ASSERT_TRUE(client.PrepareObjects(false, nullptr));
         ASSERT_NE(client.Connect(kHost, nullptr, Player("Raw")), nullptr);
-        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == i + 2; }, {&client}));
-        CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(i + 1);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetSessionCallbacks().GetPlayerCount() == i + 2; }, {&client}));
+        CGameConnection& record = *m_game->GetSessionCallbacks().GetConnection(i + 1);
         if (i == 0) {
             // Before its options a player's other blocks are dropped unread.
             callbacks[i].SendReadyToSpawn(client, 0);
@@ -333,7 +333,7 @@ TEST_F(NetworkGameJoinTest, APlayerGetsNothingUntilItsOptionsAreAdmittedThenAllT
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Early");
     ASSERT_TRUE(raw.m_bJoined);
     m_game->SendServerNotice("Before the join", -1, -1);
-    CGameSessionCallbacks& callbacks = m_game->GetNetSessionCallbacks();
+    CGameSessionCallbacks& callbacks = m_game->GetSessionCallbacks();
     callbacks.FlushToClient(1);
     const CMessageBlock& toPlayer = *callbacks.GetServerToClientBlock(1);
     EXPECT_GT(toPlayer.GetSize(), 0u);
@@ -358,9 +358,9 @@ TEST_F(NetworkGameJoinTest, AConnectionThatSendsNoOptionsIsDroppedOnceTheAdmissi
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Silent");
     ASSERT_TRUE(raw.m_bJoined);
     for (int frame = 0; frame < 3; ++frame) m_game->Update(kStep);
-    EXPECT_EQ(m_game->GetNetSessionCallbacks().GetPlayerCount(), 2u) << "within the time";
+    EXPECT_EQ(m_game->GetSessionCallbacks().GetPlayerCount(), 2u) << "within the time";
     Sleep(CDirectPlay8Session::kAdmissionLimitMs + 1);  // on the game's clock
-    ASSERT_TRUE(raw.RunUntil([&] { return raw.m_bEnded && m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }));
+    ASSERT_TRUE(raw.RunUntil([&] { return raw.m_bEnded && m_game->GetSessionCallbacks().GetPlayerCount() == 1; }));
     EXPECT_EQ(raw.m_Key, "network error");
 }
 
@@ -459,7 +459,7 @@ TEST_F(NetworkGameJoinTest, OptionsChangedDuringASessionReachTheServersRecordOfT
     changed.m_nColour1 = 120;
     ASSERT_TRUE(CClientOptionsToServerBlockReader::Get().SendChanged(changed));
     EXPECT_STREQ(m_game->GetNetSession()->GetLocalPlayer().m_Name.GetCString(), "Renamed");
-    const CPlayerOptions& server = m_game->GetNetSessionCallbacks().GetConnection(0)->GetPlayerOptions();
+    const CPlayerOptions& server = m_game->GetSessionCallbacks().GetConnection(0)->GetPlayerOptions();
     ASSERT_TRUE(RunFrames(*m_game, [&] { return std::string(server.m_Name.GetCString()) == "Renamed"; }));
     EXPECT_EQ(server.m_nColour1, 120u);
 }
@@ -567,7 +567,7 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
         CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
         if (!RunFrames(client.Game(), [&] { return store.GetNumberForServer(serverId) != 0; })) return 32;
         if (!RunFrames(client.Game(), [&] { return HasByte(annChat[0]); })) return 33;
-        CChatMessageFromClientBlockReader::Get().Send(*client.Game().GetNetSessionCallbacks().GetToServerBlock(), "Hello");
+        CChatMessageFromClientBlockReader::Get().Send(*client.Game().GetSessionCallbacks().GetToServerBlock(), "Hello");
         if (!RunFrames(client.Game(), [&] { return HasMessage(client.Game(), "Ann: Hello"); })) return 34;
         client.Game().GetNetSession()->Close();
         return 0;
@@ -625,7 +625,7 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
     ASSERT_TRUE(RunFrames(*m_game, [&] { return HasMessage(*m_game, "Ann: Hello"); }));
     EXPECT_EQ(ann.Wait(std::chrono::seconds(120), frame), 0);
     EXPECT_EQ(bob.Wait(std::chrono::seconds(120), frame), 0);
-    ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }));
+    ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetSessionCallbacks().GetPlayerCount() == 1; }));
     EXPECT_TRUE(HasMessage(*m_game, "Ann left the game."));
 
     ASSERT_EQ(write(againGo[1], "g", 1), 1);
@@ -701,7 +701,7 @@ public:
         CLayerPart* character = MakeCharacter(player);
         auto* profile = new CAICharacterProfile;
         profile->ResetToDefaults();
-        const CGameConnection* connection = GetNetSessionCallbacks().GetConnection(player);
+        const CGameConnection* connection = GetSessionCallbacks().GetConnection(player);
         profile->SetClientPlayerID(static_cast<std::int32_t>(connection ? connection->m_nClientPlayerNumber : 0u));
         character->AddAI(profile);
         return character;
@@ -738,7 +738,7 @@ TEST_F(NetworkGameJoinTest, ALoadedSaveGivesEachConnectedPlayerItsOwnCharacterAn
         CLayerHolder::GetPlayerCharacter(1)->SetPosition(321.0f, 123.0f);
         ASSERT_TRUE(game.SaveGame("SaveGames/Party.sav"));
     }
-    ASSERT_TRUE(ann.RunUntil([&] { return game.GetNetSessionCallbacks().GetPlayerCount() == 2; })) << "Bob left";
+    ASSERT_TRUE(ann.RunUntil([&] { return game.GetSessionCallbacks().GetPlayerCount() == 2; })) << "Bob left";
     CJoinedRawClient cyd(game, "127.0.0.7", "Cyd");
     ASSERT_TRUE(cyd.m_bJoined);
     ASSERT_TRUE(spawn(cyd, 2));

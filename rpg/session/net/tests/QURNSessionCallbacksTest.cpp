@@ -35,7 +35,7 @@ TEST_F(QURNSessionCallbacksTest, EachRecordGetsTheControlsTheGameMakesForItsSide
     ASSERT_EQ(game.m_Sides, std::vector<bool>{true});
     EXPECT_EQ(game.GetPlayer(0)->m_pControls.get(), game.m_pLast);
 
-    std::unique_ptr<CGameConnection> remote(game.GetNetSessionCallbacks().CreateConnection(false));
+    std::unique_ptr<CGameConnection> remote(game.GetSessionCallbacks().CreateConnection(false));
     ASSERT_NE(remote, nullptr);
     EXPECT_EQ(game.m_Sides, (std::vector<bool>{true, false}));
     EXPECT_EQ(remote->m_pControls.get(), game.m_pLast);

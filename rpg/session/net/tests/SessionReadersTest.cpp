@@ -17,6 +17,7 @@
 #include "rpg/session/net/SoundReaders.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        m_game = std::make_unique<CLayerHolder>(800, 600);
+        m_game = std::make_unique<CTestLayerHolder>(800, 600);
     }
     void TearDown() override
     {
@@ -42,7 +43,7 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    CKivConnection& Own() { return *static_cast<CKivConnection*>(m_game->GetNetSessionCallbacks().GetConnection(0)); }
+    CKivConnection& Own() { return *static_cast<CKivConnection*>(m_game->GetSessionCallbacks().GetConnection(0)); }
 
     // The bytes of one message written by `write` into a block of readers of the kind.
     static std::vector<std::uint8_t> Message(std::uint32_t kind, const std::function<void(CMessageBlock&)>& write)
@@ -58,7 +59,7 @@ protected:
     {
         CMessageBlock block;
         block.BuildReaderList(kind);
-        m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+        m_game->GetSessionCallbacks().SetCurrentSender(0);
         return ReadPeerMessage(block, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     }
 
@@ -190,9 +191,9 @@ TEST_F(SessionReadersTest, ReceivedStatesAreOredUntilTheNextEvaluationAndCutOnes
 }
 
 // A game that counts its loading screens.
-class CCountingGame : public CLayerHolder {
+class CCountingGame : public CTestLayerHolder {
 public:
-    CCountingGame() : CLayerHolder(800, 600) {}
+    CCountingGame() : CTestLayerHolder(800, 600) {}
     CFrame* GetLoadingImage(const char*) override
     {
         ++m_nLoads;
@@ -243,7 +244,7 @@ TEST_F(SessionReadersTest, KeyedSoundsAreFoundByKeyAndAllGoWhenTheSessionEnds)
     EXPECT_EQ(sounds.GetKeyedSoundCount(), 3u) << "the same key finds its entry";
     sounds.RemoveKeyedSound(4, 1);
     EXPECT_EQ(sounds.GetKeyedSoundCount(), 2u);
-    m_game->GetNetSessionCallbacks().OnSessionTerminated("", "");
+    m_game->GetSessionCallbacks().OnSessionTerminated("", "");
     EXPECT_EQ(sounds.GetKeyedSoundCount(), 0u);
 }
 

@@ -12,6 +12,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ CLayer* EnsureMap(const char* name)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
-    g_pSession = new CLayerHolder(800, 600);
+    g_pSession = new CTestLayerHolder(800, 600);
     return 0;
 }
 

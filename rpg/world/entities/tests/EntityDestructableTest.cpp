@@ -9,6 +9,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +84,9 @@ void CDamageWatcherAI::RegisterProperties(CClassInfo&) {}
 namespace {
 
 // A session that records the notices entities give it.
-class CRecordingSession : public CLayerHolder {
+class CRecordingSession : public CTestLayerHolder {
 public:
-    CRecordingSession() : CLayerHolder(800, 600) {}
+    CRecordingSession() : CTestLayerHolder(800, 600) {}
 
     void OnPlayerDamaged(float amount) override { Note("player damaged", amount); }
     void OnPlayerHealed(float amount) override { Note("player healed", amount); }

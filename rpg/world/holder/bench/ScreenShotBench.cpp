@@ -6,6 +6,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@ void BM_TakeScreenShot(benchmark::State& state)
         state.SkipWithError("the map could not be written");
         return;
     }
-    const auto session = std::make_unique<CLayerHolder>(800, 600);
+    const auto session = std::make_unique<CTestLayerHolder>(800, 600);
     CLayer* map = session->LoadMap("Shot", 0);
     if (!map) {
         state.SkipWithError("the map could not be read");

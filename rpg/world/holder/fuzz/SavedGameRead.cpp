@@ -6,6 +6,7 @@
 // Inputs up to 64 KiB: the session's section of a saved game, as the size check below.
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include "platform/win32/system/Process.h"
@@ -32,7 +33,7 @@ void StartGame()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
-    g_pSession = new CLayerHolder(800, 600);
+    g_pSession = new CTestLayerHolder(800, 600);
     StartGame();
     return 0;
 }

@@ -26,7 +26,7 @@ TEST_F(KivMapChangeClientsTest, ClientsAreToldToLoadOnlyWhenTheHostHasAPartyToMo
     auto& net = static_cast<CScriptedNetSession&>(*game.GetNetSession());
     net.StartHosting();
     const std::uint32_t client = net.AddRemotePlayer();
-    CGameConnection* record = game.GetNetSessionCallbacks().GetConnection(client);
+    CGameConnection* record = game.GetSessionCallbacks().GetConnection(client);
     ASSERT_NE(record, nullptr);
     const CKivLayerHolder::SMapChangeRequest toHall{SFloatPair{}, CStr("Hall"), CStr(""), false, 1};
 

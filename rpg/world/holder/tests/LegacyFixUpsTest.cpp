@@ -10,6 +10,7 @@
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/entities/LandscapeAI.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
@@ -20,9 +21,9 @@
 
 namespace {
 
-class CReportingSession : public CLayerHolder {
+class CReportingSession : public CTestLayerHolder {
 public:
-    CReportingSession() : CLayerHolder(800, 600) {}
+    CReportingSession() : CTestLayerHolder(800, 600) {}
     void ReportInfo(const char* text) override { m_Reports.emplace_back(text); }
     std::vector<std::string> m_Reports;
 };

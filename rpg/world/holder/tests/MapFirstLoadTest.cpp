@@ -2,6 +2,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
@@ -35,9 +36,9 @@ IMPLEMENT_CLASS_INFO(CFirstLoadTestAction, CAction, 1.0f)
 void CFirstLoadTestAction::RegisterProperties(CClassInfo&) {}
 
 // A session whose maps load their automap pictures into a 200 x 200 area.
-class CAutoMapSession : public CLayerHolder {
+class CAutoMapSession : public CTestLayerHolder {
 public:
-    CAutoMapSession() : CLayerHolder(800, 600) {}
+    CAutoMapSession() : CTestLayerHolder(800, 600) {}
     bool  UsesAutoMap() const override { return true; }
     void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override { width = height = 200; }
     float GetAutoMapScale() const override { return 4.0f; }
@@ -52,9 +53,9 @@ std::string BoxPart(const char* name, int x, bool markedForDeletion)
 }
 
 // A session that keeps what it reports.
-class CReportingSession : public CLayerHolder {
+class CReportingSession : public CTestLayerHolder {
 public:
-    CReportingSession() : CLayerHolder(800, 600) {}
+    CReportingSession() : CTestLayerHolder(800, 600) {}
     void ReportInfo(const char* text) override { m_Reports.emplace_back(text); }
     std::vector<std::string> m_Reports;
 };

@@ -3,6 +3,7 @@
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -300,9 +301,9 @@ TEST_F(SessionTest, TheCharacterListDropsDeletedCharactersOnly)
 namespace {
 
 // A session whose automap area is 200 x 200 pixels at 4 map pixels per automap pixel.
-class CAutoMapSession : public CLayerHolder {
+class CAutoMapSession : public CTestLayerHolder {
 public:
-    CAutoMapSession() : CLayerHolder(800, 600) {}
+    CAutoMapSession() : CTestLayerHolder(800, 600) {}
     void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override { width = height = 200; }
     float GetAutoMapScale() const override { return 4.0f; }
 };

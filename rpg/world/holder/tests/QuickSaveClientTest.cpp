@@ -23,7 +23,7 @@ TEST_F(QuickSaveClientTest, AClientAsksTheServerToSaveAndToLoad)
     CMapChangeSession game;
     static_cast<CScriptedNetSession&>(*game.GetNetSession()).StartJoined();
     ASSERT_TRUE(CLayerHolder::IsNetworkClient());
-    const CMessageBlock* toServer = game.GetNetSessionCallbacks().GetToServerBlock();
+    const CMessageBlock* toServer = game.GetSessionCallbacks().GetToServerBlock();
     ASSERT_NE(toServer, nullptr);
     const auto sent = [toServer] {
         return std::string(reinterpret_cast<const char*>(toServer->GetData()), toServer->GetSize());

@@ -7,6 +7,7 @@
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -20,9 +21,9 @@
 namespace {
 
 // A session that records the characters it takes off maps and puts back.
-class RecordingSession : public CLayerHolder {
+class RecordingSession : public CTestLayerHolder {
 public:
-    RecordingSession() : CLayerHolder(800, 600) {}
+    RecordingSession() : CTestLayerHolder(800, 600) {}
 
     void RemovePartFromLayer(CLayerPart* part, CLayer* map) override
     {

@@ -9,6 +9,7 @@
 #include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/holder/SessionRecord.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
@@ -169,7 +170,7 @@ TEST_F(SavedGameTest, ACutSceneFoundPointsAndActionsWaitingForOtherMapsComeBackI
         const std::string saved = Save(binary);
         m_session->DeleteAllLayers();
         m_session.reset();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         EXPECT_FALSE(CNonInteractiveSequence::IsPlaying());
         ASSERT_TRUE(Read(saved, binary)) << binary;
         EXPECT_TRUE(CNonInteractiveSequence::IsPlaying());
@@ -184,7 +185,7 @@ TEST_F(SavedGameTest, ACutSceneFoundPointsAndActionsWaitingForOtherMapsComeBackI
         m_session->DeleteAllLayers();
         m_session->GetOtherMapList().RemoveAll();
         m_session.reset();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
     }
     DataFolderTest::TearDown();
     GetMapFileList().Fill();

@@ -8,6 +8,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
@@ -29,7 +30,7 @@ protected:
         BuildMathTables();  // the fast square root's table, as the program's start-up builds it
         Put("Data/Sounds/Loop.wav", ConstantWave(kLoopValue, 500));
         ASSERT_EQ(GetSoundList().Scan("Sounds", "Sounds/", ".wav", ".ogg"), 1);
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_map = NewMap();
         m_session->SetPlayerLayer(m_map, 0);
         m_fire = new CTestBoxPart;

@@ -8,6 +8,7 @@
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PlasmaTileMap.h"
@@ -88,7 +89,7 @@ public:
     CTestCommandReader() : CBlockReader("CSessionNetworkTest::Server_Command", 1) {}
     void Read(CMessageBlock&) override
     {
-        g_CommandSenders.push_back(CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentSender());
+        g_CommandSenders.push_back(CLayerHolder::GetSession()->GetSessionCallbacks().GetCurrentSender());
     }
 } g_Command;
 
@@ -105,9 +106,9 @@ public:
 };
 
 // A session whose frame updates to remote players are counted and whose controls record.
-class CTestSession : public CLayerHolder {
+class CTestSession : public CTestLayerHolder {
 public:
-    CTestSession() : CLayerHolder(800, 600) {}
+    CTestSession() : CTestLayerHolder(800, 600) {}
     void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player) override
     {
         CLayerHolder::WriteFrameUpdate(map, view, player);

@@ -15,6 +15,7 @@
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,9 @@ constexpr float kStep = 1.0f / 30.0f;
 
 // A session that spawns one character per party member at the map's team spawn points (or at
 // the spawn name it is given) and keeps what it was told.
-class CSpawningSession : public CLayerHolder {
+class CSpawningSession : public CTestLayerHolder {
 public:
-    CSpawningSession() : CLayerHolder(800, 600) {}
+    CSpawningSession() : CTestLayerHolder(800, 600) {}
 
     void CreatePlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
     {

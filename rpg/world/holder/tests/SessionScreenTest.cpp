@@ -10,6 +10,7 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(SessionScreenTest, DrawPresentsTheBackBufferItMadeForTheScreenMode)
 {
     std::int32_t width = 0, height = 0;
     ASSERT_TRUE(SetMode(640, 480, 16, &width, &height));
-    CLayerHolder session(800, 600);
+    CTestLayerHolder session(800, 600);
     session.OnScreenModeChanged();
     CDirtyRectFrame* back = session.GetDirtyRectFrame();
     ASSERT_EQ(back->GetWidth(), std::uint32_t(width));
@@ -85,7 +86,7 @@ TEST_F(SessionScreenTest, DrawPresentsTheBackBufferItMadeForTheScreenMode)
 TEST_F(SessionScreenTest, TheWindowTreeKeepsDrawingIntoTheBackBufferAfterAModeChange)
 {
     ASSERT_TRUE(SetMode(640, 480, 16));
-    CLayerHolder session(800, 600);
+    CTestLayerHolder session(800, 600);
     session.OnScreenModeChanged();
     CDirtyRectFrame* back = session.GetDirtyRectFrame();
     session.InitWindows(back, nullptr, nullptr, nullptr, nullptr);
@@ -113,7 +114,7 @@ TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesB
 {
     ASSERT_TRUE(SetMode(640, 480, 16));
     MakeLoadingPicture(640, 480);
-    CLayerHolder session(640, 480);
+    CTestLayerHolder session(640, 480);
     session.OnScreenModeChanged();
 
     const std::uint32_t drawsBefore = session.GetDrawCount();
@@ -156,7 +157,7 @@ TEST_F(SessionScreenTest, ATrimmedRunLengthLoadingPictureGoesUpAtItsOffsets)
         WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);
         GetFrameList().Refresh();
     }
-    CLayerHolder session(640, 480);
+    CTestLayerHolder session(640, 480);
     session.OnScreenModeChanged();
     ASSERT_NE(grey, 0u);
     session.BeginLoadingScreen("Start", true);
@@ -171,7 +172,7 @@ TEST_F(SessionScreenTest, ATrimmedRunLengthLoadingPictureGoesUpAtItsOffsets)
 TEST_F(SessionScreenTest, ADrawWhilePresentationIsSuppressedKeepsItsChangesForTheNextFrame)
 {
     ASSERT_TRUE(SetMode(640, 480, 16));
-    CLayerHolder session(640, 480);
+    CTestLayerHolder session(640, 480);
     session.OnScreenModeChanged();
     session.SetActive(true);
     ASSERT_TRUE(session.Draw());

@@ -8,6 +8,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
 
@@ -41,7 +42,7 @@ protected:
     // The session (reading its settings now) and a 512 x 512 map shown on a 320 x 256 screen.
     void Start()
     {
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_screen.Create(320, 256, 16);
         m_map = std::make_unique<CLayer>(&m_screen);
         ASSERT_TRUE(m_map->SetSize(512, 512));

@@ -27,6 +27,7 @@
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
@@ -192,9 +193,9 @@ namespace {
 
 // A session that notes the controls it is given to set up, and whether the window tree was
 // there by then.
-class CControlsSession : public CLayerHolder {
+class CControlsSession : public CTestLayerHolder {
 public:
-    CControlsSession() : CLayerHolder(800, 600) {}
+    CControlsSession() : CTestLayerHolder(800, 600) {}
     void SetUpControls(CPlayerControls* controls) override
     {
         m_SetUp.push_back(controls);
@@ -253,7 +254,7 @@ TEST_F(StartupTest, PreloadSwitchesLoadTexturesAndModelsDuringStartUp)
         GetAnimatedTextureList().UnloadAll();
         GetModelList().UnloadAll();
         m_session.reset();  // start-up runs once in a session's life
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         m_session->LoadResources(nullptr);
         EXPECT_EQ(GetGroundTextureList().IsItemLoaded(0), c.textures != 0);
         EXPECT_EQ(GetAnimatedTextureList().IsItemLoaded(0), c.textures != 0);

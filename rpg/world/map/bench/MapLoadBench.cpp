@@ -15,6 +15,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>
@@ -116,7 +117,7 @@ BENCHMARK(BM_UpdateFourViewsAgainstAFrame)->Unit(benchmark::kMicrosecond);
 void BM_FixUpsAgainstLoad(benchmark::State& state)
 {
     MakeMapFile();
-    CLayerHolder session(800, 600);
+    CTestLayerHolder session(800, 600);
     CLayer fixed, loaded;
     LoadInto(fixed);
     ReportSpeedRatio(state, "load_over_fixups", [&] { session.FixLegacyData(&fixed); }, [&] { LoadInto(loaded); });

@@ -3,6 +3,7 @@
 // nothing), then updates and writes the map. Fatal reports of bad data end the run of one
 // input, never the fuzzer.
 // Inputs up to 64 KiB: a map file, as the size check below.
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include "rpg/world/holder/LayerHolder.h"
@@ -18,7 +19,7 @@ CLayerHolder* g_pSession = nullptr;  // for the program's life
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
-    g_pSession = new CLayerHolder(800, 600);
+    g_pSession = new CTestLayerHolder(800, 600);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/ElevationRamp.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
@@ -266,7 +267,7 @@ protected:
             Put(std::string("Data/Cache/Textures/") + kTextureNames[i] + ".frm16", stream.GetText());
         }
         Put("Data/Levels/Ground.kiv", GroundMapFile(640, 480));
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         SetUpTextureLists();
         m_map = m_session->LoadMap("Ground", 0);
         ASSERT_NE(m_map, nullptr);

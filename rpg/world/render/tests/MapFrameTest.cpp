@@ -20,6 +20,7 @@
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
 
@@ -56,7 +57,7 @@ protected:
         BuildBlitScaleTables();
         AuthorModels();
         GetModelList().SetFolder("Models", "Models", 0);
-        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session = std::make_unique<CTestLayerHolder>(800, 600);
         {
             CLayer empty(m_session->GetBackBuffer());
             empty.SetSize(1024, 1024);

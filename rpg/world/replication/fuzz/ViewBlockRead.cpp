@@ -8,6 +8,7 @@
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/replication/EntityBlockFields.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
     SetGameNetworkState(true, false);
-    g_pSession = new CLayerHolder(800, 600);
+    g_pSession = new CTestLayerHolder(800, 600);
     return 0;
 }
 

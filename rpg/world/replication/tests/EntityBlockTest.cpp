@@ -10,6 +10,7 @@
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
@@ -230,7 +231,7 @@ TEST_F(EntityBlocks, AnEntityNestsOnlyRenderEffectBlocks)
 TEST_F(EntityBlocks, ABlockReplacingAOneFrameSequenceRedrawsItsPlaceOnTheClientsMap)
 {
     AddModel("Runner", {{"Run", 8, 1}, {"Walk", 64, 8}});
-    CLayerHolder game(800, 600);
+    CTestLayerHolder game(800, 600);
     auto* map = new CLayer(game.GetBackBuffer());  // the game's from here on
     map->SetSize(1024, 1024);
     game.SetPlayerLayer(map, 0);

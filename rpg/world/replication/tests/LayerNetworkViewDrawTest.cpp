@@ -6,6 +6,7 @@
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
@@ -101,7 +102,7 @@ TEST_F(NetworkViewDrawing, AClientDrawsTheServersViewAsTheServerDrawsItself)
     ASSERT_EQ(serverScreen.GetPixel(120 - kView.left, 210 - kView.top), kCrate);
     ASSERT_EQ(serverScreen.GetPixel(320 - kView.left, 172 - kView.top), kCrate);
 
-    CLayerHolder session(800, 600);
+    CTestLayerHolder session(800, 600);
     CLayer* client = MakeMap(clientScreen);
     session.SetPlayerLayer(client, 0);
     Place<CEntityBase>(*client, "Crate", 120.0f, 220.0f, kClientSideData);  // from its own map file

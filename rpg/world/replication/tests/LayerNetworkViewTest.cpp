@@ -5,6 +5,7 @@
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityAnimatedLine.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/replication/LayerNetworkViewQueues.h"
@@ -140,7 +141,7 @@ protected:
             map->SetSize(1024, 1024);
             session.SetPlayerLayer(map, 0);
         }
-        CLayerHolder session{800, 600};
+        CTestLayerHolder session{800, 600};
         CLayer*      map = new CLayer;  // the session's
     };
 
