@@ -61,8 +61,8 @@ CKivLayerHolder::CKivLayerHolder(std::uint32_t screenWidth, std::uint32_t screen
 CKivLayerHolder::~CKivLayerHolder()
 {
     if (CVoiceOverPlayer* voice = GetVoiceOverPlayer()) voice->StopCurrent();
-    // The network session reports to the callbacks until it ends.
-    DeleteNetSession();
+    // The players, their maps and the network session reach the callbacks until they go.
+    DeletePlayersAndMaps();
 }
 
 bool CKivLayerHolder::IsNetworkGame() const

@@ -215,7 +215,8 @@ protected:
     void DiscardPlayerCharacter(CLayerPart* character);
 
     // The session callbacks pointer: null until the game object's GetSessionCallbacks makes the
-    // callbacks of its kind; deleted with this object, after the network session.
+    // callbacks of its kind; deleted with this object, after the players, the maps and the
+    // network session.
     mutable std::unique_ptr<CGameSessionCallbacks> m_pSessionCallbacks;
 
 private:

@@ -177,7 +177,7 @@ public:
 
 private:
     benchmark::State& m_state;
-    CLayerHolder      m_game{800, 600};
+    CTestLayerHolder  m_game{800, 600};
     bool              m_bHosting = false;
     CFrameTimer       m_timer;
 };

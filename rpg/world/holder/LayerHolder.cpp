@@ -137,7 +137,16 @@ CFrame* CLayerHolder::GetBackBuffer() const { return m_pBackBuffer; }
 
 CLayerHolder::~CLayerHolder()
 {
+    DeletePlayersAndMaps();
+    delete m_pMenuBackground;
+    delete m_pBackBuffer;
+    g_pSession = nullptr;
+}
+
+void CLayerHolder::DeletePlayersAndMaps()
+{
     delete m_pRules;
+    m_pRules = nullptr;
     // Player characters leave their maps before they are deleted, the maps after them.
     for (CLayer* map : m_Record.m_Maps)
         if (map) DetachPlayerCharacters(map, m_DetachedCharacters);
@@ -147,11 +156,10 @@ CLayerHolder::~CLayerHolder()
         if (character && !character->GetMap()) delete character;
     }
     delete m_pTrafficGraph;
+    m_pTrafficGraph = nullptr;
     DeleteAllLayers();
-    delete m_pMenuBackground;
-    delete m_pBackBuffer;
-    g_pSession = nullptr;
     delete m_pNetSession;
+    m_pNetSession = nullptr;
 }
 
 CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const { return GetPlayerConnection(player); }

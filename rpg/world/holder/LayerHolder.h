@@ -160,7 +160,7 @@ public:
     void                           OpenNetSession();
     virtual CNetSession*           GetNetSession() const { return m_pNetSession; }
     // The program's one callbacks object of the network session, made by the game object on
-    // first use; it outlives the network session (DeleteNetSession).
+    // first use; it outlives the players, the maps and the network session (DeletePlayersAndMaps).
     virtual CGameSessionCallbacks& GetSessionCallbacks() const = 0;
     bool                           IsStateReceived() const { return m_bStateReceived; }
     float                          GetTimeSinceState() const { return m_fTimeSinceState; }
@@ -388,9 +388,10 @@ public:
     static constexpr float kIdleSecondsAfterMapLoad = 300.0f;
 
 protected:
-    // Deletes the network session, which reports to the callbacks until it ends: the game object
-    // that owns the callbacks calls it before they go.
-    void    DeleteNetSession();
+    // Deletes the rules, the players' characters, the maps and the network session, which reach
+    // the players and so the callbacks: the game object that owns the callbacks calls it before
+    // they go, and the destructor then finds none of them left.
+    void    DeletePlayersAndMaps();
     // The listed map of the name (without extension, any case); null when none is.
     CLayer* FindListedMap(const char* name) const;
     // One map's update step; the current map's active area is around the players' views.

@@ -40,12 +40,6 @@ void CLayerHolder::OpenNetSession()
     m_pNetSession->ResetPlayers();
 }
 
-void CLayerHolder::DeleteNetSession()
-{
-    delete m_pNetSession;
-    m_pNetSession = nullptr;
-}
-
 bool CLayerHolder::IsServer() const
 {
     // A client whose connection ended (or never came about) is on its own again.

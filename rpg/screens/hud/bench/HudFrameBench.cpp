@@ -22,7 +22,7 @@
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +131,7 @@ struct Hud {
         GetToolkitState().defaultFont = nullptr;
     }
 
-    CLayerHolder              session{kScreenWidth, kScreenHeight};  // the back buffer of the lower rows
+    CTestLayerHolder          session{kScreenWidth, kScreenHeight};  // the back buffer of the lower rows
     std::unique_ptr<CFont>    font;
     std::unique_ptr<CJWindow> root;
     CQurnStatBar*             statBar = nullptr;    // a child of the root

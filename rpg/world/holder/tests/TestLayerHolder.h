@@ -6,7 +6,8 @@
 // on first use (as the game object makes them), and a network session opened at once with the
 // local player alone.
 //
-// Contract: owns its callbacks, which outlive its network session. Main thread only.
+// Contract: owns its callbacks, which outlive its players, maps and network session. Main thread
+// only.
 
 #include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -20,7 +21,7 @@ public:
     {
         OpenNetSession();
     }
-    ~CTestLayerHolder() override { DeleteNetSession(); }
+    ~CTestLayerHolder() override { DeletePlayersAndMaps(); }
 
     CGameSessionCallbacks& GetSessionCallbacks() const override
     {
