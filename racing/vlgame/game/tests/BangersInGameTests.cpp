@@ -286,15 +286,18 @@ TEST_F(BangersInGame, AHingedGateSwingsOnAJointOfTheLevelWhereItStandsAndAResetG
     EXPECT_LT(std::max(most, -least), 1.2f + 0.2f) << "far past its limit";
     EXPECT_LT(most * least, 0.0f) << "the pull swings it back through where it stood";
 
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(gate.HingeIndex(), -1);
+    EXPECT_EQ(level.HingesInUse(), 0) << "the reset gave the joint back";
+    EXPECT_EQ(gate.levelIndex, home);
+    EXPECT_EQ(level.GetState(home), phLevel::STATE_STATIC);
+
     // No joint free: a hinged prop does not break.
     int taken[vlLevelSimple::kHinges];
     for (int& joint : taken)
         joint = level.TakeHinge();
-    EXPECT_GE(taken[vlLevelSimple::kHinges - 2], 0);
-    EXPECT_EQ(taken[vlLevelSimple::kHinges - 1], -1);
-    vlPhysWorld::ResetRace();
-    EXPECT_EQ(gate.HingeIndex(), -1);
-    EXPECT_EQ(level.HingesInUse(), vlLevelSimple::kHinges - 1) << "the reset gave the gate's joint back";
+    EXPECT_GE(taken[vlLevelSimple::kHinges - 1], 0);
+    EXPECT_EQ(level.TakeHinge(), -1);
     EXPECT_FALSE(vlPhysWorld::simulator->ShouldBreak(&gate, nullptr, 1e9f));
     EXPECT_EQ(level.GetState(gate.levelIndex), phLevel::STATE_STATIC);
     for (const int joint : taken)
