@@ -11,7 +11,10 @@
 #include "racing/vlgame/world/BangerArchetype.h"
 #include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/SpawnRule.h"
+#include "racing/vlgame/world/SprayLighting.h"
 #include "racing/vlgame/world/TrafficLightProps.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlrace/ForceField.h"
@@ -80,7 +83,8 @@ std::int32_t ToTicks(float seconds)
 }
 
 // The particles a spray of `amount` gives: truncated and held to the buffer's size; a spray of 3
-// or more is shared among the views (and a network game's peer), at least 1 each.
+// or more is shared among the views (and a network game's peer, and two more while the city's
+// glow effect is on), at least 1 each.
 int SprayCount(float amount)
 {
     if (!(amount >= 1.0f))
@@ -89,7 +93,8 @@ int SprayCount(float amount)
                                                                          : vlBangerParticles::kCapacity;
     if (count >= 3) {
         const vlRaceConfig& race = VLCONFIG.mRaceConfig;
-        const int share = std::max(race.mNumViews, 1) + (race.mNetworkRace ? 1 : 0);
+        const vlCityLevel*  city = vlCityLevel::GetInstance();
+        const int share = std::max(race.mNumViews, 1) + (race.mNetworkRace ? 1 : 0) + (city && city->GlowOn() ? 2 : 0);
         count = std::max(count / share, 1);
     }
     return count;
@@ -107,8 +112,8 @@ sndVolumeGroup* ImpactsGroup()
     return audio ? audio->GetGroup(vlAudioManager::kImpactsGroup) : nullptr;
 }
 
-// Sprays the particles `amount` gives at the point, oriented by the frame, with the type's
-// particle sound when it is not playing.
+// Sprays the particles `amount` gives at the point, oriented by the frame and lit by the city's
+// lights there, with the type's particle sound when it is not playing.
 void SprayAt(const vlBangerType& type, vlSpawnRule& rule, float amount, const Matrix34& frame, const Vector3& at)
 {
     swPtxBuffer* buffer = vlBangerParticles::Get();
@@ -117,6 +122,7 @@ void SprayAt(const vlBangerType& type, vlSpawnRule& rule, float amount, const Ma
         return;
     if (vlSoundFx3D* sound = type.SparkSound(); sound && !sound->IsPlaying())
         sound->Play(at, ImpactsGroup());
+    const vlLitSpray lit(rule, at);
     buffer->EmitOriented(at, count, frame, &rule);
 }
 
@@ -219,6 +225,7 @@ vlBanger::~vlBanger()
             m_level->DeleteObject(levelIndex);
         m_level->DeleteObject(m_home);
     }
+    ReturnHinge();
     SetArchetype(nullptr);
 }
 
@@ -246,6 +253,10 @@ bool vlBanger::Init(const vlBangerType& type, phLevel* level)
             const vlBangerType::PlainPart& part = type.GetPlainPart(i);
             m_parts[i].SetUp(*this, part.name.c_str(), part.offset, part.model);
         }
+    } else {
+        m_animation = std::make_unique<vlBangerAnimation>(OwnMatrix());
+        SetAnimation(0);
+        m_animation->GetMatrix(OwnMatrix());
     }
     glass = type.GetGlass();
     if (vlGlassManager* panes = vlGlassManager::GetInstance(); panes && glass)
@@ -282,7 +293,7 @@ float vlBanger::TimeSinceBreak() const
     return static_cast<float>(std::max(since, 0.0));
 }
 
-bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
+bool vlBanger::Break(phImpactList& list, phLevel* level, int& code)
 {
     const bool keepsPlace = glass || (m_type && m_type->GetConstraint().present);
     if (!keepsPlace && vlNearestViewSquared(GetPosition()) > kDropDistance * kDropDistance) {
@@ -326,13 +337,47 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
         BreakIntoParts();
         return true;
     }
-    if (m_type && (m_type->IsAnimated() || m_type->GetConstraint().present))
-        return false;   // a hinge needs the level's joint pool, which it has not
+    if (m_type && m_type->GetConstraint().present) {
+        if (!SwingOnHinge(level))
+            return false;
+        code = kOutcomeHinge;
+        return true;
+    }
+    if (m_type && m_type->IsAnimated())
+        return false;
     flags |= kBorrowsPoolSet;
     const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
     code = banger && banger->disappearsAfterBreak == 1 ? kOutcomeVanish : kOutcomeFreeBody;
     m_drawable.SetActive(code != kOutcomeVanish);
     return true;
+}
+
+bool vlBanger::SwingOnHinge(phLevel* level)
+{
+    auto* simple = dynamic_cast<vlLevelSimple*>(level);
+    const int joint = simple ? simple->TakeHinge() : -1;
+    if (joint < 0)
+        return false;
+    vlPropHinge& hinge = simple->Hinge(joint);
+    const vlBangerType::Constraint& c = m_type->GetConstraint();
+    if (!hinge.Attach(*this, GetResetMatrix(), c.rotationAxis, c.rotationLimit, c.rotationRestore) ||
+        simple->AddActiveObject(&hinge.Collider(), false) == kNoIndex) {
+        simple->ReturnHinge(joint);
+        return false;
+    }
+    m_hinge = joint;
+    phBreakPieces::listedColliders[0] = &hinge.Collider();
+    phBreakPieces::listedCount = 1;
+    return true;
+}
+
+void vlBanger::ReturnHinge()
+{
+    if (m_hinge < 0)
+        return;
+    if (auto* simple = dynamic_cast<vlLevelSimple*>(m_level))
+        simple->ReturnHinge(m_hinge);
+    m_hinge = -1;
 }
 
 bool vlBanger::FilterImpact(phImpactList& list, phInst* other)
@@ -429,12 +474,30 @@ void vlBanger::Update(bool nearPlayer)
 {
     if (nearPlayer && m_type)
         SprayNear();
-    if (state != kBroken)
+    if (state == kBroken) {
+        const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
+        const int after = banger ? banger->disappearsAfterBreak : 0;
+        if (after > 0 && (after > 1 || partCount == 0) && TimeSinceBreak() >= static_cast<float>(after))
+            Deactivate(false);
+    }
+    if (m_animation && m_animation->IsPlaying() && state != kGone) {
+        m_animation->Advance(datFrameTimer::Seconds());
+        m_animation->GetMatrix(OwnMatrix());
+        if (m_level && levelIndex != kNoIndex)
+            m_level->UpdateObjectLocation(levelIndex);
+    }
+    if (auto* simple = dynamic_cast<vlLevelSimple*>(m_level); simple && m_hinge >= 0)
+        simple->Hinge(m_hinge).Restore(datFrameTimer::Seconds());
+}
+
+void vlBanger::SetAnimation(int index)
+{
+    if (!m_animation)
         return;
-    const vlBangerArchetype* banger = AsBangerArchetype(GetArchetype());
-    const int after = banger ? banger->disappearsAfterBreak : 0;
-    if (after > 0 && (after > 1 || partCount == 0) && TimeSinceBreak() >= static_cast<float>(after))
-        Deactivate(false);
+    if (index == 0 && m_type)
+        m_animation->Play(m_type->GetAnimation(), m_type->defaultAnimSpeed, 0.0f);
+    else
+        m_animation->Stop();
 }
 
 void vlBanger::Deactivate(bool removeFromLevel)
@@ -452,6 +515,7 @@ void vlBanger::Deactivate(bool removeFromLevel)
             if (m_parts[i].levelIndex != kNoIndex)
                 m_level->DeleteObject(m_parts[i].levelIndex);
     }
+    ReturnHinge();
     m_drawable.SetActive(false);
     for (int i = 0; i < partCount; ++i)
         m_parts[i].drawable.SetActive(false);
@@ -468,6 +532,10 @@ Matrix34 vlBanger::GetResetMatrix() const
 void vlBanger::Reset()
 {
     OwnMatrix() = GetResetMatrix();
+    if (m_animation) {
+        SetAnimation(0);
+        m_animation->GetMatrix(OwnMatrix());
+    }
     if (m_level && m_home != kNoIndex && m_level->GetState(m_home) == phLevel::STATE_STATIC) {
         // A loose prop's moving copy (if it still has one) goes and the static comes back.
         const bool moved = levelIndex != kNoIndex && levelIndex != m_home &&
@@ -477,6 +545,7 @@ void vlBanger::Reset()
         staticIndex = m_home;
         m_level->UpdateObjectLocation(m_home);
     }
+    ReturnHinge();
     for (int i = 0; i < partCount; ++i) {
         vlBangerPart& part = m_parts[i];
         if (m_level && part.levelIndex != kNoIndex)

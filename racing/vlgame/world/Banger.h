@@ -8,7 +8,9 @@
 //     at the prop's matrix moved by its offset;
 //   - a type without parts becomes a free body on a set of the prop collider pool, or vanishes
 //     when its banger archetype says it disappears after its break (1);
-//   - a hinged or animated type does not break here (the level has no joint pool yet);
+//   - a hinged type swings on a joint of the level's pool (vlPropHinge) where it stands, about
+//     its rotation axis within its limit, pulled back toward its placement while a player is
+//     near; with no joint free it does not break (nor does an animated type);
 //   - a glass type's pane shatters (from the hit with 0.6 of the hitter's velocity, radius 1.5;
 //     pushed away from a force field, radius 5; in place without a hit, radius 0.5);
 //   - the type's break sound plays at the prop; a type that explodes starts a small explosion
@@ -18,12 +20,15 @@
 // time has passed; Reset puts it back whole at its placement, kept to 0.01 m and about
 // 2 pi / 2048 (`vlBangerResetPose`). The prop draws its type's model while it stands or moves
 // loose; once it falls apart its parts draw theirs instead, and once gone nothing is drawn.
-// Its emitters and sparks spray into the props' shared particle buffer (vlBangerParticles):
-// every emitter and the sparks at the break, and while a player is near, those always on or
-// those that spray after the break (for their time limit, when they have one). Animations are
-// not made here.
+// Its emitters and sparks spray into the props' shared particle buffer (vlBangerParticles),
+// lit by the city's lights there (SprayLighting.h): every emitter and the sparks at the break,
+// and while a player is near, those always on or those that spray after the break (for their
+// time limit, when they have one). A prop of an animated type plays its type's clip from its
+// placement (vlBangerAnimation) while a player is near, from the start again at each reset; a
+// hit does not break it (nor does it fall apart: its parts are not made).
 // Main thread only.
 
+#include "racing/vlgame/world/BangerAnimation.h"
 #include "racing/vlgame/world/BangerResetPose.h"
 #include "racing/vlgame/world/PropDrawable.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -79,7 +84,7 @@ public:
     static constexpr float kDropDistance = 150.0f;   // beyond it a broken prop vanishes at once
     static constexpr int   kTicksPerSecond = 30;
     // The level's break outcomes a banger gives.
-    enum Outcome : int { kOutcomeFreeBody = 1, kOutcomeParts = 3, kOutcomeVanish = 6 };
+    enum Outcome : int { kOutcomeFreeBody = 1, kOutcomeParts = 3, kOutcomeHinge = 4, kOutcomeVanish = 6 };
     enum State : std::uint8_t { kIntact = 0, kBroken = 1, kGone = 2 };
     // Instance flags: the prop moves on a borrowed pool set once loose; a part that broke off.
     static constexpr std::uint16_t kBorrowsPoolSet = 8, kLoosePart = 0x10;
@@ -116,8 +121,12 @@ public:
     // Whole again at its reset pose, back in the level as a static, its parts gone.
     void Reset();
     // Once a frame while near a player: a broken prop vanishes once its disappearance time has
-    // passed.
+    // passed; a swinging one is pulled back toward its placement (vlPropHinge::Restore).
     void Update(bool nearPlayer);
+    // -1 stops the prop's animation where it is, 0 plays its type's clip from the start at the
+    // type's speed; 1 to 4 (a race banger's own clips, which none loads yet) stop it. A prop
+    // without an animation ignores it.
+    void SetAnimation(int index);
     // Gone: out of the level (removeFromLevel), or left parked there; its parts leave.
     void Deactivate(bool removeFromLevel);
     // The placement the prop returns to, as its compact pose keeps it.
@@ -161,6 +170,10 @@ public:
     int                 PartCount() const { return partCount; }
     vlBangerPart&       Part(int i) { return m_parts[i]; }
     const vlPropDrawable& Drawable() const { return m_drawable; }
+    // The prop's animation; null for a type without one.
+    const vlBangerAnimation* Animation() const { return m_animation.get(); }
+    // The index of the level's joint the prop swings on; -1 when it has none.
+    int HingeIndex() const { return m_hinge; }
 
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
     vlBangerResetPose    resetPose;
@@ -172,6 +185,11 @@ private:
     // The frequency ratio of a sound whose impulse passes the floor: 1.5 - 0.5 x strength.
     static float ImpulseToPitch(float size, float floor, float scale);
     void  BreakIntoParts();
+    // Takes a joint of the level's pool and swings on it from the placement; false (no break)
+    // when none is free or the joint cannot join the level.
+    bool  SwingOnHinge(phLevel* level);
+    // Gives the joint back to the level's pool, out of the level.
+    void  ReturnHinge();
     // The emitters and sparks that spray each frame while a player is near.
     void  SprayNear();
     void  ShatterPane(phImpactList& list, phInst* hitter);
@@ -179,7 +197,9 @@ private:
     const vlBangerType*             m_type = nullptr;   // borrowed: the manager's
     phLevel*                        m_level = nullptr;  // borrowed: the city's, while the prop is placed
     std::uint16_t                   m_home = kNoIndex;  // the level index of the prop as a static
+    int                             m_hinge = -1;       // the level's joint while the prop swings
     std::unique_ptr<vlBangerPart[]> m_parts;
+    std::unique_ptr<vlBangerAnimation> m_animation;   // an animated type's
     vlPropDrawable                  m_drawable{OwnMatrix()};   // the type's model
 };
 

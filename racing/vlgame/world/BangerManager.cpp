@@ -222,6 +222,7 @@ bool vlBangerManager::AddRaceBanger(int index, const Matrix34& matrix, const cha
     // Race bangers stand in the game's level even when the city's props are off.
     banger->Init(*type, m_level ? m_level : vlPhysWorld::level);
     banger->Reset();
+    banger->SetAnimation(-1);
     return true;
 }
 
@@ -259,9 +260,12 @@ float vlBangerManager::ActivationDistance(int views)
 
 void vlBangerManager::ResetAll()
 {
-    for (auto banger = m_race.rbegin(); banger != m_race.rend(); ++banger)
-        if (*banger)
+    for (auto banger = m_race.rbegin(); banger != m_race.rend(); ++banger) {
+        if (*banger) {
             (*banger)->Reset();
+            (*banger)->SetAnimation(-1);
+        }
+    }
     for (int i = m_dynamicCount - 1; i >= 0; --i)
         if (m_dynamic[i].GetType())
             m_dynamic[i].Reset();

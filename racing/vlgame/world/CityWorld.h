@@ -14,10 +14,15 @@ class datAsciiTokenizer;
 class gfxModel;
 class vlCullList;
 
-// A city light: where it stands and its colour (red, green, blue, 0 to 1).
+// A city light: where it stands, its colour (red, green, blue, 0 to 1), how bright it is and how
+// far it reaches (metres; it lights nothing beyond).
 struct vlCityLight {
+    static constexpr float kDefaultRadius = 30.0f;
+
     Vector3 position;
     float   colour[3];
+    float   intensity = 1.0f;
+    float   radius = kDefaultRadius;
 };
 
 struct vlCityWorldFile {
@@ -102,6 +107,17 @@ public:
     // The light colour at `point`: the mean colour of the `count` nearest lights (at most 16);
     // white when the city has none.
     Vector3 GetLightColor(const Vector3& point, int count) const;
+    bool    HasLights() const { return m_lightCount > 0; }
+
+    // The city's light level, which scales what its lights give the sprays of breakable props;
+    // at the default a white light of intensity 1 fully lights a point at its centre.
+    static constexpr float kDefaultLightLevel = 1.0f / (1.4f * 0.02f);
+    float LightLevel() const { return m_lightLevel; }
+    void  SetLightLevel(float level) { m_lightLevel = level; }
+    // Whether the city's glow effect is on (off until something turns it on); sprays are
+    // thinner while it is.
+    bool GlowOn() const { return m_glow; }
+    void SetGlow(bool on) { m_glow = on; }
 
     // The city's cull lists, ordered by ascending sort key (a new list after the last of equal
     // key); borrowed: a list removes itself when destroyed.
@@ -124,5 +140,7 @@ private:
     int             m_dynamicLights = 0;
     vlCityLight     m_lights[kMaxLights];
     int             m_lightCount = 0;
+    float           m_lightLevel = kDefaultLightLevel;
+    bool            m_glow = false;
     vlCullList*     m_cullLists = nullptr;
 };

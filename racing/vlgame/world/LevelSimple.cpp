@@ -64,7 +64,43 @@ phCollider* vlLevelSimple::BreakStatic(std::uint16_t staticRecord)
         return nullptr;
     return collider;
 }
-vlLevelSimple::~vlLevelSimple() = default;
+vlLevelSimple::~vlLevelSimple()
+{
+    // The joints go before the level, which must not keep records of them.
+    for (int i = 0; i < kHinges; ++i)
+        ReturnHinge(i);
+}
+
+int vlLevelSimple::TakeHinge()
+{
+    for (int i = 0; i < kHinges; ++i) {
+        if (!m_hingeLent[i]) {
+            m_hingeLent[i] = true;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void vlLevelSimple::ReturnHinge(int index)
+{
+    if (index < 0 || index >= kHinges || !m_hingeLent[index])
+        return;
+    phCollider& collider = m_hinges[index].Collider();
+    if (collider.levelIndex != kNone)
+        DeleteObject(collider.levelIndex);
+    collider.levelIndex = kNone;
+    m_hinges[index].Detach();
+    m_hingeLent[index] = false;
+}
+
+int vlLevelSimple::HingesInUse() const
+{
+    int lent = 0;
+    for (const bool inUse : m_hingeLent)
+        lent += inUse ? 1 : 0;
+    return lent;
+}
 
 template <class Visit>
 void vlLevelSimple::WalkSurfaces(Visit visit)

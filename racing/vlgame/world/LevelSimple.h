@@ -9,10 +9,13 @@
 // material of any other bound unless its archetype is a fixed breakable prop's (type flag
 // 4096). At most 500 surfaces are saved: the walk stops there with an error, and the surfaces
 // past it stay dry so that the weather can always be undone. Props that break loose borrow
-// their moving bodies from the prop collider pool. Main thread only.
+// their moving bodies from the prop collider pool; hinged props swing on the joints of the
+// level's own pool (kHinges of them), each lent until its prop gives it back. Main thread only.
 
+#include "racing/vlgame/world/PropHinge.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
+#include <cstdint>
 #include <memory>
 
 class phMaterialBase;
@@ -26,6 +29,7 @@ class vlLevelSimple : public phLevelSimple {
 public:
     static constexpr int           kMaxSavedSurfaces = 500;
     static constexpr std::uint32_t kFixedPropFlag = 4096;
+    static constexpr int           kHinges = 8;
 
     vlLevelSimple();
     ~vlLevelSimple() override;
@@ -42,6 +46,14 @@ public:
 
     int SavedCount() const { return m_savedCount; }
 
+    // The index of a free joint of the pool, now lent; -1 when all are lent.
+    int  TakeHinge();
+    // The joint leaves the level when it is there and is free again; an index that is not lent
+    // changes nothing.
+    void ReturnHinge(int index);
+    vlPropHinge& Hinge(int index) { return m_hinges[index]; }
+    int          HingesInUse() const;
+
 private:
     // Calls visit(material, ordinal) on the surfaces of the walk while it answers true.
     template <class Visit>
@@ -49,4 +61,6 @@ private:
 
     std::unique_ptr<phSurface[]> m_saved;  // owned: made by SaveSurfaces, freed by RestoreSurfaces
     int                          m_savedCount = 0;
+    vlPropHinge                  m_hinges[kHinges];
+    bool                         m_hingeLent[kHinges] = {};
 };

@@ -3,7 +3,8 @@
 // a far break makes its prop vanish, a race reset stands them all again, and the far broken
 // props are put away 500 a frame; a prop that explodes starts its explosion, and an explosion's
 // force field breaks the props it reaches; each number of views updates the props within its
-// activation distance; a loose part larger than 0.8 m on every side is still tested against
+// activation distance; a hinged gate swings on a joint of the level where it stands and gives
+// it back at a reset; a loose part larger than 0.8 m on every side is still tested against
 // what stands while it sleeps; traffic lights and stop signs are recorded while they stand; in a
 // network game a prop takes what hits it out of the impact and breaks for itself. The
 // city draws each prop's model while it stands or moves, and each loose part's instead once its
@@ -33,6 +34,7 @@
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -243,6 +245,70 @@ TEST_F(BangersInGame, AFifthPropKnockedLooseWhileFourMoveTakesTheSetLentFirst)
     EXPECT_EQ(pool.UseCount(), 0);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(vlPhysWorld::level->GetState(Bangers().Dynamic(i).levelIndex), phLevel::STATE_STATIC) << i;
+    Manager().UnloadAll();
+}
+
+TEST_F(BangersInGame, AHingedGateSwingsOnAJointOfTheLevelWhereItStandsAndAResetGivesTheJointBack)
+{
+    // A gate 2 m wide hinged about its upright axis at its middle, and a lamp beside it.
+    Write("bound/gate.bnd", "version: 1.10\ntype: box\nsize: 2 1 0.2\n");
+    Write("tune/phys/gate.phys", "version: 100\ntype: BREAK\nmass: 20\n");
+    Write("city/testphysics/testphysics.prop",
+          "prop_count: 2 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 2\n"
+          "prop_template lamp { animation: 0 numparts: 0 }\n"
+          "prop_template gate { animation: 0 numparts: 0 constraint { rotationDOF: 1 rotationDir: 0 1 0"
+          " rotationLim: 1.2 rotationRestore: 4 } }\n" +
+              Prop("gate", 40, -20) + Prop("lamp", 60, -20));
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 2) << console;
+    vlBanger& gate = Bangers().Dynamic(0);
+    vlLevelSimple& level = *vlPhysWorld::level;
+    const std::uint16_t home = gate.levelIndex;
+    EXPECT_EQ(gate.GetBreakThreshold(), 0.0f) << "any hit swings a hinged prop";
+
+    // Driven into off its middle, the gate swings where it stands, within its limit.
+    DriveInto(40.9f, gate);
+    ASSERT_EQ(gate.state, vlBanger::kBroken);
+    ASSERT_GE(gate.HingeIndex(), 0);
+    EXPECT_EQ(level.HingesInUse(), 1);
+    EXPECT_EQ(vlPropColliderPool::Instance().UseCount(), 0) << "no pool body for a hinged prop";
+    EXPECT_EQ(gate.flags & vlBanger::kBorrowsPoolSet, 0);
+    EXPECT_EQ(level.GetState(gate.levelIndex), phLevel::STATE_ACTIVE);
+    const vlPropHinge& hinge = level.Hinge(gate.HingeIndex());
+    float most = 0.0f, least = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frame();
+        most = std::max(most, hinge.Deflection());
+        least = std::min(least, hinge.Deflection());
+        ASSERT_LT((gate.OwnMatrix().d - gate.GetResetMatrix().d).Mag(), 0.02f) << frame;
+    }
+    EXPECT_GT(most - least, 0.2f) << "the gate did not swing";
+    EXPECT_LT(std::max(most, -least), 1.2f + 0.2f) << "far past its limit";
+    EXPECT_LT(most * least, 0.0f) << "the pull swings it back through where it stood";
+
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(gate.HingeIndex(), -1);
+    EXPECT_EQ(level.HingesInUse(), 0) << "the reset gave the joint back";
+    EXPECT_EQ(gate.levelIndex, home);
+    EXPECT_EQ(level.GetState(home), phLevel::STATE_STATIC);
+
+    // No joint free: a hinged prop does not break.
+    int taken[vlLevelSimple::kHinges];
+    for (int& joint : taken)
+        joint = level.TakeHinge();
+    EXPECT_GE(taken[vlLevelSimple::kHinges - 1], 0);
+    EXPECT_EQ(level.TakeHinge(), -1);
+    EXPECT_FALSE(vlPhysWorld::simulator->ShouldBreak(&gate, nullptr, 1e9f));
+    EXPECT_EQ(level.GetState(gate.levelIndex), phLevel::STATE_STATIC);
+    for (const int joint : taken)
+        level.ReturnHinge(joint);
+
+    // Standing again, it swings again; its joint goes with the props when they unload.
+    vlPhysWorld::ResetRace();
+    EXPECT_EQ(gate.levelIndex, home);
+    EXPECT_EQ(gate.state, vlBanger::kIntact);
+    ASSERT_TRUE(vlPhysWorld::simulator->ShouldBreak(&gate, nullptr, 1e9f));
+    EXPECT_EQ(level.HingesInUse(), 1);
     Manager().UnloadAll();
 }
 

@@ -1,7 +1,8 @@
 // A breakable prop's emitters and sparks spray into the props' one particle buffer, held by its
 // checked id in the game's particle manager: at the break, while a player is near for those
 // always on, and after the break for its time limit; a spray of 3 or more is shared among the
-// views; a scrape on a fixed prop sprays sparks at the contact and emitters by its strength;
+// views (and two more while the city glows); a spray takes the light of the two city lights
+// nearest to it; a scrape on a fixed prop sprays sparks at the contact and emitters by its strength;
 // without a manager, or once it is gone, nothing sprays and nothing dangles.
 
 #include "racing/vlgame/world/Banger.h"
@@ -10,6 +11,9 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/BangerParticles.h"
 #include "racing/vlgame/world/BangerType.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/SpawnRule.h"
+#include "racing/vlgame/world/SprayLighting.h"
 #include "racing/vlgame/world/PropModelList.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -21,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,6 +173,72 @@ TEST_F(BangerSpray, WithoutAManagerNothingSpraysAndALaterManagerGetsABufferOfIts
     prop->Update(true);
     ASSERT_NE(vlBangerParticles::Find(), nullptr);
     EXPECT_EQ(vlSwPtxManager::GetInstance()->Count(), 1);
+}
+
+
+TEST_F(BangerSpray, ASprayTakesTheLightOfTheTwoNearestCityLightsForItsEmissionOnly)
+{
+    MakeHydrant("m_alwaysOn 1\nm_emitRate 1\nm_emissive 0.5\nColorBirth 1 1 1 1\nColorDeath 1 0.5 1 0", "Rate 0");
+    vlSpawnRule& rule = *type->GetParticlePart(0).rule;
+    vlCityLevel& city = *vlCityLevel::Create();
+    const Vector3 at = prop->GetPosition();
+    struct Case {
+        const char*              what;
+        std::vector<vlCityLight> lights;
+        Vector3                  tint;
+    };
+    const Case cases[] = {
+        {"a city without lights leaves it as it is", {}, {1.0f, 1.0f, 1.0f}},
+        {"a white light at the spray", {{at, {1.0f, 1.0f, 1.0f}, 1.0f, 10.0f}}, {1.0f, 1.0f, 1.0f}},
+        {"red, and a brighter green, half their radius away",
+         {{at + Vector3{5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, 10.0f},
+          {at + Vector3{0.0f, 0.0f, 5.0f}, {0.0f, 1.0f, 0.0f}, 2.0f, 10.0f}},
+         {0.75f, 1.0f, 0.0f}},
+        {"only the two nearest count",
+         {{at + Vector3{5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, 10.0f},
+          {at + Vector3{6.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f, 10.0f},
+          {at + Vector3{7.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 9.0f, 10.0f}},
+         {1.0f, 0.0f, 0.0f}},   // red 0.75 + 0.64, at most 1; the bright blue is third
+        {"a light beyond its radius gives nothing, nor darkens",
+         {{at + Vector3{20.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f, 10.0f},
+          {at + Vector3{0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}, 1.0f, 4.0f}},
+         {0.0f, 0.0f, 0.75f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        city.ClearLights();
+        for (const vlCityLight& light : c.lights)
+            city.AddLight(light);
+        const Vector3 tint = vlSprayLightTint(at);
+        EXPECT_LT((tint - c.tint).Mag(), 1e-5f);
+
+        vlBangerParticles::Remove();
+        prop->Update(true);
+        ASSERT_EQ(Emitted(), 1);
+        const auto lit = [](float colour, float t) { return colour * (t + (1.0f - t) * 0.5f); };
+        const Vector4 birth{lit(1.0f, tint.x), lit(1.0f, tint.y), lit(1.0f, tint.z), 1.0f};
+        const Vector4 death{lit(1.0f, tint.x), lit(0.5f, tint.y), lit(1.0f, tint.z), 0.0f};
+        EXPECT_EQ(vlBangerParticles::Find()->Particle(0).birthColour, swPtxPackColor(birth));
+        EXPECT_EQ(vlBangerParticles::Find()->Particle(0).deathColour, swPtxPackColor(death));
+        EXPECT_EQ(rule.ColorBirth.y, 1.0f) << "the rule keeps its own colours";
+        EXPECT_EQ(rule.ColorDeath.y, 0.5f);
+    }
+
+    // A rule that receives no ambient light sprays its own colours.
+    rule.m_bRecieveAmbientLighting = false;
+    vlBangerParticles::Remove();
+    prop->Update(true);
+    EXPECT_EQ(vlBangerParticles::Find()->Particle(0).birthColour, swPtxPackColor(Vector4{1.0f, 1.0f, 1.0f, 1.0f}));
+
+    // While the city's glow is on a large spray is shared among two more.
+    rule.m_emitRate = 6.0f;
+    for (const auto& [glow, sprayed] : {std::pair{false, 6}, std::pair{true, 2}}) {
+        city.SetGlow(glow);
+        vlBangerParticles::Remove();
+        prop->Update(true);
+        EXPECT_EQ(Emitted(), sprayed) << glow;
+    }
+    vlCityLevel::Destroy();
 }
 
 } // namespace
