@@ -61,6 +61,12 @@ vlRaceEditor::~vlRaceEditor()
     delete m_ownRoads;
 }
 
+void vlRaceEditor::BuildWidgets()
+{
+    if (m_options)
+        m_widgets = std::make_unique<vlRaceEditorWidgets>(m_options->CarFlow());
+}
+
 bool vlRaceEditor::Init()
 {
     const int   city = VLCONFIG.mRaceConfig.mCity;
@@ -98,6 +104,7 @@ bool vlRaceEditor::Init()
     }
     PlaceNodesOnMap(m_parameters.losAngelesOffset);
     BuildMenus();
+    BuildWidgets();
     if (!LoadRace(vlRaceSlots().Current()))
         ClearRace();
     ShowSettings();

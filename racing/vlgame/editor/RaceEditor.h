@@ -15,6 +15,7 @@
 #include "racing/vlgame/editor/RaceEditorParameters.h"
 #include "racing/vlgame/editor/RaceEditorSounds.h"
 #include "racing/vlgame/editor/RaceEditorText.h"
+#include "racing/vlgame/editor/RaceEditorWidgets.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstdint>
@@ -182,6 +183,11 @@ public:
     // The option menus (made by Init); the settings are shown in them.
     void BuildMenus();
     vlRaceEditorOptions* Options() { return m_options.get(); }
+    // The kit's widgets (the name keyboard, the car view) under the editor's own root, fed from
+    // the editor's update and drawn into its picture; made by Init after the menus.
+    void BuildWidgets();
+    vlRaceEditorWidgets*       Widgets() { return m_widgets.get(); }
+    const vlRaceEditorWidgets* Widgets() const { return m_widgets.get(); }
     // Selects the settings in the menus, restarts their flow and reports the settings.
     void ShowSettings();
     // While the race options are open: the selection of the group on screen into the settings.
@@ -233,7 +239,8 @@ public:
     // The race options slide in on opening and out on leaving; they take no input meanwhile.
     bool                                 OptionsSliding() const { return m_slideUpdates > 0; }
     const vlRaceEditorSounds&            Sounds() const { return m_sounds; }
-    const std::string&                   EnteredName() const { return m_nameBuffer; }
+    // The text of the name keyboard ("" without the widgets).
+    std::string                          EnteredName() const { return m_widgets ? m_widgets->KeyboardText() : ""; }
     const vlRaceEditorParameters&        Parameters() const { return m_parameters; }
     std::vector<vlRaceEditorLine>        InformationLines() const;
     // Where button `number` was drawn last (0 x 0 until it is drawn).
@@ -344,7 +351,6 @@ private:
     const char*                       m_message = nullptr;
     bool                              m_info = false;
     float                             m_zoom = 3.0f;
-    std::string                       m_nameBuffer;
     int                               m_testCar = 0;
     bool                              m_exitPosted = false;
     Layout                            m_layout;
@@ -354,6 +360,7 @@ private:
     vlRaceEditorParameters            m_parameters;
     std::unique_ptr<vlRaceEditorText> m_text;                // made with the images
     std::unique_ptr<vlRaceEditorOptions> m_options;
+    std::unique_ptr<vlRaceEditorWidgets> m_widgets;          // after the options, whose car flow it holds
     vlRaceEditorRect                  m_buttons[kButtons];
     Fades                             m_fades;
     int                               m_saveChoice = 0;      // the save-error prompt's choice 0..2

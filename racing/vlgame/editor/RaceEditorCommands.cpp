@@ -3,18 +3,20 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
+#include "racing/uikit/Keyboard.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/ui/EventIds.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
 namespace key {
-constexpr int kBackspace = 14, kE = 18;
-// DirectInput numbers of the letters A..Z and the digits 0..9.
-constexpr int kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr int kDigits[10] = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int kE = 18;
 } // namespace key
 
 constexpr int kCommandEntries = 6;
@@ -32,6 +34,8 @@ void vlRaceEditor::UpdateCommand()
     const bool back = BackPressed() || (m_step == kStepMenu && KeyPressed(key::kE));
     if (back) {
         const bool toMap = m_step == kStepMenu || m_step == kStepRandom;
+        if (m_step == kStepTestRace && m_widgets)
+            m_widgets->HideCars();
         m_step = kStepMenu;
         if (toMap)
             BackToMap();
@@ -61,7 +65,11 @@ void vlRaceEditor::UpdateCommand()
             OpenSlotMenu();
             break;
         case 3: OpenNameEntry(0); break;
-        case 4: m_step = kStepTestRace; break;
+        case 4:
+            m_step = kStepTestRace;
+            if (m_widgets)
+                m_widgets->ShowCars();
+            break;
         default: OpenMessage(kMessageLeave, "AreYouSure"); break;
         }
         return;
@@ -86,10 +94,12 @@ void vlRaceEditor::UpdateCommand()
         // A locked car is shown but cannot be driven.
         if (!m_options)
             return;
-        if (KeyPressed(vlKey::kRight) || down)
-            m_options->StepTestCar(1);
-        if (KeyPressed(vlKey::kLeft) || up)
-            m_options->StepTestCar(-1);
+        const int step = (KeyPressed(vlKey::kRight) || down ? 1 : 0) - (KeyPressed(vlKey::kLeft) || up ? 1 : 0);
+        if (step != 0) {
+            m_options->StepTestCar(step);
+            if (m_widgets)
+                m_widgets->CarChanged();
+        }
         m_testCar = m_options->TestCar();
         if (AcceptPressed() && m_testCar >= 0)
             SaveThen(kAfterTestRace);
@@ -109,36 +119,38 @@ void vlRaceEditor::OpenSlotMenu()
 void vlRaceEditor::OpenNameEntry(int request)
 {
     m_step = kStepName;
-    m_nameBuffer = vlRaceSlots().Current().name;
     m_nameRequest = request;
+    const vlRaceRecord& current = vlRaceSlots().Current();
+    if (m_widgets)
+        m_widgets->OpenKeyboard(std::string(current.name, strnlen(current.name, sizeof current.name)).c_str());
 }
 
-// The name entry: letters, digits and blanks up to 12 characters; Enter takes the name unless
-// another race of the city has it, Escape gives up.
+// The name entry on the kit's keyboard: its own keys (or button 10) accept the text, which is
+// refused with the keyboard's warning while another race of the city has it; its cancel key (or
+// button 11) gives up.
 void vlRaceEditor::UpdateName()
 {
-    if (KeyPressed(vlKey::kEscape) || Clicked(kButtonBack)) {
-        m_nameBuffer.clear();
+    if (!m_widgets)
+        return;
+    vlUiKeyboard& keyboard = m_widgets->Keyboard();
+    if (Clicked(kButtonExecute))
+        keyboard.HandleEvent(nullptr, uiEvent::kKeyAccept, nullptr);
+    if (keyboard.cancelled || Clicked(kButtonBack)) {
+        keyboard.cancelled = false;
+        keyboard.SetText("");
+        m_widgets->CloseKeyboard();
         m_step = kStepMenu;
         return;
     }
-    if (KeyPressed(key::kBackspace) && !m_nameBuffer.empty())
-        m_nameBuffer.pop_back();
-    const auto room = [this] { return m_nameBuffer.size() + 1 < vlRaceRecord::kNameSize; };
-    for (int i = 0; i < 26 && room(); ++i)
-        if (KeyPressed(key::kLetters[i]))
-            m_nameBuffer += static_cast<char>('A' + i);
-    for (int i = 0; i < 10 && room(); ++i)
-        if (KeyPressed(key::kDigits[i]))
-            m_nameBuffer += static_cast<char>('0' + i);
-    if (KeyPressed(vlKey::kSpace) && room())
-        m_nameBuffer += ' ';
-    if (!AcceptPressed())
+    if (!keyboard.accepted)
         return;
-    if (!RenameRace(m_nameBuffer.c_str())) {
-        coreDisplayf("vlRaceEditor - the name '%s' is refused", m_nameBuffer.c_str());
+    keyboard.accepted = false;
+    if (!RenameRace(keyboard.GetText())) {
+        coreDisplayf("vlRaceEditor - the name '%s' is refused", keyboard.GetText());
+        keyboard.ShowDuplicateNameWarning();
         return;
     }
+    m_widgets->CloseKeyboard();
     m_step = kStepMenu;
     const int request = m_nameRequest;
     m_nameRequest = 0;

@@ -93,6 +93,8 @@ void vlRaceEditor::DrawEditor()
         DrawCommandMenu();
         DrawButtonBar();
         DrawOptions();
+        if (m_widgets)
+            m_widgets->Draw();
         DrawMessageBoxes();
         DrawCardWait();
         DrawMouseCursor();

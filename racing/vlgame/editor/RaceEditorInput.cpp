@@ -76,6 +76,8 @@ void vlRaceEditor::Update(const vlKeys& keys, const vlRaceEditorMouse& mouse)
 {
     m_keys = &keys;
     m_input = mouse;
+    if (m_widgets)
+        m_widgets->Update();
     if (m_slideUpdates > 0)
         --m_slideUpdates;
     switch (m_mode) {

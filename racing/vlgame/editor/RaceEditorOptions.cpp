@@ -23,7 +23,8 @@ int Selected(SelectionGroup& group, int fallback)
 
 } // namespace
 
-vlRaceEditorOptions::vlRaceEditorOptions(bool (*isUnlocked)(int car)) : m_flow(new vlUiFlowControl)
+vlRaceEditorOptions::vlRaceEditorOptions(bool (*isUnlocked)(int car))
+    : m_flow(new vlUiFlowControl), m_carFlow(new vlUiFlowControl)
 {
     for (int g = 0; g < kGroups; ++g)
         m_groups[g] = new SelectionGroup(0, static_cast<std::uint32_t>(g));
@@ -64,6 +65,8 @@ vlRaceEditorOptions::vlRaceEditorOptions(bool (*isUnlocked)(int car)) : m_flow(n
         g[kRaceSlots]->AddItemWithText("", nullptr, slot, nullptr, -1, false);
     m_flow->SetFirstGroup(g[kTop]);
     m_flow->Restart();
+    m_carFlow->SetFirstGroup(g[kVehicles]);
+    m_carFlow->Restart();
 }
 
 // Each car of the table, its text "<prefix> <car name>" (the car name alone without a prefix).
@@ -77,6 +80,7 @@ void vlRaceEditorOptions::AddCars(Group group, const char* prefixKey, SelectionG
         auto* item = new vlUiFlowControl::Item(nullptr);
         item->SetName(reinterpret_cast<const std::uint16_t*>(text.c_str()), true);
         item->SetValue(car);
+        item->SetSecondValue(car);   // the car view's key
         item->SetDisabled(!isUnlocked(car));
         m_groups[group]->AddEntry(item, successor);
     }
@@ -189,7 +193,11 @@ int vlRaceEditorOptions::TestCar()
     return entry->item->GetValue();
 }
 
-void vlRaceEditorOptions::SelectTestCar(int car) { m_groups[kVehicles]->SelectItemByValue(car); }
+void vlRaceEditorOptions::SelectTestCar(int car)
+{
+    m_groups[kVehicles]->SelectItemByValue(car);
+    m_carFlow->ApplyPath(true);
+}
 
 void vlRaceEditorOptions::Step(SelectionGroup& group, int delta)
 {
@@ -198,7 +206,11 @@ void vlRaceEditorOptions::Step(SelectionGroup& group, int delta)
         group.SetSelectedIndex((group.GetSelectedIndex() + count + delta % count) % count);
 }
 
-void vlRaceEditorOptions::StepTestCar(int delta) { Step(*m_groups[kVehicles], delta); }
+void vlRaceEditorOptions::StepTestCar(int delta)
+{
+    Step(*m_groups[kVehicles], delta);
+    m_carFlow->ApplyPath(true);
+}
 
 void vlRaceEditorOptions::SetRaceSlotName(int item, const char* name)
 {

@@ -49,6 +49,9 @@ public:
     bool CopySelection(vlRaceEditorSettings& settings);
     // The test race's car: the selected vehicle, -1 while that car is locked.
     int TestCar();
+    // The flow whose one group offers the test race's car: what the car view shows. Its path
+    // follows every change of the selected car.
+    vlUiFlowControl* CarFlow() { return m_carFlow.Get(); }
     void SelectTestCar(int car);
     // The next (1) or previous (-1) car of the table, wrapping.
     void StepTestCar(int delta);
@@ -69,6 +72,7 @@ private:
     void LockLaps(bool unordered);
 
     uiRef<vlUiFlowControl>                 m_flow;
+    uiRef<vlUiFlowControl>                 m_carFlow;
     uiRef<vlUiFlowControl::SelectionGroup> m_groups[kGroups];
     bool                                   m_playerOnly = false;
 };

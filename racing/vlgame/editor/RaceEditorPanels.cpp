@@ -167,8 +167,8 @@ void vlRaceEditor::DrawCommandMenu()
               static_cast<float>(p.menuHeight), alpha);
 }
 
-// What a command step offers under its title: the race slots, the name being typed or the car
-// of the test race.
+// What a command step offers under its title: the race slots or the car of the test race (the
+// keyboard and the car view are the widgets' own drawing).
 void vlRaceEditor::DrawStepContent(float y, int alpha)
 {
     const vlRaceEditorParameters& p = m_parameters;
@@ -180,10 +180,6 @@ void vlRaceEditor::DrawStepContent(float y, int alpha)
             y += m_text->DrawCentred(vlRaceEditorText::kSmall, 0.0f, kLayoutWidth, y, ItemText(*slots.GetEntry(item)->item),
                                      1.0f, colour).height + 2.0f;
         }
-    } else if (m_step == kStepName) {
-        m_text->DrawCentred(vlRaceEditorText::kBig, 0.0f, kLayoutWidth, y,
-                            vlRaceEditorText::Widen((m_nameBuffer + "_").c_str()), scale,
-                            vlRaceEditorColour(p.commandText, alpha));
     } else if (m_step == kStepTestRace && m_options) {
         // The selected car, dim while it is locked.
         vlUiFlowControl::SelectionGroup& vehicles = m_options->Get(vlRaceEditorOptions::kVehicles);

@@ -1,13 +1,15 @@
 // The race editor run through the program on the demo, as a player at the keyboard would: a new
 // save game "ABC", the main menu's form walked at the keys to the race editor, the first city and
 // its slot 0, and Enter; on the map Space on three intersections along the first street, the race options
-// with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed in the command menu and the test race started. The
+// with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed on the editor's
+// keyboard in the command menu and the test race started once its car has shown and turned. The
 // race file the editor wrote must equal the kept one byte for byte, the map with its three
 // checkpoints must look as kept, and the race it starts must get under way on it.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
@@ -22,6 +24,10 @@ namespace {
 
 constexpr int kSpace = 57, kRight = 205, kDown = 208, kE = 18, kR = 19, kB = 48;
 constexpr int kBackspace = 14, kM = 50, kY = 21, kA = 30, kC = 46;
+// A key pressed with Shift held.
+constexpr int kShifted = 0x100;
+// Frames between the two pictures of the turning car, and how long its fade-in may take.
+constexpr unsigned kCarTurnFrames = 20, kCarWaitFrames = 900;
 
 enum class Stage { Save, Launch, Edit, Race, Done };
 
@@ -37,6 +43,12 @@ struct EditorRun {
     Picture            map;   // the map with its three checkpoints
     vlRaceEditorRect   toggleButton;   // where the map's checkpoint button was drawn
     int                raceCheckpoints = -1;
+    // The test race's car view: the screen as the car menu opened, then the car shown and the
+    // same car some frames later, with its angles.
+    Picture            carMenu, carShown, carTurned;
+    float              carAngle = 0.0f, carTurnedAngle = 0.0f;
+    unsigned           carFrom = 0;
+    bool               carSeen = false, carChecked = false;
 };
 EditorRun* gEditorRun = nullptr;
 
@@ -45,8 +57,36 @@ const std::vector<int> kEditorKeys = {kSpace, kRight, kSpace, kRight, kSpace,   
                                       kR,     kDown,  kKeyEnter, kDown, kB,           // opponents 4 -> 0
                                       kE,     kDown,  kDown,  kDown,  kKeyEnter,    // "change the name"
                                       kBackspace, kBackspace, kBackspace, kBackspace,  // "LA 1" off
-                                      kM,     kY,     kR,     kA,     kC,     kE,     kKeyEnter,
+                                      kM | kShifted, kY | kShifted, kR | kShifted,   // "MYRACE"
+                                      kA | kShifted, kC | kShifted, kE | kShifted, kKeyEnter,
                                       kDown,  kKeyEnter, kKeyEnter};              // the test race
+
+// At the test race's car menu: false until the car view's car has faded in and turned for a
+// while, its pictures taken; true at once when it does not show in time.
+bool WatchCar(const vlRaceEditor& editor, EditorRun& run)
+{
+    const vlFeVehicle3d& cars = editor.Widgets()->Cars();
+    if (run.carFrom == 0) {
+        run.carMenu = BackBufferPicture();
+        run.carFrom = PIPE.FrameCount();
+    }
+    if (!run.carSeen) {
+        if (PIPE.FrameCount() - run.carFrom > kCarWaitFrames)
+            return true;
+        if (!cars.IsCurrentVehicleLoaded() || cars.GetFadeState() != vlUiIconBase::kIdle)
+            return false;
+        run.carSeen = true;
+        run.carShown = BackBufferPicture();
+        run.carAngle = cars.GetAngle();
+        run.carFrom = PIPE.FrameCount();
+        return false;
+    }
+    if (PIPE.FrameCount() - run.carFrom < kCarTurnFrames)
+        return false;
+    run.carTurned = BackBufferPicture();
+    run.carTurnedAngle = cars.GetAngle();
+    return true;
+}
 
 void PlayEditor()
 {
@@ -94,7 +134,14 @@ void PlayEditor()
             run->map = BackBufferPicture();
             run->toggleButton = editor->ButtonRect(7);
         }
-        run->keys.Press(kEditorKeys[run->next++]);
+        // The last key starts the race from the car menu: its car first.
+        if (run->next + 1 == kEditorKeys.size() && !run->carChecked) {
+            if (!WatchCar(*editor, *run))
+                break;
+            run->carChecked = true;
+        }
+        const int key = kEditorKeys[run->next++];
+        run->keys.Press(key & ~kShifted, (key & kShifted) != 0);
         if (run->next == kEditorKeys.size())
             run->stage = Stage::Race;
         break;
@@ -142,6 +189,9 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     const std::string slot = ReadWhole(userData + "/ABCLA0.red");
     ASSERT_EQ(slot.size(), 222u);
     EXPECT_EQ(slot.substr(0, 7), std::string("MYRACE\0", 7));
+    // The car of the test race showed and turned.
+    ASSERT_TRUE(run.carSeen) << "the car view showed no car";
+    EXPECT_NE(run.carAngle, run.carTurnedAngle);
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
     ASSERT_FALSE(run.map.pixels.empty());
@@ -151,6 +201,11 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     EXPECT_GT(run.toggleButton.y, 400.0f);
     const std::string taken = (folder / "demo_raceeditor.tga").string();
     EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
+    // The car drawn over the dim map in the editor's picture, a different view of it a moment later.
+    const std::string car = (folder / "demo_raceeditor_car.tga").string();
+    WritePicture(car, run.carShown);
+    EXPECT_GT(PixelsDiffering(run.carMenu, run.carShown), 5000) << "taken: " << car;
+    EXPECT_GT(PixelsDiffering(run.carShown, run.carTurned), 500) << "taken: " << car;
 }
 
 } // namespace

@@ -88,7 +88,6 @@ TEST_F(RaceEditorInput, TheCommandMenuAndMessageBoxesTakePressesOnTheirEntries)
     EXPECT_EQ(e.Step(), vlRaceEditor::kStepMenu);
     Click(20.0f, 445.0f);
     EXPECT_EQ(e.Step(), vlRaceEditor::kStepName);
-    EXPECT_EQ(e.EnteredName(), "LA 1");
 
     vlRaceEditor& f = Ready();
     Press({kE, vlKey::kUp, vlKey::kEnter});   // "exit": are you sure?
