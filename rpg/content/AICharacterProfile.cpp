@@ -722,12 +722,13 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
         bool             required;
     };
     // The required ones raise the not-found report when the game data lacks them. The vitals of
-    // the frame are not: a character of data without them neither regenerates nor decays.
-    static SKept kept[] = {{"Sneak Enabled", {}, false},
+    // the frame are not: a character of data without them neither regenerates nor decays. The
+    // names asked on every blow (the hit points several times, sneaking once) come first.
+    static SKept kept[] = {{"(HP) Hit Points", {}, false},           {"Sneak Enabled", {}, false},
                            {"Experience Points Percent", {}, false}, {"Skill Points Per Level", {}, false},
                            {"Levels Per Perk", {}, false},           {"Initial Spell Bonus", {}, true},
                            {"Mana Capacity", {}, false},             {"Mana Replenishment Rate", {}, false},
-                           {"HealingRate", {}, false},               {"(HP) Hit Points", {}, false}};
+                           {"HealingRate", {}, false}};
     const std::string_view wanted(name);
     for (SKept& entry : kept) {
         if (entry.name != wanted) continue;

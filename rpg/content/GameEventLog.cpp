@@ -138,13 +138,20 @@ void CGameCharacterEventLog::AddToList(EList list, std::int32_t type, const char
         const char* end = piece;
         while (*end && *end != '\n') ++end;
         if (end != piece) {
-            auto* item = new CGameEventLogItem;
+            // A full list drops its oldest entry, whose object then carries the new line.
+            CGameEventLogItem* item = nullptr;
+            if (List(list).GetCount() >= kMaxEntries) {
+                CObject*& oldest = *static_cast<CObject**>(g_pLists[list]->GetElement(this, 0));
+                item = static_cast<CGameEventLogItem*>(oldest);
+                oldest = nullptr;
+                g_pLists[list]->RemoveAt(this, 0);
+            }
+            if (!item) item = new CGameEventLogItem;
             item->ResetToDefaults();
-            item->m_Description = CStr(piece, static_cast<int>(end - piece));
+            item->m_Description.AssignChars(piece, static_cast<int>(end - piece));
             item->m_nType = type;
             *static_cast<CObject**>(g_pLists[list]->AppendElement(this)) = item;
             m_bChanged[list] = true;
-            if (List(list).GetCount() > kMaxEntries) g_pLists[list]->RemoveAt(this, 0);
         }
         piece = *end ? end + 1 : end;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -109,7 +110,11 @@ void FillPlaceholders(const Unit* units, int length, const PlaceholderFill (&fil
     bool filled[N] = {};
     int copiedUpTo = 0;
     for (int at = 0; at + kOpening < length; ++at) {
-        if (units[at] != '%' || units[at + 1] != 's' || units[at + 2] != '[') continue;
+        // Straight to the next '%': most of a template is plain text.
+        const Unit* percent = std::char_traits<Unit>::find(units + at, static_cast<std::size_t>(length - kOpening - at), '%');
+        if (!percent) break;
+        at = static_cast<int>(percent - units);
+        if (units[at + 1] != 's' || units[at + 2] != '[') continue;
         for (std::size_t i = 0; i < N; ++i) {
             const int matched =
                 filled[i] ? 0 : MatchPlaceholder(units + at + kOpening, length - at - kOpening, fills[i].first + kOpening);
@@ -128,18 +133,27 @@ void FillPlaceholders(const Unit* units, int length, const PlaceholderFill (&fil
 // Removes the blank after a blank, at most `passes` times from the left: what that many calls of
 // ReplaceFirst("  ", " ") leave, in one pass (a removal never makes a double blank further left).
 // Answers the new length.
+// Each pass drops the second blank of the next pair of blanks in the text as given (the
+// blank before it is kept or was dropped itself, so a blank stays last either way); the text
+// between drops moves down in one piece.
 template <typename Unit>
 int CollapseDoubleBlanks(Unit* units, int length, int passes)
 {
-    int kept = 0;
-    for (int at = 0; at < length; ++at) {
-        if (passes > 0 && kept > 0 && units[at] == ' ' && units[kept - 1] == ' ') {
-            --passes;
-            continue;
-        }
-        units[kept++] = units[at];
+    const auto  bothBlank = [](Unit a, Unit b) { return a == ' ' && b == ' '; };
+    Unit* const end = units + length;
+    Unit*       kept = units;  // the end of the text kept so far
+    Unit*       next = units;  // the first unit not yet kept or dropped
+    for (; passes > 0; --passes) {
+        Unit* const pair = std::adjacent_find(next == units ? units : next - 1, end, bothBlank);
+        if (pair == end) break;
+        Unit* const dropped = pair + 1;
+        std::memmove(kept, next, static_cast<std::size_t>(dropped - next) * sizeof(Unit));
+        kept += dropped - next;
+        next = dropped + 1;
     }
-    return kept;
+    std::memmove(kept, next, static_cast<std::size_t>(end - next) * sizeof(Unit));
+    kept += end - next;
+    return static_cast<int>(kept - units);
 }
 
 }  // namespace

@@ -97,6 +97,26 @@ bool IsPhysicalType(std::uint32_t type)
     return definition && definition->IsPhysical();
 }
 
+// The physical flag of each damage type, asked of the list once per type (the first 64 types): a
+// step that totals the physical amounts and then scales them reads each flag twice.
+class CPhysicalTypes {
+public:
+    bool operator()(std::uint32_t type)
+    {
+        if (type >= 64) return IsPhysicalType(type);
+        const std::uint64_t bit = std::uint64_t{1} << type;
+        if (!(m_known & bit)) {
+            m_known |= bit;
+            if (IsPhysicalType(type)) m_physical |= bit;
+        }
+        return (m_physical & bit) != 0;
+    }
+
+private:
+    std::uint64_t m_known = 0;
+    std::uint64_t m_physical = 0;
+};
+
 // Sum of the whole-point amounts above 0.
 float PositiveTotal(const CCanOfWhoopAss& bundle)
 {
@@ -107,10 +127,10 @@ float PositiveTotal(const CCanOfWhoopAss& bundle)
 }
 
 // Every physical amount := whole points of (whole points of amount x factor).
-void ScalePhysical(CCanOfWhoopAss& bundle, float factor)
+void ScalePhysical(CCanOfWhoopAss& bundle, float factor, CPhysicalTypes& physicalTypes)
 {
     for (std::uint32_t type = 0; type < bundle.GetDamageTypeCount(); ++type)
-        if (IsPhysicalType(type))
+        if (physicalTypes(type))
             bundle.SetDamage(type, RoundToDamagePoints(RoundToDamagePoints(bundle.GetDamage(type) * factor)));
 }
 
@@ -373,7 +393,8 @@ void CDamageCoordinator::AddBonusDamage(std::int32_t kind)
         float extra = 0.0f;
         if (kind == 1 && m_bSuccessfulSneak && g_BackstabExtra.Read(m_pAttackerProfile, extra)) {
             m_Backstab.Append(Number(RoundToInt32(extra * 100.0f)));
-            ScalePhysical(bundle, 1.0f + extra);
+            CPhysicalTypes physicalTypes;
+            ScalePhysical(bundle, 1.0f + extra, physicalTypes);
         }
     }
     m_pAttackerProfile->ApplyOffensiveDamagePercents(bundle);
@@ -406,9 +427,10 @@ void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
     const std::uint32_t bodyPart = GetTargetedBodyPartIndex(m_pAttackerProfile);
     const std::uint32_t dice = g_FirstRandom.Random(100);
 
-    float physical = 0.0f;
+    CPhysicalTypes physicalTypes;
+    float          physical = 0.0f;
     for (std::uint32_t type = 0; type < bundle.GetDamageTypeCount(); ++type)
-        if (IsPhysicalType(type)) physical += RoundToDamagePoints(bundle.GetDamage(type));
+        if (physicalTypes(type)) physical += RoundToDamagePoints(bundle.GetDamage(type));
     m_fToDefenderPhysical = physical > 0.0f ? 1.0f : 0.0f;
     if (!(physical > 0.0f)) return;
 
@@ -428,7 +450,7 @@ void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
     float percent = 0.0f;
     if (increase && EvaluateOperand(increase->GetDamageIncreasePercent(), m_pAttackerProfile, percent) &&
         RoundToInt32(percent) > 0) {
-        ScalePhysical(bundle, 1.0f + 0.01f * percent);
+        ScalePhysical(bundle, 1.0f + 0.01f * percent, physicalTypes);
         char       increaseText[16] = {' ', '+'};  // " +<percent>%"
         const auto number = std::to_chars(increaseText + 2, increaseText + sizeof increaseText - 1,
                                           RoundUpToInt32(percent)).ptr;

@@ -159,8 +159,15 @@ void CAIFloatingText::HandleAddLineFromServer(CMessageBlock& block)
 
 void CAIFloatingText::InsertLine(const CStr& text)
 {
-    while (m_nLines >= kMaxLines) RemoveLineAt(m_nLines - 1);
-    auto* line = new CFloatingText;
+    // A full stack drops its oldest lines; the last one dropped carries the new text.
+    CFloatingText* line = nullptr;
+    while (m_nLines >= kMaxLines) {
+        delete line;
+        line = m_ppLines[m_nLines - 1];
+        m_ppLines[m_nLines - 1] = nullptr;
+        RemoveLineAt(m_nLines - 1);
+    }
+    if (!line) line = new CFloatingText;
     line->ResetToDefaults();
     line->m_Text = text;
     line->m_fSecondsLeftBeforeFade = m_fInitialHold;

@@ -27,6 +27,10 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
     const std::int32_t length = text.GetLength();
     std::uint32_t      taken = 0, used = 0;
     bool               firstEndsWithFeed = false;
+    // The kept width when there is one, without a call per character (GetCharWidth keeps it).
+    const auto charWidth = [this](std::uint32_t code) {
+        return code < m_charWidths.size() && m_charWidths[code] != 0 ? m_charWidths[code] : GetCharWidth(code);
+    };
 
     if (!text.IsWide()) {
         const auto*  codes    = reinterpret_cast<const std::uint8_t*>(text.GetCString());
@@ -39,13 +43,13 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
             bool          endsInFeed = false;
             if (codes[position] == Blank) {
                 end       = position + 1;
-                wordWidth = static_cast<std::uint32_t>(GetCharWidth(Blank));
+                wordWidth = static_cast<std::uint32_t>(charWidth(Blank));
             } else {
                 while (end < length && codes[end] != Blank && codes[end] != LineFeed)
-                    wordWidth += static_cast<std::uint32_t>(GetCharWidth(codes[end++]));
+                    wordWidth += static_cast<std::uint32_t>(charWidth(codes[end++]));
                 if (end < length) {
                     endsInFeed = codes[end] == LineFeed;
-                    if (!endsInFeed) wordWidth += static_cast<std::uint32_t>(GetCharWidth(Blank));
+                    if (!endsInFeed) wordWidth += static_cast<std::uint32_t>(charWidth(Blank));
                     ++end;
                 }
             }
@@ -63,7 +67,7 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
         // Character by character; line feeds are not special here.
         std::int32_t position = start;
         for (; position < length; ++position) {
-            const auto characterWidth = static_cast<std::uint32_t>(GetCharWidth(text.GetAt(position)));
+            const auto characterWidth = static_cast<std::uint32_t>(charWidth(text.GetAt(position)));
             if (!(used + characterWidth < width)) break;
             used += characterWidth;
         }
