@@ -47,7 +47,9 @@ bool CAttackSpeedUISliderExpression::Evaluate(CAICharacterProfile* context, floa
 bool CAttackSpeedUISliderExpression::EvaluateAndExplain(CAICharacterProfile* context, float& result, CStr& text,
                                                         const char*, unsigned)
 {
-    return ExplainAs("AttackSpeedUISlider", Evaluate(context, result), result, text);
+    // Evaluated first: the result read as a sibling argument of the call could be the old value.
+    const bool evaluated = Evaluate(context, result);
+    return ExplainAs("AttackSpeedUISlider", evaluated, result, text);
 }
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CTargetedBodyPartExpression, CVariable, 1.0f)
@@ -64,7 +66,8 @@ bool CTargetedBodyPartExpression::Evaluate(CAICharacterProfile* context, float& 
 bool CTargetedBodyPartExpression::EvaluateAndExplain(CAICharacterProfile* context, float& result, CStr& text,
                                                      const char*, unsigned)
 {
-    return ExplainAs(Label(), Evaluate(context, result), result, text);
+    const bool evaluated = Evaluate(context, result);
+    return ExplainAs(Label(), evaluated, result, text);
 }
 
 #define TARGETED_BODY_PART_EXPRESSION(Class, Getter)                                                 \
