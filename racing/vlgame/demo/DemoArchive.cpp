@@ -88,6 +88,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoRaceEditor(files);
     vlAddDemoProps(files);
     vlAddDemoCar(files);
+    vlAddDemoPoliceCar(files);
     vlAddDemoHelicopter(files);
     vlAddDemoBike(files);
     vlAddDemoTurntableCar(files);
