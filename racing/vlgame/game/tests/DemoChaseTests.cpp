@@ -1,6 +1,6 @@
 // The demo's night chase run through the program's entry with OpenGL, step by step by the race's
-// frames: the front end launches the demo race, whose configuration is turned into the chase at
-// midnight before the game takes it; the player speeds along the first street past the parked
+// frames: from the front end's title the game is asked for the chase at midnight (the race is
+// not in the city's list, so no menu offers it); the player speeds along the first street past the parked
 // police car under the helicopter, then looks back. The police car pursues with its light bar
 // and siren on, the helicopter shows its beam and spot, and the picture looked back at the chase
 // equals the kept reference.
@@ -38,10 +38,10 @@ constexpr int kGasKey = 200, kLookBackKey = 82;
 constexpr float kSpeed = 30.0f;
 // Racing frames: held at speed up to kFastFrames, looking back from kLookBack, the picture at
 // kPictureFrame, the end at kLastFrame.
-constexpr int kFastFrames = 150, kLookBack = 150, kPictureFrame = 200, kLastFrame = 210;
+constexpr int kFastFrames = 150, kLookBack = 150, kPictureFrame = 240, kLastFrame = 250;
 
 struct ChaseRun {
-    bool    asked = false, chaseNamed = false, quitAsked = false;
+    bool    asked = false, quitAsked = false;
     int     racingFrames = 0;
     int     policeState = aiCopController::kInactive;
     bool    lightsOn = false, sirenOn = false, helicopterShown = false;
@@ -55,15 +55,29 @@ aiOpponent* Police()
     return opponents && opponents->Count() == 1 ? &opponents->Opponent(0) : nullptr;
 }
 
-// Once the front end has filled the demo race's configuration, the chase at midnight in its place.
-void NameTheChase(ChaseRun& run)
+// Once the front end shows its title screen: the race configuration the front end would make
+// for the demo race with the demo car, but naming the chase at midnight, and the game asked for
+// it, as the front end's launch does; true once asked.
+bool AskForTheChase()
 {
+    vlFeHUB*          hub = vlFeHUB::Get();
+    const vlCityData* cities = vlCityData::GetInstance();
+    int               sprint = -1;
+    if (!hub || hub->GetCurrentScreen() != eTitleScreen || hub->IsTransitionRunning() || !cities ||
+        !cities->LookupRace(kCityLosAngeles, kDemoRace, &sprint))
+        return false;
     vlRaceConfig& race = VLCONFIG.mRaceConfig;
-    if (run.chaseNamed || std::strcmp(race.mRaceName, kDemoRace) != 0)
-        return;
+    race.SetCityRace(kCityLosAngeles, sprint);
     race.SetRaceName(kDemoChaseRace);
     race.mTimeOfDay = kTodMidnight;
-    run.chaseNamed = true;
+    race.mNumPlayers = race.mNumViews = 1;
+    race.mLayout = kLayoutSingle;
+    race.mPlayers[0].mCar = race.mPlayers[0].mChosenCar = vlFindName(vlCarNames, kDemoCar);
+    race.mPlayers[0].mSettingsSlot = 0;
+    race.mPlayers[0].mView = race.mPlayers[0].mController = race.mPlayers[0].mLocalController = 0;
+    VLCONFIG.mGameMode = kModeArcade;
+    vlGameState::GetInstance()->PostRequest(kRequestGame);
+    return true;
 }
 
 void Look(ChaseRun& run)
@@ -87,8 +101,7 @@ void WatchChase()
         return;
     if (machine->GetState() == kStateFrontEnd) {
         if (!run->asked && !vlFirstFrontEndAfterLegal())
-            run->asked = AskForDemoSprint();
-        NameTheChase(*run);
+            run->asked = AskForTheChase();
         return;
     }
     vlPlayer* player = vlGetPlayer(0);
@@ -124,8 +137,9 @@ TEST_F(DemoChase, AtNightThePoliceCarChasesWithItsLightBarUnderTheHelicoptersBea
     EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gChase = nullptr;
-    ASSERT_TRUE(run.chaseNamed) << "the front end never launched the demo race";
+    ASSERT_TRUE(run.asked) << "the front end never showed its title";
     ASSERT_EQ(run.racingFrames, kLastFrame) << "the chase never ran its frames";
+    ASSERT_EQ(std::strcmp(VLCONFIG.mLoadedRaceConfig.mRaceName, kDemoChaseRace), 0) << "another race was loaded";
     EXPECT_EQ(MissingFileLines(console), "");
     EXPECT_NE(console.find(kDemoChaseRace), std::string::npos);
 
