@@ -1,6 +1,7 @@
 #pragma once
-// The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race
-// ("Demo Sprint": ordered checkpoints, two laps, two opponents), one car, texture fonts drawn
+// The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race in
+// its list ("Demo Sprint": ordered checkpoints, two laps, two opponents) and a night chase past a
+// police car outside it, one car and the police car, texture fonts drawn
 // from the system's DejaVu font through FreeType, the strings the start-up, HUD and pause menu
 // read, and sounds made with sox, packed into the archive the program mounts.
 //
