@@ -111,7 +111,7 @@ void aiCopHeli::Frame(float dt)
     }
     Search();
     Update(dt);
-    m_looks.Show(m_position, m_direction, m_speed, m_beamEnd);
+    m_looks.Show(m_position, m_direction, m_speed, m_beamEnd, {m_lightHit, m_lightNormal, m_sweepRadius});
 }
 
 void aiCopHeli::Search()

@@ -17,6 +17,8 @@ constexpr const char* kBank = "helicopter";
 constexpr const char* kRotorSound = "helicopter:helicopter";
 // The beam's half-width at its far end, per metre of its length.
 constexpr float kBeamSpread = 0.13333334f;
+// The spot colour's alpha, which also brightens it.
+constexpr float kSpotAlpha = 1.0f;
 // A beam shorter than this has no direction; the last one stays.
 constexpr float kShortestBeam = 0.001f;
 
@@ -26,6 +28,14 @@ void aiCopHeliLooks::Drawable::Draw(int pass)
 {
     vlPropDrawable::Draw(pass);
     m_light.QueueCone(m_beam, 0);
+    m_light.Project(m_hit.point, m_hit.normal, 2.0f * m_hit.sweepRadius, SpotColour());
+}
+
+const Vector4& aiCopHeliLooks::SpotColour()
+{
+    static constexpr float kIntensity = kSpotAlpha + 0.25f;
+    static const Vector4   colour{0.52f * kIntensity, 0.6f * kIntensity, 1.0f * kIntensity, kSpotAlpha};
+    return colour;
 }
 
 aiCopHeliLooks::aiCopHeliLooks()
@@ -58,8 +68,10 @@ aiCopHeliLooks::~aiCopHeliLooks()
     gfxModel::Release(m_model);
 }
 
-void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd)
+void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd,
+                          const LightHit& hit)
 {
+    m_hit = hit;
     m_body.LookAt(position, position + direction);
     const float lean = speed * kLeanPerSpeed, cosine = std::cos(lean), sine = std::sin(lean);
     const Vector3 back = m_body.c, up = m_body.b;

@@ -164,6 +164,7 @@ void vlSpotlight::DrawQueuedCones()
         lamp->m_next = nullptr;
         if (draw)
             lamp->DrawCone();
+        lamp->DrawSpots();
     }
 }
 

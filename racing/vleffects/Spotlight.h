@@ -7,6 +7,11 @@
 // queue every view; a lamp leaves the queue when it is destroyed, so the queue never holds a
 // dead lamp. Detail levels outside 0..2 draw nothing.
 //
+// Spots: a lamp may also project spots of light onto the surface it lights (Project, the
+// helicopter's searchlight on the ground): discs lying on that surface, brightest in the middle
+// and fading out at the rim, added over the picture after the view's opaque drawing. They are
+// drawn with the queue (in split screen too, where cones are not) and let go with it.
+//
 // Projection: the module holds one projection mode at a time (Begin ends the active one first).
 // Its shaders and the two shared textures live from CreateProjectionResources to
 // ReleaseProjectionResources (the city's load and unload); UpdateProjection rebuilds the two
@@ -47,6 +52,8 @@ public:
     static constexpr int kConeLayers = 4;
     static constexpr int kNoConeLevel = 3;
     static constexpr int kMaxSlots = 8;
+    // A lamp's spots per view, and each spot's disc: segments round it, rings out from its middle.
+    static constexpr int kSpotSlots = 8, kSpotSegments = 32, kSpotRings = 4;
     enum Mode : int { kModeNone = 0, kModeWorld = 1, kModeCar = 3, kModeDetail = 4 };
 
     vlSpotlight();
@@ -67,6 +74,14 @@ public:
     // The local frame turned down by the aim (plus the high-beam aim).
     void GetAimedFrame(Matrix34& out) const;
     void DrawCone();
+    // A spot for this view: a disc of `radius` on the surface through `position` that faces
+    // `normal`, `colour` (red, green, blue; alpha unused) in its middle. A lamp holding
+    // kSpotSlots spots drops further ones; a normal of no length, or a position, normal or radius
+    // that is not finite or a radius not above 0 projects nothing.
+    void Project(const Vector3& position, const Vector3& normal, float radius, const Vector4& colour);
+    int  SpotCount() const { return m_spotCount; }
+    // Draws the spots added over the picture and lets them go.
+    void DrawSpots();
 
     const vlSpotlightSettings& Settings() const { return m_settings; }
     vlSpotlightSettings&       Settings() { return m_settings; }
@@ -78,7 +93,8 @@ public:
     int                        LayersAt(int level) const;
 
     // Draws the queued cones (in order of rising level, newest first among equals) when the
-    // loaded race has fewer than two players; empties the queue in every case.
+    // loaded race has fewer than two players, and the queued lamps' spots in every case; empties
+    // the queue.
     static void DrawQueuedCones();
     static int  QueuedCount();
     static const vlSpotlight* Queued(int i);
@@ -113,4 +129,11 @@ private:
     std::int32_t        m_layers = 0;
     bool                m_highBeam = false;
     vlSpotlight*        m_next = nullptr;   // the cone queue
+    struct Spot {
+        Vector3 position, normal;   // normal: unit
+        float   radius;
+        Vector4 colour;
+    };
+    Spot                m_spots[kSpotSlots]{};
+    int                 m_spotCount = 0;
 };

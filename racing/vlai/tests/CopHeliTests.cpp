@@ -188,7 +188,7 @@ TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
     EXPECT_EQ(helicopter.Target().x, -10.0f);
 }
 
-TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamThroughTheLitPoint)
+TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAimsItsBeamThroughTheLitPointAndLightsItsSpotThere)
 {
     helicopter.SetPosition({200.0f, 40.0f, 0.0f});
     Fly(120);
@@ -212,6 +212,17 @@ TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAndAimsItsBeamThroughTheLitPoint)
     beam.Transform(Vector3{0.0f, 0.0f, -1.0f}, end);
     EXPECT_NEAR((end - helicopter.BeamEnd()).Mag(), 0.0f, 1e-3f * length);
     EXPECT_NEAR(beam.a.Mag(), 0.13333334f * length, 1e-3f * length);
+
+    // Its spot lies where the beam meets the ground, twice the sweep's radius across, in the
+    // spot colour brightened by its alpha and a quarter.
+    const aiCopHeliLooks::LightHit& spot = helicopter.Looks().Spot();
+    EXPECT_EQ((spot.point - helicopter.LightHit()).Mag(), 0.0f);
+    EXPECT_EQ(spot.normal.y, 1.0f);
+    EXPECT_EQ(spot.sweepRadius, helicopter.SweepRadius());
+    const Vector4& colour = aiCopHeliLooks::SpotColour();
+    EXPECT_FLOAT_EQ(colour.x, 0.52f * 1.25f);
+    EXPECT_FLOAT_EQ(colour.y, 0.6f * 1.25f);
+    EXPECT_FLOAT_EQ(colour.z, 1.25f);
 }
 
 } // namespace

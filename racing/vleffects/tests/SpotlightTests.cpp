@@ -1,5 +1,6 @@
 // Spotlights: cone layers per detail level, the cone queue, the aimed frame and the perspective
-// matrix; the headlight projection's stage set-up for each mode and what End puts back.
+// matrix; the headlight projection's stage set-up for each mode and what End puts back; the
+// spots a lamp projects.
 
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/tests/EffectsViewTest.h"
@@ -17,7 +18,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -198,4 +201,81 @@ TEST_F(Spotlight, APatternSlotHoldsOneReferenceUntilThePatternsAreReleased)
     vlSpotlight::ReleaseHeadlightPatterns();
     EXPECT_EQ(pattern->refCount, ownReferences);
     gfxReleaseTexture(pattern);
+}
+
+// A spot lies on its surface (the normal of any length), a disc of fan and rings whose colour
+// falls to nothing at its rim; it is drawn with the queue, in split screen too, and goes with it.
+TEST_F(Spotlight, AProjectedSpotLiesOnItsSurfaceFadesToItsRimAndGoesWithTheQueue)
+{
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 2;
+    auto lamp = Lamp();
+    const Vector3 at{10.0f, 2.0f, 5.0f};
+    const float   radius = 4.0f;
+    lamp->Project(at, {3.0f, 0.0f, 0.0f}, radius, {0.5f, 0.6f, 1.0f, 1.0f});
+    ASSERT_EQ(lamp->SpotCount(), 1);
+    Matrix34 world;
+    world.Identity();
+    lamp->QueueCone(world, 0);
+    d3dGetRecorder().Start();
+    vlSpotlight::DrawQueuedCones();
+    d3dGetRecorder().Stop();
+    EXPECT_EQ(lamp->SpotCount(), 0);
+
+    std::vector<const d3dCall*> draws;
+    for (const d3dCall& call : d3dGetRecorder().Calls())
+        if (std::strcmp(call.name, "DrawPrimitive") == 0)
+            draws.push_back(&call);
+    ASSERT_EQ(draws.size(), std::size_t(vlSpotlight::kSpotRings)) << d3dGetRecorder().Dump();
+    EXPECT_EQ(draws[0]->args[0], std::uint64_t(D3DPT_TRIANGLEFAN));
+    EXPECT_EQ(draws[0]->args[2], std::uint64_t(vlSpotlight::kSpotSegments));
+    for (std::size_t ring = 1; ring < draws.size(); ++ring) {
+        EXPECT_EQ(draws[ring]->args[0], std::uint64_t(D3DPT_TRIANGLESTRIP));
+        EXPECT_EQ(draws[ring]->args[2], std::uint64_t(2 * vlSpotlight::kSpotSegments));
+    }
+
+    // The fan's middle and every vertex of the last ring: on the plane x = 10.05, the rim
+    // `radius` from the middle and black, the middle in the full colour.
+    vglRing& ring = *vglCurrentRing();
+    void*    data = nullptr;
+    ASSERT_EQ(ring.buffers[ring.current]->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    const auto vertex = [&](std::uint64_t index, float (&position)[3], std::uint32_t& colour) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data) + index * ring.vertexSize;
+        std::memcpy(position, bytes, sizeof position);
+        std::memcpy(&colour, bytes + sizeof position, sizeof colour);
+    };
+    float         p[3];
+    std::uint32_t colour = 0;
+    vertex(draws[0]->args[1], p, colour);
+    EXPECT_NEAR(p[0], 10.05f, 1e-4f);
+    EXPECT_NEAR(p[1], 2.0f, 1e-4f);
+    EXPECT_NEAR(p[2], 5.0f, 1e-4f);
+    EXPECT_EQ(colour, 0xFF7F99FFu);
+    for (int k = 0; k <= vlSpotlight::kSpotSegments; ++k) {
+        vertex(draws.back()->args[1] + std::uint64_t(2 * k + 1), p, colour);
+        EXPECT_NEAR(p[0], 10.05f, 1e-4f) << k;
+        EXPECT_NEAR(std::hypot(p[1] - 2.0f, p[2] - 5.0f), radius, 1e-3f) << k;
+        EXPECT_EQ(colour & 0x00FFFFFFu, 0u) << k;
+    }
+    ring.buffers[ring.current]->Unlock();
+}
+
+TEST_F(Spotlight, ASpotWithoutASurfaceOrSizeIsRefusedAndALampHoldsEightAView)
+{
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        Vector3 position, normal;
+        float   radius;
+    } refused[] = {
+        {{nan, 0, 0}, {0, 1, 0}, 1.0f}, {{0, 0, 0}, {0, 0, 0}, 1.0f}, {{0, 0, 0}, {0, inf, 0}, 1.0f},
+        {{0, 0, 0}, {0, 1, 0}, 0.0f},   {{0, 0, 0}, {0, 1, 0}, -2.0f}, {{0, 0, 0}, {0, 1, 0}, inf},
+        {{0, 0, 0}, {0, 1, 0}, nan},
+    };
+    vlSpotlight lamp;
+    for (const auto& c : refused) {
+        lamp.Project(c.position, c.normal, c.radius, {1, 1, 1, 1});
+        EXPECT_EQ(lamp.SpotCount(), 0) << c.normal.y << " " << c.radius;
+    }
+    for (int i = 0; i < vlSpotlight::kSpotSlots + 1; ++i)
+        lamp.Project({0, 0, 0}, {0, 1, 0}, 1.0f, {1, 1, 1, 1});
+    EXPECT_EQ(lamp.SpotCount(), vlSpotlight::kSpotSlots);
 }

@@ -88,6 +88,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoRaceEditor(files);
     vlAddDemoProps(files);
     vlAddDemoCar(files);
+    vlAddDemoPoliceCar(files);
     vlAddDemoHelicopter(files);
     vlAddDemoBike(files);
     vlAddDemoTurntableCar(files);
@@ -103,9 +104,10 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;
     // The stream archives the sound system mounts at start and the city's texture archive for its
-    // time and weather; the demo has neither streams nor textures of its own for them yet.
+    // times and weather (the demo sprint's dusk, the chase's midnight); the demo has neither streams nor textures of its own for them yet.
     loose["streams_pc.dat"] = loose["streams_d.dat"] = vlPackZip({});
-    loose["texture_x/" + std::string(kDemoCity) + "_dusk_clear.dat"] = vlPackZip({});
+    for (const char* time : {"dusk", "midnight"})
+        loose["texture_x/" + std::string(kDemoCity) + "_" + time + "_clear.dat"] = vlPackZip({});
     if (files.size() > 0xFFFF) {
         std::fprintf(stderr, "demo: %zu members are more than one zip directory holds\n", files.size());
         return false;

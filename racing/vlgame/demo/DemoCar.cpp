@@ -2,7 +2,8 @@
 // 4 m long, front towards +z, coloured by flat textures whose palette variants give five paints
 // (".pal" files beside the texture and palette entries in the front end's archive); its collision
 // bound is the hull's box, each wheel's a box round its cylinder. Pivots are 48-byte frames
-// (three rows of rotation, then the position, little-endian floats).
+// (three rows of rotation, then the position, little-endian floats). The police car
+// (DemoPoliceCar.cpp) is built of the same parts.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -45,28 +46,24 @@ std::string PaintPalette(std::uint32_t paint)
 
 std::string PaintName(std::size_t n) { return std::string(kDemoCar) + "_colours-" + char('a' + n); }
 
-std::string Body()
+} // namespace
+
+vlDemoMesh vlDemoCarBody(float paint, float glass)
 {
     vlDemoMesh mesh;
     const float hullLo[3] = {-0.9f, 0.3f, -2.0f}, hullHi[3] = {0.9f, 0.9f, 2.0f};
     const float cabinLo[3] = {-0.75f, 0.9f, -1.1f}, cabinHi[3] = {0.75f, 1.35f, 0.7f};
-    mesh.Box(hullLo, hullHi, kPaint);
-    mesh.Box(cabinLo, cabinHi, kGlass);
-    return mesh.Text("paint", std::string(kDemoCar) + "_colours");
+    mesh.Box(hullLo, hullHi, paint);
+    mesh.Box(cabinLo, cabinHi, glass);
+    return mesh;
 }
 
-std::string Wheel()
+void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::string& body, const std::string& colours,
+                       const std::string& bank, float tyre, float hub)
 {
-    vlDemoMesh mesh;
-    mesh.Cylinder(kWheelRadius, kWheelWidth, 12, kTyre, kHub);
-    return mesh.Text("tyre", std::string(kDemoCar) + "_colours");
-}
-
-} // namespace
-
-void vlAddDemoCar(vlDemoFiles& files)
-{
-    const std::string car = kDemoCar;
+    vlDemoMesh wheelMesh;
+    wheelMesh.Cylinder(kWheelRadius, kWheelWidth, 12, tyre, hub);
+    const std::string wheelModel = wheelMesh.Text("tyre", colours);
     const float hullLo[3] = {-0.9f, 0.0f, -2.0f}, hullHi[3] = {0.9f, 1.2f, 2.0f};
     // The bound: the hull's box, from the ground up to the cabin's roof. Its weight sits low, at
     // the wheels' axles: at the box's middle the car rolled over in any corner taken briskly, and
@@ -76,20 +73,16 @@ void vlAddDemoCar(vlDemoFiles& files)
     // The same body at every level: opponents, loaded without the high levels, draw the
     // one-piece medium body near and the low one far.
     for (const char* level : {"_body_h", "_body_one_m", "_body_l"})
-        files["model/" + car + level + ".xmod"] = Body();
+        files["model/" + car + level + ".xmod"] = body;
     for (int w = 0; w < 4; ++w) {
         const std::string wheel = "whl" + std::to_string(w);
         files["geometry/" + car + "_" + wheel + ".mtx"] =
             vlDemoPivotBytes(vlDemoPlace(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ));
-        files["model/" + car + "_" + wheel + "_h.xmod"] = Wheel();
+        files["model/" + car + "_" + wheel + "_h.xmod"] = wheelModel;
         files["bound/" + car + "_" + wheel + ".bnd"] = "version: 1.10\ntype: box\nsize: " + std::to_string(kWheelWidth) +
                                                       " " + std::to_string(2 * kWheelRadius) + " " +
                                                       std::to_string(2 * kWheelRadius) + "\n";
     }
-    files["texture_x/" + car + "_colours.tga"] =
-        vlDemoTarga(4, 4, [](int x, int) { return kColours[x]; });
-    for (std::size_t n = 0; n < std::size(kPaints); ++n)
-        files["texture_x/" + PaintName(n) + ".pal"] = PaintPalette(kPaints[n]);
     // The chassis' own settings (those the car drives with: its mass and how its bound meets
     // the scenery).
     files["tune/vehicle/" + car + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 2000\nBoundFriction 0.75\n"
@@ -97,9 +90,9 @@ void vlAddDemoCar(vlDemoFiles& files)
     // Its sound: the engine's one looped hum pitched over the whole rev range at light and full
     // load, and the tyres' squeal.
     files["tune/vehicle/" + car + ".vehAudio"] =
-        "type: a\nvehAudio {\nBank " + car + "\nUnstressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n Range0 {\n  Sample " +
-        car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\nStressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n"
-        " Range0 {\n  Sample " + car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\n"
+        "type: a\nvehAudio {\nBank " + bank + "\nUnstressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n Range0 {\n  Sample " +
+        bank + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\nStressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n"
+        " Range0 {\n  Sample " + bank + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\n"
         "Wheels {\n Sample surfaces:squeal\n}\n}\n";
     files["geometry/" + car + "_engine.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.6f, 1.4f));
     files["geometry/" + car + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.35f, 1.0f, -0.2f));
@@ -112,6 +105,17 @@ void vlAddDemoCar(vlDemoFiles& files)
         files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, 2.05f));
         files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, -2.05f));
     }
+}
+
+void vlAddDemoCar(vlDemoFiles& files)
+{
+    const std::string car = kDemoCar;
+    vlAddDemoCarParts(files, car, vlDemoCarBody(kPaint, kGlass).Text("paint", car + "_colours"), car + "_colours", car,
+                      kTyre, kHub);
+    files["texture_x/" + car + "_colours.tga"] =
+        vlDemoTarga(4, 4, [](int x, int) { return kColours[x]; });
+    for (std::size_t n = 0; n < std::size(kPaints); ++n)
+        files["texture_x/" + PaintName(n) + ".pal"] = PaintPalette(kPaints[n]);
 }
 
 void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose)

@@ -1,6 +1,7 @@
 // The demo city: 4 x 4 blocks between 5 x 5 intersections 100 m apart (x and z from 0 to 400),
-// a building on each block, flat ground around them, the road network over the streets, and
-// the one race (kDemoLapCorners) with two bangers of its own. The city's collision bound and
+// a building on each block, flat ground around them, the road network over the streets, the
+// race in the city's list (kDemoLapCorners) with two bangers of its own, and the night chase
+// (kDemoChaseRace), which only a race configuration naming it starts. The city's collision bound and
 // its drawn model share the blocks and buildings; the model adds the streets' asphalt and
 // dashed centre lines.
 
@@ -186,26 +187,51 @@ std::string Format(const char* format, double a, double b, double c)
     return text;
 }
 
-std::string RaceFile()
+// The AI's route round the lap's corners, `laps` times.
+std::string LapRoute(int laps)
 {
     const vlGridCity city = Streets();
-    std::string route = "Route { NumOfLaps " + std::to_string(kDemoLaps) + " numWaypoints 4";
+    std::string route = "Route { NumOfLaps " + std::to_string(laps) + " numWaypoints 4";
     for (const auto& corner : kDemoLapCorners)
         route += " waypoint " + std::to_string(Intersection(city, corner)) + " 0 0 -1";
-    route += " numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 edge 3 -1 1 -1 }";
-    // The opponents start behind the player's grid, one in each lane, facing along the street.
-    std::string text = "racetype cp_ordered NumOfLaps " + std::to_string(kDemoLaps) + "\nnumopponents 2\n";
-    for (const float lane : {-2.0f, 2.0f})
-        text += "opponent { cartype " + std::string(kDemoCar) +
-                Format(" posdir %g %g %g 1 0 0 numPersonality 0 ", 112.0, 0.5, double(kSpacing + lane)) + route + " }\n";
-    text += "numcheckpoints " + std::to_string(4 * kDemoLaps) + "\n";
-    for (int lap = 0; lap < kDemoLaps; ++lap)
+    return route + " numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 edge 3 -1 1 -1 }";
+}
+
+// A race round the lap's corners `laps` times from the player's start, with the opponents' entries
+// `opponents` (their count first), the lines `bangers` and the helicopter over the first street.
+std::string LapRace(int laps, const std::string& opponents, const std::string& bangers)
+{
+    std::string text = "racetype cp_ordered NumOfLaps " + std::to_string(laps) + "\n" + opponents;
+    text += "numcheckpoints " + std::to_string(4 * laps) + "\n";
+    for (int lap = 0; lap < laps; ++lap)
         for (const auto& corner : kDemoLapCorners)
             text += Format("checkpoint %g %g %g 8 10 5 0\n", double(corner[0]), 0.0, double(corner[1]));
-    // Two lamps of the race's own along the street at x = 390 (the city's props: DemoProps.cpp).
-    text += "numBangers 2\nlamp 390 2 320 1 0 0 0 0 - - - -\nlamp 390 2 340 1 0 0 0 0 - - - -\n";
-    text += vlDemoRaceHelicopters();
+    text += bangers + vlDemoRaceHelicopters();
     return text + "PlayerPosDir 130 0 100 1 0 0\nNumShortcut 0\n";
+}
+
+std::string RaceFile()
+{
+    // The opponents start behind the player's grid, one in each lane, facing along the street.
+    std::string opponents = "numopponents 2\n";
+    for (const float lane : {-2.0f, 2.0f})
+        opponents += "opponent { cartype " + std::string(kDemoCar) +
+                     Format(" posdir %g %g %g 1 0 0 numPersonality 0 ", 112.0, 0.5, double(kSpacing + lane)) +
+                     LapRoute(kDemoLaps) + " }\n";
+    // Two lamps of the race's own along the street at x = 390 (the city's props: DemoProps.cpp).
+    return LapRace(kDemoLaps, opponents,
+                   "numBangers 2\nlamp 390 2 320 1 0 0 0 0 - - - -\nlamp 390 2 340 1 0 0 0 0 - - - -\n");
+}
+
+// The chase: one lap, and a police car parked on the first street (it waits until it sees an
+// offence, then pursues), under the helicopter.
+std::string ChaseRaceFile()
+{
+    const std::string police = "numopponents 1\nopponent { cartype " + std::string(kDemoPoliceCar) +
+                               Format(" posdir %g %g %g 1 0 0 DisabledAtStart 1 numPersonality 0 ",
+                                      double(kDemoChasePolice[0]), 0.5, double(kDemoChasePolice[1])) +
+                               LapRoute(1) + " }\n";
+    return LapRace(1, police, "numBangers 0\n");
 }
 
 } // namespace
@@ -220,6 +246,7 @@ void vlAddDemoCity(vlDemoFiles& files)
     files["texture_x/" + city + "_city.tga"] = vlDemoTarga(8, 1, [](int x, int) { return kCityColours[x]; });
     files["city/" + city + "/" + city + ".roads"] = Streets().Text();
     files["tune/race/" + city + "/" + kDemoRace + ".rac"] = RaceFile();
+    files["tune/race/" + city + "/" + kDemoChaseRace + ".rac"] = ChaseRaceFile();
     files["tune/race/" + city + "/" + city + ".srac"] = "NumShortcut 0\n";
     // A car that falls off the city is put back at the lap's corners.
     files["tune/city/" + city + ".reset"] = "4\n100 0.5 100 0 corner0\n200 0.5 100 0 corner1\n"

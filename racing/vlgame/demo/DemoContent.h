@@ -1,6 +1,7 @@
 #pragma once
-// The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race
-// ("Demo Sprint": ordered checkpoints, two laps, two opponents), one car, texture fonts drawn
+// The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race in
+// its list ("Demo Sprint": ordered checkpoints, two laps, two opponents) and a night chase past a
+// police car outside it, one car and the police car, texture fonts drawn
 // from the system's DejaVu font through FreeType, the strings the start-up, HUD and pause menu
 // read, and sounds made with sox, packed into the archive the program mounts.
 //
@@ -24,11 +25,17 @@ constexpr const char* kDemoCity = "losangeles";   // city 0
 constexpr const char* kDemoRace = "demo_sprint";  // shown as "Demo Sprint"
 constexpr const char* kDemoCar  = "vp_escort";    // slot 0 of the car table
 constexpr const char* kDemoBike = "vp_cbr929a";   // slot 6 of the car table, a two-wheeler with its rider
+constexpr const char* kDemoPoliceCar = "vp_cop_l";   // slot 29 of the car table, a police car
 constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // The race: two laps round the block between the intersections at (100, 100) and (200, 200),
 // its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
 constexpr int   kDemoLaps = 2;
 constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {100, 100}};
+// The night chase: the lap once, a police car parked at (x, z) on the first street, 45 m ahead of
+// the start and 6 m to the right of the player's line; not in the city's race list, so only a
+// race configuration naming it (at midnight) starts it.
+constexpr const char* kDemoChaseRace = "demo_chase";
+constexpr float       kDemoChasePolice[2] = {175, 94};
 // The city's lamp on the lap's driving line (x, z): in the last street, 15 m before its corner.
 constexpr float kDemoRouteLamp[2] = {100, 115};
 
@@ -44,6 +51,8 @@ void vlAddDemoHelicopter(vlDemoFiles& files);
 std::string vlDemoRaceHelicopters();
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.
 void vlAddDemoCar(vlDemoFiles& files);
+// The police car kDemoPoliceCar: the demo car's parts in white with a light bar on its roof.
+void vlAddDemoPoliceCar(vlDemoFiles& files);
 // The motorcycle (two wheels, a gyro that wheelies) and its rider: rig, model and skins.
 void vlAddDemoBike(vlDemoFiles& files);
 // The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,

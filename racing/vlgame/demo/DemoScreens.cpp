@@ -115,6 +115,8 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
     // The race's loading picture, scaled to the screen as it loads.
     files["texture_x/" + std::string(kDemoRace) + "_ls.tga"] =
         TextPicture(small, 240, 180, 0x203020, {"Demo Sprint", "", "two laps round the block", "against two opponents"}, 70);
+    files["texture_x/" + std::string(kDemoChaseRace) + "_ls.tga"] =
+        TextPicture(small, 240, 180, 0x102040, {"Night Chase", "", "one lap round the block", "past a police car"}, 70);
     // A network race draws one of the city's seven loading pictures at random.
     for (int picture = 0; picture < 7; ++picture)
         files["texture_x/ui_loadscreen_la_0" + std::to_string(picture) + ".tga"] =
