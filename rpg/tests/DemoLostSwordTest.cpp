@@ -7,8 +7,8 @@
 // the crypt door, clicks walk him to it and through it onto "Demo/Crypt". There the goblins come
 // for him one at a time as he walks east: a click on each attacks it until it falls and drops its
 // seeded loot; a click on the chest in the east gives him the smith's sword, and the third goblin,
-// by the chest, falls the same way. Back west, the door in the wall by the stairs takes him up
-// to the town, in front of the crypt door; a click on the smith, and his first reply ("Here it is.") hands the sword over, completing the quest
+// by the chest, falls the same way. Back west, one click into the door in the wall by the stairs
+// takes him up to the town, in front of the crypt door; a click on the smith, and his first reply ("Here it is.") hands the sword over, completing the quest
 // for the reward of 50 gold. F9 quick saves in the town and the script closes the program.
 // Each run of the script gives the kept screenshots and the kept saved bytes but for the wall
 // clock's date and time of the save (the virtual clock and the seeded random numbers make the run
@@ -36,6 +36,7 @@
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/rules/ActionGiveInventoryItem.h"
+#include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityDestructable.h"
 
@@ -118,14 +119,12 @@ protected:
         shot("SwordTaken");
         walk(597, 112, 200);
         shot("CryptCleared");
-        // Back west to the door in the wall by the stairs, which opens as he comes near; its
-        // doorway takes him up only when he steps into it a second time.
+        // Back west, the view at the crypt's top left: a click on the step of the door in the
+        // north wall, which opens as he comes near, walks him into its doorway, which takes him up.
         walk(10, 211, 0);
         scroll("Left");
-        script.Wait(320);
-        walk(170, 74, 90);
-        walk(170, 160, 40);
-        walk(170, 74, 60);
+        scroll("Up");
+        walk(170, 212, 200);
         // In the town, in front of the crypt door: he sets off west while the pointer in the
         // window's top left corner scrolls the view to the smith; a click on him, who takes his
         // sword back with reply 1 and pays the reward.
@@ -305,6 +304,47 @@ TEST_F(DemoLostSword, TheCryptGoblinsAttackOnlyWithinTheirClawsReach)
         claws->GetAttackParameters(reach);
         EXPECT_GT(reach.range, 0.0f) << name;
         EXPECT_LE(std::stof(distance.GetCString()), reach.range) << name;
+    }
+}
+
+// The crypt's way back, where one click sends the hero: the door's picture stands on the door's
+// position, its threshold there (drawn 80 pixels lower, its passage lay below the doorway, and a
+// click into it left the hero standing there untouched); and the doorway takes a hero standing at
+// the foot of the closed door anywhere along its width, where a click on it ends the walk.
+TEST_F(DemoLostSword, TheCryptDoorStandsOnItsDoorwayWhichReachesTheFootOfTheClosedDoor)
+{
+    CreateGameSession();
+    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    Game().SetActive(true);
+    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    std::unique_ptr<CLayer> crypt(Game().LoadMap(demo::kCryptMap, 2));
+    ASSERT_NE(crypt, nullptr);
+    const auto find = [&crypt](const char* name) {
+        CObjectList found;
+        crypt->GetSortList().NameQuery(found, name, 0, 0, 0);
+        auto* part = found.GetCount() == 1 ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    };
+    CLayerPart* door = find(demo::kCryptStairsDoor);
+    CLayerPart* doorway = find("Crypt Stairs Up");
+    ASSERT_TRUE(door && doorway);
+
+    RECT drawn{};
+    ASSERT_TRUE(door->GetScreenRect(drawn, RectKind::kDrawn, nullptr));
+    EXPECT_GE(drawn.bottom, demo::kCryptStairsDoorY) << "the picture reaches down to the position";
+    EXPECT_LE(drawn.bottom, demo::kCryptStairsDoorY + 8) << "and no farther";
+
+    auto* trigger =
+        static_cast<CTouchingOvalTriggerAI*>(doorway->FindAI(CTouchingOvalTriggerAI::GetStaticClassInfo(), false));
+    ASSERT_NE(trigger, nullptr);
+    RECT closed{};
+    ASSERT_TRUE(door->GetScreenRect(closed, RectKind::kBounds, nullptr));
+    const float foot = static_cast<float>(closed.bottom) + 4.0f;  // the hero's bounds reach 4 pixels up
+    const FloatPoint middle = doorway->GetMapPosition();
+    for (const float x : {static_cast<float>(closed.left), middle.x, static_cast<float>(closed.right)}) {
+        const float dx = x - middle.x, dy = (foot - middle.y) / trigger->GetYXRatio();
+        EXPECT_LE(dx * dx + dy * dy, trigger->m_fXRadius * trigger->m_fXRadius) << "at the door's foot, x " << x;
     }
 }
 

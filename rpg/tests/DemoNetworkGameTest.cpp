@@ -10,8 +10,10 @@
 // A game hosted in the menus for two players is full once Bob is in: a third copy's join from the
 // command line is refused, and it shows the host's reason over its main menu.
 // With Alice's game from the command line and Bob in it, a third copy's "Multiplayer" games window
-// finds it by its local search and lists it in one row: ping, "Demo Game", 2/4, the map, "Public"
-// and the version.
+// finds it by its local search and lists it in one row: ping, "Demo Game", 2/4, the map it plays
+// on (the town), "Public" and the version.
+// A game hosted in the menus plays in the demo's town: with Bob joined from the command line,
+// each copy's quick status lists both heroes by its start.
 // The copies share a private network (a network namespace of their own with its own loopback), so
 // the game's fixed ports are theirs alone; its loopback takes the local search's broadcast too. The test follows each copy by what it shows, which the
 // copies trace on standard error, and lets a script go on by leaving the file it waits for:
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +56,10 @@ constexpr int kMultiplayerX = 600, kMultiplayerY = 253;
 constexpr int kHostGameX = 45, kHostGameY = 529;
 constexpr int kFewerPlayersX = 247, kFewerPlayersY = 285;
 constexpr int kStartGameX = 399, kStartGameY = 367;
+// The town's start, where a hosted game's host arrives (map pixels), and how near it the list
+// shows both heroes: the host on it, the client 60 units beside him. The green on which hosted
+// games begin is 512 x 384 pixels, so no hero there lies this near.
+constexpr float kTownStartX = 560, kTownStartY = 560, kNearTownStart = 100;
 // Where the alert of a refused join and the main menu's buttons show.
 constexpr SScreenPart kAlertBox{260, 260, 540, 341}, kMenuButtons{470, 170, 730, 450};
 // The games window (the menu's scene around it moves with the time) but its ping column, whose
@@ -193,6 +200,16 @@ protected:
         script.WaitForFile(Go("host-quit")).Close();
         return script;
     }
+    // A host made in the menus for four players: "Multiplayer", "Host Game", "Start Game", and
+    // the quick status (Tab) as the game starts; the close box once told to quit.
+    SessionScript MenuTownHostScript() const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kHostGameX, kHostGameY).Wait(10);
+        script.Click(kStartGameX, kStartGameY).Wait(10).Key("Tab");
+        script.WaitForFile(Go("host-quit")).Close();
+        return script;
+    }
     // A player who opens the games window from the main menu, and a screenshot into the file
     // once told to (a few frames later); the close box once told to quit.
     SessionScript BrowserScript(const fs::path& shot) const
@@ -264,6 +281,28 @@ std::string LineAt(const std::string& text, std::size_t start)
 {
     const std::size_t end = text.find('\n', start);
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Whether the player lies near the town's start.
+bool NearTownStart(const SListedPlayer& player)
+{
+    return std::hypot(player.x - kTownStartX, player.y - kTownStartY) < kNearTownStart;
+}
+
+// Waits until the copy's quick status lists `count` players, all alive and by the town's start;
+// false when the copy ends or the bound runs out first.
+bool WaitUntilListedInTown(CCopy& copy, std::size_t count)
+{
+    for (std::size_t after = 0;;) {
+        const std::size_t at = copy.WaitForShown("player list: ", after);
+        if (at == std::string::npos) return false;
+        after = at;
+        const std::vector<SListedPlayer> players = ReadListedPlayers("player list: " + LineAt(copy.Shown(), at));
+        if (players.size() == count &&
+            std::all_of(players.begin(), players.end(),
+                        [](const SListedPlayer& player) { return player.health > 0 && NearTownStart(player); }))
+            return true;
+    }
 }
 
 TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
@@ -353,6 +392,33 @@ TEST_F(DemoNetworkGame, AGameForTwoRefusesAThirdPlayerWhoSeesTheReasonOverTheMai
     EXPECT_EQ(host.Finish(), 0u);
 }
 
+// The game hosted in the menus starts in the town, where the host's quick status lists him
+// alone; Bob joins it from the command line and arrives beside him; then each copy's quick status
+// lists both heroes, alive, by the town's start.
+TEST_F(DemoNetworkGame, AGameHostedInTheMenusPlaysInTheTownWhereHostAndClientSeeEachOther)
+{
+    CCopy host(m_folder, "host"), client(m_folder, "client");
+    host.Script(MenuTownHostScript());
+    client.Script(ClientScript());
+
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "",
+                             "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
+    ASSERT_NE(host.WaitForShown("message: Bob joined the game\n"), std::string::npos) << host.Shown();
+    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
+
+    Say("playing");
+    EXPECT_TRUE(WaitUntilListedInTown(host, 2)) << host.Shown();
+    EXPECT_TRUE(WaitUntilListedInTown(client, 2)) << client.Shown();
+
+    Say("client-quit");
+    EXPECT_EQ(client.Finish(), 0u);
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+}
+
 TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)
 {
     CCopy host(m_folder, "host"), bob(m_folder, "bob"), carol(m_folder, "carol");
@@ -376,7 +442,7 @@ TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)
     char rest[200] = {};
     ASSERT_EQ(std::sscanf(row.c_str(), "%d | %199[^\n]", &ping, rest), 2) << row;
     EXPECT_GE(ping, 0);
-    EXPECT_STREQ(rest, "Demo Game | 2/4 | Multiplayer Start | Public | 1.0 Build 2993") << "one row";
+    EXPECT_STREQ(rest, "Demo Game | 2/4 | Town | Public | 1.0 Build 2993") << "one row";
     Say("browser-shot");
     Say("browser-quit");
     EXPECT_EQ(carol.Finish(), 0u);

@@ -28,6 +28,10 @@ inline constexpr const char* kCryptDoor      = "Crypt Door";
 inline constexpr const char* kCryptStairsDoor = "Stairs Door";
 inline constexpr const char* kTownFromCrypt   = "Crypt Door Steps";
 inline constexpr int kCryptStairsDoorX = 170, kCryptStairsDoorY = 198;
+// How far from the middle of its opening the way back takes a player character up: as far as
+// the foot of the closed door at either end (the door is 60 pixels wide and 12 deep, a
+// character 14 wide and 8 deep).
+inline constexpr float kCryptStairsReach = 42.0f;
 inline constexpr const char* kStartupSong    = "Demo Theme.ogg";
 // Two small maps for level swapping: a gate on "Demo/A" and a way to "Demo/B", which A's party
 // takes with A written to its temporary file; B's arrival is "Player1", A's way back "From B".
@@ -39,7 +43,7 @@ inline constexpr const char* kMapAFromB      = "From B";
 inline constexpr const char* kMapBArrival    = "Player1";
 
 // The map on which a network game hosted from the command line or the host options starts: a
-// small green whose host arrives at kTownStart, the rules' first spawn point.
+// small green whose first load takes the host on to the town's kTownStart.
 inline constexpr const char* kMultiplayerStartMap = "Multiplayer/Multiplayer Start";
 
 // The fireball scene: the hero at its start with a goblin 50 and one 170 pixels east of him;

@@ -213,7 +213,10 @@ void AuthorFireball()
     PutDemoTga(folder + "/Fly/" + FrameName(0), *canvas.ToFrame());
 }
 
-// The crypt door in its stone arch: closed, half open, open; one rotation.
+// The crypt door in its stone arch: closed, half open, open; one rotation. The picture stands on
+// the door's position: "Y Offset" lifts it by 40 pixels from its centred hot spot (a positive
+// offset moves a picture up), so its threshold, the foot of the passage, lies on the position,
+// where the door's bounds and a doorway in front of it are placed.
 void AuthorDoor()
 {
     const std::string folder = "Models/-Crypt Door";
@@ -248,7 +251,7 @@ void AuthorDoor()
         const std::string path = folder + "/" + sequence.name + "/";
         PutDemoFile(path + "Properties.txt",
                     DemoObject("CRotationSequence", DemoLine("Frames Per Second", "6") + DemoLine("Center Hot Spot", "1") +
-                                                        DemoLine("Y Offset", "-40")));
+                                                        DemoLine("Y Offset", "40")));
         for (std::size_t f = 0; f < sequence.frames.size(); ++f)
             PutDemoTga(path + FrameName(static_cast<int>(f)), *door(sequence.frames[f]).ToFrame());
     }

@@ -17,7 +17,7 @@
 // - "Demo/Fireball": a small green where the hero, arriving at "Fireball Start", faces two
 //   standing goblins 50 and 170 pixels east of him: the scene of the fireball.
 // - "Multiplayer/Multiplayer Start": a small green where hosted network games start; its first
-//   load moves the host's hero to its middle, the rules' first spawn point.
+//   load takes the host's hero on to the town's "Start Here".
 // - "Demo/Clicks": a small green with an L-shaped wall, a sword on the ground, a standing goblin,
 //   a locked chest and its key: the scene of the mouse.
 // - "Demo/Road": a small green whose start stands on a trigger that opens the world map for the
@@ -267,11 +267,11 @@ void WriteCrypt()
             tint = AddLight(tint, x, y, tx, ty, 190, {210, 150, 90}, 0.75f);
         return tint;
     };
-    // The door stands against the north wall, so a hero walking up to it stops at its foot: the
-    // doorway reaches that far.
+    // The door stands against the north wall, so a hero sent into it while it is still closed
+    // stops at its foot, anywhere along its width: the doorway reaches that far.
     const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) +
                               DoorWay(demo::kCryptStairsDoor, "Stairs Approach", "Crypt Stairs Up", demo::kCryptStairsDoorX,
-                                      demo::kCryptStairsDoorY, 30,
+                                      demo::kCryptStairsDoorY, demo::kCryptStairsReach,
                                       WayTo(demo::kTownMap, demo::kTownFromCrypt, "probably soon")) +
                               Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) + Wall(0, 192, 96, 608) +
                               Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
@@ -377,13 +377,16 @@ void WriteClicksScene()
 
 void WriteMultiplayerStart()
 {
-    // A hosted game names the map but no spawn point, so its first load moves the host's hero from
-    // the map's corner to the spawn point.
-    const std::string toStart = DemoObject("CRelocateAction", DemoLine("Who To Switch", "Player1") +
-                                                                   DemoLine("New Location", demo::kTownStart) +
-                                                                   DemoLine("Ignore Party Ready Rules", "1"));
+    // Every hosted game starts on this map, by its name; its first load takes the host's hero on
+    // to the town's start, where the players who join then arrive beside him. The green is not
+    // come back to.
+    const std::string toTown = DemoObject("CRelocateAction", DemoLine("Who To Switch", "Player1") +
+                                                                  DemoLine("New Map Name", demo::kTownMap) +
+                                                                  DemoLine("New Location", demo::kTownStart) +
+                                                                  DemoLine("Return to map", "never") +
+                                                                  DemoLine("Ignore Party Ready Rules", "1"));
     PutDemoFile(std::string("Levels/") + demo::kMultiplayerStartMap + ".kiv",
-                Green(512, 384, Region(demo::kTownStart, 256, 192, 8), DemoNested("First Load Action", toStart)));
+                Green(512, 384, Region(demo::kTownStart, 256, 192, 8), DemoNested("First Load Action", toTown)));
 }
 
 void WriteFireballScene()
