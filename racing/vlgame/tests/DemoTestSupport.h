@@ -132,19 +132,33 @@ inline bool AskForDemoSprint()
     return true;
 }
 
-// Drives the player's car round the lap's corners by the arrow keys: it steers for the next
-// corner and holds a speed at which the car takes it, one step a frame.
+// Drives the player's car through way points on the ground by the arrow keys: it steers for the
+// next point and holds a speed at which the car takes it, one step a frame. Past the last point it
+// heads for the first again. Unless given others, the points are the demo lap's corners, lap after lap.
 class ScriptedDriver {
 public:
     static constexpr int kGasKey = 200, kLeftKey = 203, kRightKey = 205, kBrakeKey = 208;
+    struct Point {
+        float x, z;
+    };
+
+    ScriptedDriver()
+    {
+        for (int lap = 0; lap < kDemoLaps; ++lap)
+            for (const auto& corner : kDemoLapCorners)
+                m_points.push_back({corner[0], corner[1]});
+    }
+    explicit ScriptedDriver(std::vector<Point> points) : m_points(std::move(points)) {}
 
     void Step(const Matrix34& car)
     {
-        const int   corners = 4 * kDemoLaps;
-        const float tx = kDemoLapCorners[m_target % 4][0], tz = kDemoLapCorners[m_target % 4][1];
-        const float dx = tx - car.d.x, dz = tz - car.d.z;
+        if (m_points.empty())
+            return;
+        const int   count = static_cast<int>(m_points.size());
+        const Point target = m_points[static_cast<std::size_t>(m_target % count)];
+        const float dx = target.x - car.d.x, dz = target.z - car.d.z;
         const float distance = std::sqrt(dx * dx + dz * dz);
-        if (distance < 6.0f && m_target < corners)
+        if (distance < 6.0f && m_target < count)
             ++m_target;
         // The car's nose points along -c; seen from above, a target on the side of +z when
         // heading +x is to the left.
@@ -153,7 +167,7 @@ public:
         const float speed = m_seen ? std::hypot(car.d.x - m_last.x, car.d.z - m_last.z) * 60.0f : 0.0f;
         m_last = car.d;
         m_seen = true;
-        const float wanted = m_target < corners && distance < 35.0f ? 8.0f : 20.0f;
+        const float wanted = m_target < count && distance < 35.0f ? 8.0f : 20.0f;
         Keys(speed < wanted, speed > wanted + 3.0f, across > 0.05f, across < -0.05f);
     }
     void Release() { Keys(false, false, false, false); }
@@ -167,9 +181,10 @@ private:
         di8Headless().Key(kRightKey, right);
     }
 
-    int     m_target = 0;
-    Vector3 m_last{};
-    bool    m_seen = false;
+    std::vector<Point> m_points;
+    int                m_target = 0;
+    Vector3            m_last{};
+    bool               m_seen = false;
 };
 
 // The lines of a log that report a file, texture, font, string or bank not found (the city

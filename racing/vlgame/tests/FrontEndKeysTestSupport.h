@@ -188,22 +188,27 @@ private:
 
 // A row of the main menu's form on a walk to a launch, and the value its selection variable must hold.
 struct FormStep {
-    const vlUiFlowControl::SelectionGroup* row;
-    std::int32_t                           variable;
-    std::int32_t                           wanted;
+    vlUiFlowControl::SelectionGroup* row;
+    std::int32_t                     variable;
+    std::int32_t                     wanted;
 };
 
-// The next key on the main menu's form along `steps`: Left or Right until the current row holds
-// its value, then Down to the row that follows, or Enter on the last; Up on a row off the walk.
+// The next key on the main menu's form along `steps`: Left or Right towards the entry of the
+// current row's value (rows need not order their values), then Down to the row that follows, or
+// Enter on the last; Up on a row off the walk.
 inline int NextKeyAlong(vlFeHUB& hub, const vlUiFlowControl& flow, const std::vector<FormStep>& steps)
 {
     const vlUiFlowControl::SelectionGroup* row = flow.GetCurrentGroup();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (row != steps[i].row)
             continue;
-        const std::int32_t now = hub.Selection(steps[i].variable);
-        if (now != steps[i].wanted)
-            return now < steps[i].wanted ? kKeyRight : kKeyLeft;
+        if (hub.Selection(steps[i].variable) != steps[i].wanted) {
+            vlUiFlowControl::SelectionGroup& group = *steps[i].row;
+            int wanted = group.GetEntryCount() - 1;
+            while (wanted > 0 && group.GetEntry(wanted)->item->GetValue() != steps[i].wanted)
+                --wanted;
+            return wanted < group.GetSelectedIndex() ? kKeyLeft : kKeyRight;
+        }
         return i + 1 == steps.size() ? kKeyEnter : kKeyDown;
     }
     return kKeyUp;

@@ -4,7 +4,8 @@
 // with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed on the editor's
 // keyboard in the command menu and the test race started once its car has shown and turned. The
 // race file the editor wrote must equal the kept one byte for byte, the map with its three
-// checkpoints must look as kept, and the race it starts must get under way on it.
+// checkpoints must look as kept, and the race it starts must get under way on it; driven at the
+// arrow keys through its three checkpoints in order, it ends with the player's result.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
@@ -14,10 +15,13 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,7 +33,7 @@ constexpr int kShifted = 0x100;
 // Frames between the two pictures of the turning car, and how long its fade-in may take.
 constexpr unsigned kCarTurnFrames = 20, kCarWaitFrames = 900;
 
-enum class Stage { Save, Launch, Edit, Race, Done };
+enum class Stage { Save, Launch, Edit, Race, Drive, Done };
 
 struct EditorRun {
     Stage              stage = Stage::Save;
@@ -49,6 +53,8 @@ struct EditorRun {
     float              carAngle = 0.0f, carTurnedAngle = 0.0f;
     unsigned           carFrom = 0;
     bool               carSeen = false, carChecked = false;
+    std::optional<ScriptedDriver> driver;   // through the race's checkpoints, once it is under way
+    bool               finished = false;    // the player finished, and the race shows its results
 };
 EditorRun* gEditorRun = nullptr;
 
@@ -148,11 +154,33 @@ void PlayEditor()
     }
     case Stage::Race:
         if (machine->GetState() == kStateGame && vlRaceStateNow().state == vlRaceStateDerived::kRacing) {
-            if (const vlRaceManager* manager = vlRaceManager::GetInstance())
-                run->raceCheckpoints = manager->GetRace() ? manager->GetRace()->GetCheckpointCount() : -1;
+            const vlRaceManager* manager = vlRaceManager::GetInstance();
+            const vlRaceBase*    race = manager ? manager->GetRace() : nullptr;
+            run->raceCheckpoints = race ? race->GetCheckpointCount() : -1;
+            std::vector<ScriptedDriver::Point> checkpoints;
+            for (int c = 0; c < run->raceCheckpoints; ++c)
+                checkpoints.push_back({race->GetCheckpoint(c).position.x, race->GetCheckpoint(c).position.z});
+            run->driver.emplace(std::move(checkpoints));
+            run->stage = Stage::Drive;
+        }
+        break;
+    case Stage::Drive: {
+        const vlRaceManager* manager = vlRaceManager::GetInstance();
+        vlRaceBase*          race = manager ? manager->GetRace() : nullptr;
+        const vlPlayer*      me = vlGetPlayer(0);
+        if (machine->GetState() != kStateGame || !race || !me)
+            break;
+        if (!race->GetProgress(0).finished) {
+            run->driver->Step(me->GetMatrix());
+            break;
+        }
+        run->driver->Release();
+        if (vlRaceStateNow().state == vlRaceStateDerived::kResults) {
+            run->finished = true;
             run->stage = Stage::Done;
         }
         break;
+    }
     case Stage::Done: break;
     }
     QuitOnceDoneOrStuck(run->stage == Stage::Done, run->keys, run->quitAsked);
@@ -181,6 +209,16 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
                                       << run.next << "\n" << console;
     EXPECT_EQ(run.checkpointsBeforeRace, 3);
     EXPECT_EQ(run.raceCheckpoints, 3);
+    // The race driven through its checkpoints in order, to the player's result.
+    EXPECT_TRUE(run.finished);
+    std::size_t at = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::size_t hit = console.find("Checkpoint " + std::to_string(c) + " hit by player 0");
+        EXPECT_TRUE(hit != std::string::npos && hit >= at) << "checkpoint " << c;
+        at = hit == std::string::npos ? at : hit;
+    }
+    EXPECT_NE(RaceStatesEntered().find("Racing FirstFinished AllFinished"), std::string::npos) << RaceStatesEntered();
+    EXPECT_NE(console.find("Result 1: racer 0, time "), std::string::npos);
     const std::string userData = vlUserDataFolder(false);
     const std::string kept = ReadWhole(std::filesystem::path(SUBSYSTEM_SOURCE_DIR) / "editor" / "tests" / "MyRaceFile.rac");
     EXPECT_EQ(ReadWhole(userData + "/myRaceFile.rac"), kept);

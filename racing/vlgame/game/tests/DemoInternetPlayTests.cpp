@@ -1,15 +1,19 @@
 // Two copies of the program on the demo meet through our lobby server, each in a process of its
 // own with an address of its own on loopback: the server runs in the parent on 127.0.0.1, the
-// host on 127.0.0.2 and the joiner on 127.0.0.3. The host logs in as "HOSTA", learns its public
-// address and hosts an arcade race of four places, which the lobby announces; once the server has
-// its report the joiner starts, logs in as "JOINB", opens host select with the default filter,
-// sees the one listed match and joins it with Enter. Both rooms then list the two players, and the
-// server's report of the match counts them; the host then starts the race from its room, and
-// both programs leave the front end for it as internet members, sending their player states at
-// the internet's rate, and drive the laps to the results, each seeing the other pass every
-// checkpoint. With the server listing every host as behind a NAT that drops unsolicited
-// packets, the join goes through NAT negotiation; with the negotiation's result forced to a
-// failure, host select says that the host cannot be reached.
+// host on 127.0.0.2 and the joiner on 127.0.0.3. Each plays the front end at the keys, as a player
+// would: from the title through a new save game to the main menu, along its form to Networking,
+// Internet and the login, the user name typed on the user names screen ("HOSTA" on the host,
+// "JOINB" on the joiner), and once logged in back along the form. The host learns its public
+// address and walks to Host, the demo city, four places, the city's races, "Demo Sprint", the
+// default settings and the demo car, and its Enter opens the room, which the lobby announces; once
+// the server has its report the joiner starts and walks to Join, the default filter and the demo
+// car, and its Enter opens host select, where it sees the one listed match and joins it with
+// Enter. Both rooms then list the two players, and the server's report of the match counts them;
+// the host's Enter in its room then starts the race, and both programs leave the front end for it
+// as internet members, sending their player states at the internet's rate, and drive the laps to
+// the results, each seeing the other pass every checkpoint. With the server listing every host as
+// behind a NAT that drops unsolicited packets, the join goes through NAT negotiation; with the
+// negotiation's result forced to a failure, host select says that the host cannot be reached.
 // Each side acts on what its screens, its lobby and its network manager show, never on the time;
 // the parent orders the joiner's start by the server's report, and the sides quit once both rooms
 // list two players and the server counted them (once both show the results, when they race), or
@@ -27,8 +31,9 @@
 #include "racing/vlgame/frontend/FeNetworkLoginScreen.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
+#include "racing/vlgame/frontend/FeUserNames.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlnet/Lobby.h"
@@ -36,7 +41,6 @@
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
 #include "racing/zel/src/ui/Base.h"
-#include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Text.h"
 
 #include "platform/win32/headless/Headless.h"
@@ -60,78 +64,127 @@ using programSides::Say;
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
 constexpr const char* kRaceSetting = "VL2_NET_RACE";   // present when the sides go on to race
 constexpr int         kPlaces = 4;
-constexpr int         kInternetHostRole = 2, kInternetJoinRole = 3;
+constexpr int         kLoginRole = 0, kInternetHostRole = 2, kInternetJoinRole = 3;
+constexpr int         kKeyF2 = 0x3C;   // rubs out on the on-screen keyboard; Backspace is the way back
+constexpr int         kKeyH = 0x23, kKeyO = 0x18, kKeyS = 0x1F, kKeyT = 0x14, kKeyJ = 0x24, kKeyI = 0x17, kKeyN = 0x31;
+
+enum class Stage { Save, ToLogin, UserName, LoggingIn, Form, HostSelect, Room, Race };
 
 // What one side saw on its way, written to the meeting folder for the parent.
 struct SideRun {
-    std::string role;   // "host" or "join"
-    fs::path    meet;
-    bool        loginAsked = false, loggedIn = false, nextAsked = false, accepted = false, negotiated = false;
-    bool        hostingSaid = false, twoSaid = false, quitAsked = false;
-    bool        race = false, startAsked = false, inRace = false;
-    bool        raceInternet = false;   // the network manager's internet flag once in the race
-    int         raceInterval = -1;      // and its player-state interval, in ms
-    std::string nick, row, players;   // players: the names the room lists, once it lists two
-    std::string refusal;                // the text of host select's error box after the join
-    std::uint32_t publicAddress = 0;
-    NetRaceSide   raced;
+    std::string        role;   // "host" or "join"
+    fs::path           meet;
+    Stage              stage = Stage::Save;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    std::size_t        typed = 0;   // the user name's keys typed so far
+    int                demoRace = -1;
+    bool               loggedIn = false, loginFailed = false, accepted = false, negotiated = false;
+    bool               hostingSaid = false, twoSaid = false, quitAsked = false;
+    bool               race = false, slowLoadSet = false, startAsked = false, inRace = false;
+    bool               raceInternet = false;   // the network manager's internet flag once in the race
+    int                raceInterval = -1;      // and its player-state interval, in ms
+    std::string        nick, row, players;     // players: the names the room lists, once it lists two
+    std::string        refusal;                // the text of host select's error box after the join
+    std::uint32_t      publicAddress = 0;
+    NetRaceSide        raced;
     std::chrono::steady_clock::time_point giveUp;
 
     bool Host() const { return role == "host"; }
+    // The user name's keys, each typed with Shift.
+    std::vector<int> UserName() const
+    {
+        if (Host())
+            return {kKeyH, kKeyO, kKeyS, kKeyT, kKeyA};
+        return {kKeyJ, kKeyO, kKeyI, kKeyN, kKeyB};
+    }
 };
 SideRun* gSide = nullptr;
 
-bool ScreenSettled(vlFeHUB& hub, int screen) { return hub.GetCurrentScreen() == screen && !hub.IsTransitionRunning(); }
-
-// On the title: the login under the side's name.
-void AskForTheLogin(SideRun& side, vlFeHUB& hub)
+// The main menu's walk to the login: Networking, Internet, Login.
+std::vector<FormStep> LoginWalk(const vlFeMainMenu::Rows& rows)
 {
-    if (!ScreenSettled(hub, eTitleScreen))
-        return;
-    if (side.race)
-        vlConfig::SetCommandLine((std::string(kVlCommandLine) + " -slowload").c_str());
-    hub.SetSelection(kMainSelectionVar, kFeNetwork);
-    hub.SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
-    VLCONFIG.mPlayerSettings.SetUserName(Wide(side.Host() ? "HOSTA" : "JOINB").data());
-    hub.RequestScreen(eNetworkLogin);
-    side.loginAsked = true;
+    return {{rows.first.Get(), kMainSelectionVar, kFeNetwork},
+            {rows.networkType.Get(), kNetworkTypeVar, eNetworkTypeInternet},
+            {rows.loggedOut.Get(), kInternetRoleVar, kLoginRole}};
 }
 
-// The internet race of four places in LA on the demo's race and car, in the role of this side.
-void ChooseTheRace(const SideRun& side, vlFeHUB& hub)
+// Once logged in, the host's walk: Networking, Internet, Host, the demo city, the match's places,
+// the city's races, the demo race, the default settings and the demo car; the joiner's:
+// Networking, Internet, Join, the default filter and the demo car.
+std::vector<FormStep> GameWalk(const SideRun& side, const vlFeMainMenu::Rows& rows)
 {
-    int race = -1;
-    if (vlCityData* cities = vlCityData::GetInstance())
-        cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
-    hub.SetSelection(kMainSelectionVar, kFeNetwork);
-    hub.SetSelection(kArcadeRaceTypeVar, kFeCityRace);
-    hub.SetSelection(kCityVar, kCityLosAngeles);
-    hub.SetSelection(kRaceVar, race);
-    hub.SetSelection(kVehiclePlayer1Var, vlFindName(vlCarNames, kDemoCar));
-    hub.SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
-    hub.SetSelection(kInternetRoleVar, side.Host() ? kInternetHostRole : kInternetJoinRole);
-    hub.SetSelection(kNetworkNumberOfPlayersVar, kPlaces);
+    const int car = vlFindName(vlCarNames, kDemoCar);
+    if (!side.Host())
+        return {{rows.first.Get(), kMainSelectionVar, kFeNetwork},
+                {rows.networkType.Get(), kNetworkTypeVar, eNetworkTypeInternet},
+                {rows.loggedIn.Get(), kInternetRoleVar, kInternetJoinRole},
+                {rows.filter.Get(), kIsRaceCustomizedVar, 0},
+                {rows.arcadeVehicles.Get(), kVehiclePlayer1Var, car}};
+    return {{rows.first.Get(), kMainSelectionVar, kFeNetwork},
+            {rows.networkType.Get(), kNetworkTypeVar, eNetworkTypeInternet},
+            {rows.loggedIn.Get(), kInternetRoleVar, kInternetHostRole},
+            {rows.city.Get(), kCityVar, kCityLosAngeles},
+            {rows.networkPlayers.Get(), kNetworkNumberOfPlayersVar, kPlaces},
+            {rows.raceType[kCityLosAngeles].Get(), kArcadeRaceTypeVar, kFeCityRace},
+            {rows.arcadeRaces[kCityLosAngeles].Get(), kRaceVar, side.demoRace},
+            {rows.raceSettings.Get(), kIsRaceCustomizedVar, 0},
+            {rows.arcadeVehicles.Get(), kVehiclePlayer1Var, car}};
 }
 
-// Back on the title once the login screen is done: the host opens its room, the joiner host select.
-void AfterTheLogin(SideRun& side, vlFeHUB& hub)
+// One key along the main menu's form; true once the walk's Enter was pressed.
+bool WalkTheForm(SideRun& side, vlFeHUB* hub, bool toTheGame)
 {
-    auto* login = dynamic_cast<vlFeNetworkLoginScreen*>(hub.GetScreen(eNetworkLogin));
-    if (!login || login->GetState() != vlFeNetworkLoginScreen::kDone || !ScreenSettled(hub, eTitleScreen))
-        return;
+    if (!ScreenReady(hub, eMainMenu))
+        return false;
+    const vlFeMainMenu::Rows& rows = *static_cast<vlFeMainMenu*>(hub->GetScreen(eMainMenu))->GetRows();
+    const int key = NextKeyAlong(*hub, *rows.flow, toTheGame ? GameWalk(side, rows) : LoginWalk(rows));
+    side.keys.Press(key);
+    return key == kKeyEnter;
+}
+
+// On the user names screen: the name it offers (the save game's) rubbed out with F2, the
+// side's name typed with Shift, then Enter.
+bool TypeTheUserName(SideRun& side, vlFeHUB* hub)
+{
+    auto* names = hub ? dynamic_cast<vlFeUserNames*>(hub->GetScreen(eNetworkUserNames)) : nullptr;
+    if (!names || !ScreenReady(hub, eNetworkUserNames) || names->GetState() != vlFeUserNames::kTyping ||
+        names->GetKeyboard()->IsFading())
+        return false;
+    if (side.typed == 0 && names->GetKeyboard()->GetText()[0]) {
+        side.keys.Press(kKeyF2);
+        return false;
+    }
+    const std::vector<int> name = side.UserName();
+    if (side.typed < name.size()) {
+        side.keys.Press(name[side.typed++], true);
+        return false;
+    }
+    side.keys.Press(kKeyEnter);
+    return true;
+}
+
+// Back at the main menu once the login screen is done: what the login learned.
+bool AfterTheLogin(SideRun& side, vlFeHUB* hub)
+{
+    auto* login = hub ? dynamic_cast<vlFeNetworkLoginScreen*>(hub->GetScreen(eNetworkLogin)) : nullptr;
+    if (login && login->GetState() == vlFeNetworkLoginScreen::kFailed)
+        side.loginFailed = true;
+    if (!login || login->GetState() != vlFeNetworkLoginScreen::kDone || !ScreenReady(hub, eMainMenu))
+        return false;
     side.loggedIn = vlFeInternet::IsLoggedIn();
+    side.loginFailed = !side.loggedIn;
     side.publicAddress = vlFeInternet::GetPublicAddress();
     if (const vlLobby* lobby = vlLobby::GetInstance())
         side.nick = lobby->GetNick();
-    if (side.loggedIn) {
-        ChooseTheRace(side, hub);
-        hub.RequestScreen(side.Host() ? eWaitingForPlayersToJoin : eHostSelect);
-    }
-    side.nextAsked = true;
+    if (vlCityData* cities = vlCityData::GetInstance())
+        cities->LookupRace(kCityLosAngeles, kDemoRace, &side.demoRace);
+    return side.loggedIn;
 }
 
-// On host select: the one listed row, read and chosen with Enter.
-void ChooseTheListedMatch(SideRun& side, vlFeHUB& hub)
+// On host select: notes a NAT negotiation and the error box's text after the join; with
+// `choose`, Enter on the one listed row once it shows, which it reads first.
+void OnHostSelect(SideRun& side, vlFeHUB& hub, bool choose)
 {
     auto* select = dynamic_cast<vlFeHostSelectScreen*>(hub.GetScreen(eHostSelect));
     if (!select || hub.GetCurrentScreen() != eHostSelect)
@@ -143,16 +196,19 @@ void ChooseTheListedMatch(SideRun& side, vlFeHUB& hub)
         Say(side.meet, side.role, "refused");
     }
     vlFeHostListMenu* list = select->GetHostList();
-    if (side.accepted || select->GetState() != vlFeHostSelectScreen::kBrowsing || !select->CanTakeInput() || !list ||
-        list->GetShownRowCount() < 1)
+    if (!choose || side.accepted || select->GetState() != vlFeHostSelectScreen::kBrowsing ||
+        !ScreenReady(&hub, eHostSelect) || !list || list->GetShownRowCount() < 1)
         return;
     side.row = Narrow(list->GetCellText(0, 2)) + " " + Narrow(list->GetCellText(0, 5)) + " of " +
                std::to_string(list->GetShownRowCount());
-    select->HandleEvent(select->GetInput(), uiEvent::kKeyAccept, nullptr);
+    side.keys.Press(kKeyEnter);
     side.accepted = true;
 }
 
-void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
+// In the room: the host says once it is up; each notes the players once the room lists two. With
+// `startable`, the host's Enter starts the race once both rooms list the two and the server
+// counted them.
+void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net, bool startable)
 {
     auto* room = dynamic_cast<vlFeNetworkWaitForPlayersScreen*>(hub.GetScreen(eWaitingForPlayersToJoin));
     if (!room || hub.GetCurrentScreen() != eWaitingForPlayersToJoin ||
@@ -162,10 +218,9 @@ void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
         Say(side.meet, side.role, "hosting");
         side.hostingSaid = true;
     }
-    // Once both rooms list the two players and the server counted them, the host starts the race.
-    if (side.race && side.Host() && side.twoSaid && !side.startAsked && Said(side.meet, "join", "two") &&
-        Said(side.meet, "server", "counted") && room->CanTakeInput()) {
-        room->HandleEvent(room->GetInput(), uiEvent::kKeyAccept, nullptr);
+    if (startable && side.race && side.Host() && side.twoSaid && !side.startAsked && Said(side.meet, "join", "two") &&
+        Said(side.meet, "server", "counted") && ScreenReady(&hub, eWaitingForPlayersToJoin)) {
+        side.keys.Press(kKeyEnter);
         side.startAsked = true;
     }
     // The list has a row for every place; those still open say that they wait for a player.
@@ -185,30 +240,67 @@ void InTheRoom(SideRun& side, vlFeHUB& hub, vlNetManagerDerived& net)
     }
 }
 
+// The side's keys along its way through the front end, one at a time while the keys are idle.
+void PlayTheFrontEnd(SideRun& side, vlFeHUB* hub, vlNetManagerDerived& net)
+{
+    const bool idle = !side.keys.Busy();
+    switch (side.stage) {
+    case Stage::Save:
+        if (idle && side.save.Step(hub, side.keys))
+            side.stage = Stage::ToLogin;
+        break;
+    case Stage::ToLogin:
+        if (idle && WalkTheForm(side, hub, false))
+            side.stage = Stage::UserName;
+        break;
+    case Stage::UserName:
+        if (idle && TypeTheUserName(side, hub))
+            side.stage = Stage::LoggingIn;
+        break;
+    case Stage::LoggingIn:
+        if (AfterTheLogin(side, hub))
+            side.stage = Stage::Form;
+        break;
+    case Stage::Form:
+        if (idle && WalkTheForm(side, hub, true))
+            side.stage = side.Host() ? Stage::Room : Stage::HostSelect;
+        break;
+    case Stage::HostSelect:
+    case Stage::Room:
+        if (hub) {
+            OnHostSelect(side, *hub, idle && side.stage == Stage::HostSelect);
+            InTheRoom(side, *hub, net, idle);
+        }
+        break;
+    case Stage::Race: break;
+    }
+}
+
 void StepSide()
 {
     SideRun*     side = gSide;
     vlGameState* machine = vlGameState::GetInstance();
     if (!side || !machine || side->quitAsked)
         return;
-    vlFeHUB*             hub = vlFeHUB::Get();
+    side->keys.Step();
+    vlFeHUB*             hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
-    if (machine->GetState() == kStateFrontEnd && hub && net) {
-        if (!side->loginAsked && !vlFirstFrontEndAfterLegal())
-            AskForTheLogin(*side, *hub);
-        else if (side->loginAsked && !side->nextAsked)
-            AfterTheLogin(*side, *hub);
-        ChooseTheListedMatch(*side, *hub);
-        InTheRoom(*side, *hub, *net);
+    if (!net)
+        return;
+    if (side->race && !side->slowLoadSet && hub) {
+        vlConfig::SetCommandLine((std::string(kVlCommandLine) + " -slowload").c_str());
+        side->slowLoadSet = true;
     }
+    PlayTheFrontEnd(*side, hub, *net);
     // The race request has been handled: what the race goes on with.
-    if (machine->GetState() == kStateGame && net && !side->inRace) {
+    if (machine->GetState() == kStateGame && !side->inRace) {
+        side->stage = Stage::Race;
         side->inRace = true;
         side->raceInternet = net->IsNatMode();
         side->raceInterval = net->GetSendInterval();
         Say(side->meet, side->role, "racing");
     }
-    if (machine->GetState() == kStateGame && net) {
+    if (machine->GetState() == kStateGame) {
         side->raced.Step(*net);
         if (side->raced.results && !Said(side->meet, side->role, "results"))
             Say(side->meet, side->role, "results");
@@ -216,12 +308,9 @@ void StepSide()
     const char* other = side->Host() ? "join" : "host";
     const bool  bothInTheRoom = side->twoSaid && Said(side->meet, other, "two") && Said(side->meet, "server", "counted");
     const bool  bothInTheRace = side->raced.results && Said(side->meet, other, "results");
-    const bool  gaveUp = std::chrono::steady_clock::now() > side->giveUp || (side->nextAsked && !side->loggedIn);
+    const bool  gaveUp = std::chrono::steady_clock::now() > side->giveUp || side->loginFailed;
     const bool  refused = Said(side->meet, "join", "refused");
-    if ((side->race ? bothInTheRace : bothInTheRoom) || refused || gaveUp) {
-        machine->PostRequest(kRequestQuit);
-        side->quitAsked = true;
-    }
+    QuitOnceDoneOrStuck((side->race ? bothInTheRace : bothInTheRoom) || refused || gaveUp, side->keys, side->quitAsked);
 }
 
 // Our lobby server on 127.0.0.1, answering in the parent while it waits on the sides; its report
@@ -261,7 +350,7 @@ struct Meeting {
     std::string Seen(const char* role, const char* what) const { return programSides::Seen(meet, role, what); }
 };
 
-class DemoInternetPlay : public DemoGameFolder {
+class DemoInternetPlay : public DemoFrontEndFolder {
 protected:
     // Runs our lobby server with `options` and the two sides, the joiner once the server has the
     // hosted match's values so that its first search lists it; both meet in `name`, and with
