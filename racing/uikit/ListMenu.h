@@ -85,6 +85,8 @@ public:
     txtFontTex* GetFont() const { return m_font; }
     uiInput*    GetListInput() const { return m_input.Get(); }
     float       GetTextZoom() const { return TextZoom; }
+    // How fast the cursor row pulses: its weight follows |sin(engine time x this)|.
+    float       GetCursorPulseSpeed() const { return CursorPulseSpeed; }
     int         GetColumnWidth(int column) const;
 
 private:

@@ -55,6 +55,14 @@ bool vlUiSmoke::IsA(const char* name) const { return std::strcmp(name, "vlUiSmok
 
 void vlUiSmoke::Build() { InitGrid(); }
 
+void vlUiSmoke::Restart()
+{
+    m_current = m_buffers[0];
+    m_previous = m_buffers[1];
+    InitGrid();
+    m_resetPending = true;
+}
+
 void vlUiSmoke::Update()
 {
     uiVisual::Update();

@@ -72,6 +72,11 @@ public:
     const char* GetClassName() const override { return "vlUiSmoke"; }
     bool        IsA(const char* name) const override;
 
+    // Starts the smoke afresh as after building it: a still grid, the picture coordinates in
+    // place and both pictures cleared at the next redraw, so that the smoke then runs the same
+    // course frame by frame whatever it showed before.
+    void Restart();
+
     // The simulation.
     void InitGrid();
     void SimulationStep();

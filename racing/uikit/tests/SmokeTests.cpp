@@ -1,8 +1,9 @@
-// The smoke's grid: what sources write, the step's edges and speed limit, still air, and tune
-// values held where they are read.
+// The smoke's grid: what sources write, the step's edges and speed limit, still air, tune values
+// held where they are read, and a restart that runs the same course again.
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "racing/uikit/Smoke.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
@@ -188,6 +189,42 @@ TEST_F(SmokePicture, StillAirRedrawsThePictureUnchanged)
     for (int y = 0; y < vlUiSmoke::kPictureHeight; ++y)
         for (int x = 0; x < vlUiSmoke::kPictureWidth; ++x)
             ASSERT_EQ(At(later, x, y), At(first, x, y)) << "pixel " << x << ", " << y;
+}
+
+TEST_F(SmokePicture, ARestartedSmokeRunsTheSameCourseFrameByFrame)
+{
+    vlUiSmoke::Source& source = smoke->GetSource(0);
+    source.EnableTemperature = true;
+    source.Temperature = 1.0f;
+    source.EnableVelocityX = source.EnableVelocityY = true;
+    source.Velocity[0] = 0.05f;
+    source.Velocity[1] = 0.1f;
+    // Six frames drawn: the picture and every cell's flow and picture coordinates.
+    struct Course {
+        std::vector<D3DCOLOR> picture;
+        std::vector<float>    grid;
+    };
+    auto run = [this] {
+        Course course;
+        for (int frame = 0; frame < 6; ++frame)
+            course.picture = Drawn();
+        for (int j = 0; j < vlUiSmoke::kRows; ++j)
+            for (int i = 0; i < vlUiSmoke::kColumns; ++i) {
+                const vlUiSmoke::Cell& cell = smoke->GetCell(i, j);
+                course.grid.insert(course.grid.end(), {cell.T, cell.u, cell.v, cell.p, cell.s, cell.t});
+            }
+        return course;
+    };
+    const Course first = run();
+    const Course later = run();   // the smoke moves on
+    smoke->Restart();
+    const Course again = run();
+    EXPECT_NE(later.grid, first.grid);
+    EXPECT_EQ(again.grid, first.grid);
+    if (!DrawsPixels())
+        GTEST_SKIP() << "no OpenGL context: the grid ran the same course, the pictures are not drawn";
+    EXPECT_NE(later.picture, first.picture);
+    EXPECT_EQ(again.picture, first.picture);
 }
 
 TEST_F(SmokePicture, TheTintedCopyStretchesThePictureInsideItsSourceZones)

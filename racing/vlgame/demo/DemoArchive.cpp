@@ -98,6 +98,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);
     vlAddDemoMenuLayouts(files);
+    vlAddDemoRoomLayout(files);
     vlAddDemoPerimeterLayout(files);
     vlAddDemoSmokeTune(files);
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||

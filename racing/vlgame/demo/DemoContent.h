@@ -92,6 +92,8 @@ void vlAddDemoMenuArt(vlDemoFiles& files);
 void vlAddDemoTitleLayout(vlDemoFiles& files);
 // The layouts of the save-game list, the main menu and the race options.
 void vlAddDemoMenuLayouts(vlDemoFiles& files);
+// The network room's layout: race description, chat box, player list and countdown apart.
+void vlAddDemoRoomLayout(vlDemoFiles& files);
 // The perimeter's tune file: the flare on the title and where its nine button labels stand.
 void vlAddDemoPerimeterLayout(vlDemoFiles& files);
 // The front end's smoke behind the menus: its size and coloured sources.

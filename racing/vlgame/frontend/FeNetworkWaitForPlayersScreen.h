@@ -88,6 +88,7 @@ public:
     const std::uint16_t* GetDescriptionRow(int row) const;
     vlFePlayerListMenu*  GetPlayerList() const { return m_playerList.Get(); }
     vlFeChatListMenu*    GetChatList() const { return m_chatList.Get(); }
+    vlFeKeyboard*        GetChatKeyboard() const { return m_keyboard.Get(); }
     vlFeMsgBox*          GetErrorBox() const { return m_errorBox.Get(); }
     // The box that asks the host to confirm a boot, or the player to confirm leaving.
     vlFeMsgBox*          GetConfirmBox() const { return m_bootBox.Get(); }

@@ -6,17 +6,23 @@
 // players, the city's races, "Demo Sprint", the default settings and the demo car, and its Enter
 // opens the room; the member walks to Networking, LAN, Join and the demo car, and its Enter
 // searches the LAN, finds the host's room and joins it. Both rooms then list both names, the
-// member's race description names "Demo Sprint", and the host's Enter counts down into the race,
-// which gets under way on both as the network race of two players. Each side acts on what its
-// screens, its race and its network manager show, never on the time; the parent orders the two
-// starts by the host's word that its room is up.
+// member's race description names "Demo Sprint", and the member says "HELLO" on the chat
+// keyboard. Both rooms, drawn with OpenGL, show both players and the line and equal the kept
+// pictures; then the host's Enter counts down into the race, which gets under way on both as the
+// network race of two players. Each side acts on what its screens, its race and its network
+// manager show, never on the time; the parent orders the two starts by the host's word that its
+// room is up.
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/uikit/Smoke.h"
+#include "racing/vlgame/frontend/FeChatListMenu.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/FePlayerListMenu.h"
+#include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -24,11 +30,16 @@
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Clock.h"
 
+#include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,7 +55,89 @@ using programSides::Seen;
 using programSides::WaitUntilSaid;
 
 constexpr const char* kPortSetting = "VL2_NET_PORT";   // the game port both sides use
-constexpr int         kKeyD = 0x20, kKeyE = 0x12, kKeyF = 0x21;
+constexpr int         kKeyD = 0x20, kKeyE = 0x12, kKeyF = 0x21, kKeyH = 0x23, kKeyL = 0x26, kKeyO = 0x18;
+constexpr int         kKeyBackspace = 0x0E, kKeyTab = 0x0F;
+
+// The member's "HELLO" at the keys: Tab opens the room's chat keyboard, the letters are typed with
+// Shift, Enter sends the line and Backspace closes the keyboard again.
+class HelloTyper {
+public:
+    // Called once a tick while the keys are idle and the room shows; true once the line is sent
+    // and the room takes keys again.
+    bool Step(const vlFeNetworkWaitForPlayersScreen& room, KeyPresser& keys)
+    {
+        using Room = vlFeNetworkWaitForPlayersScreen;
+        const Room::State state = room.GetState();
+        switch (m_step) {
+        case Phase::Open:
+            if (state == Room::kInRoom) {
+                keys.Press(kKeyTab);
+                m_step = Phase::Type;
+            }
+            return false;
+        case Phase::Type:
+            if (state != Room::kChatting || room.GetChatKeyboard()->IsFading())
+                return false;
+            if (m_typed < std::size(kHello)) {
+                keys.Press(kHello[m_typed++], true);
+            } else {
+                keys.Press(kKeyEnter);
+                m_step = Phase::Close;
+            }
+            return false;
+        case Phase::Close:
+            keys.Press(kKeyBackspace);
+            m_step = Phase::Closing;
+            return false;
+        case Phase::Closing: return state == Room::kInRoom;
+        }
+        return false;
+    }
+
+private:
+    enum class Phase { Open, Type, Close, Closing };
+    static constexpr int kHello[] = {kKeyH, kKeyE, kKeyL, kKeyL, kKeyO};
+    Phase       m_step = Phase::Open;
+    std::size_t m_typed = 0;
+};
+
+// The room's picture, the same on every run although the room opens at no fixed frame: the smoke
+// behind the room is started afresh between two frames and the picture taken a fixed number of
+// drawn frames later, both at the height of the player list's cursor pulse (the sine of the
+// engine clock that weights the cursor row's colour). When the picture's frame missed the height
+// (a frame that took longer than the others), the smoke starts afresh for another picture.
+class SteadyPicture {
+public:
+    // Called once a tick while the room shows what the picture needs; true once it is taken.
+    bool Step(vlUiSmoke& smoke, float pulseSpeed)
+    {
+        const unsigned frame = PIPE.FrameCount();
+        if (!m_started) {
+            if (AtPulseHeight(pulseSpeed)) {
+                smoke.Restart();
+                m_from = frame;
+                m_started = true;
+            }
+            return false;
+        }
+        if (frame - m_from < kFrames)
+            return false;
+        m_started = false;
+        if (frame - m_from != kFrames || !AtPulseHeight(pulseSpeed))
+            return false;
+        picture = BackBufferPicture();
+        return true;
+    }
+    Picture picture;
+
+private:
+    // 137 frames of 1/60 s are within 2 ms of two periods of the pulse at the list's usual 2.75
+    // a second (0.004 of a radian), and long enough for the smoke to rise into the room.
+    static constexpr unsigned kFrames = 137;
+    static bool AtPulseHeight(float speed) { return std::fabs(std::sin(uiNow() * speed)) > 0.999f; }
+    bool     m_started = false;
+    unsigned m_from = 0;
+};
 
 enum class Stage { Save, Form, Room, Race, Done };
 
@@ -57,6 +150,10 @@ struct SideRun {
     SaveCreatingPlayer save;
     int                demoRace = -1;
     bool               hostingSaid = false, describedSaid = false, racingSaid = false, quitAsked = false;
+    bool               chatted = false, picturedSaid = false;
+    HelloTyper         hello;
+    SteadyPicture      roomPicture;
+    std::string        chatLine;      // the chat box's first line when the picture was taken
     std::string        names;         // both players' names as the room has them, once it has both
     int                roomRows = -1;   // the rows the room's player list shows then
     std::string        description;   // the member's race description, its rows one after another
@@ -113,12 +210,35 @@ void WalkTheForm(SideRun& side, vlFeHUB* hub)
         side.stage = Stage::Room;
 }
 
+// The room's picture once both players and the member's line are listed and everything has
+// settled; its file goes to the meeting folder (nothing is drawn without an OpenGL context).
+void PictureTheRoom(SideRun& side, vlFeHUB& hub, const vlFeNetworkWaitForPlayersScreen& room)
+{
+    const vlFePlayerListMenu* list = room.GetPlayerList();
+    const vlFeChatListMenu*   chat = room.GetChatList();
+    auto* smoke = hub.GetRoot() ? hub.GetRoot()->FindChildAs<vlUiSmoke>("Smoke", "vlUiSmoke") : nullptr;
+    if (!list || !chat || !smoke || chat->GetLineCount() != 1 || !list->IsIdle() || !chat->IsIdle() ||
+        room.IsCountdownRunning())
+        return;
+    const bool drawn = std::strcmp(d3dDriverName(), "gl") == 0;
+    if (drawn && !side.roomPicture.Step(*smoke, list->GetCursorPulseSpeed()))
+        return;
+    side.chatLine = Narrow(chat->GetLine(0));
+    if (drawn)
+        WritePicture((side.meet / (std::string(Role(side)) + "_room.tga")).string(), side.roomPicture.picture);
+    Say(side, "pictured");
+    side.picturedSaid = true;
+}
+
 // In the room: the host says once it is up; both note the names once both are in, the member its
-// race description; the host's Enter starts the countdown once the member has read it.
+// race description, and the member chats; both take the room's picture, and the host's Enter
+// starts the countdown once the member has taken its own.
 void InTheRoom(SideRun& side, vlFeHUB* hub, vlNetManagerDerived& net)
 {
     vlFeNetworkWaitForPlayersScreen* room = Room(hub);
-    if (!room || !ScreenReady(hub, eWaitingForPlayersToJoin) || room->GetState() != vlFeNetworkWaitForPlayersScreen::kInRoom)
+    if (!room || !ScreenReady(hub, eWaitingForPlayersToJoin) ||
+        (room->GetState() != vlFeNetworkWaitForPlayersScreen::kInRoom &&
+         room->GetState() != vlFeNetworkWaitForPlayersScreen::kChatting))
         return;
     if (side.host && !side.hostingSaid && net.IsHost()) {
         Say(side, "hosting");
@@ -138,7 +258,13 @@ void InTheRoom(SideRun& side, vlFeHUB* hub, vlNetManagerDerived& net)
         Say(side, "described");
         side.describedSaid = true;
     }
-    if (side.host && OtherSaid(side, "described")) {
+    if (!side.host && side.describedSaid && !side.chatted) {
+        side.chatted = side.hello.Step(*room, side.keys);
+        return;
+    }
+    if (!side.picturedSaid && room->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom)
+        PictureTheRoom(side, *hub, *room);
+    if (side.host && side.picturedSaid && OtherSaid(side, "pictured")) {
         side.keys.Press(kKeyEnter);
         side.stage = Stage::Race;
     }
@@ -182,8 +308,8 @@ void StepSide()
         case Stage::Done: break;
         }
     }
-    // The member's room takes no key once the countdown runs: it moves on with the host's.
-    if (!side->host && side->stage == Stage::Room && side->describedSaid)
+    // The member's room takes no key once its picture is taken: it moves on with the host's.
+    if (!side->host && side->stage == Stage::Room && side->picturedSaid)
         side->stage = Stage::Race;
     if (side->stage == Stage::Race)
         InTheRace(*side);
@@ -192,7 +318,7 @@ void StepSide()
                         side->quitAsked);
 }
 
-class DemoLanMenus : public DemoFrontEndFolder {};
+class DemoLanMenus : public DemoFrontEndPictureFolder {};
 
 // One side, in a process the two-process test starts.
 TEST_F(DemoLanMenus, OneSideStartedByTheTwoProcessTest)
@@ -216,7 +342,8 @@ TEST_F(DemoLanMenus, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (std::string(role) + ".log")) << console;
     std::ofstream(side.meet / (std::string(role) + ".seen"))
         << "stage=" << static_cast<int>(side.stage) << "\nnames=" << side.names << "\nroomRows=" << side.roomRows
-        << "\ndescription=" << side.description << "\nlaunch=" << side.launch << "\n";
+        << "\ndescription=" << side.description << "\nchat=" << side.chatLine << "\nlaunch=" << side.launch
+        << "\ndrawn=" << (std::strcmp(d3dDriverName(), "gl") == 0) << "\n";
     EXPECT_EQ(code, 0);
 }
 
@@ -260,6 +387,19 @@ TEST_F(DemoLanMenus, TwoPlayersMeetInTheLanRoomThroughTheMenusAndStartDemoSprint
         EXPECT_EQ(Seen(meet, role, "launch"), race + " 1 2 " + (host ? "0" : "1"));
         EXPECT_NE(log(role).find("WaitForSync(PLAYING)"), std::string::npos);
         EXPECT_EQ(MissingFileLines(log(role)), "");
+    }
+    // Both rooms list the member's line under its name, with both players and the race's
+    // description apart from each other, as kept.
+    for (const char* role : {"host", "member"}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(Seen(meet, role, "chat"), "DEF: HELLO");
+        if (Seen(meet, role, "drawn") != "1")
+            continue;   // no OpenGL context: nothing was drawn
+        const Picture room = ReadScreenshotFile((meet / (std::string(role) + "_room.tga")).string());
+        ASSERT_FALSE(room.pixels.empty());
+        const std::string name = "demo_room_" + std::string(role);
+        const std::string taken = (folder / (name + ".tga")).string();
+        EXPECT_EQ(PixelsDifferingFromKept(room, name, taken), 0) << "taken: " << taken;
     }
     // The member's room describes the host's choice: the demo city and "Demo Sprint".
     const std::string description = Seen(meet, "member", "description");
