@@ -70,6 +70,23 @@ const char* const kCheckpoints[] = {"Smith",      "QuestTaken",   "Bought",     
 
 class DemoLostSword : public DemoProgramTest {
 protected:
+    // A new game of one player, active, its main menu gone.
+    bool StartNewGameWithoutMenu()
+    {
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        Game().SetActive(true);
+        return Game().StartNewGame(1, nullptr, nullptr, 0);
+    }
+    // The one part of the map with that name, or null when there is none or more than one.
+    static CLayerPart* FindOnly(CLayer& map, const char* name)
+    {
+        CObjectList found;
+        map.GetSortList().NameQuery(found, name, 0, 0, 0);
+        auto* part = found.GetCount() == 1 ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    }
     // The whole adventure, its screenshots written into the game folder.
     static SessionScript Adventure(const fs::path& game)
     {
@@ -227,10 +244,7 @@ TEST_F(DemoLostSword, TheAdventurePlayedAgainRepeatsAndItsQuickSaveLoadsInASecon
 // first reply hands it over, completing the quest for the reward; after that he only thanks.
 TEST_F(DemoLostSword, TheSmithSaysWhatSuitsTheQuestAndTheCryptChestHoldsHisSword)
 {
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    Game().SetActive(true);
-    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_TRUE(StartNewGameWithoutMenu());
     CDialogTreeDisplay::CancelDialogOf(&Hero());
     CLayerPart* smith = Find(demo::kSmith);
     ASSERT_NE(smith, nullptr);
@@ -280,18 +294,12 @@ TEST_F(DemoLostSword, TheSmithSaysWhatSuitsTheQuestAndTheCryptChestHoldsHisSword
 // default was 200 pixels) it stood off across the hall and its blows still landed.
 TEST_F(DemoLostSword, TheCryptGoblinsAttackOnlyWithinTheirClawsReach)
 {
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    Game().SetActive(true);
-    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_TRUE(StartNewGameWithoutMenu());
     std::unique_ptr<CLayer> crypt(Game().LoadMap(demo::kCryptMap, 2));
     ASSERT_NE(crypt, nullptr);
     for (const char* name : {"Goblin 1", "Goblin 2", "Goblin 3"}) {
-        CObjectList found;
-        crypt->GetSortList().NameQuery(found, name, 0, 0, 0);
-        ASSERT_EQ(found.GetCount(), 1u) << name;
-        auto* goblin = static_cast<CLayerPart*>(found[0]);
-        found.Clear();
+        CLayerPart* goblin = FindOnly(*crypt, name);
+        ASSERT_NE(goblin, nullptr) << name;
         const CAIBase* brain = goblin->FindAI(CSkeletonAI::GetStaticClassInfo(), false);
         ASSERT_NE(brain, nullptr) << name;
         const CProperty* attackDistance = brain->GetClassInfo()->FindProperty("Attack/Max Dist");
@@ -313,21 +321,11 @@ TEST_F(DemoLostSword, TheCryptGoblinsAttackOnlyWithinTheirClawsReach)
 // the foot of the closed door anywhere along its width, where a click on it ends the walk.
 TEST_F(DemoLostSword, TheCryptDoorStandsOnItsDoorwayWhichReachesTheFootOfTheClosedDoor)
 {
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    Game().SetActive(true);
-    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_TRUE(StartNewGameWithoutMenu());
     std::unique_ptr<CLayer> crypt(Game().LoadMap(demo::kCryptMap, 2));
     ASSERT_NE(crypt, nullptr);
-    const auto find = [&crypt](const char* name) {
-        CObjectList found;
-        crypt->GetSortList().NameQuery(found, name, 0, 0, 0);
-        auto* part = found.GetCount() == 1 ? static_cast<CLayerPart*>(found[0]) : nullptr;
-        found.Clear();
-        return part;
-    };
-    CLayerPart* door = find(demo::kCryptStairsDoor);
-    CLayerPart* doorway = find("Crypt Stairs Up");
+    CLayerPart* door = FindOnly(*crypt, demo::kCryptStairsDoor);
+    CLayerPart* doorway = FindOnly(*crypt, "Crypt Stairs Up");
     ASSERT_TRUE(door && doorway);
 
     RECT drawn{};
@@ -352,10 +350,7 @@ TEST_F(DemoLostSword, TheCryptDoorStandsOnItsDoorwayWhichReachesTheFootOfTheClos
 // wounded hero kDraughtHealing hit points back and is used up.
 TEST_F(DemoLostSword, TheHealingDraughtHealsTheDrinkerAndIsUsedUp)
 {
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    Game().SetActive(true);
-    ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
+    ASSERT_TRUE(StartNewGameWithoutMenu());
     auto& hero = static_cast<CEntityDestructable&>(Hero());
     const CAIInventory& inventory = *CAIInventory::GetFromLayerPart(&hero);
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(&hero);
