@@ -21,6 +21,9 @@ protected:
     void SetUp() override
     {
         RaceEditorTest::SetUp();
+        // The engine's devices afresh over a headless input reset: the pipeline's start opened
+        // them already, so they are closed first.
+        ioShutdown();
         di8HeadlessReset();
         ioInit(nullptr);
         vlRaceEditor& e = Build(3, 2);
