@@ -486,8 +486,9 @@ void vlBanger::Update(bool nearPlayer)
         if (m_level && levelIndex != kNoIndex)
             m_level->UpdateObjectLocation(levelIndex);
     }
-    if (auto* simple = dynamic_cast<vlLevelSimple*>(m_level); simple && m_hinge >= 0)
-        simple->Hinge(m_hinge).Restore(datFrameTimer::Seconds());
+    if (m_hinge >= 0)
+        if (auto* simple = dynamic_cast<vlLevelSimple*>(m_level))
+            simple->Hinge(m_hinge).Restore(datFrameTimer::Seconds());
 }
 
 void vlBanger::SetAnimation(int index)
