@@ -152,7 +152,7 @@ void CLayerSaveData::DrawPartsInChangedCells(CFrameInterface* frame, const CObje
     m_pOwner->ClearRedrawRects();
     RecordMovingObjectsChanged(tiles.GetMovingCells());
     m_pTerrain->PushFog();
-    tiles.DrawGround(*m_pOwner, *m_pTerrain, frame, area);
+    tiles.DrawGround(*m_pOwner, *m_pTerrain, frame, area, view);
     // The ring just outside the view, ready before a scroll brings it in.
     const RECT around{area.left - kTile, area.top - kTile, area.right + kTile, area.bottom + kTile};
     tiles.Prefetch(*m_pOwner, *m_pTerrain, around, frame->GetBitsPerPixel());

@@ -111,7 +111,7 @@ void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixel
     m_Unshaded.resize(cells);
     m_Stale.assign(cells, kPresentedStale | kUnshadedStale);
     m_Marks.assign(cells, 0);
-    m_LastArea = {0, 0, 0, 0};
+    m_LastView = {0, 0, 0, 0};
 }
 
 CTerrainTiles::SCellRange CTerrainTiles::CellsOf(const RECT& rect) const
@@ -198,7 +198,8 @@ CFrame* CTerrainTiles::UnshadedTile(CLayer& map, CPlasmaTileMap& terrain, std::u
     return tile.get();
 }
 
-void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area)
+void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area,
+                               const RECT& view)
 {
     m_nBakesThisFrame = 0;
     const SCellRange cells = CellsOf(area);
@@ -218,8 +219,9 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
             marks[column] = static_cast<std::uint8_t>((marks[column] & 2) | (recorded ? 1 : 0));
         }
     }
-    if (!SameRect(area, m_LastArea))
+    if (!SameRect(view, m_LastView))
         m_Changed.AddDirtyRect(&area);
+    m_LastView = view;
     const std::uint32_t depth = frame->GetBitsPerPixel();
     if (depth == 0)
         return;
@@ -294,5 +296,4 @@ void CTerrainTiles::FinishFrame(const RECT& area)
         }
     m_Changed.ClearRect(&area);
     m_Moving.ClearAll();  // recorded anew each frame
-    m_LastArea = area;
 }

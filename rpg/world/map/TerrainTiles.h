@@ -20,8 +20,9 @@
 // of the area into the frame (preparing stale tiles first; the unshaded image where a moving
 // piece is), the map draws its pieces into the same cells, ShadeMovingCells shades the cells
 // under moving pieces, and FinishFrame closes the frame. The cells recorded in one frame are
-// drawn again in the next, so a sprite that moves away leaves no trace; a new area (the view
-// moved) is drawn whole.
+// drawn again in the next, so a sprite that moves away leaves no trace; when the view moved, by
+// a single pixel or more, every pixel of the frame shows another point of the map, and the whole
+// area is drawn.
 //
 // While the tiles are drawn, the session's back buffer adds them to the changed cells of every
 // screen buffer (each buffer must show the new ground); the shading adds only to its erase grid,
@@ -78,8 +79,9 @@ public:
     std::uint8_t* LockGround(std::uint32_t column, std::uint32_t row, std::uint32_t bytes, bool& fresh);
     void          UnlockGround(std::uint32_t column, std::uint32_t row);
 
-    // Draws the ground of every changed cell of the area (tile-aligned) into the frame.
-    void DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area);
+    // Draws the ground of every changed cell of the area (tile-aligned) into the frame, the whole
+    // area when the frame's view (the map rectangle it shows) is not the last frame's.
+    void DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area, const RECT& view);
     // Makes the images of the tiles on the outer ring of the area (tile-aligned) that are not
     // ready, in rows from the top, until the frame has made kPrefetchLimit images.
     void Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& area, std::uint32_t bitsPerPixel);
@@ -120,7 +122,7 @@ private:
     std::vector<std::uint8_t>         m_Marks;  // per cell: 1 recorded this frame, 2 recorded last frame
     std::unique_ptr<CMovableHandle[]> m_pGround;  // per terrain tile: the textured ground
     std::uint32_t                     m_nGroundColumns = 0, m_nGroundRows = 0;
-    RECT                              m_LastArea = {0, 0, 0, 0};
+    RECT                              m_LastView = {0, 0, 0, 0};
     std::uint32_t                     m_nBakes = 0;
     std::uint32_t                     m_nBakesThisFrame = 0;
 };

@@ -185,7 +185,7 @@ void BM_WarmTerrain800x600AgainstMemcpy(benchmark::State& state)
     const std::size_t bytes = std::size_t{832} * 640 * 2;
     auto frame = [&] {
         tiles.GetChangedCells().AddDirtyRect(&area);
-        tiles.DrawGround(map, terrain, &screen, area);
+        tiles.DrawGround(map, terrain, &screen, area, area);
         tiles.FinishFrame(area);
     };
     frame();

@@ -196,7 +196,7 @@ TEST(TerrainTiles, TheRingOutsideTheViewIsMadeAheadThreeImagesAFrame)
     screen.Create(1024, 768, 16);
     auto frame = [&](LONG x) {
         const RECT area{x, 0, x + 832, 640};
-        tiles.DrawGround(map, terrain, &screen, area);
+        tiles.DrawGround(map, terrain, &screen, area, area);
         tiles.Prefetch(map, terrain, {area.left - 64, area.top - 64, area.right + 64, area.bottom + 64}, 16);
         tiles.FinishFrame(area);
         return tiles.GetBakeCount();
@@ -359,13 +359,13 @@ TEST_F(TerrainFrame, AViewDrawnInRunsOfTilesMatchesItsTilesDrawnOneByOne)
     CFrame inRuns, oneByOne;
     for (CFrame* frame : {&inRuns, &oneByOne}) frame->Create(1280, 192, 16);
     tiles.GetMovingCells().AddDirtyRect(&moving);
-    tiles.DrawGround(*wide, terrain, &inRuns, whole);
+    tiles.DrawGround(*wide, terrain, &inRuns, whole, whole);
     tiles.FinishFrame(whole);
     for (LONG y = 0; y < whole.bottom; y += 64)
         for (LONG x = 0; x < whole.right; x += 64) {
             const RECT cell{x, y, x + 64, y + 64};
             if (x == moving.left && y == moving.top) tiles.GetMovingCells().AddDirtyRect(&cell);
-            tiles.DrawGround(*wide, terrain, &oneByOne, cell);
+            tiles.DrawGround(*wide, terrain, &oneByOne, cell, cell);
             tiles.FinishFrame(cell);
         }
     for (std::int32_t y = 0; y < whole.bottom; ++y)
@@ -387,6 +387,53 @@ TEST_F(TerrainFrame, GroundDrawnAgainReachesEveryScreenBuffer)
     EXPECT_EQ(back.GetDirtyTrackingMode(), 0u);
     // The tile at (384, 192) was drawn anew: both buffers lack it.
     for (std::uint32_t buffer : {0u, 1u}) EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(384 / 32, 192 / 32)) << buffer;
+}
+
+TEST_F(TerrainFrame, AViewScrolledByAFewPixelsShowsWhatAWholeRedrawShows)
+{
+    // A map larger than the view, its light and texture dots different from tile to tile.
+    Put("Data/Levels/Large.kiv", GroundMapFile(1280, 960));
+    CLayer* large = m_session->LoadMap("Large", 0);
+    ASSERT_NE(large, nullptr);
+    large->GetSaveData().GetTerrain()->DisableFogOfWar();
+    m_session->SetPlayerLayer(large, -1);
+    auto& back = *m_session->GetBackBuffer();
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            m_session->Update(1.0f / 30.0f);
+            m_session->Draw();
+        }
+    };
+    // Two still frames first: the cells drawn in one frame are drawn again in the next.
+    const auto settleAt = [&](float x, float y) {
+        frames(2);
+        m_session->MoveViewTo(x, y, 0, -1);
+        frames(3);
+    };
+    const auto screen = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 0; y < 600; ++y)
+            for (std::int32_t x = 0; x < 800; ++x) pixels.push_back(back.GetPixel(x, y));
+        return pixels;
+    };
+    // The view's top left after steps of its centre that keep the tiles under the view the
+    // same, and after one across a tile edge.
+    const struct {
+        std::int32_t left, top;
+    } steps[] = {{243, 180}, {241, 183}, {242, 181}, {300, 200}};
+    settleAt(640.0f, 480.0f);
+    for (const auto& step : steps) {
+        settleAt(static_cast<float>(step.left + 400), static_cast<float>(step.top + 300));
+        ASSERT_EQ(large->GetSaveData().m_IntViewPosition.first, step.left);
+        ASSERT_EQ(large->GetSaveData().m_IntViewPosition.second, step.top);
+        const std::vector<std::uint32_t> scrolled = screen();
+        large->GetSaveData().GetTerrain()->ForceFullRedraw();
+        frames(1);
+        const std::vector<std::uint32_t> whole = screen();
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differ += scrolled[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << "pixels left from the last view after the scroll to " << step.left << "," << step.top;
+    }
 }
 
 TEST_F(TerrainFrame, GroundThatAWindowCoveredShowsAgainOnceTheWindowIsGone)
