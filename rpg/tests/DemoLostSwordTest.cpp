@@ -33,11 +33,15 @@
 #include "rpg/content/QuestDefinition.h"
 #include "rpg/content/QuestStatus.h"
 #include "rpg/content/QuestStatusManager.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/rules/ActionGiveInventoryItem.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityDestructable.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +347,36 @@ TEST_F(DemoLostSword, TheCryptDoorStandsOnItsDoorwayWhichReachesTheFootOfTheClos
     for (const float x : {static_cast<float>(closed.left), middle.x, static_cast<float>(closed.right)}) {
         const float dx = x - middle.x, dy = (foot - middle.y) / trigger->GetYXRatio();
         EXPECT_LE(dx * dx + dy * dy, trigger->m_fXRadius * trigger->m_fXRadius) << "at the door's foot, x " << x;
+    }
+}
+
+// The demo's figures stand on their positions: the lowest row of a standing figure's picture
+// (its feet) lies on the position or just below it, its head well above it.
+TEST_F(DemoLostSword, TheFiguresStandOnTheirPositions)
+{
+    ASSERT_TRUE(StartNewGameWithoutMenu());
+    CLayer* town = Game().GetCurrentActiveLayer();
+    ASSERT_NE(town, nullptr);
+    const struct {
+        const char* name;
+        CLayerPart* part;
+    } figures[] = {{"hero", &Hero()}, {demo::kSmith, FindOnly(*town, demo::kSmith)}, {demo::kTrader, FindOnly(*town, demo::kTrader)}};
+    for (const auto& figure : figures) {
+        ASSERT_NE(figure.part, nullptr) << figure.name;
+        const CModel* model = static_cast<CEntityBase*>(figure.part)->GetModel();
+        ASSERT_NE(model, nullptr) << figure.name;
+        const CRotationSequence* idle = model->GetSequence(static_cast<std::uint32_t>(model->FindSequenceIndex("Idle")));
+        ASSERT_NE(idle, nullptr) << figure.name;
+        for (std::uint32_t rotation = 0; rotation < idle->GetFrameCount(); ++rotation) {
+            const CFrame* frame = idle->GetFrame(rotation);
+            ASSERT_NE(frame, nullptr) << figure.name;
+            RECT content{};  // the figure's pixels, from the frame's top left
+            frame->GetContentBounds(&content);
+            const std::int32_t feet = content.bottom + frame->GetYOffset(), head = content.top + frame->GetYOffset();
+            EXPECT_GE(feet, 0) << figure.name << " " << rotation << ": the feet reach down to the position";
+            EXPECT_LE(feet, 4) << figure.name << " " << rotation << ": and no farther";
+            EXPECT_LE(head, -30) << figure.name << " " << rotation << ": the head above it";
+        }
     }
 }
 

@@ -156,9 +156,10 @@ void AuthorCharacterSequence(const std::string& folder, const SLook& look, const
                              EBlow blow = EBlow::kStrike)
 {
     const std::string path = folder + "/" + name + "/";
-    // The hot spot sits at the frame's centre; the offset puts it on the figure's feet.
+    // The hot spot sits at the frame's centre; "Y Offset" lifts the frame by the feet's distance
+    // below that centre (a positive offset moves a picture up), so the feet stand on the position.
     PutDemoFile(path + "Properties.txt",
-                RotationProperties(frames, fps, walk, kFrameHeight / 2 - kFeetY, strikeFrame, blow));
+                RotationProperties(frames, fps, walk, kFeetY - kFrameHeight / 2, strikeFrame, blow));
     for (int r = 0; r < kRotations; ++r)
         for (int f = 0; f < frames; ++f) {
             int dx = 0, dy = 0;
@@ -198,14 +199,15 @@ void AuthorCast(const SLook& look)
         [](int f) { return SPose{0.0f, f == 1 ? 1.0f : 0.5f, 0.0f}; }, 1, EBlow::kLaunch);
 }
 
-// The ball of fire: a glowing orange ball, one frame, one rotation, flying 240 pixels a second.
+// The ball of fire: a glowing orange ball, one frame, one rotation, flying 240 pixels a second,
+// drawn 12 pixels above the ground point it flies over.
 void AuthorFireball()
 {
     const std::string folder = "Models/-Fireball";
     PutDemoFile(folder + "/Properties.txt",
                 DemoObject("CModel", DemoLine("Printable Name", "Fireball") + DemoLine("Max Velocity", "240")));
     PutDemoFile(folder + "/Fly/Properties.txt",
-                DemoObject("CRotationSequence", DemoLine("Center Hot Spot", "1") + DemoLine("Y Offset", "-12")));
+                DemoObject("CRotationSequence", DemoLine("Center Hot Spot", "1") + DemoLine("Y Offset", "12")));
     CDemoCanvas canvas(16, 16);
     canvas.FillEllipse(8, 8, 7, 7, DemoRgb(220, 70, 20));
     canvas.FillEllipse(8, 8, 5, 5, DemoRgb(250, 150, 40));
