@@ -113,6 +113,10 @@ void vlPauseMenu::Reset()
     m_raceOver = false;
     m_pendingAction = kNone;
     m_pausePopupUp = true;
+    // Until a player opens a page, the pages that the race or the session shows (the race-over
+    // page, a lost peer's message) belong to this machine's player: in a network race its own
+    // slot, whose keys are the only ones read here.
+    m_player = VLCONFIG.mLoadedRaceConfig.LocalPlayer();
     for (vlPopup* popup : {m_pause, m_options, m_third, m_confirm})
         if (popup) {
             Close(popup);

@@ -40,7 +40,8 @@ public:
 
     virtual ~vlPauseMenu();
 
-    // At race start: every flag cleared and the popups closed.
+    // At race start: every flag cleared and the popups closed; the pages no player opens belong
+    // to this machine's player (the network-local player in a network race).
     void Reset();
     // Opens the pause page for player p (its controller owns it), or the replay page in a
     // replay; players lose control.

@@ -159,18 +159,23 @@ void vlRaceManager::UpdatePauseInput()
     vlPauseMenu*     menu = vlPauseMenu::GetInstance();
     vlGameStateBase* game = vlGameState::GetBase();
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    if (!menu || !game || game->IsLocallyPaused() || (config.mNetworkRace && config.mLocalNetworkSlot < 0))
+    if (!menu || !game || (config.mNetworkRace && config.mLocalNetworkSlot < 0))
         return;
     const bool paused = game->IsSimPaused();
+    const bool pausedLocally = game->IsLocallyPaused();
     const int  player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
-    // The cars' inputs do not run while the simulation is paused, nor past an offline race's
-    // results, where the cars stand and read no device: the player's control is read here, once a
-    // frame, so that neither the pause key nor the pause menu's keys (the race-over page's among
-    // them) are judged on the state of the last running frame.
+    // The cars' inputs do not run while the simulation is paused, nor while the player's car reads
+    // no device: past an offline race's results, where the cars stand, or under a page that took
+    // the players' control (a lost peer's message, also while the game is paused locally). The
+    // player's control is then read here, once a frame, so that neither the pause key nor the
+    // pause menu's keys are judged on the state of the last running frame.
     const bool standing = !config.mNetworkRace && vlRaceStateNow().state >= vlRaceStateDerived::kResults;
+    const bool pageUp = menu->GetOpener() >= 0;
     if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
-        if (paused || (standing && !p->GetInput()->ReadsDevices()))
+        if ((paused && !pausedLocally) || ((standing || pageUp) && !p->GetInput()->ReadsDevices()))
             p->GetInput()->Control().Update();
+    if (pausedLocally)
+        return;
     // A page over the pause page (the confirmation) takes the keys while paused.
     if (paused && menu->GetConfirmPopup() && menu->GetConfirmPopup()->IsOpen())
         return;

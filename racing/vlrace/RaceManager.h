@@ -38,7 +38,8 @@ public:
     // driving or held at the start: running, before everyone has finished, it pauses the game
     // and opens the pause menu; paused, only the player who opened the pause page resumes. On an
     // offline race's results, where the cars no longer drive, the same key goes on to the race-over
-    // page (replay, restart, the front end): the results alone lead nowhere.
+    // page (replay, restart, the front end): the results alone lead nowhere. The player's menu
+    // keys are heard on any open page, also one that took its car's control.
     void Update();
 
     vlRaceBase* GetRace() const { return m_race.get(); }

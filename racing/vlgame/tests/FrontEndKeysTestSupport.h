@@ -227,15 +227,16 @@ inline int NextKeyTowardArcadeRace(vlFeHUB& hub, const vlFeMainMenu::Rows& rows,
                          {rows.arcadeVehicles.Get(), kVehiclePlayer1Var, car}});
 }
 
-// From the open pause menu (or the race-over page) back to the front end at the keys: Down until
-// "exit to the front end" is highlighted and Enter, then the same for "Yes" on the question that
-// follows. Called once a tick while the keys are idle; true once that Yes was pressed.
+// From the open pause menu (the race-over page, or a network message page) back to the front end
+// at the keys: Down until "exit to the front end" is highlighted and Enter, then the same for
+// "Yes" on the question that follows. Called once a tick while the keys are idle; true once that
+// Yes was pressed.
 class FrontEndExit {
 public:
     bool Step(KeyPresser& keys)
     {
         const vlPauseMenu* pause = vlPauseMenu::GetInstance();
-        const vlPopup*     popup = !pause ? nullptr : m_confirming ? pause->GetConfirmPopup() : pause->GetPausePopup();
+        const vlPopup*     popup = !pause ? nullptr : m_confirming ? pause->GetConfirmPopup() : OpenPage(*pause);
         if (m_done || !popup || !popup->IsOpen())
             return m_done;
         if (popup->GetSelection() != popup->FindRow(m_confirming ? "Yes" : "GE_EXIT_TO_FE")) {
@@ -249,6 +250,12 @@ public:
     }
 
 private:
+    // The pause page when it is open, else the message page.
+    static const vlPopup* OpenPage(const vlPauseMenu& pause)
+    {
+        const vlPopup* page = pause.GetPausePopup();
+        return page && page->IsOpen() ? page : pause.GetThirdPopup();
+    }
     bool m_confirming = false, m_done = false;
 };
 

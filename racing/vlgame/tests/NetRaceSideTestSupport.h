@@ -50,12 +50,14 @@ struct NetRaceSide {
         checkpoints = race->GetCheckpointCount();
         checkpointsHit = race->GetProgress(local).checkpointsHit;
         otherCarInRace = otherCarInRace || vlGetPlayer(1 - local);
+        const bool wasFinished = finished;
         finished = finished || race->GetProgress(local).finished;
         results = finished && state == vlRaceStateDerived::kResults;
-        if (finished)
-            driver.Release();
-        else
+        // The arrow keys are let go once at the finish, so that a side may then press them in the menus.
+        if (!finished)
             driver.Step(me->GetMatrix());
+        else if (!wasFinished)
+            driver.Release();
     }
 
     // The notes as "key=value" lines of a side's seen file.

@@ -188,6 +188,33 @@ TEST_F(PauseMenuTest, RaceOverAndMessagePages)
     }
 }
 
+// The race-over page and a lost peer's message open by themselves; they belong to this machine's
+// player, in a network race its own slot, so that its keys answer them and the others' do not.
+TEST_F(PauseMenuTest, PagesThatNoPlayerOpenedBelongToThisMachinesPlayer)
+{
+    const struct {
+        int network, slot, owner;
+    } cases[] = {{1, 1, 1}, {1, 0, 0}, {0, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("network " + std::to_string(c.network) + ", slot " + std::to_string(c.slot));
+        vlGameState::GetInstance()->ProcessRequests();
+        VLCONFIG.mLoadedRaceConfig.mNetworkRace = static_cast<std::uint8_t>(c.network);
+        VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot = c.slot;
+        menu->Reset();
+        menu->ShowPage("Race Over");
+        EXPECT_EQ(menu->GetOpener(), c.owner);
+        menu->ShowDisconnect(1);
+        EXPECT_EQ(menu->GetOpener(), c.owner);
+        Choose(c.owner == 0 ? 1 : 0, "GE_EXIT_TO_FE");   // another player's keys
+        EXPECT_FALSE(menu->GetConfirmPopup()->IsOpen());
+        Choose(c.owner, "GE_EXIT_TO_FE");
+        ASSERT_TRUE(menu->GetConfirmPopup()->IsOpen());
+        EXPECT_EQ(menu->GetConfirmPopup()->GetOwner(), c.owner);
+        Choose(c.owner, "Yes");   // no session left: straight to the front end
+        EXPECT_EQ(Requests(), std::vector<int>{kRequestFrontEnd});
+    }
+}
+
 TEST_F(PauseMenuTest, PaletteEntriesUpToTheEndOfTheFile)
 {
     std::string text = "car vp_a\ncolor: 1 0 0 0\ncar vp_b\ncolor: 0 0 0 0\ncar vp_c\ncolor: 4 1 1 1\n";

@@ -9,7 +9,9 @@
 // its screens, its race and its network manager show, never on the time; the parent orders the
 // two starts by the host's word that its room is up. Once both show the results (a finished
 // player of a network race cannot open the pause menu, so the race ends on them) the host
-// leaves, and both quit once the joiner shows why. Before the joiner says it shows the results,
+// leaves and quits once the joiner shows why. The joiner's page stays up while its results come
+// round again, and it goes back through the page's "GE_EXIT_TO_FE" and "Yes" at the keys to the
+// front end's main menu, outside the network game. Before the joiner says it shows the results,
 // its car crashes and it shoots the host's car, and both reach the host and come back.
 
 #include "racing/vlcar/Car.h"
@@ -23,12 +25,14 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
@@ -65,6 +69,14 @@ struct SideRun {
     bool        resultsSaid = false;
     bool        hostLeft = false, disconnectSaid = false;
     std::string disconnectPage, hostLeftLine;   // what the joiner shows when the host leaves
+    // The joiner's way back from that page: the page shown once its results came round again
+    // (the race state's time in the results started over), its exit chosen at the keys, and the
+    // front end's main menu taking keys outside the network game.
+    KeyPresser   keys;
+    FrontEndExit exit;
+    float        resultsClock = 0.0f;
+    bool         resultsCameRound = false, exitChosen = false, backAtMenu = false;
+    std::string  pageAfterResults;
     NetRaceSide race;
     int         joinerCarOnHost = -1, joinerColourOnHost = -1;
     std::string chatLine, countdown, countdownShown, otherName;
@@ -176,7 +188,9 @@ void CrashAndShoot(SideRun& side, vlNetManagerDerived& net)
         side.hitHere = side.hitHere || target.GetActiveType() == kShotKind;
         return;
     }
-    if (!side.race.results)
+    // A blow within a second of the last one sent is not sent: the crash waits until the car
+    // sends again.
+    if (!side.race.results || (!side.fired && damage.resendGuard > 0.0f))
         return;
     if (!side.fired) {
         vlPowerUp::HitTarget(own, *host->GetCar(), kShotKind);
@@ -221,26 +235,53 @@ bool LeaveOrWatchTheHostLeave(SideRun& side, vlNetManagerDerived& net)
     return true;
 }
 
+// The joiner on the host-left page: once its results came round again under the page, it notes
+// the page then shown and chooses "GE_EXIT_TO_FE" and "Yes" at the keys. Done once the front end's
+// main menu takes keys outside the network game, or once far more keys were pressed than that needs.
+bool GoBackThroughThePage(SideRun& side, vlFeHUB* hub, const vlNetManagerDerived& net)
+{
+    if (side.exitChosen) {
+        side.backAtMenu = ScreenReady(hub, eMainMenu) && !net.InNetworkGame();
+        return side.backAtMenu;
+    }
+    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    if (!side.resultsCameRound && state) {
+        side.resultsCameRound = state->GetState() == vlRaceStateDerived::kResults && state->TimeInState() < side.resultsClock;
+        side.resultsClock = state->TimeInState();
+        const vlPauseMenu* menu = vlPauseMenu::GetInstance();
+        const vlPopup*     page = menu ? menu->GetThirdPopup() : nullptr;
+        if (side.resultsCameRound && page && page->IsOpen())
+            side.pageAfterResults = page->GetTitle();
+        return false;
+    }
+    if (!side.keys.Busy())
+        side.exitChosen = side.exit.Step(side.keys);
+    return side.keys.presses > 20;
+}
+
 void StepSide()
 {
     SideRun*     side = gSide;
     vlGameState* machine = vlGameState::GetInstance();
     if (!side || !machine || side->quitAsked)
         return;
+    side->keys.Step();
     vlFeHUB*             hub = vlFeHUB::Get();
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
-    if (machine->GetState() == kStateFrontEnd && hub && net) {
+    if (machine->GetState() == kStateFrontEnd && hub && net && !side->disconnectSaid) {
         if (!side->menuAsked && !vlFirstFrontEndAfterLegal())
             AskForTheRoom(*side, *hub);
         WatchCountdown(*side, *hub);
         InTheRoom(*side, *hub, *net);
     }
     bool done = false;
-    if (machine->GetState() == kStateGame && net) {
+    if (machine->GetState() == kStateGame && net && !side->disconnectSaid) {
         side->race.Step(*net);
         CrashAndShoot(*side, *net);
-        done = LeaveOrWatchTheHostLeave(*side, *net);
+        done = LeaveOrWatchTheHostLeave(*side, *net) && side->host;
     }
+    if (side->disconnectSaid && net)
+        done = GoBackThroughThePage(*side, machine->GetState() == kStateFrontEnd ? hub : nullptr, *net);
     // The joiner's word waits for its crash and shot to come back, so that the host has them
     // before it leaves.
     const bool backFromHost =
@@ -281,7 +322,9 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
         << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
         << "\ndisconnectPage=" << side.disconnectPage << "\nhostLeftLine=" << side.hostLeftLine
         << "\ncrashTaken=" << side.crashTaken << "\ncrashSent=" << side.crashSent << "\ncrashBeforeHost=" << side.crashBeforeHost << "\ncrashBack=" << side.crashBack
-        << "\nshotHit=" << side.shotHit << "\njoinerDamage=" << side.joinerDamageHere << "\nhit=" << side.hitHere << "\n";
+        << "\nshotHit=" << side.shotHit << "\njoinerDamage=" << side.joinerDamageHere << "\nhit=" << side.hitHere
+        << "\npageAfterResults=" << side.pageAfterResults << "\nexitKeys=" << side.keys.presses
+        << "\nbackAtMenu=" << side.backAtMenu << "\n";
     side.race.Write(seen);
     EXPECT_EQ(code, 0);
 }
@@ -349,6 +392,10 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     // menu's disconnection page on the joiner.
     EXPECT_EQ(Seen(meet, "join", "hostLeftLine"), Seen(meet, "join", "other") + ": host_left");
     EXPECT_EQ(Seen(meet, "join", "disconnectPage"), "PM_Host_Quit");
+    // The page stays up while the joiner's results come round again, and its exit at the keys
+    // leaves the race for the front end's main menu, outside the network game.
+    EXPECT_EQ(Seen(meet, "join", "pageAfterResults"), "PM_Host_Quit");
+    EXPECT_EQ(Seen(meet, "join", "backAtMenu"), "1") << "keys pressed: " << Seen(meet, "join", "exitKeys");
 }
 
 } // namespace

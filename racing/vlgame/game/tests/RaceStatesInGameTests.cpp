@@ -53,6 +53,24 @@ protected:
         for (int frame = 0; frame < 5; ++frame)
             Frame();
     }
+    // A key pressed over one frame and let go over the next.
+    void Press(int key)
+    {
+        di8Headless().Key(key, true);
+        ioUpdate();
+        Frame();
+        di8Headless().Key(key, false);
+        ioUpdate();
+        Frame();
+    }
+    // Down until the row is highlighted on the page (at most once round it), then Enter.
+    void ChooseAtTheKeys(const vlPopup& page, const char* row)
+    {
+        for (int presses = 0; page.GetSelection() != page.FindRow(row) && presses < page.RowCount(); ++presses)
+            Press(kDownKey);
+        ASSERT_EQ(page.GetSelection(), page.FindRow(row)) << row;
+        Press(kEnterKey);
+    }
 };
 
 TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
@@ -308,30 +326,51 @@ TEST_F(RaceStatesInGame, AtTheResultsThePauseKeyOpensTheRaceOverPageWhoseKeysLea
     FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
     vlGetTransitionState().active = false;
-    const auto press = [this](int key) {
-        di8Headless().Key(key, true);
-        ioUpdate();
-        Frame();
-        di8Headless().Key(key, false);
-        ioUpdate();
-        Frame();
-    };
-    press(kPauseKey);
+    Press(kPauseKey);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRaceOver) << RaceStatesEntered();
     const vlPopup* page = vlPauseMenu::GetInstance()->GetPausePopup();
     ASSERT_TRUE(page->IsOpen());
     EXPECT_STREQ(page->GetTitle(), "Race Over");
     EXPECT_FALSE(Machine().IsSimPaused());
 
-    for (int presses = 0; page->GetSelection() != page->FindRow("GE_EXIT_TO_FE") && presses < page->RowCount(); ++presses)
-        press(kDownKey);
-    ASSERT_EQ(page->GetSelection(), page->FindRow("GE_EXIT_TO_FE"));
-    press(kEnterKey);
+    ChooseAtTheKeys(*page, "GE_EXIT_TO_FE");
     const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
     ASSERT_TRUE(question->IsOpen());
-    for (int presses = 0; question->GetSelection() != question->FindRow("Yes") && presses < question->RowCount(); ++presses)
-        press(kDownKey);
-    press(kEnterKey);
+    ChooseAtTheKeys(*question, "Yes");
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+}
+
+// A network race whose host left once this player had finished: the game pauses here and the
+// lost host's page takes the players' control, yet the page hears its keys while the results come
+// round again, and its "exit to the front end" and "yes" leave for the front end.
+TEST_F(RaceStatesInGame, AtANetworkRacesResultsTheLostHostsPageHearsItsKeysAndLeadsToTheFrontEnd)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({60});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    MoveCarTo(60.0f);
+    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << RaceStatesEntered();
+    vlGetTransitionState().active = false;
+    // The race as a member has it once the host left: a network race without a session, where
+    // the session paused the game here and showed why.
+    VLCONFIG.mRaceConfig.mNetworkRace = 1;
+    VLCONFIG.mRaceConfig.mLocalNetworkSlot = 0;
+    Machine().PostRequest(kRequestPauseLocal);
+    Machine().ProcessRequests();
+    vlPauseMenu::GetInstance()->ShowDisconnect(1);
+    for (int frame = 0; frame < 60 * 4; ++frame)   // the results come round once more
+        Frame();
+    const vlPopup* page = vlPauseMenu::GetInstance()->GetThirdPopup();
+    ASSERT_TRUE(page->IsOpen());
+    EXPECT_STREQ(page->GetTitle(), "PM_Host_Quit");
+    EXPECT_TRUE(Machine().IsLocallyPaused());
+
+    ChooseAtTheKeys(*page, "GE_EXIT_TO_FE");
+    const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
+    ASSERT_TRUE(question->IsOpen());
+    ChooseAtTheKeys(*question, "Yes");
     EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
 }
 
