@@ -80,7 +80,10 @@ bool DrawFont(const std::string& fontFile, const FontSpec& spec, vlDemoFiles& fi
     Put32(fonttex, std::uint32_t(raster.Advance(U' ')));
     Put32(fonttex, 0);    // fixed advance: the reader measures it
     Put32(fonttex, 0);    // glyph offset down
-    Put32(fonttex, 0);    // extra height
+    // Extra height: a text measures as high as its last line's top plus this plus one, so one less
+    // than the cells makes a line measure as high as its cells, the height that the kit's layouts
+    // (the keyboard's text box among them) give a line.
+    Put32(fonttex, std::uint32_t(line - 1));
     for (int i = 0; i < 4; ++i)
         Put32(fonttex, 0);   // no layer pages
     Put32(fonttex, std::uint32_t(cells.size()));

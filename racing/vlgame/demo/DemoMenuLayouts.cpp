@@ -37,12 +37,13 @@ std::string TurningCar()
 }
 
 // The car statistics under the turning car, with the demo car's speed, handling, acceleration and
-// nitros. The demo's fonts measure a line as one pixel high, so the gap between lines is the
-// largest menu font's height.
+// nitros. A line of the largest menu font measures its 33-pixel cells, which leave room above and
+// below the letters; the lines overlap by that room, 27 pixels apart, so that the four fit between
+// the turning car and the help lines.
 std::string CarStats()
 {
     const std::string car = kDemoCar;
-    return Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 330\nlineSpacing 26\n" + car + ".carSpeed 0.7\n" + car +
+    return Tune("CentralCarStats.PosX 340\nCentralCarStats.PosY 330\nlineSpacing -6\n" + car + ".carSpeed 0.7\n" + car +
                 ".carHandling 0.6\n" + car + ".carAcceleration 0.5\n" + car + ".carNitros 2\n");
 }
 

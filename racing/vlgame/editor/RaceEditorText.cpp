@@ -54,9 +54,8 @@ vlRaceEditorRect vlRaceEditorText::Measure(Face face, const std::u16string& text
     std::int32_t width = 0, height = 0;
     txtDrawParams params;
     font->GetTextSize(&width, &height, Units(text), scale, scale, &params);
-    // The font measures down to the last line's top; the line itself adds the font's line height.
     size.width = static_cast<float>(width);
-    size.height = static_cast<float>(height) + static_cast<float>(font->GetLineHeight()) * scale;
+    size.height = static_cast<float>(height);
     return size;
 }
 

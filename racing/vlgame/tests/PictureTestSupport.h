@@ -111,14 +111,19 @@ inline bool WritePicture(const std::string& path, const Picture& picture)
                                std::uint32_t(picture.height));
 }
 
+// Where the kept picture `name` lies: tests/pictures/<name>.tga beside the test's sources.
+inline std::string KeptPicturePath(const std::string& name)
+{
+    return std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/" + name + ".tga";
+}
+
 // How many pixels of `picture` differ by more than `tolerance` a channel from the kept picture
-// `name` (tests/pictures/<name>.tga beside the test's sources). The picture is written to `taken`
-// first when that is given, so that a failure can be looked at, and becomes the kept picture when
-// VL2_KEEP_PICTURES is set.
+// `name`. The picture is written to `taken` first when that is given, so that a failure can be
+// looked at, and becomes the kept picture when VL2_KEEP_PICTURES is set.
 inline int PixelsDifferingFromKept(const Picture& picture, const std::string& name, const std::string& taken = {},
                                    int tolerance = 2)
 {
-    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/" + name + ".tga";
+    const std::string kept = KeptPicturePath(name);
     if (!taken.empty())
         WritePicture(taken, picture);
     if (std::getenv("VL2_KEEP_PICTURES"))

@@ -4,11 +4,14 @@
 // with no opponents, the slot's name "LA 1" rubbed out and "MYRACE" typed on the editor's
 // keyboard in the command menu and the test race started once its car has shown and turned. The
 // race file the editor wrote must equal the kept one byte for byte, the map with its three
-// checkpoints must look as kept, and the race it starts must get under way on it; driven at the
-// arrow keys through its three checkpoints in order, it ends with the player's result.
+// checkpoints and the keyboard showing the typed name must look as kept, and the race it starts
+// must get under way on it; driven at the arrow keys through its three checkpoints in order, it
+// ends with the player's result.
 
+#include "racing/uikit/Keyboard.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/vlgame/editor/RaceEditorWidgets.h"
 #include "racing/vlgame/frontend/FeListMenus.h"
 #include "racing/vlgame/frontend/FeVehicle3d.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
@@ -22,6 +25,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +36,9 @@ constexpr int kBackspace = 14, kM = 50, kY = 21, kA = 30, kC = 46;
 constexpr int kShifted = 0x100;
 // Frames between the two pictures of the turning car, and how long its fade-in may take.
 constexpr unsigned kCarTurnFrames = 20, kCarWaitFrames = 900;
+// One blink cycle of the keyboard's caret, in frames.
+constexpr unsigned kCaretCycleFrames = 61;
+constexpr char     kTypedName[] = "MYRACE";
 
 enum class Stage { Save, Launch, Edit, Race, Drive, Done };
 
@@ -53,6 +60,12 @@ struct EditorRun {
     float              carAngle = 0.0f, carTurnedAngle = 0.0f;
     unsigned           carFrom = 0;
     bool               carSeen = false, carChecked = false;
+    // The keyboard with the name typed: of one caret blink cycle, the picture nearest the kept
+    // one, since the caret's phase depends on how long keyboards were drawn before.
+    Picture            keyboard, keyboardKept;
+    int                keyboardDiffering = 0;
+    unsigned           keyboardWait = 0, keyboardFrom = 0;
+    bool               keyboardChecked = false;
     std::optional<ScriptedDriver> driver;   // through the race's checkpoints, once it is under way
     bool               finished = false;    // the player finished, and the race shows its results
 };
@@ -94,6 +107,26 @@ bool WatchCar(const vlRaceEditor& editor, EditorRun& run)
     return true;
 }
 
+// Once the name is typed: false until the keyboard shows it, fully faded in, and then for one
+// blink cycle of its caret; true at once when it does not show it in time.
+bool WatchKeyboard(vlRaceEditor& editor, EditorRun& run)
+{
+    vlUiKeyboard& keyboard = editor.Widgets()->Keyboard();
+    if (run.keyboardFrom == 0) {
+        if (std::strcmp(keyboard.GetText(), kTypedName) != 0 || keyboard.IsFading())
+            return ++run.keyboardWait > kCarWaitFrames;
+        run.keyboardFrom = PIPE.FrameCount();
+        run.keyboardKept = ReadScreenshotFile(KeptPicturePath("demo_raceeditor_keyboard"));
+    }
+    Picture   now = BackBufferPicture();
+    const int differing = PixelsDiffering(now, run.keyboardKept);
+    if (run.keyboard.pixels.empty() || differing < run.keyboardDiffering) {
+        run.keyboard = std::move(now);
+        run.keyboardDiffering = differing;
+    }
+    return PIPE.FrameCount() - run.keyboardFrom >= kCaretCycleFrames;
+}
+
 void PlayEditor()
 {
     EditorRun*   run = gEditorRun;
@@ -122,7 +155,7 @@ void PlayEditor()
         }
         break;
     case Stage::Edit: {
-        const vlRaceEditor* editor = vlRaceEditor::GetInstance();
+        vlRaceEditor* editor = vlRaceEditor::GetInstance();
         if (machine->GetState() != kStateRaceEditor || !editor)
             break;
         run->editorSeen = true;
@@ -139,6 +172,12 @@ void PlayEditor()
                 break;
             run->map = BackBufferPicture();
             run->toggleButton = editor->ButtonRect(7);
+        }
+        // The name's last letter typed: the keyboard's picture before Enter accepts it.
+        if (run->next > 0 && kEditorKeys[run->next - 1] == (kE | kShifted) && !run->keyboardChecked) {
+            if (!WatchKeyboard(*editor, *run))
+                break;
+            run->keyboardChecked = true;
         }
         // The last key starts the race from the car menu: its car first.
         if (run->next + 1 == kEditorKeys.size() && !run->carChecked) {
@@ -239,6 +278,10 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     EXPECT_GT(run.toggleButton.y, 400.0f);
     const std::string taken = (folder / "demo_raceeditor.tga").string();
     EXPECT_EQ(PixelsDifferingFromKept(run.map, "demo_raceeditor", taken), 0) << "taken: " << taken;
+    // The typed name shows in the keyboard's box.
+    ASSERT_FALSE(run.keyboard.pixels.empty()) << "the keyboard did not show " << kTypedName;
+    const std::string typed = (folder / "demo_raceeditor_keyboard.tga").string();
+    EXPECT_EQ(PixelsDifferingFromKept(run.keyboard, "demo_raceeditor_keyboard", typed), 0) << "taken: " << typed;
     // The car drawn over the dim map in the editor's picture, a different view of it a moment later.
     const std::string car = (folder / "demo_raceeditor_car.tga").string();
     WritePicture(car, run.carShown);

@@ -1,6 +1,7 @@
 // The demo archive broken on purpose: a required member missing (the program reports the name in
 // one line and carries on or ends through the fatal report naming it), the archive cut short
-// (the mount refuses it) and one byte flipped in any member (reading the member refuses it).
+// (the mount refuses it) and one byte flipped in any member (reading the member refuses it). And
+// its fonts as the kit measures them: a line of text as high as the font's line.
 
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
@@ -8,14 +9,18 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/text/FontTex.h"
 
 #include "platform/win32/system/Process.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,6 +145,30 @@ TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
         EXPECT_NE(console.find("is damaged"), std::string::npos) << console;
         EXPECT_LT(read, int(entries[i].size));
     }
+}
+
+// The kit sizes a text box from a measured line (the keyboard clips its text to two of them): each
+// font of the demo measures a line of capitals as high as its line advance.
+TEST_F(DemoArchive, EachFontMeasuresALineAsHighAsItsLineAdvance)
+{
+    const std::string kSuffix = ".fonttex";
+    int               fonts = 0;
+    for (const auto& [member, bytes] : DemoArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat"))) {
+        if (member.size() <= kSuffix.size() || member.compare(member.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            continue;
+        SCOPED_TRACE(member);
+        ++fonts;
+        Write(member, bytes);
+        const std::string name = std::filesystem::path(member).stem().string();
+        txtFontTex*       font = txtGetFontTex(name.c_str(), false);
+        ASSERT_NE(font, nullptr);
+        static const std::uint16_t kLine[] = {'W', 'M', 'Y', 0};
+        std::int32_t width = 0, height = 0;
+        font->GetTextSize(&width, &height, kLine, 1.0f, 1.0f, nullptr);
+        EXPECT_EQ(height, font->GetLineHeight());
+        txtFreeFontTex(font);
+    }
+    EXPECT_GT(fonts, 0);
 }
 
 } // namespace
