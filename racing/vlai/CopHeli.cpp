@@ -111,7 +111,13 @@ void aiCopHeli::Frame(float dt)
     }
     Search();
     Update(dt);
-    m_looks.Show(m_position, m_direction, m_speed, m_beamEnd, {m_lightHit, m_lightNormal, m_sweepRadius});
+    m_looks.Show(m_position, m_direction, m_speed, m_beamEnd, {m_lightHit, m_lightNormal, m_lightFraction, m_sweepRadius});
+}
+
+void aiCopHeli::DrawSearchlight()
+{
+    if (m_active != 0)
+        m_looks.DrawSearchlight();
 }
 
 void aiCopHeli::Search()

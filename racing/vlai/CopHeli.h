@@ -9,9 +9,11 @@
 // light's aim is lost and the rails take over again.
 //
 // The police tables (aiCopMgr) run each registered helicopter once a frame (Frame) and reset it
-// at a race restart; a flying helicopter shows its body and beam in each view that draws the
-// city and plays its rotor (aiCopHeliLooks), an inactive one is neither seen nor heard. A frame of time 0 keeps every value of the last, and
-// a target straight below keeps the flight's last offset, so no NaN reaches the searchlight.
+// at a race restart; a flying helicopter shows its body in each view that draws the city, its
+// searchlight in each player's view (DrawSearchlight, through the police tables), and plays its
+// rotor (aiCopHeliLooks); an inactive one is neither seen nor heard. A frame of time 0 keeps
+// every value of the last, and a target straight below keeps the flight's last offset, so no
+// NaN reaches the searchlight.
 // The world (network, router, players) is borrowed from the race. Main thread only; nothing
 // allocates per frame.
 
@@ -59,6 +61,8 @@ public:
     // The race's helicopter: its path (Reset puts the helicopter at its first node and flies
     // it), else its position; one that starts inactive waits for SetActive.
     void Load(const vlRaceHelicopterDef& def);
+    // The beam and the spot in the current view, when active.
+    void DrawSearchlight();
     // The body, beam and rotor as the last frame left them.
     const aiCopHeliLooks& Looks() const { return m_looks; }
 
@@ -75,6 +79,8 @@ public:
     const Vector3& Target() const { return m_target; }
     const Vector3& AimPoint() const { return m_aim; }
     const Vector3& LightHit() const { return m_lightHit; }
+    // How far along the beam, from the helicopter, the light meets the world; 1 when nowhere.
+    float          LightFraction() const { return m_lightFraction; }
     // Where the beam ends: a quarter past the aim point.
     const Vector3& BeamEnd() const { return m_beamEnd; }
     float          SweepRadius() const { return m_sweepRadius; }

@@ -3,7 +3,11 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/services/AudioManager.h"
 
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control3D.h"
@@ -15,20 +19,15 @@ namespace {
 
 constexpr const char* kBank = "helicopter";
 constexpr const char* kRotorSound = "helicopter:helicopter";
-// The beam's half-width at its far end, per metre of its length.
-constexpr float kBeamSpread = 0.13333334f;
 // The spot colour's alpha, which also brightens it.
 constexpr float kSpotAlpha = 1.0f;
-// A beam shorter than this has no direction; the last one stays.
-constexpr float kShortestBeam = 0.001f;
 
 } // namespace
 
-void aiCopHeliLooks::Drawable::Draw(int pass)
+const Vector4& aiCopHeliLooks::BeamColour()
 {
-    vlPropDrawable::Draw(pass);
-    m_light.QueueCone(m_beam, 0);
-    m_light.Project(m_hit.point, m_hit.normal, 2.0f * m_hit.sweepRadius, SpotColour());
+    static constexpr Vector4 colour{0.52f, 0.6f, 1.0f, 0.26f};
+    return colour;
 }
 
 const Vector4& aiCopHeliLooks::SpotColour()
@@ -41,15 +40,11 @@ const Vector4& aiCopHeliLooks::SpotColour()
 aiCopHeliLooks::aiCopHeliLooks()
 {
     m_body.Identity();
-    m_beam.Identity();
     m_light.Init(8.0f, 80.0f, 32, 4, "searchlight");
-    m_light.EnableCone();
     m_light.SetConeModel(gfxModel::GetFrom("model", "searchlight_cone"));
-    Matrix34 lamp;
-    lamp.Identity();
-    m_light.SetPlacement(lamp);
     m_model = gfxModel::GetFrom("model", "heli");
     m_drawable.Init(m_model);
+    m_glow = gfxGetTexture("fx_glowcone", true, false);
     if (sndSystem* system = sndSystem::GetInstance())
         m_bank = system->BankMgr().LoadBank(kBank, sndBank::kWave, false, false) != nullptr;
     m_rotor = std::make_unique<sndControl3D>(kRotorSound);
@@ -64,6 +59,7 @@ aiCopHeliLooks::~aiCopHeliLooks()
     if (m_bank)
         if (sndSystem* system = sndSystem::GetInstance())
             system->BankMgr().UnloadBank(kBank);
+    gfxReleaseTexture(m_glow);
     m_drawable.Init(nullptr);
     gfxModel::Release(m_model);
 }
@@ -71,21 +67,16 @@ aiCopHeliLooks::~aiCopHeliLooks()
 void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd,
                           const LightHit& hit)
 {
+    m_lamp = position;
+    m_beamEnd = beamEnd;
     m_hit = hit;
     m_body.LookAt(position, position + direction);
     const float lean = speed * kLeanPerSpeed, cosine = std::cos(lean), sine = std::sin(lean);
     const Vector3 back = m_body.c, up = m_body.b;
     m_body.c = back * cosine + up * sine;
     m_body.b = up * cosine - back * sine;
-
-    const float length = (beamEnd - position).Mag();
-    if (length > kShortestBeam) {
-        m_beam.LookAt(position, beamEnd);
-        m_beam.a.Scale(kBeamSpread * length);
-        m_beam.b.Scale(kBeamSpread * length);
-        m_beam.c.Scale(length);
-    }
     m_drawable.SetActive(true);
+    m_shown = true;
 
     if (!m_rotor->IsPlaying())
         m_rotor->Play();
@@ -95,5 +86,52 @@ void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, flo
 void aiCopHeliLooks::Hide()
 {
     m_drawable.SetActive(false);
+    m_shown = false;
     m_rotor->Stop();
+}
+
+bool aiCopHeliLooks::BeamFrom(const Vector3& camera, aiSearchlightBeam& out) const
+{
+    return aiSearchlightBeam::Build(m_lamp, m_beamEnd, m_hit.fraction, camera, BeamColour(), out);
+}
+
+void aiCopHeliLooks::DrawSearchlight()
+{
+    if (!Shown())
+        return;
+    aiSearchlightBeam beam;
+    if (BeamFrom(gfxCameraPosition(), beam))
+        DrawBeam(beam);
+    m_light.Project(m_hit.point, m_hit.normal, 2.0f * m_hit.sweepRadius, SpotColour());
+}
+
+void aiCopHeliLooks::DrawBeam(const aiSearchlightBeam& beam) const
+{
+    const gfxRenderStateRecord saved = gfxState();
+    gfxSetZWrite(false);
+    gfxSetZFunc(D3DCMP_LESSEQUAL);
+    gfxSetAlphaBlend(true);
+    gfxSetBlendMode(gfxBlendAdditive, 0);
+    gfxSetLighting(false);
+    gfxSetFog(false);
+    gfxSetCullMode(D3DCULL_NONE);
+    gfxSetTexture(m_glow);
+    Matrix34 identity;
+    identity.Identity();
+    gfxSetWorldMatrix(identity);
+    vglBegin(D3DPT_TRIANGLESTRIP, aiSearchlightBeam::kCorners);
+    for (const aiSearchlightBeam::Corner& corner : beam.corners) {
+        vglColor4f(corner.colour.x, corner.colour.y, corner.colour.z, corner.colour.w);
+        vglTexCoord2f(corner.u, corner.v);
+        vglVertex(corner.position.x, corner.position.y, corner.position.z);
+    }
+    vglEnd();
+    gfxSetTexture(nullptr);
+    gfxSetCullMode(saved.cullMode);
+    gfxSetFog(saved.fog);
+    gfxSetLighting(saved.lighting);
+    gfxSetBlendMode(saved.blendMode, saved.blendValue);
+    gfxSetAlphaBlend(saved.alphaBlend);
+    gfxSetZFunc(saved.zFunc);
+    gfxSetZWrite(saved.zWrite);
 }

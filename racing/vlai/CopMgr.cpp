@@ -81,6 +81,8 @@ void aiCopMgr::UpdateHelicopters()
 
 void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
 
+void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
+
 namespace {
 
 enum : int { kFollowing = 4, kChasing = 6, kAttacking = 7 };

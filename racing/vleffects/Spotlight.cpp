@@ -79,6 +79,19 @@ void vlSpotlight::SetConeModel(gfxModel* model)
 void vlSpotlight::QueueCone(const Matrix34& world, int level)
 {
     m_queuedWorld = world;
+    Enqueue(level);
+}
+
+bool vlSpotlight::InQueue() const
+{
+    for (const vlSpotlight* lamp = g_cones.queue; lamp; lamp = lamp->m_next)
+        if (lamp == this)
+            return true;
+    return false;
+}
+
+void vlSpotlight::Enqueue(int level)
+{
     m_level = level;
     // Already queued this view: it moves to its new place.
     for (vlSpotlight** link = &g_cones.queue; *link; link = &(*link)->m_next) {

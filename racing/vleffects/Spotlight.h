@@ -10,7 +10,9 @@
 // Spots: a lamp may also project spots of light onto the surface it lights (Project, the
 // helicopter's searchlight on the ground): discs lying on that surface, brightest in the middle
 // and fading out at the rim, added over the picture after the view's opaque drawing. They are
-// drawn with the queue (in split screen too, where cones are not) and let go with it.
+// drawn with the queue (in split screen too, where cones are not) and let go with it; a lamp
+// that projects a spot without having queued its cone joins the queue at the level that draws
+// no cone.
 //
 // Projection: the module holds one projection mode at a time (Begin ends the active one first).
 // Its shaders and the two shared textures live from CreateProjectionResources to
@@ -75,9 +77,10 @@ public:
     void GetAimedFrame(Matrix34& out) const;
     void DrawCone();
     // A spot for this view: a disc of `radius` on the surface through `position` that faces
-    // `normal`, `colour` (red, green, blue; alpha unused) in its middle. A lamp holding
-    // kSpotSlots spots drops further ones; a normal of no length, or a position, normal or radius
-    // that is not finite or a radius not above 0 projects nothing.
+    // `normal`, `colour` (red, green, blue; alpha unused) in its middle, drawn with the queue
+    // (the lamp joins it when it is not in it yet). A lamp holding kSpotSlots spots drops further
+    // ones; a normal of no length, or a position, normal or radius that is not finite or a
+    // radius not above 0 projects nothing.
     void Project(const Vector3& position, const Vector3& normal, float radius, const Vector4& colour);
     int  SpotCount() const { return m_spotCount; }
     // Draws the spots added over the picture and lets them go.
@@ -121,6 +124,10 @@ public:
     static const gfxTexture* MaskTexture();
 
 private:
+    bool InQueue() const;
+    // Into the queue at `level` (moved there when already in it).
+    void Enqueue(int level);
+
     vlSpotlightSettings m_settings;
     gfxModel*           m_cone = nullptr;   // one reference
     Matrix34            m_queuedWorld{};

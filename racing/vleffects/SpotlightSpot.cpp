@@ -45,6 +45,9 @@ void vlSpotlight::Project(const Vector3& position, const Vector3& normal, float 
         !std::isfinite(radius) || !(radius > 0.0f))
         return;
     m_spots[m_spotCount++] = {position, normal * (1.0f / length), radius, colour};
+    // A lamp that queued no cone this view joins the queue for its spots alone.
+    if (!InQueue())
+        Enqueue(kNoConeLevel);
 }
 
 void vlSpotlight::DrawSpots()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "racing/vlai/CopMgr.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarModel.h"
@@ -250,6 +251,8 @@ void vlPlayerManager::Draw()
             UnderHeadlight(true, [rain] { rain->Draw(); });
         drawCars();
         DrawEffects(true);
+        // The helicopters' beams, then every lamp's cones and spots, theirs included.
+        aiCopMgr::DrawSearchlights();
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
         vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);

@@ -37,7 +37,8 @@ public:
     // above its car until the city's lights come; then every racer's power-up effects and the
     // opponent sign over every car but the viewing player's; then the
     // effects: tyre tracks (in the city's place), debris, engine and software particles,
-    // explosions, sparks, the queued headlight cones, the player's hand-of-god flash and last
+    // explosions, sparks, the police helicopters' searchlight beams, the queued lamps' cones and
+    // spots, the player's hand-of-god flash and last
     // the turbo blur over the view.
     // The world of each view is bracketed by the projection of the player's own headlight.
     void Draw();

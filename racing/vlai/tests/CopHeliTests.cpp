@@ -188,7 +188,7 @@ TEST_F(CopHeliTest, FliesItsPathAtTheNodesSpeedsThenTakesTheRails)
     EXPECT_EQ(helicopter.Target().x, -10.0f);
 }
 
-TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAimsItsBeamThroughTheLitPointAndLightsItsSpotThere)
+TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedRunsItsBeamToTheLitPointAndLightsItsSpotThere)
 {
     helicopter.SetPosition({200.0f, 40.0f, 0.0f});
     Fly(120);
@@ -203,15 +203,18 @@ TEST_F(CopHeliTest, LeansItsNoseDownWithSpeedAimsItsBeamThroughTheLitPointAndLig
     EXPECT_NEAR(body.b.Dot(body.c), 0.0f, 1e-4f);
     EXPECT_EQ((body.d - helicopter.Position()).Mag(), 0.0f);
 
-    // The beam runs from the helicopter through the lit point to its end, 0.1333 of its length
-    // wide there.
-    const Matrix34& beam = helicopter.Looks().Beam();
-    const float     length = (helicopter.BeamEnd() - helicopter.Position()).Mag();
-    ASSERT_GT(length, (helicopter.LightHit() - helicopter.Position()).Mag());
-    Vector3 end;
-    beam.Transform(Vector3{0.0f, 0.0f, -1.0f}, end);
-    EXPECT_NEAR((end - helicopter.BeamEnd()).Mag(), 0.0f, 1e-3f * length);
-    EXPECT_NEAR(beam.a.Mag(), 0.13333334f * length, 1e-3f * length);
+    // The beam runs from the helicopter towards its end for the lit share of its length, 0.1333
+    // of that wide to either side there.
+    const Vector3     camera = helicopter.Position() + Vector3{0.0f, 0.0f, 50.0f};
+    aiSearchlightBeam beam{};
+    ASSERT_TRUE(helicopter.Looks().BeamFrom(camera, beam));
+    const Vector3 towardsEnd = helicopter.BeamEnd() - helicopter.Position();
+    const float   length = helicopter.LightFraction() * towardsEnd.Mag();
+    const Vector3 far = helicopter.Position() + towardsEnd * helicopter.LightFraction();
+    EXPECT_EQ((beam.corners[0].position - helicopter.Position()).Mag(), 0.0f);
+    EXPECT_NEAR(((beam.corners[2].position + beam.corners[3].position) * 0.5f - far).Mag(), 0.0f, 1e-3f * length);
+    EXPECT_NEAR((beam.corners[3].position - beam.corners[2].position).Mag(), 2.0f * 0.13333334f * length,
+                1e-3f * length);
 
     // Its spot lies where the beam meets the ground, twice the sweep's radius across, in the
     // spot colour brightened by its alpha and a quarter.

@@ -554,7 +554,9 @@ TEST_F(OpponentsInGame, AFlyingHelicopterCarriesItsBodyAndBeamAndOneThatStartsIn
     const aiCopHeli& flying = opponents->Helicopter(0);
     ASSERT_TRUE(flying.Active());
     EXPECT_EQ((flying.Looks().Body().d - flying.Position()).Mag(), 0.0f);
-    EXPECT_EQ((flying.Looks().Beam().d - flying.Position()).Mag(), 0.0f);
+    aiSearchlightBeam beam{};
+    ASSERT_TRUE(flying.Looks().BeamFrom(flying.Position() + Vector3{0.0f, 0.0f, 50.0f}, beam));
+    EXPECT_EQ((beam.corners[0].position - flying.Position()).Mag(), 0.0f);
     const aiCopHeli& waiting = opponents->Helicopter(1);
     EXPECT_FALSE(waiting.Active());
     EXPECT_FALSE(waiting.Looks().Shown());

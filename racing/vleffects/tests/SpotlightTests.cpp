@@ -204,7 +204,8 @@ TEST_F(Spotlight, APatternSlotHoldsOneReferenceUntilThePatternsAreReleased)
 }
 
 // A spot lies on its surface (the normal of any length), a disc of fan and rings whose colour
-// falls to nothing at its rim; it is drawn with the queue, in split screen too, and goes with it.
+// falls to nothing at its rim; its lamp joins the queue, the spot is drawn with the queue, in
+// split screen too, and goes with it.
 TEST_F(Spotlight, AProjectedSpotLiesOnItsSurfaceFadesToItsRimAndGoesWithTheQueue)
 {
     VLCONFIG.mLoadedRaceConfig.mNumPlayers = 2;
@@ -213,6 +214,7 @@ TEST_F(Spotlight, AProjectedSpotLiesOnItsSurfaceFadesToItsRimAndGoesWithTheQueue
     const float   radius = 4.0f;
     lamp->Project(at, {3.0f, 0.0f, 0.0f}, radius, {0.5f, 0.6f, 1.0f, 1.0f});
     ASSERT_EQ(lamp->SpotCount(), 1);
+    EXPECT_EQ(vlSpotlight::QueuedCount(), 1);   // queued for its spot before its cone
     Matrix34 world;
     world.Identity();
     lamp->QueueCone(world, 0);

@@ -1,9 +1,9 @@
 // The police helicopter's looks for any race that flies one: its body "heli" (cabin, tail boom,
-// skids and a crossed rotor, its nose along -z, the way it flies), its searchlight's cone
-// "searchlight_cone" (a unit cone opening along -z, as wide as long, which the helicopter
-// stretches from itself to the lit ground) with the lamp settings "searchlight", and their flat
-// texture. The rotor's sound is one of the demo's sound banks (DemoSounds.cpp). The demo race
-// flies one over the lap's first street (vlDemoRaceHelicopters).
+// skids and a crossed rotor, its nose along -z, the way it flies), the cone model
+// "searchlight_cone" (a unit cone opening along -z, as wide as long) that its searchlight lamp
+// holds, the lamp settings "searchlight", their flat texture, and the glow "fx_glowcone" of
+// the visible beam. The rotor's sound is one of the demo's sound banks (DemoSounds.cpp). The
+// demo race flies one over the lap's first street (vlDemoRaceHelicopters).
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -44,8 +44,7 @@ std::string Body()
 }
 
 // The cone's side: triangles from its tip at the origin to a ring of radius 1 at z = -1, facing
-// out. The lamp draws the faces towards the viewer adding and those away subtracting, each
-// only behind what the city drew, so the light shows where the cone meets the ground.
+// out.
 std::string Cone()
 {
     vlDemoMesh mesh;
@@ -62,6 +61,19 @@ std::string Cone()
     return mesh.Text("searchlight_cone", kTexture);
 }
 
+// The beam's glow: white, brightest at the top (the lamp's end of the beam) and falling softly
+// to 0.4 at the bottom. Every column is the same, since the beam's quad narrows to a point at
+// the lamp, where all its columns meet.
+std::string Glow()
+{
+    constexpr int kHeight = 32;
+    return vlDemoTarga(4, kHeight, [](int, int y) {
+        const float level = 1.0f - 0.6f * (float(y) + 0.5f) / float(kHeight);
+        const std::uint32_t byte = std::uint32_t(level * 255.0f);
+        return byte << 24 | byte << 16 | byte << 8 | byte;
+    });
+}
+
 } // namespace
 
 void vlAddDemoHelicopter(vlDemoFiles& files)
@@ -69,7 +81,8 @@ void vlAddDemoHelicopter(vlDemoFiles& files)
     files["model/heli.xmod"] = Body();
     files["model/searchlight_cone.xmod"] = Cone();
     files[std::string("texture_x/") + kTexture + ".tga"] = vlDemoTarga(4, 1, [](int x, int) { return kColours[x]; });
-    // A bright pale-blue beam that narrows a little along its length.
+    files["texture_x/fx_glowcone.tga"] = Glow();
+    // The searchlight lamp's settings: pale blue.
     files["tune/vehicle/searchlight.vlSpotlight"] =
         "type: a\nvlSpotlight {\nfalloff 1\nsharpness 0.9\nyscale 1\nbrightness 1\ncolorr 0.52\ncolorg 0.6\ncolorb 1\n}\n";
 }
