@@ -192,6 +192,11 @@ public:
     virtual HRESULT GetClientInfo(DPNID player, DPN_PLAYER_INFO* info, DWORD* size, DWORD flags) = 0;
     virtual HRESULT GetClientAddress(DPNID player, IDirectPlay8Address** address, DWORD flags) = 0;
     virtual HRESULT GetConnectionInfo(DPNID player, DPN_CONNECTION_INFO* info, DWORD flags) = 0;
+    // The addresses players join the hosted session at, each with one reference for the caller:
+    // one, the address it listens on (127.0.0.1 when it listens on every address) and its port.
+    // With room for fewer than `*count` (null: none), *count says how many and the result is
+    // DPNERR_BUFFERTOOSMALL; DPNERR_NOTREADY while nothing is hosted.
+    virtual HRESULT GetLocalHostAddresses(IDirectPlay8Address** addresses, DWORD* count, DWORD flags) = 0;
     virtual HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD flags) = 0;
     virtual HRESULT Close(DWORD flags) = 0;
 };

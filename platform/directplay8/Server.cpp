@@ -153,6 +153,21 @@ public:
         return DPN_OK;
     }
 
+    HRESULT GetLocalHostAddresses(IDirectPlay8Address** addresses, DWORD* count, DWORD) override
+    {
+        if (!count)
+            return DPNERR_INVALIDPARAM;
+        if (m_Listen == winsock::INVALID_SOCKET)
+            return DPNERR_NOTREADY;
+        if (!addresses || *count < 1) {
+            *count = 1;
+            return DPNERR_BUFFERTOOSMALL;
+        }
+        addresses[0] = NewIpAddress(m_AnswerAddress, m_Port);
+        *count = 1;
+        return DPN_OK;
+    }
+
     HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD) override { return m_Session.ReturnBuffer(buffer); }
 
     HRESULT Close(DWORD) override

@@ -12,7 +12,7 @@
 // With Alice's game from the command line and Bob in it, a third copy's "Multiplayer" games window
 // finds it by its local search and lists it in one row: ping, "Demo Game", 2/4, the map it plays
 // on (the town), "Public" and the version.
-// A game hosted in the menus plays in the demo's town: with Bob joined from the command line,
+// A game hosted in the menus plays in the demo's town: Bob joins it from his own games window, and
 // each copy's quick status lists both heroes by its start.
 // The copies share a private network (a network namespace of their own with its own loopback), so
 // the game's fixed ports are theirs alone; its loopback takes the local search's broadcast too. The test follows each copy by what it shows, which the
@@ -56,6 +56,10 @@ constexpr int kMultiplayerX = 600, kMultiplayerY = 253;
 constexpr int kHostGameX = 45, kHostGameY = 529;
 constexpr int kFewerPlayersX = 247, kFewerPlayersY = 285;
 constexpr int kStartGameX = 399, kStartGameY = 367;
+// In screen pixels: the games window's first listed game, its "Join Game" and its character name.
+constexpr int kFirstGameX = 200, kFirstGameY = 157;
+constexpr int kJoinGameX = 116, kJoinGameY = 529;
+constexpr int kCharacterNameX = 573, kCharacterNameY = 529;
 // The town's start, where a hosted game's host arrives (map pixels), and how near it the list
 // shows both heroes: the host on it, the client 60 units beside him. The green on which hosted
 // games begin is 512 x 384 pixels, so no hero there lies this near.
@@ -208,6 +212,18 @@ protected:
         script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kHostGameX, kHostGameY).Wait(10);
         script.Click(kStartGameX, kStartGameY).Wait(10).Key("Tab");
         script.WaitForFile(Go("host-quit")).Close();
+        return script;
+    }
+    // Bob in the menus: "Multiplayer", his name typed as the character's; once told, the first
+    // listed game and "Join Game"; the quick status (Tab) once his game runs; the close box once
+    // told to quit.
+    SessionScript MenuJoinScript() const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kCharacterNameX, kCharacterNameY).Type("Bob");
+        script.WaitForFile(Go("join")).Click(kFirstGameX, kFirstGameY).Wait(5).Click(kJoinGameX, kJoinGameY);
+        script.WaitForFile(Go("playing")).Key("Tab");
+        script.WaitForFile(Go("client-quit")).Close();
         return script;
     }
     // A player who opens the games window from the main menu, and a screenshot into the file
@@ -393,19 +409,23 @@ TEST_F(DemoNetworkGame, AGameForTwoRefusesAThirdPlayerWhoSeesTheReasonOverTheMai
 }
 
 // The game hosted in the menus starts in the town, where the host's quick status lists him
-// alone; Bob joins it from the command line and arrives beside him; then each copy's quick status
-// lists both heroes, alive, by the town's start.
+// alone. Bob opens the games window from his own main menu; its local search finds the game,
+// whose host listens on 127.0.0.2 alone while its answer leaves from the address the system picks,
+// and "Join Game" takes him in beside the host; then each copy's quick status lists both heroes,
+// alive, by the town's start.
 TEST_F(DemoNetworkGame, AGameHostedInTheMenusPlaysInTheTownWhereHostAndClientSeeEachOther)
 {
     CCopy host(m_folder, "host"), client(m_folder, "client");
     host.Script(MenuTownHostScript());
-    client.Script(ClientScript());
+    client.Script(MenuJoinScript());
 
     ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
     ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
     ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
-    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "",
-                             "-connect 127.0.0.2 -name Bob", "127.0.0.3"));
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "", "/SkipMovies",
+                             "127.0.0.3"));
+    ASSERT_NE(client.WaitForShown("server list: Done: "), std::string::npos) << client.Shown();
+    Say("join");
     ASSERT_NE(host.WaitForShown("message: Bob joined the game\n"), std::string::npos) << host.Shown();
     ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
 

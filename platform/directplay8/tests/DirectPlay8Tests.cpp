@@ -118,6 +118,26 @@ TEST_F(DirectPlay8Test, EnumerationFindsTheHostByBroadcastAndByAddress)
     device->Release();
 }
 
+TEST_F(DirectPlay8Test, TheLocalHostAddressIsWhereTheHostListens)
+{
+    DWORD count = 0;
+    EXPECT_EQ(m_pServer->GetLocalHostAddresses(nullptr, &count, 0), DPNERR_BUFFERTOOSMALL);
+    ASSERT_EQ(count, 1u);
+    IDirectPlay8Address* address = nullptr;
+    ASSERT_EQ(m_pServer->GetLocalHostAddresses(&address, &count, 0), DPN_OK);
+    char url[256];
+    DWORD size = sizeof url;
+    ASSERT_EQ(address->GetURLA(url, &size), DPN_OK);
+    EXPECT_STREQ(url, ("x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D;hostname=127.0.0.2;port=" +
+                       std::to_string(TestPort()))
+                          .c_str());
+    address->Release();
+
+    auto* idle = Create<IDirectPlay8Server>(CLSID_DirectPlay8Server, IID_IDirectPlay8Server);
+    EXPECT_EQ(idle->GetLocalHostAddresses(&address, &count, 0), DPNERR_NOTREADY) << "nothing hosted";
+    idle->Release();
+}
+
 TEST_F(DirectPlay8Test, APeerThatBreaksTheWireIsDroppedAndTheHostGoesOn)
 {
     const std::vector<std::vector<std::uint8_t>> garbage = {

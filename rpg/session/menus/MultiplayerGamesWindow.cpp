@@ -11,6 +11,7 @@
 #include "rpg/screens/options/NetworkOptionsWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/menus/HostOptionsWindow.h"
+#include "rpg/session/menus/JoinAddress.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
@@ -25,8 +26,6 @@
 #include "rpg/windows/lists/Header.h"
 #include "rpg/windows/lists/ListBox.h"
 #include "rpg/world/SavedCharacter.h"
-
-#include "platform/winsock/Winsock.h"
 
 #include <cstring>
 #include <string>
@@ -435,11 +434,8 @@ void CMultiplayerGamesWindow::ConnectToSelectedServer()
 {
     const LobbyListedServer server = SelectedServer();
     if (server == 0) return;
-    // The answer's sender, not an address the answer names: a host's answer cannot send the
-    // player to a third machine.
-    winsock::in_addr sender{};
-    sender.s_addr = winsock::htonl(LobbyListedServerAddress(m_pServerListHandle, server));
-    const CStr address(winsock::inet_ntoa(sender));
+    const CStr address = JoinAddressText(LobbyListedServerAddress(m_pServerListHandle, server),
+                                         LobbyListedServerString(m_pServerListHandle, server, "DirectPlayAddress_0", ""));
     CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
     if (game && game->StartNetworkGame(this, address.GetCString(), nullptr, LoadLocalPlayerOptions(), g_HostSettings))
         return;

@@ -8,7 +8,8 @@
 // host options.
 //
 // Peers are outside input: a row's values are the host's claims and decide only what the window
-// offers; a join connects to the address the host's answer came from, at the game's own port.
+// offers; a join connects where the host's answer reports it listens only when that is the
+// machine the answer came from, else to the answer's sender (JoinAddress.h).
 // The list box takes new rows at most once a second however fast answers arrive; each time it
 // does, the status and the rows go to the shown-text trace (ShownTextTrace.h). Each search
 // replaces the kit's list, so an earlier search's answers never reach the new rows.

@@ -2,7 +2,7 @@
 // The rows of the server browser and the checks a join passes: the text of a listed game's row,
 // six cells separated by tabs (ping, host name, players/maximum, map, privacy word, version), and
 // whether a game can be joined by what its answer says. The answer's numbers are the host's claims;
-// they decide only what the browser offers, never where it connects.
+// they decide only what the browser offers (where it connects: JoinAddress.h).
 
 #include "rpg/core/text/Str.h"
 

@@ -722,10 +722,20 @@ void CDirectPlay8Session::KickPlayer(std::uint32_t player, const char* title, co
 std::vector<CStr> CDirectPlay8Session::GetHostAddressUrls()
 {
     std::vector<CStr> urls;
-    char url[512];
-    DWORD size = sizeof url;
-    if (m_bActive && m_bHost && m_pDevice && SUCCEEDED(m_pDevice->GetURLA(url, &size)))
-        urls.emplace_back(url);
+    DWORD count = 0;
+    if (!m_bActive || !m_bHost || !m_pServer || m_pServer->GetLocalHostAddresses(nullptr, &count, 0) != DPNERR_BUFFERTOOSMALL)
+        return urls;
+    std::vector<IDirectPlay8Address*> addresses(count, nullptr);
+    if (FAILED(m_pServer->GetLocalHostAddresses(addresses.data(), &count, 0)))
+        return urls;
+    for (IDirectPlay8Address* address : addresses) {
+        char url[512];
+        DWORD size = sizeof url;
+        if (address && SUCCEEDED(address->GetURLA(url, &size)))
+            urls.emplace_back(url);
+        if (address)
+            address->Release();
+    }
     return urls;
 }
 

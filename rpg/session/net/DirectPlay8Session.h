@@ -88,7 +88,7 @@ public:
     std::uint32_t     GetPing(const CNetConnection& connection) override;
 
 protected:
-    // The device address that the host listens on.
+    // The addresses that DirectPlay reports players join the hosted session at.
     std::vector<CStr> GetHostAddressUrls() override;
 
 private:

@@ -74,8 +74,10 @@ protected:
     }
 };
 
-// The client's half: exit codes from 30 on name the step that failed.
-int ExportOnTheClient(CTestGame& game, int done, const std::unique_ptr<CFont>& font)
+// The client's half: exit codes from 30 on name the step that failed. It tells `arrived` once the
+// server's copy is written: the name's file exists for a moment before, while the export proves
+// that the name can be written with an empty file.
+int ExportOnTheClient(CTestGame& game, int arrived, int done, const std::unique_ptr<CFont>& font)
 {
     CFrame screen;
     screen.Create(800, 600, 16);
@@ -93,6 +95,7 @@ int ExportOnTheClient(CTestGame& game, int done, const std::unique_ptr<CFont>& f
     if (std::string(CCharacterExportWindow::GetPendingExportPath().GetCString()) != MakeCharacterFilePath("Ann Copy").GetCString())
         return 33;
     if (!RunFrames(game, [] { return CCharacterExportWindow::GetPendingExportPath().IsEmpty(); })) return 34;
+    if (write(arrived, "a", 1) != 1) return 36;
     if (!RunFrames(game, [&] { return HasByte(done); })) return 35;
     game.GetNetSession()->Close();
     return 0;
@@ -100,16 +103,17 @@ int ExportOnTheClient(CTestGame& game, int done, const std::unique_ptr<CFont>& f
 
 TEST_F(CharacterExportNetworkTest, AClientsExportWritesTheServersCopyUnderItsNameAndTheServerKeepsNoFile)
 {
-    int go[2], done[2];
+    int go[2], done[2], arrived[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(done), 0);
+    ASSERT_EQ(pipe(arrived), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
         CQURNLayerHolder::RegisterResourceFolders();  // the role-playing lists, as the host's game has them
         GetSkinThemeList().SetFolder("Skin Themes", "Resources|Skin Themes", 0);
         CGameClient client("client", "127.0.0.3");
         if (!client.Join(kHost, "Ann")) return 30;
-        return ExportOnTheClient(client.Game(), done[0], MakeFont(10.0f));
+        return ExportOnTheClient(client.Game(), arrived[1], done[0], MakeFont(10.0f));
     }));
 
     BuildMathTables();
@@ -125,9 +129,8 @@ TEST_F(CharacterExportNetworkTest, AClientsExportWritesTheServersCopyUnderItsNam
     // The client writes into the test's data folder, which it reads the game's data from too.
     const std::filesystem::path copyPath = m_root / "Data" / MakeCharacterFilePath("Ann Copy").GetCString();
     // A client that stops early takes its character with it: the wait ends then too.
-    ASSERT_TRUE(RunFrames(game, [&] {
-        return std::filesystem::exists(copyPath) || !CLayerHolder::GetPlayerCharacter(1);
-    })) << "no copy arrived";
+    ASSERT_TRUE(RunFrames(game, [&] { return HasByte(arrived[0]) || !CLayerHolder::GetPlayerCharacter(1); }))
+        << "no copy arrived";
     ASSERT_TRUE(std::filesystem::exists(copyPath)) << "the client ended with " << client.Wait(std::chrono::seconds(5));
     std::ifstream file(copyPath, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -140,6 +143,8 @@ TEST_F(CharacterExportNetworkTest, AClientsExportWritesTheServersCopyUnderItsNam
     EXPECT_EQ(CharacterFiles(), std::vector<std::string>{"Ann Copy.RPG"}) << "the server's temporary file is gone";
 
     EXPECT_EQ(FinishClientChild(client, game, go, done), 0);
+    close(arrived[0]);
+    close(arrived[1]);
 }
 
 }  // namespace

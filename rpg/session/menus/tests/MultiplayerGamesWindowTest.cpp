@@ -6,6 +6,7 @@
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/menus/JoinAddress.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
@@ -21,6 +22,8 @@
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include "platform/lobbykit/LobbyQueryReporting.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/winsock/Winsock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,34 @@ TEST(ServerRows, RowsCarrySixCellsAndJoinsAreCheckedByBuildAndRoom)
     for (const auto& c : cases) {
         EXPECT_EQ(IsJoinOffered(c.players, c.maxPlayers), c.offered) << c.build << " " << c.players << "/" << c.maxPlayers;
         EXPECT_EQ(CheckJoin(c.build, c.players, c.maxPlayers), c.refusal) << c.build << " " << c.players << "/" << c.maxPlayers;
+    }
+}
+
+TEST(JoinAddress, TheReportedAddressIsJoinedOnlyOnTheMachineTheAnswerCameFrom)
+{
+    const auto url = [](const char* host) {
+        return std::string("x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D;hostname=") + host +
+               ";port=26784";
+    };
+    const struct {
+        const char* sender;
+        std::string reported;
+        std::string joined;
+    } cases[] = {
+        {"127.0.0.1", url("127.0.0.2"), url("127.0.0.2")},          // another address of this machine
+        {"192.168.1.5", url("192.168.1.5"), url("192.168.1.5")},    // the sender itself
+        {"192.168.1.5", url("192.168.1.6"), "192.168.1.5"},         // a third machine
+        {"192.168.1.5", url("127.0.0.1"), "192.168.1.5"},           // the player's own machine
+        {"127.0.0.1", url("10.0.0.7"), "127.0.0.1"},
+        {"127.0.0.1", url("localhost"), "127.0.0.1"},               // a name is never looked up
+        {"127.0.0.1", url("127.0.0.2.5"), "127.0.0.1"},
+        {"127.0.0.1", "x-directplay:/hostname=127.0.0.2", "127.0.0.1"},  // no port
+        {"127.0.0.1", "127.0.0.2", "127.0.0.1"},                    // no URL
+        {"127.0.0.1", "", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t sender = winsock::ntohl(winsock::inet_addr(c.sender));
+        EXPECT_STREQ(JoinAddressText(sender, c.reported.c_str()).GetCString(), c.joined.c_str()) << c.sender << " " << c.reported;
     }
 }
 
@@ -153,6 +185,44 @@ TEST_F(MultiplayerGamesWindowTest, TheSearchListsTheAnsweringGameAndOffersToJoin
         ASSERT_TRUE(m_screenFrame->SaveTga("Browser.tga", 0));
         std::filesystem::copy_file("Data/Browser.tga", shot, std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// The host listens on 127.0.0.2 alone, while its answer to the search leaves from the address
+// the system picks for the browser (127.0.0.1): Join Game connects where the answer says the game
+// listens, and the host, in a process of its own, sees the player arrive.
+TEST_F(MultiplayerGamesWindowTest, JoinGameReachesAHostThatListensOnAnotherAddressThanItsAnswerCameFrom)
+{
+    int go[2], hosting[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(hosting), 0);
+    CChildProcessGuard host(ForkSessionChild(go[0], [&] {
+        CTestGame game;
+        if (!HostNewGameOnHall(game, "127.0.0.2") || write(hosting[1], "h", 1) != 1) return 21;
+        const bool joined = RunFrames(game, [&] { return game.GetNetSession()->GetConnectionCount() == 2; });
+        game.GetNetSession()->Close();
+        return joined ? 0 : 22;
+    }));
+    close(hosting[1]);  // the child's alone: a child that cannot host ends the read below
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    char byte = 0;
+    ASSERT_EQ(read(hosting[0], &byte, 1), 1) << "the host answers searches";
+
+    CTestGame client;
+    CMultiplayerGamesWindow* window = Open();
+    FinishSearch();
+    ASSERT_EQ(window->GetRows().GetCount(), 1u);
+    ASSERT_NE(window->GetRows().GetValue(0), kPlaceholderRow) << Row(0);
+    window->GetServerList()->SelectIndex(0, false);
+    {
+        CScopedEnvironment address("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3");
+        window->JoinSelectedServer();
+    }
+    Frame();
+    EXPECT_EQ(Window(), nullptr) << "a join that connected closes the window";
+    EXPECT_TRUE(client.GetNetSession()->IsActive());
+    EXPECT_EQ(host.Wait(), 0) << "the host saw the player join";
+    client.GetNetSession()->Close();
+    for (int fd : {go[0], go[1], hosting[0]}) close(fd);
 }
 
 TEST_F(MultiplayerGamesWindowTest, ASearchThatFindsNothingEndsWithNoServerFoundAndEscapeStopsASearch)

@@ -159,7 +159,11 @@ TEST_F(HostedGameTest, TheQueryAnswersCarryTheSessionsKeysAndTheGames)
     m_host->GetBasicInfo(basic);
     m_host->GetRules(rules);
     const std::string text = basic.GetCString();
-    EXPECT_EQ(text.rfind("\\hostname\\Test Hall\\DirectPlayAddressCount\\1\\DirectPlayAddress_0\\", 0), 0u) << text;
+    // The address players join at: where the host listens.
+    const std::string joinedAt = "x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D;hostname=127.0.0.2;port=" +
+                                 std::to_string(CDirectPlay8Session::GetPort());
+    EXPECT_EQ(text.rfind("\\hostname\\Test Hall\\DirectPlayAddressCount\\1\\DirectPlayAddress_0\\" + joinedAt + "\\", 0), 0u)
+        << text;
     EXPECT_NE(text.find("\\gamename\\kiv\\gamever\\1.0 Build 2993\\gamebuild\\2993"), std::string::npos) << text;
     EXPECT_STREQ(rules.GetCString(), "\\password\\1");
     m_host->Close();
