@@ -3,6 +3,7 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/core/arrays/ResourceUseBatch.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -149,6 +150,8 @@ void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
 {
     if (context.handled) return;
     context.handled = 1;
+    // A strike looks up damage types, attributes and critical-hit rules dozens of times.
+    const CResourceUseBatch lookUps;
     // The names are made only for a log that keeps or sends this kind of event.
     if (IsEventTypeLogged(kEventTypeDamage)) {
         CStr attacker("AttackerName=");
