@@ -20,13 +20,6 @@ CArrayProperty* g_pWhoopingProperty = nullptr;  // borrowed: the class's registe
 
 }  // namespace
 
-float RoundToDamagePoints(float value)
-{
-    if (value > 0.0f && value < 1.0f) return 1.0f;
-    if (value < 0.0f && value > -1.0f) return -1.0f;
-    return static_cast<float>(RoundToInt32(value));
-}
-
 IMPLEMENT_CLASS_INFO(CCanOfWhoopAss, CObject, 1.0f)
 
 void CCanOfWhoopAss::RegisterProperties(CClassInfo& info)

@@ -12,6 +12,7 @@
 // thread only.
 
 #include "rpg/content/ProfileArray.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 
@@ -26,7 +27,12 @@ class CStr;
 
 // Whole-point rounding of every damage step: values strictly between 0 and 1 (or -1 and 0) are
 // 1 (or -1), others the nearest whole number, halves to the even neighbour.
-float RoundToDamagePoints(float value);
+inline float RoundToDamagePoints(float value)
+{
+    if (value > 0.0f && value < 1.0f) return 1.0f;
+    if (value < 0.0f && value > -1.0f) return -1.0f;
+    return static_cast<float>(RoundToInt32(value));
+}
 
 class CCanOfWhoopAss : public CObject {
     DECLARE_CLASS_INFO(CCanOfWhoopAss)

@@ -3,6 +3,7 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/core/arrays/ResourceUseBatch.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,49 @@ std::uint32_t StrikeFlagOf(HitOrMissType type)
 
 // Whole points of an estimate, rounded up.
 std::int32_t Ceiling(float value) { return RoundUpToInt32(value); }
+
+// The coordinator and the bundle of one nesting level of Strike (a critical effect's plug-ins
+// strike again inside a strike). Kept from one strike to the next, so that a strike makes and
+// destroys no objects; each strike resets them first exactly as a new one would be.
+struct SStrikeLevel {
+    CDamageCoordinator coordinator;
+    CCanOfWhoopAss     bundle;
+};
+
+// Hands out the level of the strike now starting and takes it back when that strike ends.
+class CStrikeLevelScope {
+public:
+    CStrikeLevelScope()
+    {
+        std::vector<std::unique_ptr<SStrikeLevel>>& levels = Levels();
+        if (Depth() == levels.size()) levels.push_back(std::make_unique<SStrikeLevel>());
+        m_level = levels[Depth()++].get();
+    }
+    ~CStrikeLevelScope()
+    {
+        m_level->coordinator.ClearParticipants();
+        --Depth();
+    }
+    CStrikeLevelScope(const CStrikeLevelScope&) = delete;
+    CStrikeLevelScope& operator=(const CStrikeLevelScope&) = delete;
+
+    SStrikeLevel& Get() const { return *m_level; }
+
+private:
+    // Never destroyed: objects destroyed at exit could outlive the class descriptors they use.
+    static std::vector<std::unique_ptr<SStrikeLevel>>& Levels()
+    {
+        static auto* const levels = new std::vector<std::unique_ptr<SStrikeLevel>>;
+        return *levels;
+    }
+    static std::size_t& Depth()
+    {
+        static std::size_t depth = 0;
+        return depth;
+    }
+
+    SStrikeLevel* m_level;
+};
 
 }  // namespace
 
@@ -105,6 +150,8 @@ void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
 {
     if (context.handled) return;
     context.handled = 1;
+    // A strike looks up damage types, attributes and critical-hit rules dozens of times.
+    const CResourceUseBatch lookUps;
     // The names are made only for a log that keeps or sends this kind of event.
     if (IsEventTypeLogged(kEventTypeDamage)) {
         CStr attacker("AttackerName=");
@@ -118,18 +165,18 @@ void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
     }
     context.combatTester =
         context.user ? context.user->FindAI(CQURNAICombatTester::GetStaticClassInfo(), false) : nullptr;
-    std::unique_ptr<CCanOfWhoopAss> own;
-    if (!context.bundle) {
-        own = std::make_unique<CCanOfWhoopAss>();
-        own->ResetToDefaults();
-        context.bundle = own.get();
+    const CStrikeLevelScope level;
+    const bool              ownBundle = !context.bundle;
+    if (ownBundle) {
+        level.Get().bundle.ResetToDefaults();
+        context.bundle = &level.Get().bundle;
     }
     if (context.weaponContainer) context.weaponContainer->AccumulateDamage(context);
     const bool         rangedOnly = (context.flags & StrikeFlagRanged) &&
                             !(context.flags & (StrikeFlagUnarmed | StrikeFlagMelee));
     const std::int32_t kind = rangedOnly ? 2 : 1;
 
-    CDamageCoordinator coordinator;
+    CDamageCoordinator& coordinator = level.Get().coordinator;
     coordinator.InitializeForHit(kind, context.user, context.target, context.bundle, nullptr, 0,
                                  context.weaponContainer, false);
     coordinator.AddBonusDamage(kind);
@@ -145,7 +192,7 @@ void CPlugInBehaviorDamage::Strike(CPlugInUseContext& context)
     coordinator.ComputeLifeDrain(kind);
     coordinator.ComputeDamageReturnedToAttacker();
     coordinator.ApplyToAttacker();
-    if (own) context.bundle = nullptr;
+    if (ownBundle) context.bundle = nullptr;
 }
 
 void CPlugInBehaviorDamage::Estimate(PlugInDamageRangeRecord& description, std::uint32_t which, std::int32_t mode)

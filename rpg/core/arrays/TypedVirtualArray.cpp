@@ -1,6 +1,7 @@
 #include "rpg/core/arrays/TypedVirtualArray.h"
 
 #include "platform/win32/system/Clock.h"
+#include "rpg/core/arrays/ResourceUseBatch.h"
 #include "rpg/core/objects/ObjectComment.h"
 #include "rpg/core/text/Str.h"
 
@@ -12,7 +13,7 @@ void CResourceUsageInfo::Clear() { *this = CResourceUsageInfo{}; }
 
 std::uint32_t CResourceUsageInfo::Touch()
 {
-    m_nLastUseTime = GetTickCount();
+    m_nLastUseTime = CResourceUseBatch::Now();
     ++m_nUsesSinceReset;
     return ++m_nTotalUses;
 }

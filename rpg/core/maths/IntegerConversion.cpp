@@ -18,12 +18,6 @@ std::int32_t Saturate(double whole)
 
 std::int32_t TruncateToInt32(float value) { return Saturate(std::trunc(static_cast<double>(value))); }
 
-std::int32_t RoundToInt32(float value)
-{
-    // The default rounding mode rounds halves to the even neighbour.
-    return Saturate(std::nearbyint(static_cast<double>(value)));
-}
-
 std::int32_t RoundHalfAwayToInt32(float value) { return Saturate(std::round(static_cast<double>(value))); }
 
 std::int32_t RoundDownToInt32(float value)
