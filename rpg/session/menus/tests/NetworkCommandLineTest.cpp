@@ -135,6 +135,9 @@ TEST_F(CommandLineTest, AFailedJoinSaysSoWithoutAnEarlierPasswordAndAHostThatCan
     WSADATA data;
     ASSERT_EQ(WSAStartup(0x0202, &data), 0);
     const SOCKET holder = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    // An earlier test's host may have left this port's connections waiting out their close.
+    const int reuse = 1;
+    ASSERT_EQ(setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse), 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_port = htons(CDirectPlay8Session::GetPort());
