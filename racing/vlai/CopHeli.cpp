@@ -114,6 +114,12 @@ void aiCopHeli::Frame(float dt)
     m_looks.Show(m_position, m_direction, m_speed, m_beamEnd, {m_lightHit, m_lightNormal, m_lightFraction, m_sweepRadius});
 }
 
+void aiCopHeli::DrawBody()
+{
+    if (m_active != 0)
+        m_looks.DrawBody();
+}
+
 void aiCopHeli::DrawSearchlight()
 {
     if (m_active != 0)

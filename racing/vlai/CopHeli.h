@@ -9,8 +9,8 @@
 // light's aim is lost and the rails take over again.
 //
 // The police tables (aiCopMgr) run each registered helicopter once a frame (Frame) and reset it
-// at a race restart; a flying helicopter shows its body in each view that draws the city, its
-// searchlight in each player's view (DrawSearchlight, through the police tables), and plays its
+// at a race restart; a flying helicopter shows its body and its searchlight in each player's
+// view (DrawBody and DrawSearchlight, through the police tables), and plays its
 // rotor (aiCopHeliLooks); an inactive one is neither seen nor heard. A frame of time 0 keeps
 // every value of the last, and a target straight below keeps the flight's last offset, so no
 // NaN reaches the searchlight.
@@ -61,6 +61,8 @@ public:
     // The race's helicopter: its path (Reset puts the helicopter at its first node and flies
     // it), else its position; one that starts inactive waits for SetActive.
     void Load(const vlRaceHelicopterDef& def);
+    // The body in the current view, when active.
+    void DrawBody();
     // The beam and the spot in the current view, when active.
     void DrawSearchlight();
     // The body, beam and rotor as the last frame left them.

@@ -43,7 +43,6 @@ aiCopHeliLooks::aiCopHeliLooks()
     m_light.Init(8.0f, 80.0f, 32, 4, "searchlight");
     m_light.SetConeModel(gfxModel::GetFrom("model", "searchlight_cone"));
     m_model = gfxModel::GetFrom("model", "heli");
-    m_drawable.Init(m_model);
     m_glow = gfxGetTexture("fx_glowcone", true, false);
     if (sndSystem* system = sndSystem::GetInstance())
         m_bank = system->BankMgr().LoadBank(kBank, sndBank::kWave, false, false) != nullptr;
@@ -60,7 +59,6 @@ aiCopHeliLooks::~aiCopHeliLooks()
         if (sndSystem* system = sndSystem::GetInstance())
             system->BankMgr().UnloadBank(kBank);
     gfxReleaseTexture(m_glow);
-    m_drawable.Init(nullptr);
     gfxModel::Release(m_model);
 }
 
@@ -75,7 +73,6 @@ void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, flo
     const Vector3 back = m_body.c, up = m_body.b;
     m_body.c = back * cosine + up * sine;
     m_body.b = up * cosine - back * sine;
-    m_drawable.SetActive(true);
     m_shown = true;
 
     if (!m_rotor->IsPlaying())
@@ -85,7 +82,6 @@ void aiCopHeliLooks::Show(const Vector3& position, const Vector3& direction, flo
 
 void aiCopHeliLooks::Hide()
 {
-    m_drawable.SetActive(false);
     m_shown = false;
     m_rotor->Stop();
 }
@@ -93,6 +89,23 @@ void aiCopHeliLooks::Hide()
 bool aiCopHeliLooks::BeamFrom(const Vector3& camera, aiSearchlightBeam& out) const
 {
     return aiSearchlightBeam::Build(m_lamp, m_beamEnd, m_hit.fraction, camera, BeamColour(), out);
+}
+
+void aiCopHeliLooks::DrawBody() const
+{
+    if (!Shown() || !m_model)
+        return;
+    const gfxRenderStateRecord saved = gfxState();
+    gfxSetLighting(true);
+    gfxSetAlphaBlend(false);
+    gfxSetZWrite(true);
+    gfxSetCullMode(D3DCULL_NONE);
+    gfxSetWorldMatrix(m_body);
+    m_model->Draw(m_model->shaders);
+    gfxSetCullMode(saved.cullMode);
+    gfxSetZWrite(saved.zWrite);
+    gfxSetAlphaBlend(saved.alphaBlend);
+    gfxSetLighting(saved.lighting);
 }
 
 void aiCopHeliLooks::DrawSearchlight()

@@ -1,7 +1,8 @@
 #pragma once
 // aiCopHeliLooks: what a police helicopter shows and sounds like. Its body, the model "heli",
-// is drawn in the city's lit opaque pass at a matrix that looks along the flight and leans the
-// nose down with speed (0.75 rad at 111.76 m/s). Its searchlight is drawn once per view after
+// is drawn once per view where the city's lit opaque models are drawn (DrawBody): lit, opaque,
+// depth-written, both faces, at a matrix that looks along the flight and leans the nose down
+// with speed (0.75 rad at 111.76 m/s). Its searchlight is drawn once per view after
 // the view's opaque drawing (DrawSearchlight): the visible beam, a quad from the helicopter
 // towards the beam's end for the lit share of its length, facing the view's camera, textured
 // with "fx_glowcone" in the beam colour (0.52, 0.6, 1.0, 0.26) and added over the picture
@@ -18,12 +19,12 @@
 
 #include "racing/vlai/SearchlightBeam.h"
 #include "racing/vleffects/Spotlight.h"
-#include "racing/vlgame/world/PropDrawable.h"
 
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <memory>
 
+class gfxModel;
 class gfxTexture;
 class sndControl3D;
 
@@ -50,6 +51,9 @@ public:
     void Show(const Vector3& position, const Vector3& direction, float speed, const Vector3& beamEnd, const LightHit& hit);
     // Neither drawn nor heard.
     void Hide();
+    // The body in the current view, its render states put back; nothing while hidden or
+    // without a model.
+    void DrawBody() const;
     // The beam seen from the current camera, then the spot; nothing while hidden.
     void DrawSearchlight();
 
@@ -62,6 +66,7 @@ public:
     static const Vector4& SpotColour();
     bool            Shown() const { return m_shown; }
     const vlSpotlight&  Lamp() const { return m_light; }
+    const gfxModel*     Model() const { return m_model; }
     const gfxTexture*   Glow() const { return m_glow; }
     const sndControl3D* Rotor() const { return m_rotor.get(); }
 
@@ -72,7 +77,6 @@ private:
     Vector3                       m_lamp{0.0f, 0.0f, 0.0f}, m_beamEnd{0.0f, 0.0f, 0.0f};
     LightHit                      m_hit{{0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.0f, 0.0f};
     vlSpotlight                   m_light;
-    vlPropDrawable                m_drawable{m_body};
     gfxModel*                     m_model = nullptr;
     gfxTexture*                   m_glow = nullptr;
     std::unique_ptr<sndControl3D> m_rotor;

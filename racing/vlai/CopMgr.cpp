@@ -81,6 +81,8 @@ void aiCopMgr::UpdateHelicopters()
 
 void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
 
+void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::DrawBody); }
+
 void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
 
 namespace {

@@ -55,7 +55,8 @@ public:
     // Each registered helicopter in order: once a frame and at a restart.
     static void UpdateHelicopters();
     static void ResetHelicopters();
-    // Each registered helicopter's searchlight in the current view.
+    // Each registered helicopter's body, or searchlight, in the current view.
+    static void DrawHelicopters();
     static void DrawSearchlights();
 
     // The cops in a pursuit of the record's target, leaving out those whose car is out of

@@ -243,6 +243,8 @@ void vlPlayerManager::Draw()
         gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, gfxPresentation().clearColour, 1.0f, 0);
         if (const vlCityLevel* city = vlCityLevel::GetInstance())
             city->Draw();
+        // The helicopters' bodies, lit by the scene's lights as the city is.
+        aiCopMgr::DrawHelicopters();
         // The glass panes and the rain under the player's own headlight, each in a bracket of
         // its own.
         vlSpotlight::UpdateProjection();

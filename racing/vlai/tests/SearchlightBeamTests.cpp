@@ -1,7 +1,8 @@
 // The helicopter's visible beam: the quad's corners, texture coordinates, colours and alphas for
 // a camera beside it, and no quad (rather than NaN) for a beam of no length or a camera on its
 // line; drawn in a view it is one additive strip facing that view's camera, followed by the
-// spot, with no cone beside it.
+// spot, with no cone beside it. The helicopter's body in a view: lit and opaque at its flight
+// matrix, the view's states put back, and nothing while hidden or without a model.
 
 #include "racing/vlai/CopHeliLooks.h"
 #include "racing/vlai/SearchlightBeam.h"
@@ -112,7 +113,7 @@ TEST(SearchlightBeam, GivesNoQuadForABeamOfNoLengthACameraOnItsLineOrAValueThatI
 
 namespace {
 
-class SearchlightInView : public EffectsViewTest {
+class HelicopterInView : public EffectsViewTest {
 protected:
     void SetUp() override
     {
@@ -155,7 +156,7 @@ protected:
 
 } // namespace
 
-TEST_F(SearchlightInView, DrawsOneAdditiveBeamFacingTheViewThenTheSpotAndNoCone)
+TEST_F(HelicopterInView, DrawsOneAdditiveBeamFacingTheViewThenTheSpotAndNoCone)
 {
     aiCopHeliLooks looks;
     ASSERT_NE(looks.Glow(), nullptr);
@@ -167,6 +168,7 @@ TEST_F(SearchlightInView, DrawsOneAdditiveBeamFacingTheViewThenTheSpotAndNoCone)
     EXPECT_EQ(looks.Lamp().SpotCount(), 0);
 
     looks.Show({0, 5, 0}, {1, 0, 0}, 10.0f, {0, -5, 0}, {{0, -4, 0}, {0, 1, 0}, 0.9f, 4.0f});
+    EXPECT_TRUE(Record([&looks] { looks.DrawBody(); }).empty()) << "no \"heli\" model, no body";
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZWrite(true);
     const std::vector<d3dCall> calls = Record(searchlight);
@@ -215,4 +217,63 @@ TEST_F(SearchlightInView, DrawsOneAdditiveBeamFacingTheViewThenTheSpotAndNoCone)
     const std::vector<const d3dCall*> spot = Named(queued, "DrawPrimitive");
     ASSERT_EQ(spot.size(), std::size_t(vlSpotlight::kSpotRings));
     EXPECT_EQ(spot[0]->args[0], std::uint64_t(D3DPT_TRIANGLEFAN));
+}
+
+TEST_F(HelicopterInView, DrawsItsBodyLitAndOpaqueAtItsFlightMatrixAndPutsTheStatesBack)
+{
+    ModelText heli;
+    heli.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("heli", 1);
+    heli.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    files.Write("model/heli.mod", heli.Text());
+    aiCopHeliLooks looks;
+    ASSERT_NE(looks.Model(), nullptr);
+    const auto body = [&looks] { looks.DrawBody(); };
+    EXPECT_TRUE(Record(body).empty()) << "a helicopter not yet shown draws no body";
+
+    looks.Show({3, 40, -2}, {0.6f, 0, 0.8f}, 20.0f, {3, 0, -2}, {{3, 0, -2}, {0, 1, 0}, 1.0f, 4.0f});
+    // The states the view leaves it, unlike those the body wants.
+    gfxSetLighting(false);
+    gfxSetAlphaBlend(true);
+    gfxSetZWrite(false);
+    gfxSetCullMode(D3DCULL_CCW);
+    const std::vector<d3dCall> calls = Record(body);
+
+    const std::vector<const d3dCall*> draws = Named(calls, "DrawIndexedPrimitive");
+    ASSERT_EQ(draws.size(), 1u) << d3dGetRecorder().Dump();
+    std::uint64_t lighting = 0, blending = 1, zWrite = 0, cull = D3DCULL_CCW;
+    const auto follow = [&](const d3dCall& call) {
+        if (std::strcmp(call.name, "SetRenderState") != 0)
+            return;
+        lighting = call.args[0] == D3DRS_LIGHTING ? call.args[1] : lighting;
+        blending = call.args[0] == D3DRS_ALPHABLENDENABLE ? call.args[1] : blending;
+        zWrite = call.args[0] == D3DRS_ZWRITEENABLE ? call.args[1] : zWrite;
+        cull = call.args[0] == D3DRS_CULLMODE ? call.args[1] : cull;
+    };
+    const d3dCall* call = calls.data();
+    for (; call != draws[0]; ++call)
+        follow(*call);
+    EXPECT_EQ(lighting, 1u);
+    EXPECT_EQ(blending, 0u);
+    EXPECT_EQ(zWrite, 1u);
+    EXPECT_EQ(cull, std::uint64_t(D3DCULL_NONE));
+    Matrix44 flight;
+    flight.FromMatrix34(looks.Body());
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(gfxTransforms().world.m[row][column], flight.m[row][column]) << row << column;
+
+    // Afterwards the device and the state record are as the view left them.
+    for (; call != calls.data() + calls.size(); ++call)
+        follow(*call);
+    EXPECT_EQ(lighting, 0u);
+    EXPECT_EQ(blending, 1u);
+    EXPECT_EQ(zWrite, 0u);
+    EXPECT_EQ(cull, std::uint64_t(D3DCULL_CCW));
+    EXPECT_FALSE(gfxState().lighting);
+    EXPECT_TRUE(gfxState().alphaBlend);
+    EXPECT_FALSE(gfxState().zWrite);
+    EXPECT_EQ(gfxState().cullMode, DWORD(D3DCULL_CCW));
+
+    looks.Hide();
+    EXPECT_TRUE(Record(body).empty()) << "a hidden helicopter draws no body";
 }
