@@ -460,7 +460,8 @@ TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
 // "ContinueRace" on the lost host's page, the game paused here, by the race's state: racing goes
 // on here with control; a finished player, and everyone once all have finished, sees the results
 // again, the game running here again (the finished player alone without control); a player who
-// had paused gets its pause page back; a race that is over shows its page.
+// had paused gets its pause page back, one still racing races on; a race that is over shows its
+// page.
 TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
 {
     for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
@@ -483,6 +484,7 @@ TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
         {vlRaceStateDerived::kRacing, false, false, true, false, true, nullptr},
         {vlRaceStateDerived::kFirstFinished, true, false, true, true, false, nullptr},
         {vlRaceStateDerived::kFirstFinished, false, true, false, false, false, "PauseMenu"},
+        {vlRaceStateDerived::kFirstFinished, false, false, true, false, true, nullptr},
         {vlRaceStateDerived::kAllFinished, true, false, true, true, true, nullptr},
         {vlRaceStateDerived::kResults, true, false, true, true, true, nullptr},
         {vlRaceStateDerived::kRaceOver, true, false, false, false, false, "Race Over"},
@@ -493,6 +495,7 @@ TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
         race.GetProgress(0).finished = c.finished;
         game.ProcessRequests();
         game.SetLocallyPaused(true);
+        menu.CloseOthers(nullptr);   // no page left from the case before
         if (c.pausedBefore)
             menu.Open(0);
         menu.ShowDisconnect(1);
