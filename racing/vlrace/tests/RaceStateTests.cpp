@@ -501,8 +501,7 @@ TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
         menu.ShowDisconnect(1);
         menu.Choose(0, third.FindRow("ContinueRace"));
         EXPECT_EQ(game.PendingCount(), c.resumes ? 1 : 0);
-        if (game.PendingCount() > 0)
-            EXPECT_EQ(game.PendingRequest(0), kRequestResumeLocal);
+        EXPECT_EQ(game.PendingCount() > 0 && game.PendingRequest(0) == kRequestResumeLocal, c.resumes);
         EXPECT_EQ(third.IsOpen() && third.GetKind() == vlPopup::kResults, c.results);
         EXPECT_EQ(!vlGetPlayer(0)->IsInputLocked(), c.control);
         const vlPopup& pause = *menu.GetPausePopup();
