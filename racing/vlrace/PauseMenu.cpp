@@ -32,6 +32,12 @@ bool SimPaused()
     return game && game->IsSimPaused();
 }
 
+bool LocallyPaused()
+{
+    const vlGameStateBase* game = vlGameState::GetBase();
+    return game && game->IsLocallyPaused();
+}
+
 bool InReplay()
 {
     const vlGameState* state = vlGameState::GetInstance();
@@ -263,7 +269,10 @@ void vlPauseMenu::ShowDisconnect(int reason)
 {
     if (!m_third)
         return;
+    // Whether a page of the menu was up stays known for the message's "ContinueRace".
+    const bool visible = m_visible;
     CloseOthers(nullptr);
+    m_visible = visible;
     StartPage(*m_third, vlPopup::kMessage, reason == 1 ? "PM_Host_Quit" : reason == 10 ? "PM_Ejected" : reason == 11 ? "PM_Connection_Lost" : "PM_Disconnected");
     m_third->AddRow("ContinueRace", kMessageContinue);
     m_third->AddRow("RestartRace", kRestart);
@@ -400,14 +409,7 @@ void vlPauseMenu::Run(int action)
         break;
     case kContinueReplay: Continue(); break;
     case kRestartReplay: PostRequest(kRequestReplay); break;
-    case kMessageContinue:
-        Close(m_third);
-        m_messageShown = false;
-        if (RaceStateNumber() == vlRaceStateDerived::kRaceOver)
-            ShowPage("Race Over");
-        else
-            Continue();
-        break;
+    case kMessageContinue: ContinueAfterMessage(); break;
     default:
         if (action >= kVolume && action < kActionCount)
             StepValue(action, 1);
@@ -450,8 +452,55 @@ void vlPauseMenu::Continue()
         PostRequest(kRequestResume);
         SetControlAll(true);
     }
+    // A network player's own pause, or a lost peer, stopped only this machine's game.
+    if (LocallyPaused()) {
+        PostRequest(kRequestResumeLocal);
+        CloseOthers(nullptr);
+        SetControlAll(true);
+    }
     if (RaceStateNumber() == vlRaceStateDerived::kRaceOver)
         ShowPage("Race Over");
+}
+
+void vlPauseMenu::ContinueAfterMessage()
+{
+    const bool menuWasVisible = m_visible;
+    Close(m_third);
+    m_messageShown = false;
+    vlRaceBase*      race = Race();
+    vlPlayerManager* players = vlPlayerManager::GetInstance();
+    const int        local = VLCONFIG.mRaceConfig.LocalPlayer();
+    switch (RaceStateNumber()) {
+    case vlRaceStateDerived::kFirstFinished:
+        if (race && local < race->GetParticipantCount() && race->GetProgress(local).finished) {
+            if (LocallyPaused())
+                PostRequest(kRequestResumeLocal);
+            race->FinishRace(1);
+            if (players)
+                players->SetControlAll(false, true);
+            return;
+        }
+        // The player paused before the message came: its pause page comes back.
+        if (menuWasVisible) {
+            Open(m_player);
+            return;
+        }
+        break;
+    case vlRaceStateDerived::kAllFinished:
+    case vlRaceStateDerived::kResults:
+        if (LocallyPaused())
+            PostRequest(kRequestResumeLocal);
+        SetControlAll(true);
+        if (race)
+            race->FinishRace(1);
+        return;
+    case vlRaceStateDerived::kRaceOver:
+        ShowPage("Race Over");
+        return;
+    default:
+        break;
+    }
+    Continue();
 }
 
 void vlPauseMenu::DoResetRace()

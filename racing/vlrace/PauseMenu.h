@@ -60,6 +60,8 @@ public:
     // The menu keys of the open page's owner.
     void Update();
 
+    // Back to the race from the pause page: the paused game resumes (only here when it was paused
+    // only here) and the players get their control back; a race that is over shows its page.
     void Continue();
     void DoResetRace();
     void NextRace();
@@ -95,6 +97,11 @@ public:
 private:
     vlPauseMenu();
     void Run(int action);
+    // "ContinueRace" on a lost peer's page, by the race's state: racing goes on as Continue; a
+    // player who has finished, and every player once all have, sees the results again, the game
+    // running here again; a player who had paused sees the pause page again; a race that is over
+    // shows its page.
+    void ContinueAfterMessage();
     void RunConfirmed(int action);
     void Close(vlPopup* popup);
     void Show(vlPopup* popup);

@@ -12,12 +12,14 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/zel/src/input/Input.h"
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 
@@ -26,6 +28,12 @@ namespace {
 vlRaceManager* g_instance = nullptr;
 
 constexpr int kEscapeKey = 1;
+
+bool Connected()
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    return net && net->InNetworkGame();
+}
 
 } // namespace
 
@@ -174,6 +182,10 @@ void vlRaceManager::UpdatePauseInput()
     if (vlPlayer* p = vlGetPlayer(player); p && p->GetInput())
         if ((paused && !pausedLocally) || ((standing || pageUp) && !p->GetInput()->ReadsDevices()))
             p->GetInput()->Control().Update();
+    if (config.mNetworkRace && (Connected() || pausedLocally)) {
+        UpdateNetworkPauseInput(*game, *menu, player);
+        return;
+    }
     if (pausedLocally)
         return;
     // A page over the pause page (the confirmation) takes the keys while paused.
@@ -192,4 +204,28 @@ void vlRaceManager::UpdatePauseInput()
     }
     if (menu->IsPausePopupUp() && menu->GetOpener() == player)
         menu->Continue();
+}
+
+void vlRaceManager::UpdateNetworkPauseInput(vlGameStateBase& game, vlPauseMenu& menu, int player)
+{
+    if (!PausePressed(player) || vlGetTransitionState().active)
+        return;
+    coreDisplayf("UpdatePauseUnpauseLocally() - pressed by player %d", player);
+    const vlPlayer* p = vlGetPlayer(player);
+    const hudHud*   hud = p ? p->GetHud() : nullptr;
+    const bool      finished = player < m_race->GetParticipantCount() && m_race->GetProgress(player).finished;
+    if ((hud && hud->IsKeyboardActive()) || finished)
+        return;
+    if (!game.IsLocallyPaused()) {
+        if (vlRaceStateNow().state < vlRaceStateDerived::kAllFinished) {
+            game.PostRequest(kRequestPauseLocal);
+            menu.Open(player);
+        }
+        return;
+    }
+    // The confirmation over the pause page takes the keys.
+    if (menu.GetConfirmPopup() && menu.GetConfirmPopup()->IsOpen())
+        return;
+    if (menu.IsPausePopupUp() && menu.GetOpener() == player)
+        menu.Continue();
 }

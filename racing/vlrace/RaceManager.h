@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class vlGameStateBase;
+class vlPauseMenu;
 class vlPlayer;
 
 class vlRaceManager {
@@ -36,7 +38,8 @@ public:
     // race's rules and, for a race with a clock, its time limits. The pause key (Escape or the
     // player's PAUSE action) of player 0, or of the network-local player, while its car is
     // driving or held at the start: running, before everyone has finished, it pauses the game
-    // and opens the pause menu; paused, only the player who opened the pause page resumes. On an
+    // (in a network race only on this machine) and opens the pause menu; paused, only the player
+    // who opened the pause page resumes. On an
     // offline race's results, where the cars no longer drive, the same key goes on to the race-over
     // page (replay, restart, the front end): the results alone lead nowhere. The player's menu
     // keys are heard on any open page, also one that took its car's control.
@@ -53,6 +56,10 @@ private:
     // results were showing (the key is then taken).
     static bool LeaveResults(int player);
     void        UpdatePauseInput();
+    // A network race goes on while one machine pauses: the pause key of its own player, unless
+    // it is typing or has finished, pauses only this machine's game and opens the pause page
+    // before everyone has finished; paused here, the opener's key resumes.
+    void UpdateNetworkPauseInput(vlGameStateBase& game, vlPauseMenu& menu, int player);
 
     std::unique_ptr<vlRaceBase> m_race;   // null for a race type outside 0..13
     bool                        m_loaded = false;

@@ -3,7 +3,8 @@
 // clock, and a state outside the table stopping the program. The race manager's frame: the
 // players on the start grid, a fallen car put back, a finished player without control, and a
 // race clock timing players out; cars and abilities unlocked during the race announced; Escape
-// pausing the race and the opener's Escape resuming it.
+// pausing the race and the opener's Escape resuming it, in a network race only on this machine;
+// going on past a lost host's page.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
@@ -396,6 +397,122 @@ TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
     vlPopupMgr::Destroy();
     vlGameState::Destroy();
     ioShutdown();
+}
+
+// In a network race the pause key pauses only this machine's game, for the race goes on for the
+// others: the local player's key pauses here and opens its pause page, its key again resumes here
+// and gives the players their control back. A player who has finished cannot pause.
+TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
+{
+    constexpr int kEscape = 1;
+    vlNetManagerDerived::Create();
+    static const std::uint16_t kHostName[] = {'A', 0};
+    vlNetManagerDerived::GetInstance()->Host(kHostName, 2);
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+        config->mNetworkRace = 1;
+        config->mLocalNetworkSlot = 0;
+    }
+    di8HeadlessReset();
+    ioInit(nullptr);
+    vlGameState::Create();
+    vlPopupMgr::Create();
+    vlPauseMenu&        menu = *vlPauseMenu::Create();
+    vlRaceStateDerived& state = StartSprint();
+    vlRaceManager&      manager = *vlRaceManager::GetInstance();
+    vlGameState&        game = *vlGameState::GetInstance();
+    const auto press = [&] {
+        di8Headless().Key(kEscape, true);
+        ioUpdate();
+        manager.Update();
+        di8Headless().Key(kEscape, false);
+        ioUpdate();
+    };
+    state.Request(vlRaceStateDerived::kRacing);
+    press();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestPauseLocal);
+    EXPECT_EQ(menu.GetOpener(), 0);
+    EXPECT_EQ(Count("UpdatePauseUnpauseLocally() - pressed by player 0"), 1);
+    EXPECT_TRUE(vlGetPlayer(0)->IsInputLocked());
+    game.ProcessRequests();
+    game.SetLocallyPaused(true);   // as the request does in the game's states
+    press();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestResumeLocal);
+    EXPECT_EQ(menu.GetOpener(), -1);
+    EXPECT_FALSE(vlGetPlayer(0)->IsInputLocked());
+    game.ProcessRequests();
+
+    manager.GetRace()->GetProgress(0).finished = 1;
+    press();
+    EXPECT_EQ(game.PendingCount(), 0);
+    EXPECT_EQ(menu.GetOpener(), -1);
+
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
+    vlGameState::Destroy();
+    ioShutdown();
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig})
+        config->mNetworkRace = 0;
+    vlNetManagerDerived::Destroy();
+}
+
+// "ContinueRace" on the lost host's page, the game paused here, by the race's state: racing goes
+// on here with control; a finished player, and everyone once all have finished, sees the results
+// again, the game running here again (the finished player alone without control); a player who
+// had paused gets its pause page back, one still racing races on; a race that is over shows its
+// page.
+TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
+{
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+        config->mNetworkRace = 1;
+        config->mLocalNetworkSlot = 0;
+    }
+    vlGameState::Create();
+    vlPopupMgr::Create();
+    vlPauseMenu&        menu = *vlPauseMenu::Create();
+    vlRaceStateDerived& state = StartSprint();
+    vlGameState&        game = *vlGameState::GetInstance();
+    vlRaceBase&         race = *vlRaceManager::GetInstance()->GetRace();
+    const vlPopup&      third = *menu.GetThirdPopup();
+    const struct {
+        int         state;
+        bool        finished, pausedBefore;
+        bool        resumes, results, control;
+        const char* page;   // the pause page then open, null for none
+    } cases[] = {
+        {vlRaceStateDerived::kRacing, false, false, true, false, true, nullptr},
+        {vlRaceStateDerived::kFirstFinished, true, false, true, true, false, nullptr},
+        {vlRaceStateDerived::kFirstFinished, false, true, false, false, false, "PauseMenu"},
+        {vlRaceStateDerived::kFirstFinished, false, false, true, false, true, nullptr},
+        {vlRaceStateDerived::kAllFinished, true, false, true, true, true, nullptr},
+        {vlRaceStateDerived::kResults, true, false, true, true, true, nullptr},
+        {vlRaceStateDerived::kRaceOver, true, false, false, false, false, "Race Over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vlRaceStateDerived::StateName(c.state) + std::string(c.pausedBefore ? ", paused" : ""));
+        state.Request(c.state);
+        race.GetProgress(0).finished = c.finished;
+        game.ProcessRequests();
+        game.SetLocallyPaused(true);
+        menu.CloseOthers(nullptr);   // no page left from the case before
+        if (c.pausedBefore)
+            menu.Open(0);
+        menu.ShowDisconnect(1);
+        menu.Choose(0, third.FindRow("ContinueRace"));
+        EXPECT_EQ(game.PendingCount(), c.resumes ? 1 : 0);
+        EXPECT_EQ(game.PendingCount() > 0 && game.PendingRequest(0) == kRequestResumeLocal, c.resumes);
+        EXPECT_EQ(third.IsOpen() && third.GetKind() == vlPopup::kResults, c.results);
+        EXPECT_EQ(!vlGetPlayer(0)->IsInputLocked(), c.control);
+        const vlPopup& pause = *menu.GetPausePopup();
+        EXPECT_STREQ(pause.IsOpen() ? pause.GetTitle() : nullptr, c.page);
+    }
+
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
+    vlGameState::Destroy();
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig})
+        config->mNetworkRace = 0;
 }
 
 // A network race's pause and resume come through the host: the lone host's own pause pauses

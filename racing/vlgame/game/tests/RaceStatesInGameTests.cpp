@@ -71,6 +71,31 @@ protected:
         ASSERT_EQ(page.GetSelection(), page.FindRow(row)) << row;
         Press(kEnterKey);
     }
+    // A sprint raced to its results, then made what a member has once its host left: a network
+    // race without a session, where the session paused the game here and showed why; the page
+    // stays up over four seconds' worth of frames. The page returned is the lost host's.
+    const vlPopup& LoseTheHostAtTheResults()
+    {
+        for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+            Write(path, bytes);
+        EnterSprint({60});
+        FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+        MoveCarTo(60.0f);
+        FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
+        EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << RaceStatesEntered();
+        vlGetTransitionState().active = false;
+        VLCONFIG.mRaceConfig.mNetworkRace = 1;
+        VLCONFIG.mRaceConfig.mLocalNetworkSlot = 0;
+        Machine().PostRequest(kRequestPauseLocal);
+        Machine().ProcessRequests();
+        vlPauseMenu::GetInstance()->ShowDisconnect(1);
+        for (int frame = 0; frame < 60 * 4; ++frame)
+            Frame();
+        const vlPopup& page = *vlPauseMenu::GetInstance()->GetThirdPopup();
+        EXPECT_STREQ(page.GetTitle(), "PM_Host_Quit");
+        EXPECT_TRUE(Machine().IsLocallyPaused());
+        return page;
+    }
 };
 
 TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
@@ -345,33 +370,32 @@ TEST_F(RaceStatesInGame, AtTheResultsThePauseKeyOpensTheRaceOverPageWhoseKeysLea
 // round again, and its "exit to the front end" and "yes" leave for the front end.
 TEST_F(RaceStatesInGame, AtANetworkRacesResultsTheLostHostsPageHearsItsKeysAndLeadsToTheFrontEnd)
 {
-    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
-        Write(path, bytes);
-    EnterSprint({60});
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
-    MoveCarTo(60.0f);
-    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << RaceStatesEntered();
-    vlGetTransitionState().active = false;
-    // The race as a member has it once the host left: a network race without a session, where
-    // the session paused the game here and showed why.
-    VLCONFIG.mRaceConfig.mNetworkRace = 1;
-    VLCONFIG.mRaceConfig.mLocalNetworkSlot = 0;
-    Machine().PostRequest(kRequestPauseLocal);
-    Machine().ProcessRequests();
-    vlPauseMenu::GetInstance()->ShowDisconnect(1);
-    for (int frame = 0; frame < 60 * 4; ++frame)   // the results come round once more
-        Frame();
-    const vlPopup* page = vlPauseMenu::GetInstance()->GetThirdPopup();
-    ASSERT_TRUE(page->IsOpen());
-    EXPECT_STREQ(page->GetTitle(), "PM_Host_Quit");
-    EXPECT_TRUE(Machine().IsLocallyPaused());
+    const vlPopup& page = LoseTheHostAtTheResults();
+    ASSERT_TRUE(page.IsOpen());
 
-    ChooseAtTheKeys(*page, "GE_EXIT_TO_FE");
+    ChooseAtTheKeys(page, "GE_EXIT_TO_FE");
     const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
     ASSERT_TRUE(question->IsOpen());
     ChooseAtTheKeys(*question, "Yes");
     EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+}
+
+// The same page's "ContinueRace": the game runs here again, and the results come back at once in
+// the page's place.
+TEST_F(RaceStatesInGame, AtANetworkRacesResultsContinuingPastTheLostHostBringsTheResultsBack)
+{
+    const vlPopup& page = LoseTheHostAtTheResults();
+    ASSERT_TRUE(page.IsOpen());
+    const int shown = TimesPrinted("Finish order [0]");
+
+    ChooseAtTheKeys(page, "ContinueRace");
+    ASSERT_EQ(Machine().PendingCount(), 1);
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestResumeLocal);
+    Machine().ProcessRequests();
+    EXPECT_FALSE(Machine().IsLocallyPaused());
+    EXPECT_TRUE(page.IsOpen());
+    EXPECT_EQ(page.GetKind(), vlPopup::kResults);
+    EXPECT_EQ(TimesPrinted("Finish order [0]"), shown + 1);
 }
 
 // The sprint with a loaded save game that asks to be saved at the race's end, in a user-data
