@@ -362,41 +362,99 @@ TEST_F(RaceStateTest, CarsAndAnAbilityUnlockedDuringTheRaceAreAnnounced)
     vlProgressManager::Destroy();
 }
 
-TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
+// The pause page and what it needs, for one test, taken down in the reverse order when it ends;
+// with keys, the headless input devices opened first and closed last.
+class PauseMenuOwners {
+public:
+    explicit PauseMenuOwners(bool keys) : m_keys(keys)
+    {
+        if (m_keys) {
+            di8HeadlessReset();
+            ioInit(nullptr);
+        }
+        vlGameState::Create();
+        vlPopupMgr::Create();
+        vlPauseMenu::Create();
+    }
+    ~PauseMenuOwners()
+    {
+        vlPauseMenu::Destroy();
+        vlPopupMgr::Destroy();
+        vlGameState::Destroy();
+        if (m_keys)
+            ioShutdown();
+    }
+    PauseMenuOwners(const PauseMenuOwners&) = delete;
+    PauseMenuOwners& operator=(const PauseMenuOwners&) = delete;
+
+    vlPauseMenu& Menu() const { return *vlPauseMenu::GetInstance(); }
+
+private:
+    bool m_keys;
+};
+
+// The race, as loaded and as configured, is a network race with this machine in slot 0 until
+// the test ends.
+class NetworkRaceConfig {
+public:
+    NetworkRaceConfig() { SetNetworkRace(1); }
+    ~NetworkRaceConfig() { SetNetworkRace(0); }
+    NetworkRaceConfig(const NetworkRaceConfig&) = delete;
+    NetworkRaceConfig& operator=(const NetworkRaceConfig&) = delete;
+
+private:
+    static void SetNetworkRace(int network)
+    {
+        for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+            config->mNetworkRace = network;
+            config->mLocalNetworkSlot = 0;
+        }
+    }
+};
+
+// This machine hosts a network game alone until the test ends.
+class LoneNetworkHost {
+public:
+    LoneNetworkHost()
+    {
+        static const std::uint16_t kHostName[] = {'A', 0};
+        vlNetManagerDerived::Create();
+        vlNetManagerDerived::GetInstance()->Host(kHostName, 2);
+    }
+    ~LoneNetworkHost() { vlNetManagerDerived::Destroy(); }
+    LoneNetworkHost(const LoneNetworkHost&) = delete;
+    LoneNetworkHost& operator=(const LoneNetworkHost&) = delete;
+};
+
+// Escape pressed and let go around one race manager update.
+void PressEscape()
 {
     constexpr int kEscape = 1;
-    di8HeadlessReset();
-    ioInit(nullptr);
-    vlGameState::Create();
-    vlPopupMgr::Create();
-    vlPauseMenu& menu = *vlPauseMenu::Create();
-    vlRaceStateDerived& state = StartSprint();
-    vlRaceManager&      manager = *vlRaceManager::GetInstance();
-    vlGameState&        game = *vlGameState::GetInstance();
-    const auto press = [&] {
-        di8Headless().Key(kEscape, true);
-        ioUpdate();
-        manager.Update();
-        di8Headless().Key(kEscape, false);
-        ioUpdate();
-    };
+    di8Headless().Key(kEscape, true);
+    ioUpdate();
+    vlRaceManager::GetInstance()->Update();
+    di8Headless().Key(kEscape, false);
+    ioUpdate();
+}
+
+TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
+{
+    const PauseMenuOwners owners(true);
+    vlPauseMenu&          menu = owners.Menu();
+    vlRaceStateDerived&   state = StartSprint();
+    vlGameState&          game = *vlGameState::GetInstance();
     state.Request(vlRaceStateDerived::kRacing);
-    press();
+    PressEscape();
     ASSERT_EQ(game.PendingCount(), 1);
     EXPECT_EQ(game.PendingRequest(0), kRequestPause);
     EXPECT_EQ(menu.GetOpener(), 0);
     EXPECT_STREQ(menu.GetPausePopup()->GetTitle(), "PauseMenu");
     game.ProcessRequests();
     game.SetSimPaused(true);   // as the pause request does in the game's states
-    press();
+    PressEscape();
     ASSERT_EQ(game.PendingCount(), 1);
     EXPECT_EQ(game.PendingRequest(0), kRequestResume);
     EXPECT_EQ(menu.GetOpener(), -1);
-
-    vlPauseMenu::Destroy();
-    vlPopupMgr::Destroy();
-    vlGameState::Destroy();
-    ioShutdown();
 }
 
 // In a network race the pause key pauses only this machine's game, for the race goes on for the
@@ -404,31 +462,15 @@ TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
 // and gives the players their control back. A player who has finished cannot pause.
 TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
 {
-    constexpr int kEscape = 1;
-    vlNetManagerDerived::Create();
-    static const std::uint16_t kHostName[] = {'A', 0};
-    vlNetManagerDerived::GetInstance()->Host(kHostName, 2);
-    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
-        config->mNetworkRace = 1;
-        config->mLocalNetworkSlot = 0;
-    }
-    di8HeadlessReset();
-    ioInit(nullptr);
-    vlGameState::Create();
-    vlPopupMgr::Create();
-    vlPauseMenu&        menu = *vlPauseMenu::Create();
-    vlRaceStateDerived& state = StartSprint();
-    vlRaceManager&      manager = *vlRaceManager::GetInstance();
-    vlGameState&        game = *vlGameState::GetInstance();
-    const auto press = [&] {
-        di8Headless().Key(kEscape, true);
-        ioUpdate();
-        manager.Update();
-        di8Headless().Key(kEscape, false);
-        ioUpdate();
-    };
+    const LoneNetworkHost   host;
+    const NetworkRaceConfig network;
+    const PauseMenuOwners   owners(true);
+    vlPauseMenu&            menu = owners.Menu();
+    vlRaceStateDerived&     state = StartSprint();
+    vlRaceManager&          manager = *vlRaceManager::GetInstance();
+    vlGameState&            game = *vlGameState::GetInstance();
     state.Request(vlRaceStateDerived::kRacing);
-    press();
+    PressEscape();
     ASSERT_EQ(game.PendingCount(), 1);
     EXPECT_EQ(game.PendingRequest(0), kRequestPauseLocal);
     EXPECT_EQ(menu.GetOpener(), 0);
@@ -436,7 +478,7 @@ TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
     EXPECT_TRUE(vlGetPlayer(0)->IsInputLocked());
     game.ProcessRequests();
     game.SetLocallyPaused(true);   // as the request does in the game's states
-    press();
+    PressEscape();
     ASSERT_EQ(game.PendingCount(), 1);
     EXPECT_EQ(game.PendingRequest(0), kRequestResumeLocal);
     EXPECT_EQ(menu.GetOpener(), -1);
@@ -444,17 +486,9 @@ TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
     game.ProcessRequests();
 
     manager.GetRace()->GetProgress(0).finished = 1;
-    press();
+    PressEscape();
     EXPECT_EQ(game.PendingCount(), 0);
     EXPECT_EQ(menu.GetOpener(), -1);
-
-    vlPauseMenu::Destroy();
-    vlPopupMgr::Destroy();
-    vlGameState::Destroy();
-    ioShutdown();
-    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig})
-        config->mNetworkRace = 0;
-    vlNetManagerDerived::Destroy();
 }
 
 // "ContinueRace" on the lost host's page, the game paused here, by the race's state: racing goes
@@ -464,14 +498,10 @@ TEST_F(RaceStateTest, ANetworkPlayersPauseKeyPausesOnlyItsOwnGame)
 // page.
 TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
 {
-    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
-        config->mNetworkRace = 1;
-        config->mLocalNetworkSlot = 0;
-    }
-    vlGameState::Create();
-    vlPopupMgr::Create();
-    vlPauseMenu&        menu = *vlPauseMenu::Create();
-    vlRaceStateDerived& state = StartSprint();
+    const NetworkRaceConfig network;
+    const PauseMenuOwners   owners(false);
+    vlPauseMenu&            menu = owners.Menu();
+    vlRaceStateDerived&     state = StartSprint();
     vlGameState&        game = *vlGameState::GetInstance();
     vlRaceBase&         race = *vlRaceManager::GetInstance()->GetRace();
     const vlPopup&      third = *menu.GetThirdPopup();
@@ -507,27 +537,17 @@ TEST_F(RaceStateTest, ContinuingPastALostHostGoesOnByTheRacesState)
         const vlPopup& pause = *menu.GetPausePopup();
         EXPECT_STREQ(pause.IsOpen() ? pause.GetTitle() : nullptr, c.page);
     }
-
-    vlPauseMenu::Destroy();
-    vlPopupMgr::Destroy();
-    vlGameState::Destroy();
-    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig})
-        config->mNetworkRace = 0;
 }
 
 // A network race's pause and resume come through the host: the lone host's own pause pauses
 // the game and shows the menu as opened by its player; its resume closes the menu again.
 TEST_F(RaceStateTest, ANetworkPauseAndResumeGoThroughTheHostToThePauseMenu)
 {
-    vlNetManagerDerived::Create();
-    vlNetManagerDerived& net = *vlNetManagerDerived::GetInstance();
-    static const std::uint16_t kHostName[] = {'A', 0};
-    net.Host(kHostName, 2);
-    ioInit(nullptr);
-    vlGameState::Create();
-    vlPopupMgr::Create();
-    vlPauseMenu&        menu = *vlPauseMenu::Create();
-    vlRaceStateDerived& state = StartSprint();
+    const LoneNetworkHost   host;
+    vlNetManagerDerived&    net = *vlNetManagerDerived::GetInstance();
+    const PauseMenuOwners   owners(true);
+    vlPauseMenu&            menu = owners.Menu();
+    vlRaceStateDerived&     state = StartSprint();
     vlGameState&        game = *vlGameState::GetInstance();
     state.Request(vlRaceStateDerived::kRacing);
     net.SendPauseSimulation();
@@ -539,12 +559,6 @@ TEST_F(RaceStateTest, ANetworkPauseAndResumeGoThroughTheHostToThePauseMenu)
     ASSERT_EQ(game.PendingCount(), 1);
     EXPECT_EQ(game.PendingRequest(0), kRequestResume);
     EXPECT_EQ(menu.GetOpener(), -1);
-
-    vlPauseMenu::Destroy();
-    vlPopupMgr::Destroy();
-    vlGameState::Destroy();
-    ioShutdown();
-    vlNetManagerDerived::Destroy();
 }
 
 using RaceStateDeathTest = RaceStateTest;

@@ -71,10 +71,17 @@ protected:
         ASSERT_EQ(page.GetSelection(), page.FindRow(row)) << row;
         Press(kEnterKey);
     }
-    // A sprint raced to its results, then made what a member has once its host left: a network
-    // race without a session, where the session paused the game here and showed why; the page
-    // stays up over four seconds' worth of frames. The page returned is the lost host's.
-    const vlPopup& LoseTheHostAtTheResults()
+    // "GE_EXIT_TO_FE" on the page, then "Yes" on the question it asks: the front end is requested.
+    void ExitToTheFrontEndAtTheKeys(const vlPopup& page)
+    {
+        ChooseAtTheKeys(page, "GE_EXIT_TO_FE");
+        const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
+        ASSERT_TRUE(question->IsOpen());
+        ChooseAtTheKeys(*question, "Yes");
+        EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+    }
+    // A sprint of one car raced to its results, the transition to them over.
+    void RaceASprintToTheResults()
     {
         for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
             Write(path, bytes);
@@ -84,6 +91,13 @@ protected:
         FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
         EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << RaceStatesEntered();
         vlGetTransitionState().active = false;
+    }
+    // A sprint raced to its results, then made what a member has once its host left: a network
+    // race without a session, where the session paused the game here and showed why; the page
+    // stays up over four seconds' worth of frames. The page returned is the lost host's.
+    const vlPopup& LoseTheHostAtTheResults()
+    {
+        RaceASprintToTheResults();
         VLCONFIG.mRaceConfig.mNetworkRace = 1;
         VLCONFIG.mRaceConfig.mLocalNetworkSlot = 0;
         Machine().PostRequest(kRequestPauseLocal);
@@ -343,14 +357,7 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
 // front end" and "yes" leave for the front end.
 TEST_F(RaceStatesInGame, AtTheResultsThePauseKeyOpensTheRaceOverPageWhoseKeysLeadToTheFrontEnd)
 {
-    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
-        Write(path, bytes);
-    EnterSprint({60});
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
-    MoveCarTo(60.0f);
-    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
-    vlGetTransitionState().active = false;
+    RaceASprintToTheResults();
     Press(kPauseKey);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRaceOver) << RaceStatesEntered();
     const vlPopup* page = vlPauseMenu::GetInstance()->GetPausePopup();
@@ -358,11 +365,7 @@ TEST_F(RaceStatesInGame, AtTheResultsThePauseKeyOpensTheRaceOverPageWhoseKeysLea
     EXPECT_STREQ(page->GetTitle(), "Race Over");
     EXPECT_FALSE(Machine().IsSimPaused());
 
-    ChooseAtTheKeys(*page, "GE_EXIT_TO_FE");
-    const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
-    ASSERT_TRUE(question->IsOpen());
-    ChooseAtTheKeys(*question, "Yes");
-    EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+    ExitToTheFrontEndAtTheKeys(*page);
 }
 
 // A network race whose host left once this player had finished: the game pauses here and the
@@ -373,11 +376,7 @@ TEST_F(RaceStatesInGame, AtANetworkRacesResultsTheLostHostsPageHearsItsKeysAndLe
     const vlPopup& page = LoseTheHostAtTheResults();
     ASSERT_TRUE(page.IsOpen());
 
-    ChooseAtTheKeys(page, "GE_EXIT_TO_FE");
-    const vlPopup* question = vlPauseMenu::GetInstance()->GetConfirmPopup();
-    ASSERT_TRUE(question->IsOpen());
-    ChooseAtTheKeys(*question, "Yes");
-    EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+    ExitToTheFrontEndAtTheKeys(page);
 }
 
 // The same page's "ContinueRace": the game runs here again, and the results come back at once in
