@@ -42,11 +42,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,14 +85,33 @@ struct SideRun {
     std::string chatLine, countdown, countdownShown, otherName;
     // The joiner's crash and shot once the race is over: on the joiner, the damage its car had
     // taken before, the damage it sent, what its car had taken right after the crash and once the
-    // host's copy came back, and whether the shot hit the host's car there too; on the host, the
-    // joiner's car's damage and whether its own car was hit.
+    // host's copy came back, and whether the shot hit the host's car there too; on the host, each
+    // damage the joiner's car took in turn (the crash's push may bring further blows after it) and
+    // whether its own car was hit.
     bool        fired = false, shotHit = false, hitHere = false;
     float       crashTaken = -1.0f, crashSent = 0.0f, crashBeforeHost = -1.0f, crashBack = 0.0f;
-    float       joinerDamageHere = 0.0f;
+    std::vector<float> joinerDamagesHere;
     std::chrono::steady_clock::time_point giveUp;
 };
 SideRun* gSide = nullptr;
+
+std::string Joined(const std::vector<float>& values)
+{
+    std::ostringstream text;
+    for (float value : values)
+        text << value << ' ';
+    return text.str();
+}
+
+// Whether one of the numbers in the text lies within the tolerance of the value.
+bool AnyNear(const std::string& numbers, float value, float tolerance)
+{
+    std::istringstream text(numbers);
+    for (float number = 0.0f; text >> number;)
+        if (std::fabs(number - value) <= tolerance)
+            return true;
+    return false;
+}
 
 vlFeNetworkWaitForPlayersScreen* Room(vlFeHUB& hub)
 {
@@ -184,7 +206,10 @@ void CrashAndShoot(SideRun& side, vlNetManagerDerived& net)
     vlCarDamage&    damage = *own.GetCarDamage();
     vlPowerUpState& target = *host->GetCar()->GetPowerUpState();
     if (side.host) {
-        side.joinerDamageHere = std::max(side.joinerDamageHere, damage.lastTotal);
+        constexpr std::size_t kDamagesNoted = 32;
+        if (side.joinerDamagesHere.size() < kDamagesNoted &&
+            (side.joinerDamagesHere.empty() || side.joinerDamagesHere.back() != damage.lastTotal))
+            side.joinerDamagesHere.push_back(damage.lastTotal);
         side.hitHere = side.hitHere || target.GetActiveType() == kShotKind;
         return;
     }
@@ -322,7 +347,7 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
         << "\njoinerCar=" << side.joinerCarOnHost << "\njoinerColour=" << side.joinerColourOnHost
         << "\ndisconnectPage=" << side.disconnectPage << "\nhostLeftLine=" << side.hostLeftLine
         << "\ncrashTaken=" << side.crashTaken << "\ncrashSent=" << side.crashSent << "\ncrashBeforeHost=" << side.crashBeforeHost << "\ncrashBack=" << side.crashBack
-        << "\nshotHit=" << side.shotHit << "\njoinerDamage=" << side.joinerDamageHere << "\nhit=" << side.hitHere
+        << "\nshotHit=" << side.shotHit << "\njoinerDamages=" << Joined(side.joinerDamagesHere) << "\nhit=" << side.hitHere
         << "\npageAfterResults=" << side.pageAfterResults << "\nexitKeys=" << side.keys.presses
         << "\nbackAtMenu=" << side.backAtMenu << "\n";
     side.race.Write(seen);
@@ -385,7 +410,8 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     EXPECT_GT(sent, 0.0f);
     EXPECT_EQ(Seen(meet, "join", "crashBeforeHost"), Seen(meet, "join", "crashTaken"));
     EXPECT_NEAR(std::strtof(Seen(meet, "join", "crashBack").c_str(), nullptr), sent, sent * 0.01f);
-    EXPECT_NEAR(std::strtof(Seen(meet, "host", "joinerDamage").c_str(), nullptr), sent, sent * 0.01f);
+    const std::string onHost = Seen(meet, "host", "joinerDamages");
+    EXPECT_TRUE(AnyNear(onHost, sent, sent * 0.01f)) << "the joiner's car's damages on the host: " << onHost;
     EXPECT_EQ(Seen(meet, "host", "hit"), "1");
     EXPECT_EQ(Seen(meet, "join", "shotHit"), "1");
     // The host leaving the race with reason 1 shows "host_left" under its name and the pause
