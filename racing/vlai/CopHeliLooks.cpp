@@ -1,6 +1,7 @@
 #include "racing/vlai/CopHeliLooks.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vleffects/AdditiveWorldPass.h"
 #include "racing/vlgame/services/AudioManager.h"
 
 #include "racing/zel/src/gfx/RenderState.h"
@@ -120,18 +121,10 @@ void aiCopHeliLooks::DrawSearchlight()
 
 void aiCopHeliLooks::DrawBeam(const aiSearchlightBeam& beam) const
 {
-    const gfxRenderStateRecord saved = gfxState();
-    gfxSetZWrite(false);
-    gfxSetZFunc(D3DCMP_LESSEQUAL);
-    gfxSetAlphaBlend(true);
-    gfxSetBlendMode(gfxBlendAdditive, 0);
-    gfxSetLighting(false);
+    const vlAdditiveWorldPass pass;
+    const bool                fog = gfxState().fog;
     gfxSetFog(false);
-    gfxSetCullMode(D3DCULL_NONE);
     gfxSetTexture(m_glow);
-    Matrix34 identity;
-    identity.Identity();
-    gfxSetWorldMatrix(identity);
     vglBegin(D3DPT_TRIANGLESTRIP, aiSearchlightBeam::kCorners);
     for (const aiSearchlightBeam::Corner& corner : beam.corners) {
         vglColor4f(corner.colour.x, corner.colour.y, corner.colour.z, corner.colour.w);
@@ -140,11 +133,5 @@ void aiCopHeliLooks::DrawBeam(const aiSearchlightBeam& beam) const
     }
     vglEnd();
     gfxSetTexture(nullptr);
-    gfxSetCullMode(saved.cullMode);
-    gfxSetFog(saved.fog);
-    gfxSetLighting(saved.lighting);
-    gfxSetBlendMode(saved.blendMode, saved.blendValue);
-    gfxSetAlphaBlend(saved.alphaBlend);
-    gfxSetZFunc(saved.zFunc);
-    gfxSetZWrite(saved.zWrite);
+    gfxSetFog(fog);
 }

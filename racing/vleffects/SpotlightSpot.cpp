@@ -2,6 +2,7 @@
 // strips out to its rim, the colour falling off ring by ring to nothing at the rim, added over
 // what the view drew (depth tested, not written, so walls in front hide it).
 
+#include "racing/vleffects/AdditiveWorldPass.h"
 #include "racing/vleffects/Spotlight.h"
 
 #include "racing/zel/src/gfx/RenderState.h"
@@ -54,17 +55,8 @@ void vlSpotlight::DrawSpots()
 {
     if (m_spotCount == 0)
         return;
-    const gfxRenderStateRecord saved = gfxState();
-    gfxSetZWrite(false);
-    gfxSetZFunc(D3DCMP_LESSEQUAL);
-    gfxSetAlphaBlend(true);
-    gfxSetBlendMode(gfxBlendAdditive, 0);
-    gfxSetLighting(false);
+    const vlAdditiveWorldPass pass;
     gfxSetTexture(nullptr);
-    gfxSetCullMode(D3DCULL_NONE);
-    Matrix34 identity;
-    identity.Identity();
-    gfxSetWorldMatrix(identity);
     for (int s = 0; s < m_spotCount; ++s) {
         const Spot& spot = m_spots[s];
         // Any direction in the surface: the normal crossed with the axis it leans on least.
@@ -93,10 +85,4 @@ void vlSpotlight::DrawSpots()
         }
     }
     m_spotCount = 0;
-    gfxSetCullMode(saved.cullMode);
-    gfxSetLighting(saved.lighting);
-    gfxSetBlendMode(saved.blendMode, saved.blendValue);
-    gfxSetAlphaBlend(saved.alphaBlend);
-    gfxSetZFunc(saved.zFunc);
-    gfxSetZWrite(saved.zWrite);
 }
