@@ -60,8 +60,16 @@ void vlPopup::SetRowText(int row, const char* text)
 {
     if (row >= 0 && row < m_rowCount) {
         m_rows[row].key = nullptr;
+        m_rows[row].textIsKey = false;
         coreStrCopy(m_rows[row].text, text, sizeof m_rows[row].text);
     }
+}
+
+void vlPopup::SetRowKeyText(int row, const char* key)
+{
+    SetRowText(row, key);
+    if (row >= 0 && row < m_rowCount)
+        m_rows[row].textIsKey = true;
 }
 
 void vlPopup::SetRowScore(int row, const char* score)
@@ -92,8 +100,7 @@ void vlPopup::MoveSelection(int step)
 {
     for (int tried = 0; tried < m_rowCount; ++tried) {
         m_selection = ((m_selection + step) % m_rowCount + m_rowCount) % m_rowCount;
-        const Row& row = m_rows[m_selection];
-        if (!row.greyed && (row.action || row.left || row.right))
+        if (m_rows[m_selection].Selectable())
             return;
     }
 }

@@ -7,9 +7,12 @@
 // action) with a highlight of their own, which starts on the first button that has an action and
 // moves over those that have one; with its buttons enabled, accept runs the highlighted one. The
 // manager owns a fixed pool of popups, hands them out (Take) and back (Release), and keeps the
-// list of those shown. This least form keeps the state the menus set and read; it draws nothing
-// yet. Main thread only; nothing allocates after Create. Keys must outlive the popup
+// list of those shown. Each frame the shown popups open a step further (vlPopupOpening) and are
+// drawn over the whole screen in the "popup" font (PopupDraw.cpp). Main thread only; nothing
+// allocates after Create but the font, taken at the first draw. Keys must outlive the popup
 // (literals); texts are copied and cut to fit.
+
+class txtFontTex;
 
 class vlPopup {
 public:
@@ -29,8 +32,11 @@ public:
         int         right = 0;
         int         team = 0;
         bool        greyed = false;
+        bool        textIsKey = false;   // `text` holds a key made up at run time
         // The key, or the row's own text.
         const char* Label() const { return key ? key : text; }
+        // A row the highlight can rest on: one that does something when chosen or stepped.
+        bool Selectable() const { return !greyed && (action || left || right); }
     };
     struct Button {
         const char* key = nullptr;
@@ -43,6 +49,8 @@ public:
     // A title of the popup's own (a formatted headline).
     void SetTitleText(const char* text);
     const char* GetTitle() const { return m_title; }
+    // Whether the title is the popup's own text rather than a key.
+    bool        HasOwnTitle() const { return m_title == m_titleText; }
     void SetOwner(int controller) { m_owner = controller; }
     int  GetOwner() const { return m_owner; }
     void SetKind(int kind) { m_kind = kind; }
@@ -61,6 +69,8 @@ public:
     void       SetRowKey(int row, const char* key);
     // The row shows this text (copied) instead of a key.
     void       SetRowText(int row, const char* text);
+    // The row shows the text of a key made up at run time (copied; an empty key shows nothing).
+    void       SetRowKeyText(int row, const char* key);
     void       SetRowScore(int row, const char* score);
     void       SetRowGreyed(int row, bool greyed);
     void       SetRowColour(int row, const float (&colour)[4]);
@@ -128,7 +138,21 @@ public:
     bool     IsShown(const vlPopup* popup) const;
     int      ShownCount() const;
 
+    // One frame: the shown popups open a step further.
+    void Update();
+    // Draws the shown popups in the pool's order, each over the ones before it, on the current
+    // viewport's screen.
+    void Draw();
+
 private:
-    vlPopup m_pool[kPoolSize];
-    bool    m_taken[kPoolSize] = {};
+    vlPopupMgr() = default;
+    ~vlPopupMgr();
+    vlPopupMgr(const vlPopupMgr&) = delete;
+    vlPopupMgr& operator=(const vlPopupMgr&) = delete;
+    void DrawPopup(const vlPopup& popup, int screenWidth, int screenHeight);
+
+    vlPopup     m_pool[kPoolSize];
+    bool        m_taken[kPoolSize] = {};
+    txtFontTex* m_font = nullptr;   // one reference to "popup" from the first draw on
+    bool        m_fontAsked = false;
 };

@@ -8,6 +8,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Popup.h"
+#include "racing/vlhud/PopupOpening.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -447,6 +448,7 @@ void vlPauseMenu::RunConfirmed(int action)
 
 void vlPauseMenu::Continue()
 {
+    vlPopupOpeningNow().Restart(true);
     if (SimPaused()) {
         CloseOthers(nullptr);
         PostRequest(kRequestResume);
@@ -506,6 +508,7 @@ void vlPauseMenu::ContinueAfterMessage()
 void vlPauseMenu::DoResetRace()
 {
     StopAudio();
+    vlPopupOpeningNow().Restart(true);
     m_visible = false;
     m_pendingAction = kNone;
     ClosePause();
@@ -536,6 +539,7 @@ void vlPauseMenu::NextRace()
 {
     StopAudio();
     ClosePause();
+    vlPopupOpeningNow().Restart(true);
     vlRaceConfig&     config = VLCONFIG.mRaceConfig;
     const vlCityData* cities = vlCityData::GetInstance();
     int race = -1, position = -1;

@@ -4,7 +4,8 @@
 // vehicle change pages, network messages; it also holds the race's results) and the
 // confirmation ("PM_AreYouSure") for leaving, quitting and the next race. Each open page belongs
 // to the controller of the player who opened it: only that player's choices and menu keys act.
-// Offline, "RestartRace" reloads the race at once.
+// Offline, "RestartRace" reloads the race at once. Continuing, restarting and going on to the
+// next race set the popups' opening back, so that the next page shown opens again.
 //
 // Menu keys (Update, each frame): the page owner's popup actions move the highlight (up, down),
 // change a value (left, right: devices, volumes, cars, colours), choose (select) and go back.

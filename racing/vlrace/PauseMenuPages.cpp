@@ -100,7 +100,7 @@ void vlPauseMenu::RefreshAudio()
     for (int v = 0; v < kVolumes; ++v) {
         char key[vlPopup::kTextSize];
         coreFormatf(key, sizeof key, kFormats[v], m_volumes[v]);
-        m_third->SetRowText(1 + v, key);
+        m_third->SetRowKeyText(1 + v, key);
     }
 }
 
@@ -135,12 +135,12 @@ void vlPauseMenu::RefreshChange()
         char text[vlPopup::kTextSize];
         const char* name = vlNameOf(vlCarNames, m_cars[k]);
         coreFormatf(text, sizeof text, "CM_%s", name ? name : "");
-        m_third->SetRowText(2 * k, text);
+        m_third->SetRowKeyText(2 * k, text);
         if (m_colours[k] >= 0)
             coreFormatf(text, sizeof text, "RO_CarColor_%d", m_colours[k]);
         else
             text[0] = 0;
-        m_third->SetRowText(2 * k + 1, text);
+        m_third->SetRowKeyText(2 * k + 1, text);
         m_third->SetRowGreyed(2 * k + 1, m_colours[k] < 0);
     }
 }

@@ -24,7 +24,14 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"Unlock_Nitro", "Nitro"}, {"Unlock_Burnout", "Burnout"}, {"Unlock_InAirControls", "In-air controls"},
     {"Unlock_Slipstream", "Slipstream"}, {"Unlock_TwoWheelDriving", "Two-wheel driving"},
     {"SS_vp_escort", "Escort"}, {"SS_vp_cbr929a", "Demo bike"},
-    // The pause menu.
+    // The pause menu and the race-over and replay pages.
+    {"PauseMenu", "Paused"}, {"ContinueRace", "Continue"}, {"ContinueCruise", "Continue"},
+    {"RestartRace", "Restart"}, {"RestartCruise", "Restart"}, {"NextRace", "Next race"},
+    {"InstantReplay", "Replay"}, {"StartCruise", "Cruise"}, {"Race Over", "Race over"}, {"Replay", "Replay"},
+    {"ContinueReplay", "Continue the replay"}, {"EndReplay", "End the replay"}, {"RestartReplay", "Restart the replay"},
+    {"ContinueCareer", "Continue the career"}, {"ContinueCareerNewCar", "Continue with the new car"},
+    {"GE_EXIT_TO_RE", "Exit to the race editor"}, {"Yes", "Yes"}, {"No", "No"},
+    {"RO_CarColor_1", "Blue"}, {"RO_CarColor_2", "Yellow"}, {"RO_CarColor_3", "Black"},
     {"PM_Quit", "Quit"}, {"PM_AreYouSure", "Are you sure?"}, {"CM_OK", "OK"}, {"CM_BACK", "Back"},
     {"CM_Options", "Options"}, {"CM_AudioOptions", "Audio"}, {"CM_ChangeVehicle", "Change car"},
     {"CM_RestartNewCar", "Restart with the new car"}, {"CM_Track", "Track"}, {"CM_Hud_On", "HUD: on"},
@@ -202,10 +209,19 @@ void vlAddDemoStrings(vlDemoFiles& files)
     for (const char* key : kFrontEndKeys)
         entries.emplace_back(key, TextOfKey(key));
     // The pause menu's four volumes, 0 to 10 each.
-    for (const char* volume : {"SFX", "Music", "Voice", "Player_Vehicle"})
+    for (const auto& [volume, name] : {std::pair{"SFX", "Effects"}, std::pair{"Music", "Music"},
+                                       std::pair{"Voice", "Voice"}, std::pair{"Player_Vehicle", "Car"}})
         for (int level = 0; level <= 10; ++level)
             entries.emplace_back("CM_" + std::string(volume) + "_Volume_" + std::to_string(level),
-                                 std::string(volume) + " " + std::to_string(level));
+                                 std::string(name) + ": " + std::to_string(level));
+    // A pause page opened by one of several players, and the opponents' names on the results
+    // (their key is the participant's number after the first city's prefix, then the race's kind:
+    // "C" a checkpoint race, "B" a battle, "RE" a race editor's race).
+    for (int player = 1; player <= 8; ++player)
+        entries.emplace_back("Player" + std::to_string(player) + "Pause", "Player " + std::to_string(player) + " paused");
+    for (int opponent = 1; opponent <= 7; ++opponent)
+        for (const char* kind : {"C", "B", "RE"})
+            entries.emplace_back("LP0" + std::to_string(opponent) + kind, "Opponent " + std::to_string(opponent));
     // The main menu's network player counts and the race options' opponent and team counts.
     for (int players = 2; players <= 8; ++players)
         entries.emplace_back("CM_" + std::to_string(players) + "_Players", std::to_string(players) + " Players");

@@ -30,6 +30,7 @@
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlhud/Popup.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
@@ -231,8 +232,8 @@ void vlGame::Update()
     // The open menu page reads its owner's menu keys.
     if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
         menu->Update();
-    if (vlWorldPresent().popupManager)
-        vlWorldCall("vlPopupManager::Update");
+    if (vlPopupMgr* popups = vlPopupMgr::GetInstance())
+        popups->Update();
     vlFeInternetUpdate();
     HeapSanityCheck(3, "post-update");
 }

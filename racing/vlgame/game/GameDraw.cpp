@@ -23,6 +23,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/LevelSimple.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlhud/Popup.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/dat/Args.h"
 
@@ -121,9 +122,9 @@ void vlGame::Draw()
         !vlReplayManager::IsPausedByReplay())
         if (vlReplayManager* replays = vlReplayManager::GetInstance())
             replays->DrawHelp();
-    if (vlWorldPresent().popupManager) {
+    if (vlPopupMgr* popups = vlPopupMgr::GetInstance()) {
         gfxPushFullScreenViewport();
-        vlWorldCall("vlPopupManager::Draw");
+        popups->Draw();
         gfxPopViewport();
     }
     vlWorldCall("vlTrainManager::Draw");

@@ -100,7 +100,6 @@ void vlLayerRace::Load()
     datShiplist::Section(":RL_OPPONENTS");
     aiOpponentManager::Create()->Init(m_resources.IsLoaded());
     datShiplist::Section(":RL_PAUSEMENU");
-    vlWorldPresent().popupManager = true;
     vlPopupMgr::Create();
     vlPauseMenu::Create();
     m_resources.UnloadIndex();
@@ -142,7 +141,6 @@ void vlLayerRace::Unload()
     vlReplayManager::Destroy();
     vlPauseMenu::Destroy();
     vlPopupMgr::Destroy();
-    vlWorldPresent().popupManager = false;
     vlWorldCall("vlCityLevel::ResetRaceState");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->UnloadRace();

@@ -3,7 +3,7 @@
 // (race gameplay, vehicles, the city world's own updates, AI, effects, game audio banks, the
 // front end's menus; README.md lists them), standing in until those subsystems exist. Each operation is one named call; only their order is the
 // game's, so the stand-in keeps nothing but, while a trace is on, the names in call order.
-// The optional managers (race, player, popup, pedestrians) and the race state's values that
+// The optional managers (race, player, pedestrians) and the race state's values that
 // the race frame reads are plain records here; no manager exists until a race creates one.
 // Main thread only.
 
@@ -18,7 +18,6 @@ const std::vector<std::string>& vlWorldCallTrace();
 struct vlWorldManagers {
     bool raceManager = false;
     bool playerManager = false;
-    bool popupManager = false;
     bool pedManager = false;
     int  pedLimit = 0;                  // the pedestrian manager's limit of pedestrians
     bool replayManager = false;

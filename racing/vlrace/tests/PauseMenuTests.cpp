@@ -7,6 +7,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlhud/Popup.h"
+#include "racing/vlhud/PopupOpening.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
@@ -227,6 +228,28 @@ TEST_F(PauseMenuTest, PaletteEntriesUpToTheEndOfTheFile)
     EXPECT_FALSE(menu->CarHasColours(1));
     EXPECT_TRUE(menu->CarHasColours(2));
     EXPECT_FALSE(menu->CarHasColours(3));   // past the file's end
+}
+
+} // namespace
+
+namespace {
+
+// Continuing, restarting and going on to the next race set the popups' opening back, so that
+// the next page shown opens again from its start.
+TEST_F(PauseMenuTest, LeavingThePageSetsThePopupsOpeningBack)
+{
+    const std::pair<const char*, void (vlPauseMenu::*)()> leaves[] = {
+        {"Continue", &vlPauseMenu::Continue}, {"DoResetRace", &vlPauseMenu::DoResetRace}, {"NextRace", &vlPauseMenu::NextRace}};
+    for (const auto& [name, leave] : leaves) {
+        menu->Open(0);
+        vlPopupOpening& opening = vlPopupOpeningNow();
+        for (int i = 0; i < 40; ++i)
+            opening.Tick();
+        (menu->*leave)();
+        EXPECT_EQ(opening.counter, vlPopupOpening::kCounterRestart) << name;
+        EXPECT_FLOAT_EQ(opening.top, vlPopupOpening::kTopRestart) << name;
+        EXPECT_FLOAT_EQ(opening.height, vlPopupOpening::kHeightRestart) << name;
+    }
 }
 
 } // namespace

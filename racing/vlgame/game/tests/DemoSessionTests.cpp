@@ -2,9 +2,9 @@
 // empty user-data folder: the title, Enter, a new save game typed as "ABC", the main menu, its
 // form walked by the arrow keys to Arcade, the demo city, "Demo Sprint" and the demo car, Enter;
 // once the race is under way the pause menu's "exit to the front end" and its "yes" bring the
-// player back to the main menu. Six pictures taken at fixed moments (the title, the save-game
-// list, the main menu, the car row, the race under way and the main menu back from it) equal the
-// kept ones. The second start (drawing nothing, to keep the long race cheap) finds the save listed
+// player back to the main menu. Seven pictures taken at fixed moments (the title, the save-game
+// list, the main menu, the car row, the race under way, the pause page open over it and the main
+// menu back from it) equal the kept ones. The second start (drawing nothing, to keep the long race cheap) finds the save listed
 // first and loads it, walks the menu to the race again and drives it round both laps over the
 // finish line; once both opponents have finished too the results show, and the pause key, the
 // race-over page's "exit to the front end" and its "yes" bring the player back to the main menu.
@@ -18,6 +18,7 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
+#include "racing/vlhud/PopupOpening.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
@@ -45,8 +46,8 @@ constexpr int kRaceFrames = 90;
 // Frames the results are shown before the pause key.
 constexpr int kResultFrames = 60;
 
-enum class Stage { Title, Save, Menu, CarRow, Race, Results, Pause, Exit, Back, Done };
-enum Shot { kTitle, kSaves, kMenu, kCarRow, kRace, kBack, kShots };
+enum class Stage { Title, Save, Menu, CarRow, Race, Results, Pause, PausePage, Exit, Back, Done };
+enum Shot { kTitle, kSaves, kMenu, kCarRow, kRace, kPausePage, kBack, kShots };
 // The kept pictures, and how many pixels of each may differ: where the cars stand in the race
 // rests on the last bits of the maths library, which picks its routines by processor, so the race
 // may differ along the cars' edges, never by a car missing or moved.
@@ -55,7 +56,8 @@ struct KeptShot {
     int         allowedPer10000;
 };
 constexpr KeptShot kKept[kShots] = {{"demo_session_title", 0}, {"demo_session_saves", 0}, {"demo_session_menu", 0},
-                                    {"demo_session_carrow", 0}, {"demo_race", 100},        {"demo_session_back", 0}};
+                                    {"demo_session_carrow", 0}, {"demo_race", 100},        {"demo_session_pause", 100},
+                                    {"demo_session_back", 0}};
 
 struct SessionRun {
     // The first start takes the pictures and leaves the race by the pause menu; the second loads
@@ -190,6 +192,12 @@ void PlaySession()
     case Stage::Pause:   // once the load veil, which holds the keys, is lifted
         if (!vlGetTransitionState().active) {
             run->keys.Press(kKeyPause);
+            run->stage = Stage::PausePage;
+        }
+        break;
+    case Stage::PausePage:   // the page's picture once it has opened and been drawn so
+        if (vlPopupOpeningNow().counter == vlPopupOpening::kCounterOpen && run->wait.Done(2)) {
+            Take(*run, kPausePage);
             run->stage = Stage::Exit;
         }
         break;

@@ -487,21 +487,18 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update"}));
 
     vlWorldPresent().raceManager = true;
-    vlWorldPresent().popupManager = true;
     vlTraceWorldCalls(true);
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
-    ASSERT_GE(trace.size(), 3u);
+    ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace[0], "vlPlayerManager::Update");   // after the step, the props and the force fields
-    EXPECT_EQ(trace[trace.size() - 2], "vlCityLevel::Update");   // then the effects, whose calls are real
-    EXPECT_EQ(trace.back(), "vlPopupManager::Update");
+    EXPECT_EQ(trace.back(), "vlCityLevel::Update");   // then the effects, whose calls are real
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
 
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
     vlGame::Update();
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update",
-                                                            "vlRaceManager::Update", "vlPopupManager::Update"}));
+    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update", "vlRaceManager::Update"}));
 }
 
 TEST_F(GameLoop, ServicesFollowTheOptions)

@@ -12,6 +12,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/parse/CsvLine.h"
+#include "racing/zel/src/text/WString.h"
 
 namespace {
 
@@ -162,10 +163,7 @@ void txtSubtitles::Draw() {
     const SubtitleLine& line = m_lines[m_current];
     m_params->colour = PackColour(line.thought ? thoughtColour : talkColour);
     std::uint16_t wide[kFieldSize];
-    int n = 0;
-    for (const char* p = line.text[m_language]; p && *p && n < kFieldSize - 1; ++p)
-        wide[n++] = static_cast<unsigned char>(*p);
-    wide[n] = 0;
+    WidenLatin1(wide, kFieldSize, line.text[m_language]);
     gfxText().SetAlphaBlend(true);
     gfxText().SetBlendMode(0, 128);
     gfxText().SetColorWrite(true, true);

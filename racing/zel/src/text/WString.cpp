@@ -79,3 +79,14 @@ int WString::AppendNarrow(const char* text, int n)
     m_data[m_length] = 0;
     return n;
 }
+
+int WidenLatin1(std::uint16_t* out, int capacity, const char* text)
+{
+    if (capacity <= 0)
+        return 0;
+    int n = 0;
+    for (; text && text[n] && n < capacity - 1; ++n)
+        out[n] = static_cast<unsigned char>(text[n]);
+    out[n] = 0;
+    return n;
+}

@@ -30,3 +30,7 @@ private:
     std::uint16_t  m_length = 0;
     std::uint16_t  m_capacity = 0;
 };
+
+// Copies a zero-terminated byte string into `out` as 16-bit units, each byte taken as Latin-1,
+// cut to fit `capacity` units with the terminating zero; answers the units written before it.
+int WidenLatin1(std::uint16_t* out, int capacity, const char* text);
