@@ -140,6 +140,7 @@ TEST_F(PauseMenuTest, AudioVolumesStepAndWrap)
     menu->Step(0, sfx, 1);
     EXPECT_EQ(menu->GetVolume(0), 0);
     EXPECT_STREQ(page.GetRow(sfx).Label(), "CM_SFX_Volume_0");
+    EXPECT_TRUE(page.GetRow(sfx).textIsKey) << "the row shows the key's text, not the key";
     EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetVolume(0), 0.0f);
     menu->Step(0, sfx, -1);
     EXPECT_EQ(menu->GetVolume(0), 10);
@@ -165,6 +166,7 @@ TEST_F(PauseMenuTest, OptionsAndVehiclePages)
     const vlPopup& change = *menu->GetThirdPopup();
     ASSERT_TRUE(change.IsOpen());
     EXPECT_EQ(change.RowCount(), 6);   // both views' car and colour, restart, back
+    EXPECT_TRUE(change.GetRow(0).textIsKey && change.GetRow(1).textIsKey);
     menu->Step(0, 0, 1);   // the last car steps on to the first
     EXPECT_EQ(menu->GetCar(0), 0);
     Choose(0, "CM_RestartNewCar");
