@@ -1,5 +1,6 @@
 #include "rpg/ai/player/AnimatedCursorStub.h"
 
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -7,10 +8,19 @@
 
 namespace {
 
+// The cursor's name as the player's pointer shows it: "none" for entry 0 and past the list.
+const char* CursorName(std::uint32_t cursor)
+{
+    CNamedResourceList<CMouseAnimatedCursor>& list = GetAnimatedCursorList();
+    return cursor != 0 && cursor < list.GetCount() ? list.GetItemName(cursor) : "none";
+}
+
 void ReceiveNewValues(CMessageBlock& block)
 {
-    const bool restart = block.ReadBits(1) != 0;
-    GetMouseAnimatedCursorManager().Receive(restart, block.ReadListIndex(GetAnimatedCursorList()));
+    const bool          restart = block.ReadBits(1) != 0;
+    const std::uint32_t cursor = block.ReadListIndex(GetAnimatedCursorList());
+    TraceShownText("pointer", CursorName(cursor));
+    GetMouseAnimatedCursorManager().Receive(restart, cursor);
 }
 
 CFunctionBlockReader g_ReceiveNewValues("CMouseAnimatedCursorManagerRemoteStub::Client_ReciveNewValues",
