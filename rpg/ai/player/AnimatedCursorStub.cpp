@@ -8,18 +8,12 @@
 
 namespace {
 
-// The cursor's name as the player's pointer shows it: "none" for entry 0 and past the list.
-const char* CursorName(std::uint32_t cursor)
-{
-    CNamedResourceList<CMouseAnimatedCursor>& list = GetAnimatedCursorList();
-    return cursor != 0 && cursor < list.GetCount() ? list.GetItemName(cursor) : "none";
-}
-
 void ReceiveNewValues(CMessageBlock& block)
 {
     const bool          restart = block.ReadBits(1) != 0;
     const std::uint32_t cursor = block.ReadListIndex(GetAnimatedCursorList());
-    TraceShownText("pointer", CursorName(cursor));
+    const char*         name = GetAnimatedCursorName(cursor);
+    TraceShownText("pointer", name ? name : "none");
     GetMouseAnimatedCursorManager().Receive(restart, cursor);
 }
 
