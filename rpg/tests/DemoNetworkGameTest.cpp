@@ -13,12 +13,15 @@
 // finds it by its local search and lists it in one row: ping, "Demo Game", 2/4, the map it plays
 // on (the town), "Public" and the version.
 // A game hosted in the menus plays in the demo's town: Bob joins it from his own games window, and
-// each copy's quick status lists both heroes by its start.
+// each copy's quick status lists both heroes by its start. There Bob walks to the smith by his
+// own clicks and talks with him in his own dialogue window; the quest he takes on shows in both
+// copies' quest logs.
 // The copies share a private network (a network namespace of their own with its own loopback), so
 // the game's fixed ports are theirs alone; its loopback takes the local search's broadcast too. The test follows each copy by what it shows, which the
 // copies trace on standard error, and lets a script go on by leaving the file it waits for:
 // every step waits for an event; the bound only catches a copy that never gets there.
 
+#include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
@@ -78,6 +81,15 @@ constexpr SScreenPart kGamesLeftOfPing{kGamesLeft, kGamesTop, kPingColumnLeft, k
     kGamesLeftOfPointer{kPingColumnRight, kPointerTop, kPointerLeft, kGamesBottom},
     kGamesRightOfPointer{kPointerRight, kPointerTop, kGamesRight, kGamesBottom},
     kGamesBelowPointer{kPointerLeft, kPointerBottom, kPointerRight, kGamesBottom};
+// The view at the town's top left shows map pixels at their screen pixels: there the smith
+// (standing at demo::kSmithX, kSmithY; a click a little below his position) and the point
+// where Bob walks first, near enough that the fog of war no longer hides the smith.
+constexpr const char* kTownTopLeftView = "map view: 0,0\n";
+constexpr int kSmithClickX = demo::kSmithX, kSmithClickY = demo::kSmithY + 5;
+constexpr int kNearSmithX = demo::kSmithX + 40, kNearSmithY = demo::kSmithY + 60;
+constexpr float kNearWalkEnd = 20;  // how near that point Bob stops, as the list gives him
+// The dialogue window's first reply, in the button bar, in screen pixels.
+constexpr int kFirstReplyX = 472, kFirstReplyY = 523;
 // The passes after which start-up has opened the character window in the main menu's place.
 constexpr unsigned long kCharacterWindowPass = 150;
 // The host's start in a network of its own: its loopback up, and a route that keeps the local
@@ -205,25 +217,61 @@ protected:
         return script;
     }
     // A host made in the menus for four players: "Multiplayer", "Host Game", "Start Game", and
-    // the quick status (Tab) as the game starts; the close box once told to quit.
-    SessionScript MenuTownHostScript() const
+    // the quick status (Tab) as the game starts.
+    static SessionScript HostTheTownInTheMenus()
     {
         SessionScript script(kCharacterWindowPass);
         script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kHostGameX, kHostGameY).Wait(10);
         script.Click(kStartGameX, kStartGameY).Wait(10).Key("Tab");
+        return script;
+    }
+    // That host; the close box once told to quit.
+    SessionScript MenuTownHostScript() const
+    {
+        SessionScript script = HostTheTownInTheMenus();
         script.WaitForFile(Go("host-quit")).Close();
         return script;
     }
     // Bob in the menus: "Multiplayer", his name typed as the character's; once told, the first
-    // listed game and "Join Game"; the quick status (Tab) once his game runs; the close box once
-    // told to quit.
-    SessionScript MenuJoinScript() const
+    // listed game and "Join Game"; the quick status (Tab) once his game runs.
+    SessionScript JoinInTheMenus() const
     {
         SessionScript script(kCharacterWindowPass);
         script.Click(kMultiplayerX, kMultiplayerY).Wait(10).Click(kCharacterNameX, kCharacterNameY).Type("Bob");
         script.WaitForFile(Go("join")).Click(kFirstGameX, kFirstGameY).Wait(5).Click(kJoinGameX, kJoinGameY);
         script.WaitForFile(Go("playing")).Key("Tab");
+        return script;
+    }
+    // That join; the close box once told to quit.
+    SessionScript MenuJoinScript() const
+    {
+        SessionScript script = JoinInTheMenus();
         script.WaitForFile(Go("client-quit")).Close();
+        return script;
+    }
+    // Bob joined in the menus, each step once told: both arrow keys held to scroll his view to
+    // the town's top left, the pointer already where he walks first; the keys up and the button
+    // pressed there, held until he sets off (the host tests the way to the pointer only a few
+    // times a second, and walks him once a test found it); the smith hovered, then pressed until
+    // the conversation shows; its first reply, and the quest log ("q"); the close box.
+    SessionScript TalkToTheSmithScript() const
+    {
+        SessionScript script = JoinInTheMenus();
+        script.WaitForFile(Go("scroll")).Hover(kNearSmithX, kNearSmithY).KeyDown("Up").KeyDown("Left");
+        script.WaitForFile(Go("walk")).KeyUp("Up").KeyUp("Left").Press();
+        script.WaitForFile(Go("walking")).Release();
+        script.WaitForFile(Go("arrived")).Hover(kSmithClickX, kSmithClickY);
+        script.WaitForFile(Go("talk")).Press();
+        script.WaitForFile(Go("talking")).Release().Click(kFirstReplyX, kFirstReplyY).Wait(10).Key("Q");
+        script.WaitForFile(Go("client-quit")).Close();
+        return script;
+    }
+    // The town's host who opens the quest log ("q") once told; the close box once told to quit.
+    SessionScript QuestLogHostScript() const
+    {
+        SessionScript script = HostTheTownInTheMenus();
+        script.WaitForFile(Go("host-log")).Key("Q");
+        script.WaitForFile(Go("host-quit")).Close();
         return script;
     }
     // A player who opens the games window from the main menu, and a screenshot into the file
@@ -305,20 +353,41 @@ bool NearTownStart(const SListedPlayer& player)
     return std::hypot(player.x - kTownStartX, player.y - kTownStartY) < kNearTownStart;
 }
 
-// Waits until the copy's quick status lists `count` players, all alive and by the town's start;
-// false when the copy ends or the bound runs out first.
-bool WaitUntilListedInTown(CCopy& copy, std::size_t count)
+// Waits until the copy's quick status lists players that the check accepts; false when the copy
+// ends or the bound runs out first.
+template <typename Check>
+bool WaitUntilListed(CCopy& copy, Check accepts)
 {
     for (std::size_t after = 0;;) {
         const std::size_t at = copy.WaitForShown("player list: ", after);
         if (at == std::string::npos) return false;
         after = at;
-        const std::vector<SListedPlayer> players = ReadListedPlayers("player list: " + LineAt(copy.Shown(), at));
-        if (players.size() == count &&
-            std::all_of(players.begin(), players.end(),
-                        [](const SListedPlayer& player) { return player.health > 0 && NearTownStart(player); }))
-            return true;
+        if (accepts(ReadListedPlayers("player list: " + LineAt(copy.Shown(), at)))) return true;
     }
+}
+
+// Waits until the copy's quick status lists `count` players, all alive and by the town's start.
+bool WaitUntilListedInTown(CCopy& copy, std::size_t count)
+{
+    return WaitUntilListed(copy, [count](const std::vector<SListedPlayer>& players) {
+        return players.size() == count &&
+               std::all_of(players.begin(), players.end(),
+                           [](const SListedPlayer& player) { return player.health > 0 && NearTownStart(player); });
+    });
+}
+
+// Waits until the copy lists two players, the client's hero (listed second, after the host's)
+// where the check accepts him; answers that hero as listed then (no name when it never was).
+template <typename Check>
+SListedPlayer WaitUntilClientHeroListed(CCopy& copy, Check accepts)
+{
+    SListedPlayer hero;
+    WaitUntilListed(copy, [&accepts, &hero](const std::vector<SListedPlayer>& players) {
+        if (players.size() != 2 || !accepts(players[1])) return false;
+        hero = players[1];
+        return true;
+    });
+    return hero;
 }
 
 TEST_F(DemoNetworkGame, BobJoinsAliceFromTheCommandLineSeesHerSaveAndLeaves)
@@ -437,6 +506,68 @@ TEST_F(DemoNetworkGame, AGameHostedInTheMenusPlaysInTheTownWhereHostAndClientSee
     EXPECT_EQ(client.Finish(), 0u);
     Say("host-quit");
     EXPECT_EQ(host.Finish(), 0u);
+}
+
+// In the town hosted in the menus Bob plays by his own mouse, which his copy sends to the host
+// as the host's frames take it: he scrolls his view to the town's top left, walks by a click near
+// the smith and clicks the smith. The conversation opens in Bob's own dialogue window, on the
+// client alone, and its first reply takes the quest "Lost Sword" on: the quest log of each copy
+// shows it.
+TEST_F(DemoNetworkGame, BobWalksToTheSmithByClicksTalksInHisOwnWindowAndBothQuestLogsShowTheQuest)
+{
+    CCopy host(m_folder, "host"), client(m_folder, "client");
+    host.Script(QuestLogHostScript());
+    client.Script(TalkToTheSmithScript());
+
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "", "/SkipMovies",
+                             "127.0.0.3"));
+    ASSERT_NE(client.WaitForShown("server list: Done: "), std::string::npos) << client.Shown();
+    Say("join");
+    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
+    Say("playing");
+    ASSERT_TRUE(WaitUntilListedInTown(client, 2)) << client.Shown();
+
+    // The arrow keys are held until the view shows the town's top left; the press then walks Bob
+    // (listed by his hero's name) to the point under the pointer.
+    Say("scroll");
+    ASSERT_NE(client.WaitForShown(kTownTopLeftView), std::string::npos) << client.Shown();
+    Say("walk");
+    const std::string hero =
+        WaitUntilClientHeroListed(client, [](const SListedPlayer& bob) { return !NearTownStart(bob); }).name;
+    ASSERT_FALSE(hero.empty()) << client.Shown();
+    Say("walking");
+    ASSERT_FALSE(WaitUntilClientHeroListed(client, [](const SListedPlayer& bob) {
+                     return std::hypot(bob.x - kNearSmithX, bob.y - kNearSmithY) < kNearWalkEnd;
+                 }).name.empty())
+        << client.Shown();
+
+    // Over the smith the host shows the pointer that uses him, once its test found the way to
+    // him; the press walks Bob up to him.
+    const std::size_t mark = client.Shown().size();
+    Say("arrived");
+    ASSERT_NE(client.WaitForShown("pointer: Use\n", mark), std::string::npos) << client.Shown();
+    Say("talk");
+    ASSERT_NE(client.WaitForShown("dialogue: Smith: Still no sword, " + hero +
+                                  ". Will you go down to the crypt for it? | I will find it. | Not now.\n"),
+              std::string::npos)
+        << client.Shown();
+    Say("talking");
+    constexpr const char* kQuestShown = "quest log: Active: Lost Sword: Find the smith's sword, last seen near the old crypt.\n";
+    EXPECT_NE(client.WaitForShown(kQuestShown), std::string::npos) << client.Shown();
+    Say("host-log");
+    EXPECT_NE(host.WaitForShown(kQuestShown), std::string::npos) << host.Shown();
+
+    Say("client-quit");
+    EXPECT_EQ(client.Finish(), 0u);
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+    // The host showed no conversation with Bob's hero.
+    const std::string hostShown = host.Shown();
+    for (std::size_t at = hostShown.find("dialogue: "); at != std::string::npos; at = hostShown.find("dialogue: ", at + 1))
+        EXPECT_EQ(LineAt(hostShown, at).find(hero), std::string::npos) << LineAt(hostShown, at);
 }
 
 TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)

@@ -31,6 +31,14 @@ public:
     {
         return Hover(fromX, fromY).Event("buttondown left").Pause().Hover(toX, toY).Wait(10).Event("buttonup left").Pause();
     }
+    // The left button pressed where the pointer is, and held until Release: a program that
+    // sends its mouse to another takes the press only in a frame of that other's, so the button
+    // stays down until an event shows the press was taken.
+    SessionScript& Press() { return Event("buttondown left").Pause(); }
+    SessionScript& Release() { return Event("buttonup left").Pause(); }
+    // The key pressed and held until KeyUp.
+    SessionScript& KeyDown(const std::string& name) { return Event("keydown " + name).Pause(); }
+    SessionScript& KeyUp(const std::string& name) { return Event("keyup " + name).Pause(); }
     SessionScript& Key(const std::string& name) { return Event("keydown " + name).Event("keyup " + name).Pause(); }
     // The key held down for the passes (an arrow key scrolls the view while it is held).
     SessionScript& Hold(const std::string& name, unsigned long passes)

@@ -212,7 +212,8 @@ public:
     // block) when the message's reader list lacks the view reader.
     bool WriteClientView(CMessageBlock& message, std::uint32_t player, const RECT& view);
     // Client: moves to the view read from the message and draws with it; the view ends at the
-    // read position `viewEnd`. False when the view is malformed (nothing of it is drawn).
+    // read position `viewEnd`. False when the view is malformed (nothing of it is drawn). A
+    // client traces each new top left it moves to as "map view: <left>,<top>" (ShownTextTrace.h).
     bool Draw(CMessageBlock& view, std::uint32_t viewEnd);
     // The compact 16-bit position code of network blocks (null: no position). Reading answers
     // false, with no position, when the message ends before it.

@@ -1,5 +1,6 @@
 #include "rpg/ai/player/AnimatedCursorStub.h"
 
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -9,8 +10,11 @@ namespace {
 
 void ReceiveNewValues(CMessageBlock& block)
 {
-    const bool restart = block.ReadBits(1) != 0;
-    GetMouseAnimatedCursorManager().Receive(restart, block.ReadListIndex(GetAnimatedCursorList()));
+    const bool          restart = block.ReadBits(1) != 0;
+    const std::uint32_t cursor = block.ReadListIndex(GetAnimatedCursorList());
+    const char*         name = GetAnimatedCursorName(cursor);
+    TraceShownText("pointer", name ? name : "none");
+    GetMouseAnimatedCursorManager().Receive(restart, cursor);
 }
 
 CFunctionBlockReader g_ReceiveNewValues("CMouseAnimatedCursorManagerRemoteStub::Client_ReciveNewValues",

@@ -11,6 +11,7 @@
 //
 // On a client the call hands the values to the cursor manager that plays them
 // (GetMouseAnimatedCursorManager); a reference to an entry the client's list lacks reads as 0.
+// Each cursor received is traced as "pointer: <cursor name>" ("none" for 0; ShownTextTrace.h).
 // Main thread only.
 
 #include <cstdint>

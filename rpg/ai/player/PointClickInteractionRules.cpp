@@ -1,20 +1,7 @@
 #include "rpg/ai/player/PointClickInteractionRules.h"
 
 #include "rpg/content/AIInteractionKind.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/screens/common/AnimatedCursor.h"
-
-namespace {
-
-// The name of an animated-cursor list entry; entry 0 stands for "no cursor of the type's own".
-const char* CursorName(std::uint32_t index)
-{
-    if (index == 0) return nullptr;
-    CNamedResourceList<CMouseAnimatedCursor>& list = GetAnimatedCursorList();
-    return index < list.GetCount() ? list.GetItemName(index) : nullptr;
-}
-
-}  // namespace
 
 SInteractionRules GetInteractionRules(const CAIInteractionSpecifier* specifier)
 {
@@ -27,10 +14,10 @@ SInteractionRules GetInteractionRules(const CAIInteractionSpecifier* specifier)
     rules.holdFocusUntilDownclick = specifier->GetHoldFocusUntilDownclick();
     rules.cancelsSearchingForTraps = specifier->GetCancelsSearchingForTraps();
     rules.allowInteractIfHasTarget = specifier->m_bAllowInteractIfHasTarget != 0;
-    rules.cursor = CursorName(specifier->GetCursor());
-    rules.forceAttackCursor = CursorName(specifier->GetForceAttackCursor());
-    rules.lockPickCursor = CursorName(specifier->GetLockPickCursor());
-    rules.unlockCursor = CursorName(specifier->GetUnlockCursor());
+    rules.cursor = GetAnimatedCursorName(specifier->GetCursor());
+    rules.forceAttackCursor = GetAnimatedCursorName(specifier->GetForceAttackCursor());
+    rules.lockPickCursor = GetAnimatedCursorName(specifier->GetLockPickCursor());
+    rules.unlockCursor = GetAnimatedCursorName(specifier->GetUnlockCursor());
     rules.xRadius = specifier->m_fXRadius;
     rules.yxRatio = specifier->m_fYXRatio;
     rules.attackerRangeModifier = specifier->m_fAttackerRangeModifier;

@@ -3,6 +3,7 @@
 #include "rpg/content/QuestDefinition.h"
 #include "rpg/content/QuestStatus.h"
 #include "rpg/content/QuestStatusManager.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Frame.h"
@@ -12,6 +13,8 @@
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/OptionButton.h"
 #include "rpg/windows/controls/TabControl.h"
+
+#include <string>
 
 namespace {
 
@@ -64,6 +67,7 @@ void CQuestLogPage::Draw(COffsetClippedProxyFrame& frame)
     std::int32_t x = margin + 4, y = margin + 6;
     bool         drewOne = false;
     std::uint32_t previous = 0, previousParent = 0;
+    std::string   shown;  // the drawn texts as one line: "<quest>: <state>: <state>; <quest>..."
     for (std::uint32_t i = 0; font && i < manager.GetCount(); ++i) {
         const CQuestStatus* status = manager.GetAt(i);
         if (!status || status->GetStatusCode() != m_nStatusCode) continue;
@@ -73,6 +77,7 @@ void CQuestLogPage::Draw(COffsetClippedProxyFrame& frame)
         const std::uint32_t parent = definition->GetParent(quest);
         if (drewOne) y += parent != 0 && (parent == previous || parent == previousParent) ? kCloseGap : kGap;
         DrawWrapped(*font, frame, x, y, definition->GetName().GetText(), GetWidth());
+        shown += (drewOne ? "; " : "") + std::string(definition->GetName().GetText().GetCString());
         if (status->GetActiveStateCount() > 0) {
             x += kStateIndent;
             y += 1;
@@ -85,6 +90,7 @@ void CQuestLogPage::Draw(COffsetClippedProxyFrame& frame)
                 if (blit) blit->SetOpacity(earlier ? kEarlierStateOpacity : 1.0f);
                 DrawBullet(*font, frame, x, y);
                 DrawWrapped(*font, frame, x, y, state->GetText().GetText(), GetWidth());
+                shown += std::string(": ") + state->GetText().GetText().GetCString();
                 if (blit) blit->SetOpacity(before);
             }
             x -= kStateIndent;
@@ -93,12 +99,24 @@ void CQuestLogPage::Draw(COffsetClippedProxyFrame& frame)
         previous = quest;
         previousParent = parent;
     }
+    TraceWhenChanged(shown);
     CJWindow::Draw(frame);
     const std::int32_t virtualHeight = m_pScroll ? m_pScroll->virtualHeight : 0;
     if (y != virtualHeight) {
         SetScrollable(true);
         SetVirtualSize(m_pScroll ? m_pScroll->virtualWidth : 0, y);
     }
+}
+
+void CQuestLogPage::TraceWhenChanged(const std::string& shown)
+{
+    if (m_bTraced && shown == m_LastTraced) return;
+    m_bTraced = true;
+    m_LastTraced = shown;
+    const char* page = m_nStatusCode == CQuestStatus::kCompleted ? g_Completed.GetCString()
+                       : m_nStatusCode == CQuestStatus::kFailed  ? g_Failed.GetCString()
+                                                                 : g_Active.GetCString();
+    TraceShownText("quest log", (std::string(page) + ": " + shown).c_str());
 }
 
 CQuestLogWindow::CQuestLogWindow(CJWindow* parent) : CJWindow(parent, g_QuestLog)

@@ -8,13 +8,16 @@
 // states in activation order, each behind a bullet; on the active page all but the current state
 // are dimmed. A sub-quest right below its parent or a sibling sits 2 pixels below it, other
 // quests 10. A state index the quest no longer has (a quest file changed after the game was
-// saved) is skipped. The page scrolls when its list is taller than the page.
+// saved) is skipped. The page scrolls when its list is taller than the page. A page traces what
+// it draws as "quest log: <page>: <quest>: <state>: ...; <quest>..." (ShownTextTrace.h) the
+// first time and whenever it changes.
 //
 // Contract: main thread only; the log only reads the progress.
 
 #include "rpg/windows/base/Window.h"
 
 #include <cstdint>
+#include <string>
 
 class CJTabControl;
 
@@ -25,7 +28,11 @@ public:
     void Draw(COffsetClippedProxyFrame& frame) override;
 
 private:
+    void TraceWhenChanged(const std::string& shown);
+
     std::uint32_t m_nStatusCode;  // the code of the quests listed
+    std::string   m_LastTraced;   // the drawn texts last traced
+    bool          m_bTraced = false;
 };
 
 // At most one quest log exists; GetOpen answers it (null when none).

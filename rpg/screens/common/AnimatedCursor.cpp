@@ -53,3 +53,9 @@ CNamedResourceList<CMouseAnimatedCursor>& GetAnimatedCursorList()
     (void)registered;
     return list;
 }
+
+const char* GetAnimatedCursorName(std::uint32_t index)
+{
+    CNamedResourceList<CMouseAnimatedCursor>& list = GetAnimatedCursorList();
+    return index != 0 && index < list.GetCount() ? list.GetItemName(index) : nullptr;
+}

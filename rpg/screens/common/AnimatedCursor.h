@@ -77,3 +77,5 @@ private:
 
 // The animated-cursor list ("Animated Cursor", folder "Resources/Interaction Types").
 CNamedResourceList<CMouseAnimatedCursor>& GetAnimatedCursorList();
+// The name of the list's entry; null for entry 0 (no cursor) and past the list's end.
+const char* GetAnimatedCursorName(std::uint32_t index);

@@ -4,6 +4,7 @@
 #include "rpg/content/DialogTreeDisplay.h"
 #include "rpg/content/DialogTreeDisplayOptions.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/lists/FrameList.h"
@@ -14,6 +15,8 @@
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/views/SequenceImageWindow.h"
+
+#include <string>
 
 namespace {
 
@@ -68,6 +71,8 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
     SetCaption(dialog ? dialog->GetName().GetText().GetCString() : "");
     SetWidth(kWidth);
     const CStr name = GetLocalPlayerName();
+    // What the window shows as one line: "<tree name>: <text> | <reply> | <reply>".
+    std::string shown = std::string(GetCaptionText()) + ": " + node.GetText(name).GetCString();
 
     auto* text = new CJStaticText(this, node.GetText(name));
     if (CFont* font = GetDialogTreeDisplayOptions().GetNodeFont()) text->SetFont(font);
@@ -80,13 +85,18 @@ CDialogTreeWindow::CDialogTreeWindow(CJWindow* parent, std::uint32_t tree, const
         const CDialogNodeReply* reply = node.GetReply(i);
         if (!reply || (replyMask >> i & 1u) == 0) continue;
         const CStr replyText = reply->GetReplyText(name);
-        m_Replies[i] = AddButton(*this, replyText.IsNotEmpty() ? replyText : CStr(ContinueCaption().GetCString()),
-                                reply->GetIcon());
+        const CStr caption = replyText.IsNotEmpty() ? replyText : CStr(ContinueCaption().GetCString());
+        m_Replies[i] = AddButton(*this, caption, reply->GetIcon());
+        shown += std::string(" | ") + caption.GetCString();
     }
     text->MoveTo(text->GetRect().left - kIconColumn, text->GetRect().top);
     bool any = false;
     for (const CJButton* button : m_Replies) any = any || button;
-    if (!any) m_pContinue = AddButton(*this, CStr(ContinueCaption().GetCString()), 0);
+    if (!any) {
+        m_pContinue = AddButton(*this, CStr(ContinueCaption().GetCString()), 0);
+        shown += std::string(" | ") + ContinueCaption().GetCString();
+    }
+    TraceShownText("dialogue", shown.c_str());
 }
 
 CDialogTreeWindow::~CDialogTreeWindow()

@@ -9,7 +9,8 @@
 // hides the window at once and closes it half a second later; while the game is paused a click
 // does nothing. At most one dialogue window is open: a new node replaces it. The HUD's button bar
 // hosts it, 8 pixels from its left and 24 from its top, and grows to fit it while it is open;
-// without a HUD it stands at that place on the screen window.
+// without a HUD it stands at that place on the screen window. A new window traces what it shows
+// as the line "dialogue: <tree name>: <text> | <reply> | ..." (ShownTextTrace.h).
 //
 // Contract: main thread only; the window owns its controls as children.
 

@@ -1,5 +1,6 @@
 // The client side of the map's network view: moving to the view and drawing with its parts.
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
@@ -7,6 +8,8 @@
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/sorting/SortList2D.h"
+
+#include <string>
 
 using namespace LayerPartFlags;
 
@@ -19,6 +22,13 @@ bool IsMainWindowActive()
     return !session || session->IsAppActive();
 }
 
+// The map's part that a client now shows, by its top left in map pixels (a scroll moves it).
+void TraceShownView(const RECT& view)
+{
+    const std::string place = std::to_string(view.left) + "," + std::to_string(view.top);
+    TraceShownText("map view", place.c_str());
+}
+
 }  // namespace
 
 bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
@@ -29,13 +39,16 @@ bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
     const RECT rect{static_cast<std::int16_t>(edges[0]), static_cast<std::int16_t>(edges[1]),
                     static_cast<std::int16_t>(edges[2]), static_cast<std::int16_t>(edges[3])};
     const auto left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    if (!IsGameHost())
+    const bool moved = left != m_SaveData.m_ViewPosition.first || top != m_SaveData.m_ViewPosition.second;
+    if (!IsGameHost()) {
         if (const CLayerHolder* session = CLayerHolder::GetSession())
             if (CNetPlayerInfo* local = session->GetPlayer(0)) {
                 local->m_ViewTopLeft[0] = left;
                 local->m_ViewTopLeft[1] = top;
             }
-    if (left != m_SaveData.m_ViewPosition.first || top != m_SaveData.m_ViewPosition.second) SetViewPosition(left, top);
+        if (moved) TraceShownView(rect);
+    }
+    if (moved) SetViewPosition(left, top);
     if (!IsNetworkGame()) {
         Draw();
         return true;
