@@ -314,6 +314,10 @@ protected:
         return false;
     }
 
+    // The host started in its own network, listening and alone in the town; the client started in
+    // that network, its games window's search done; "join" said; the client shows it joined.
+    void HostTheTownAndJoinIt(CCopy& host, CCopy& client) const;
+
     fs::path m_folder;
 };
 
@@ -374,6 +378,18 @@ bool WaitUntilListedInTown(CCopy& copy, std::size_t count)
                std::all_of(players.begin(), players.end(),
                            [](const SListedPlayer& player) { return player.health > 0 && NearTownStart(player); });
     });
+}
+
+void DemoNetworkGame::HostTheTownAndJoinIt(CCopy& host, CCopy& client) const
+{
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "", "/SkipMovies",
+                             "127.0.0.3"));
+    ASSERT_NE(client.WaitForShown("server list: Done: "), std::string::npos) << client.Shown();
+    Say("join");
+    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
 }
 
 // Waits until the copy lists two players, the client's hero (listed second, after the host's)
@@ -488,15 +504,8 @@ TEST_F(DemoNetworkGame, AGameHostedInTheMenusPlaysInTheTownWhereHostAndClientSee
     host.Script(MenuTownHostScript());
     client.Script(MenuJoinScript());
 
-    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
-    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
-    ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
-    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "", "/SkipMovies",
-                             "127.0.0.3"));
-    ASSERT_NE(client.WaitForShown("server list: Done: "), std::string::npos) << client.Shown();
-    Say("join");
+    ASSERT_NO_FATAL_FAILURE(HostTheTownAndJoinIt(host, client));
     ASSERT_NE(host.WaitForShown("message: Bob joined the game\n"), std::string::npos) << host.Shown();
-    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
 
     Say("playing");
     EXPECT_TRUE(WaitUntilListedInTown(host, 2)) << host.Shown();
@@ -519,14 +528,7 @@ TEST_F(DemoNetworkGame, BobWalksToTheSmithByClicksTalksInHisOwnWindowAndBothQues
     host.Script(QuestLogHostScript());
     client.Script(TalkToTheSmithScript());
 
-    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "/SkipMovies", "127.0.0.2"));
-    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
-    ASSERT_TRUE(WaitUntilListedInTown(host, 1)) << host.Shown();
-    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "", "/SkipMovies",
-                             "127.0.0.3"));
-    ASSERT_NE(client.WaitForShown("server list: Done: "), std::string::npos) << client.Shown();
-    Say("join");
-    ASSERT_NE(client.WaitForShown("message: Bob joined the game\n"), std::string::npos) << client.Shown();
+    ASSERT_NO_FATAL_FAILURE(HostTheTownAndJoinIt(host, client));
     Say("playing");
     ASSERT_TRUE(WaitUntilListedInTown(client, 2)) << client.Shown();
 
