@@ -1,10 +1,11 @@
 #pragma once
 // vlPopupOpening: how far the menu popups have opened, one set of values for every popup. While
 // a popup is shown, each frame's tick raises a counter by 3 up to 150; the pages' top slides
-// from 0.35 to 0.275 of the screen's height, arriving as the counter does, and the height that
-// has unrolled is the counter x 0.001 of the screen's height (at most 0.158). Restarting sets the
-// counter back to 50 and the top to 0.35 (and, where asked, the height to 0.075): the next page
-// shown opens again from there. Main thread only.
+// from 0.35 to 0.275 of the screen's height, arriving as the counter does, and the height is the
+// counter x 0.001 (at most 0.158). A page shows as much of itself as that height is of its value
+// at the counter's end (Unrolled). Restarting sets the counter back to 50 and the top to 0.35
+// (and, where asked, the height to 0.075): the next page shown opens again from there. Main
+// thread only.
 
 struct vlPopupOpening {
     static constexpr int   kCounterStep = 3;
