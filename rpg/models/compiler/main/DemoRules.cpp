@@ -278,10 +278,11 @@ void WriteItems()
 }
 
 // The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds,
-// shown by its icon (DemoPictures.cpp). The caster plays "Cast", whose launch frame sends a ball
-// of fire at the target; where it reaches it, it bursts into a ring of fire that grows from 10 to
-// 100 pixels over a second and burns the enemies it reaches 10 points a second, half of that at
-// its edge. Its wand casts it twice without mana.
+// shown by its icon (DemoPictures.cpp). Its attack plug-in gives the point-and-click controller
+// the same reach, the distance from which a player's right click casts it. The caster plays
+// "Cast", whose launch frame sends a ball of fire at the target; where it reaches it, it bursts
+// into a ring of fire that grows from 10 to 100 pixels over a second and burns the enemies it
+// reaches 10 points a second, half of that at its edge. Its wand casts it twice without mana.
 void WriteFireball()
 {
     const std::string burn =
@@ -304,9 +305,11 @@ void WriteFireball()
     PutObject("Resources/Items/Fireball Missile.InventoryItem", "CInventoryItem",
               DemoLine("Display Name", "Ball of Fire") + DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", flight))));
 
+    constexpr float   kRange = 300.0f;
     const std::string spell = DemoObject("CPlugInBehaviorSpell", DemoNested("ManaUse", DemoConstant(5)) +
                                                                      DemoNested("Duration", DemoConstant(3)) +
-                                                                     DemoNested("Maximum Range", DemoConstant(300)));
+                                                                     DemoNested("Maximum Range", DemoConstant(kRange)));
+    const std::string reach = DemoObject("CPlugInBehaviorAttack", DemoLine("Max Attack Range", DemoNumber(kRange)));
     const std::string cast = DemoObject("CPlugInBehaviorPlaySequence",
                                         DemoLine("Sequence Name", "Cast") + DemoLine("Random Sequence Selection", "0"));
     const std::string launcher = DemoObject(
@@ -317,8 +320,9 @@ void WriteFireball()
               DemoLine("Display Name", demo::kFireballSpell) + DemoLine("Image", demo::kFireballIcon) +
                   DemoNested("Initial Value", DemoConstant(50)) +
                   DemoLine("Initial Minimum & Maximum", "0,100") +
-                  DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", cast) +
-                                                           DemoNested("PlugIn Behavior", launcher))));
+                  DemoNested("PlugIn Behaviors",
+                             DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", reach) +
+                                       DemoNested("PlugIn Behavior", cast) + DemoNested("PlugIn Behavior", launcher))));
 
     const std::string wand = DemoObject("CPlugInBehaviorWand", DemoLine("Spell", demo::kFireballSpell) +
                                                                    DemoNested("Maximum Charges", DemoConstant(2.4f)));
