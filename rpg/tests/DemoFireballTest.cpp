@@ -1,12 +1,12 @@
 // The demo's fireball played in the game object's frame loop on a game folder whose first map is
 // the fireball scene ("Demo/Fireball": the hero with a goblin 50 and one 170 pixels east of him).
-// The hero casts the fireball at the near goblin (the cast's launch frame stands in for the
-// player's click, which no screen turns into an order yet); the game is saved while the ball of
-// fire flies and loaded into a new game object, where the ball lands and bursts into its ring of
-// fire. The screen on the first frame the ring has grown to 55 pixels equals the kept one (its digest in
-// tests/data/FireballScreen.txt; UPDATE_QURN_SCREENSHOT rewrites it), and the goblins' hit points
-// come back alike from a second save in yet another game object. The program itself, headless,
-// plays the scene with a scripted cast and its quick save is loaded here.
+// The hero casts the fireball at the near goblin (the cast's launch frame run directly); the game
+// is saved while the ball of fire flies and loaded into a new game object, where the ball lands
+// and bursts into its ring of fire. The screen on the first frame the ring has grown to 55 pixels
+// equals the kept one (its digest in tests/data/FireballScreen.txt; UPDATE_QURN_SCREENSHOT
+// rewrites it), and the goblins' hit points come back alike from a second save in yet another
+// game object. The program itself, headless, plays the scene twice, its quick save loaded here
+// each time: once with a scripted cast, once with the player's right click on the far goblin.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,9 +61,9 @@ CLayerPart* FindPart(CLayer& map, const char* name)
     return part;
 }
 
-// The fireball scene's own cast, for the program run: 2.5 s after the map's first load (the
-// hero's mana full by then), "Player1" readies the fireball and launches it at the near goblin.
-// Only a script can make the hero cast in the program: no key, HUD button or click orders a cast.
+// A cast scripted in the fireball scene, for the program run: 2.5 s after the map's first load
+// (the hero's mana full by then), "Player1" readies the fireball and launches it at the near
+// goblin, with no mouse input at all.
 constexpr const char* kScriptedCast = R"(First Load Action=CDelayAction
 {
 Delay=2.5
@@ -160,6 +161,22 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) Frames(1, milliseconds);
         return done();
     }
+    // Runs the program of the test game folder through the script to its end, which must close
+    // it with 0.
+    void Run(const SessionScript& script)
+    {
+        fs::copy_file(QURN_PROGRAM, m_root / "QURN");
+        std::ofstream(m_root / "session.txt") << script.Text();
+        CStartedProgram qurn;
+        {
+            CScopedVariable backend("PLATFORM_BACKEND", "headless");
+            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
+            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
+            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
+            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + '"'));
+        }
+        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    }
     // Writes the game, then brings it back in a new game object.
     void SaveAndLoadInANewGameObject(const char* file)
     {
@@ -245,22 +262,11 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     std::string    map = ReadText(level.string() + ".kiv");
     Replace(map, "Height=480\n", std::string("Height=480\n") + kScriptedCast);
     std::ofstream(level.string() + ".kiv") << map;
-    fs::copy_file(QURN_PROGRAM, m_root / "QURN");
     const fs::path shot = m_root / "fireball.tga";
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565);  // Start Game, Aldric, Begin
     script.Wait(102).Screenshot(shot).Key("F9").Wait(10).Close();
-    std::ofstream(m_root / "session.txt") << script.Text();
-
-    CStartedProgram qurn;
-    {
-        CScopedVariable backend("PLATFORM_BACKEND", "headless");
-        CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-        CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-        ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + '"'));
-    }
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    Run(script);
     ExpectDigestMatches(ReadBytes(shot), "FireballProgramScreen.txt", "qurn-fireball-program.tga");
 
     NewGameObject();
@@ -275,6 +281,57 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     EXPECT_LT(HitPoints(demo::kNearGoblin), full) << "the ring burns the goblin it burst on";
     EXPECT_GT(full, 0.0f);
     ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    EXPECT_EQ(Hero().GetHitPoints(), Hero().GetMaxHitPoints()) << "the caster is spared";
+}
+
+// Screen points of the scene at 800 x 600 (the map lies at the screen's top left): the button
+// bar's Skills button, the fireball's button, first in the skills page's first row, and the far
+// goblin's body.
+constexpr int kSkillsX = 773, kSkillsY = 532;
+constexpr int kFireballButtonX = 500, kFireballButtonY = 130;
+constexpr int kFarGoblinX = 410, kFarGoblinY = 226;
+constexpr int kRestWhileThePathIsTested = 12;  // passes
+
+// The program itself, headless, played with the mouse as the HUD's spell text says: the session
+// script takes the ready-made Aldric from the menu and begins, opens the skills page from the
+// button bar, clicks the fireball there, which keeps it equipped (a player begins with his first
+// spell equipped), and closes the page; then, his mana full, it rests the pointer on the far
+// goblin and right-clicks it. He casts from where he stands, 170 pixels off, within the spell's
+// reach, and the ball of fire flies over the near goblin. The quick save (F9) taken 30 passes
+// after the click, loaded by this process, holds the burst on the far goblin and the goblin
+// burnt, the near goblin untouched (120 pixels from the burst) and the fireball's recast timer
+// running, which the cast's payment started.
+TEST_F(DemoFireball, ARightClickOnAGoblinCastsTheFireballEquippedInTheSkillsPage)
+{
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(20);  // Start Game, Aldric, Begin
+    script.Click(kSkillsX, kSkillsY).Wait(10).Click(kFireballButtonX, kFireballButtonY).Wait(10);
+    script.Click(kSkillsX, kSkillsY).Wait(30);
+    script.Hover(kFarGoblinX, kFarGoblinY).Wait(kRestWhileThePathIsTested).RightClick(kFarGoblinX, kFarGoblinY);
+    script.Wait(30).Key("F9").Wait(10).Close();
+    Run(script);
+
+    NewGameObject();
+    ASSERT_TRUE(Game().LoadGame("SaveGames/QuickSave.sav"));
+    ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(Map().GetName(), demo::kFireballMap);
+    ASSERT_NE(Game().GetFirstPlayerCharacter(), nullptr);
+    const CAICharacterProfile* hero = CAICharacterProfile::GetFromLayerPart(&Hero());
+    ASSERT_NE(hero, nullptr);
+    const std::uint32_t fireball = GetSkillDescriptionList().FindIndexByName(demo::kFireballSpell, 0);
+    EXPECT_EQ(hero->GetSelectedSkill(), fireball);
+    const float remaining = GetSpellCastTimeTracker(&Hero())->GetRemainingTime(fireball);
+    EXPECT_GT(remaining, 0.0f) << "no fireball was paid for";
+    EXPECT_LT(remaining, 3.0f);
+
+    CLayerPart* burst = FindPart(Map(), "Fireball Burst");
+    ASSERT_NE(burst, nullptr) << "the ball of fire did not burst";
+    ASSERT_NE(Goblin(demo::kFarGoblin), nullptr);
+    const FloatPoint at = burst->GetMapPosition(), goblin = Goblin(demo::kFarGoblin)->GetMapPosition();
+    EXPECT_LT(std::hypot(at.x - goblin.x, at.y - goblin.y), 10.0f) << "the ball burst where the right click was";
+    const float full = Goblin(demo::kFarGoblin)->GetMaxHitPoints();
+    EXPECT_LT(HitPoints(demo::kFarGoblin), full) << "the ring burns the goblin it burst on";
+    EXPECT_EQ(HitPoints(demo::kNearGoblin), full);
     EXPECT_EQ(Hero().GetHitPoints(), Hero().GetMaxHitPoints()) << "the caster is spared";
 }
 

@@ -16,13 +16,9 @@ class SessionScript {
 public:
     explicit SessionScript(unsigned long firstPass) : m_pass(firstPass) {}
     // A left click at the point, in screen pixels.
-    SessionScript& Click(int x, int y)
-    {
-        return Event("mousemove " + std::to_string(x) + " " + std::to_string(y))
-            .Event("buttondown left")
-            .Event("buttonup left")
-            .Pause();
-    }
+    SessionScript& Click(int x, int y) { return ClickWith("left", x, y); }
+    // A right click at the point, in screen pixels.
+    SessionScript& RightClick(int x, int y) { return ClickWith("right", x, y); }
     // The pointer moved to the point, in screen pixels, no button pressed.
     SessionScript& Hover(int x, int y) { return Event("mousemove " + std::to_string(x) + " " + std::to_string(y)).Pause(); }
     // The left button pressed at one point, the pointer moved to another while it is held, and
@@ -74,6 +70,13 @@ private:
         return *this;
     }
     SessionScript& Pause() { return Wait(1); }
+    SessionScript& ClickWith(const std::string& button, int x, int y)
+    {
+        return Event("mousemove " + std::to_string(x) + " " + std::to_string(y))
+            .Event("buttondown " + button)
+            .Event("buttonup " + button)
+            .Pause();
+    }
 
     unsigned long m_pass;
     std::string   m_text;

@@ -47,11 +47,12 @@ inline constexpr const char* kMapBArrival    = "Player1";
 inline constexpr const char* kMultiplayerStartMap = "Multiplayer/Multiplayer Start";
 
 // The fireball scene: the hero at its start with a goblin 50 and one 170 pixels east of him;
-// the fireball spell, the wand that casts it and the ball of fire it sends.
+// the fireball spell, its icon, the wand that casts it and the ball of fire it sends.
 inline constexpr const char* kFireballMap    = "Demo/Fireball";
 inline constexpr const char* kFireballStart  = "Fireball Start";
 inline constexpr const char* kFireballSpell  = "Fireball";
 inline constexpr const char* kFireballWand   = "Fireball Wand";
+inline constexpr const char* kFireballIcon   = "Fireball Icon";
 inline constexpr const char* kNearGoblin     = "Near Goblin";
 inline constexpr const char* kFarGoblin      = "Far Goblin";
 

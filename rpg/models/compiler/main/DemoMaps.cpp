@@ -308,14 +308,18 @@ void WriteSwapMaps()
     PutDemoFile(std::string("Levels/") + demo::kMapB + ".kiv", Green(512, 384, Region(demo::kMapBArrival, 200, 200, 8)));
 }
 
-// A goblin that only stands: the fireball's mark.
+// A goblin that only stands and never fights back: a click on it attacks it, a right click casts
+// the selected spell at it.
 std::string StandingGoblin(const char* name, int x, int y)
 {
     const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
-    return DemoLevelPart("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
-                                      DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
-                                      DemoLine("Position X", std::to_string(x)) +
-                                      DemoLine("Position Y", std::to_string(y)) + DemoActivity({profile}));
+    return DemoLevelPart("CEntityWalking",
+                         DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+                             DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
+                             DemoLine("Position X", std::to_string(x)) + DemoLine("Position Y", std::to_string(y)) +
+                             DemoActivity({profile, DemoObject("CAIInteractionSpecifier",
+                                                               DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
+                                                                   DemoLine("X Radius", "0"))}));
 }
 
 // A chest west of the mouse scene's start, locked, that a click opens with its key (used up)
@@ -362,16 +366,8 @@ void WriteClicksScene()
             DemoLine("Position Y", "380") +
             DemoActivity({DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenPickUp") +
                                                                 DemoLine("X Radius", "30") + DemoNested("Action", pickUp))}));
-    const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
-    const std::string goblin = DemoLevelPart(
-        "CEntityWalking",
-        DemoLine("Name", demo::kClicksGoblin) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
-            DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
-            DemoLine("Position X", "240") + DemoLine("Position Y", "170") +
-            DemoActivity({profile, DemoObject("CAIInteractionSpecifier", DemoLine("Interaction Type", "GetCloseThenTriggerAndFight") +
-                                                                  DemoLine("X Radius", "0"))}));
     const std::string parts = Region(demo::kClicksStart, 240, 300, 8) + Wall(360, 160, 376, 400) + Wall(376, 384, 520, 400) +
-                              sword + goblin + LockedChestAndKey();
+                              sword + StandingGoblin(demo::kClicksGoblin, 240, 170) + LockedChestAndKey();
     PutDemoFile(std::string("Levels/") + demo::kClicksMap + ".kiv", Green(640, 480, parts));
 }
 

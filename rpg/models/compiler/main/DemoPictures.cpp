@@ -1,6 +1,6 @@
 // The demo's still pictures: the intro picture (a TGA shown in place of the intro movie), the menu
-// background and the loading picture (compiled frames of the screen depth, run-length packed: they
-// are flat colours), and the ground textures (128 x 128, flat-shaded stones and tufts, dithered
+// background, the loading picture and the fireball's icon (compiled frames of the screen depth,
+// run-length packed: they are flat colours), and the ground textures (128 x 128, flat-shaded stones and tufts, dithered
 // down to the screen depth). Texts on the intro picture come from its overlay in DemoRules.cpp.
 
 #include "rpg/graphics2d/Frame.h"
@@ -312,6 +312,21 @@ void WriteSpiritPictures()
                          });
 }
 
+// The fireball's icon, which its skill names as its picture: the skills page's button shows it,
+// and the stat bar shows it while the spell is equipped. A ball of fire trailing flame on a dark
+// ground, centred on the frame's origin, where a button draws a centred picture.
+void WriteFireballIcon()
+{
+    constexpr std::int16_t kSize = 48;
+    CDemoCanvas canvas(kSize, kSize, DemoRgb(44, 24, 20));
+    canvas.FillLine({8, 8}, {26, 26}, 10, DemoRgb(180, 70, 24));
+    canvas.FillEllipse(28, 28, 14, 14, DemoRgb(226, 104, 30));
+    canvas.FillEllipse(30, 30, 8, 8, DemoRgb(250, 210, 84));
+    std::unique_ptr<CFrame> frame = Compile(canvas, false, true);
+    frame->SetOffset(-kSize / 2, -kSize / 2);
+    PutDemoFrameRecord(std::string("Cache/Resources/") + demo::kFireballIcon + ".frm16", *frame);
+}
+
 // A 128 x 128 ground texture: a base colour with flat-shaded stones or tufts scattered over it,
 // each lit from the upper left; seamless because shapes wrap round the edges.
 void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t detail, int shapes, float size,
@@ -353,6 +368,7 @@ void WriteDemoPictures()
     WriteLoadingPicture();
     WriteCharacterCreatorPictures();
     WriteSpiritPictures();
+    WriteFireballIcon();
     WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
     WriteGroundTexture("Dirt", DemoRgb(104, 80, 54), DemoRgb(128, 104, 76), 24, 3.5f, 22);
     WriteGroundTexture("Cobbles", DemoRgb(72, 70, 66), DemoRgb(128, 124, 116), 30, 9.0f, 23);

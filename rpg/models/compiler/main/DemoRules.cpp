@@ -154,6 +154,11 @@ void WriteRacesAndSkills()
               DemoNested("Character Model", DemoArray(DemoLine("Male", "Hero") + DemoLine("Female", "Hero"))));
     PutObject("Resources/Goblin.Race", "CRace",
               DemoNested("Character Model", DemoArray(DemoLine("Male", "Goblin") + DemoLine("Female", "Goblin"))));
+    // Skill 0, the first in name order, is the root of the skill tree: every skill that names no
+    // parent is its child (the skills page's first row), and a selected skill 0 stands for none.
+    // A placeholder holds the place, so that the fireball, which would sort first, is listed and
+    // can be selected.
+    PutObject("Resources/Skills/!None.Skill", "CSkillDescription", "");
     PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee"));
     // Lock picking's skill (the name the locks look up): adventurers begin as masters of it, so
     // that a pick of a lock without a lock-pick adjustment always works.
@@ -272,11 +277,12 @@ void WriteItems()
                       DemoLine("Inventory Window", std::string("Loot/") + item.name) + item.use);
 }
 
-// The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds.
-// The caster plays "Cast", whose launch frame sends a ball of fire at the target; where it
-// reaches it, it bursts into a ring of fire that grows from 10 to 100 pixels over a second and
-// burns the enemies it reaches 10 points a second, half of that at its edge. Its wand casts it
-// twice without mana.
+// The fireball: a spell cast at a target within 300 pixels for 5 mana, not again for 3 seconds,
+// shown by its icon (DemoPictures.cpp). Its attack plug-in gives the point-and-click controller
+// the same reach, the distance from which a player's right click casts it. The caster plays
+// "Cast", whose launch frame sends a ball of fire at the target; where it reaches it, it bursts
+// into a ring of fire that grows from 10 to 100 pixels over a second and burns the enemies it
+// reaches 10 points a second, half of that at its edge. Its wand casts it twice without mana.
 void WriteFireball()
 {
     const std::string burn =
@@ -299,9 +305,11 @@ void WriteFireball()
     PutObject("Resources/Items/Fireball Missile.InventoryItem", "CInventoryItem",
               DemoLine("Display Name", "Ball of Fire") + DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", flight))));
 
+    constexpr float   kRange = 300.0f;
     const std::string spell = DemoObject("CPlugInBehaviorSpell", DemoNested("ManaUse", DemoConstant(5)) +
                                                                      DemoNested("Duration", DemoConstant(3)) +
-                                                                     DemoNested("Maximum Range", DemoConstant(300)));
+                                                                     DemoNested("Maximum Range", DemoConstant(kRange)));
+    const std::string reach = DemoObject("CPlugInBehaviorAttack", DemoLine("Max Attack Range", DemoNumber(kRange)));
     const std::string cast = DemoObject("CPlugInBehaviorPlaySequence",
                                         DemoLine("Sequence Name", "Cast") + DemoLine("Random Sequence Selection", "0"));
     const std::string launcher = DemoObject(
@@ -309,10 +317,12 @@ void WriteFireball()
         DemoLine("Requires Line Of Sight", "0") +
             DemoNested("Secondary Launchable Types", DemoArray(DemoLine("Secondary Launchable Type", "Items/Fireball Missile"))));
     PutObject(std::string("Resources/Skills/") + demo::kFireballSpell + ".Skill", "CSkillDescription",
-              DemoLine("Display Name", demo::kFireballSpell) + DemoNested("Initial Value", DemoConstant(50)) +
+              DemoLine("Display Name", demo::kFireballSpell) + DemoLine("Image", demo::kFireballIcon) +
+                  DemoNested("Initial Value", DemoConstant(50)) +
                   DemoLine("Initial Minimum & Maximum", "0,100") +
-                  DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", cast) +
-                                                           DemoNested("PlugIn Behavior", launcher))));
+                  DemoNested("PlugIn Behaviors",
+                             DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", reach) +
+                                       DemoNested("PlugIn Behavior", cast) + DemoNested("PlugIn Behavior", launcher))));
 
     const std::string wand = DemoObject("CPlugInBehaviorWand", DemoLine("Spell", demo::kFireballSpell) +
                                                                    DemoNested("Maximum Charges", DemoConstant(2.4f)));
