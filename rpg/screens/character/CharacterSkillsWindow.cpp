@@ -12,6 +12,7 @@
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/SkillSpendingLevels.h"
+#include "rpg/screens/common/PictureButtonsTheme.h"
 #include "rpg/screens/inventory/DragAndDropInventoryItemMessage.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -205,7 +206,10 @@ void CCharacterSkillsWindow::AddSkillButton(std::int32_t rowIndex, std::uint32_t
     const auto       k = static_cast<std::int32_t>(row.entries.size());
     CSkillButtonEntry entry;
     entry.skill = skill;
-    entry.picture = new CSkillPictureButton(this, row.entries.empty() ? nullptr : row.entries.back().picture, skill);
+    // The button takes the picture buttons' theme through a short-lived parent; the page adopts it
+    // below.
+    CPictureButtonsThemeParent themed;
+    entry.picture = new CSkillPictureButton(&themed, row.entries.empty() ? nullptr : row.entries.back().picture, skill);
     entry.picture->SetMouseWhenDisabled(true);
     entry.picture->SetSize(kButtonWidth, kButtonHeight);
     if (IsSpellSkill(skill))

@@ -3,13 +3,12 @@
 
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/InventoryGroupingCategory.h"
-#include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/screens/common/PictureButtonsTheme.h"
 #include "rpg/screens/inventory/InventoryItemButton.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"
-#include "rpg/windows/themes/SkinTheme.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +31,6 @@ float SortPriority(std::uint32_t category)
     if (category >= categories.GetCount()) return 0.0f;
     const auto* entry = dynamic_cast<const CInventoryGroupingCategory*>(categories.GetAt(category));
     return entry ? entry->GetSortPriority() : 0.0f;
-}
-
-// "QURN Picture Buttons Theme", else the list's first theme.
-CSkinTheme* PictureButtonsTheme()
-{
-    const std::uint32_t index = GetSkinThemeList().FindIndexByName("QURN Picture Buttons Theme", 0);
-    return GetSkinTheme(index != kNoIndex ? index : 0);
 }
 
 // The caption with its first "%d" replaced by the number.
@@ -169,8 +161,7 @@ CInventoryItemButton* CCharacterInventoryWindow::CreateItemButton(const CInvento
 {
     // The buttons take the picture buttons' theme through a short-lived parent; the list adopts
     // them afterwards.
-    CJWindow themed(nullptr, "");
-    themed.SetTheme(PictureButtonsTheme());
+    CPictureButtonsThemeParent themed;
     const bool inventoryMode = m_eMode == kInventoryMode;
     CJButton*  partner = !inventoryMode && !m_ItemButtons.empty() ? m_ItemButtons.front() : nullptr;
     auto* button = new CInventoryItemButton(&themed, item, m_eSource == kPlayersInventory, inventoryMode, partner);
