@@ -12,7 +12,7 @@
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/LastCharacterFileChecks.h"
-#include "rpg/tests/SessionScript.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GlobalHandlers.h"
@@ -47,8 +47,6 @@
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -469,19 +467,7 @@ TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharact
     script.Click(270, 150);                                                     // spirit 1
     for (int tag = 0; tag < 3; ++tag) script.Click(353, 110).Click(393, 351);      // first row, Add
     script.Click(437, 565).Wait(20).Screenshot(started).Close();                // Begin
-    std::ofstream(program / "session.txt") << script.Text();
-
-    CStartedProgram qurn;
-    {
-        CScopedVariable backend("PLATFORM_BACKEND", "headless");
-        CScopedVariable session("PLATFORM_SCRIPT", (program / "session.txt").c_str());
-        CScopedVariable locks("PLATFORM_LOCK_DIR", program.c_str());
-        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (program / "registry").c_str());
-        ASSERT_TRUE(qurn.Start('"' + (program / "QURN").string() + '"'));
-    }
-    // The script's many passes take the sanitized program two minutes and more on a busy machine;
-    // the bound only catches a program that never closes.
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    RunScriptedProgram(script, program, "");
 
     ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
     const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");

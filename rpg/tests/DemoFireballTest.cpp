@@ -10,7 +10,7 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/models/compiler/main/DemoContent.h"
@@ -31,8 +31,6 @@
 #include "rpg/world/map/LayerSaveData.h"
 
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -166,16 +164,7 @@ protected:
     void Run(const SessionScript& script)
     {
         fs::copy_file(QURN_PROGRAM, m_root / "QURN");
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + '"'));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+        RunScriptedProgram(script, m_root, "");
     }
     // Writes the game, then brings it back in a new game object.
     void SaveAndLoadInANewGameObject(const char* file)

@@ -8,16 +8,13 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
-
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +40,7 @@ protected:
         delete GetGame();
         ScreenTest::TearDown();
     }
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
+    void Run(const SessionScript& script) { RunScriptedProgram(script, m_root); }
     // The pixel (0x00RRGGBB) of a screenshot; 0 when it cannot be read.
     static std::uint32_t Pixel(const fs::path& shot, int x, int y)
     {

@@ -10,7 +10,7 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/content/AICharacterProfile.h"
@@ -26,9 +26,6 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
-
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +69,7 @@ protected:
         text.replace(at, from.size(), to);
     }
     // Runs QURN through the script to its end, which must close it with 0.
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_root / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_root / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_root.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_root / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_root / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
+    void Run(const SessionScript& script) { RunScriptedProgram(script, m_root); }
     // The quick save loaded into a new game object of this process.
     void LoadQuickSave()
     {

@@ -5,7 +5,7 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
@@ -47,32 +47,15 @@ protected:
     // Runs QURN of the game folder (this test's by default) through the script to its end, which
     // must close it with 0.
     void Run(const SessionScript& script) { Run(script, m_root); }
-    static void Run(const SessionScript& script, const std::filesystem::path& game)
-    {
-        CStartedProgram qurn;
-        Start(qurn, script, game);
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
+    static void Run(const SessionScript& script, const std::filesystem::path& game) { RunScriptedProgram(script, game); }
     // As Run, in a network of the program's own that holds only a loopback, so that what it
     // sends (a local search's broadcast too) stays there; false when this machine cannot make one.
     static bool CanRunInOwnNetwork() { return std::system("unshare --net true >/dev/null 2>&1") == 0; }
     void RunInOwnNetwork(const SessionScript& script)
     {
         CStartedProgram qurn;
-        Start(qurn, script, m_root, "unshare --net ");
+        StartScriptedProgram(qurn, script, m_root, "/SkipMovies", "unshare --net ");
         EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
-    // Starts QURN of the game folder on the script, for runs side by side; Finish waits for it.
-    // The launcher's words, if any, come before the program's.
-    static void Start(CStartedProgram& qurn, const SessionScript& script, const std::filesystem::path& game,
-                      const std::string& launcher = "")
-    {
-        std::ofstream(game / "session.txt") << script.Text();
-        CScopedVariable backend("PLATFORM_BACKEND", "headless");
-        CScopedVariable session("PLATFORM_SCRIPT", (game / "session.txt").c_str());
-        CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
-        CScopedVariable registry("PLATFORM_REGISTRY_DIR", (game / "registry").c_str());
-        ASSERT_TRUE(qurn.Start(launcher + '"' + (game / "QURN").string() + "\" /SkipMovies"));
     }
     // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
     // per pixel keep it.

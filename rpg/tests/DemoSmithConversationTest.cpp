@@ -9,10 +9,7 @@
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
-#include "rpg/tests/SessionScript.h"
-
-#include "platform/win32/tests/ChildProcessGuard.h"
-#include "platform/win32/tests/XWindowTestSupport.h"
+#include "rpg/tests/ScriptedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +42,7 @@ protected:
     void TearDown() override { fs::remove_all(m_game); }
 
     // Runs QURN in the game folder through the script to its end, which must close it with 0.
-    void Run(const SessionScript& script)
-    {
-        std::ofstream(m_game / "session.txt") << script.Text();
-        CStartedProgram qurn;
-        {
-            CScopedVariable backend("PLATFORM_BACKEND", "headless");
-            CScopedVariable session("PLATFORM_SCRIPT", (m_game / "session.txt").c_str());
-            CScopedVariable locks("PLATFORM_LOCK_DIR", m_game.c_str());
-            CScopedVariable registry("PLATFORM_REGISTRY_DIR", (m_game / "registry").c_str());
-            ASSERT_TRUE(qurn.Start('"' + (m_game / "QURN").string() + "\" /SkipMovies"));
-        }
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
+    void Run(const SessionScript& script) { RunScriptedProgram(script, m_game); }
     // The second reply clicked, then "q" for the quest log, shot into the file.
     static void TakeTheQuestOn(SessionScript& script, const fs::path& questLog)
     {
