@@ -51,12 +51,7 @@ protected:
     // As Run, in a network of the program's own that holds only a loopback, so that what it
     // sends (a local search's broadcast too) stays there; false when this machine cannot make one.
     static bool CanRunInOwnNetwork() { return std::system("unshare --net true >/dev/null 2>&1") == 0; }
-    void RunInOwnNetwork(const SessionScript& script)
-    {
-        CStartedProgram qurn;
-        StartScriptedProgram(qurn, script, m_root, "/SkipMovies", "unshare --net ");
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
-    }
+    void RunInOwnNetwork(const SessionScript& script) { RunScriptedProgram(script, m_root, "/SkipMovies", "unshare --net "); }
     // Whether the screenshot's pixel shows the colour (0x00RRGGBB), as near as the screen's 16 bits
     // per pixel keep it.
     static bool Shows(const std::filesystem::path& shot, int x, int y, std::uint32_t colour)

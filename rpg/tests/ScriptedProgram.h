@@ -31,9 +31,9 @@ inline void StartScriptedProgram(CStartedProgram& qurn, const SessionScript& scr
 // catches a program that never closes: a long script takes the sanitized program minutes on a
 // busy machine.
 inline void RunScriptedProgram(const SessionScript& script, const std::filesystem::path& game,
-                               const std::string& arguments = "/SkipMovies")
+                               const std::string& arguments = "/SkipMovies", const std::string& launcher = "")
 {
     CStartedProgram qurn;
-    StartScriptedProgram(qurn, script, game, arguments);
+    StartScriptedProgram(qurn, script, game, arguments, launcher);
     EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
 }

@@ -3,10 +3,8 @@
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/windows/themes/SkinTheme.h"
 
-CSkinTheme* GetPictureButtonsTheme()
+CPictureButtonsThemeParent::CPictureButtonsThemeParent() : CJWindow(nullptr, "")
 {
     const std::uint32_t index = GetSkinThemeList().FindIndexByName("QURN Picture Buttons Theme", 0);
-    return GetSkinTheme(index != kNoIndex ? index : 0);
+    SetTheme(GetSkinTheme(index != kNoIndex ? index : 0));
 }
-
-CPictureButtonsThemeParent::CPictureButtonsThemeParent() : CJWindow(nullptr, "") { SetTheme(GetPictureButtonsTheme()); }
