@@ -622,6 +622,10 @@ void CDirectPlay8Session::ReceiveAll()
             m_ReceiveQueue.pop_front();
             m_QueuedBytes[received.m_nSlot] -= std::uint64_t(received.m_nSize) + kQueuedMessageCost;
         }
+        // A player can join and send after this frame took in the joined players: take its join
+        // in first, or its first message, which opens its stream, would be lost.
+        if (m_bHost && m_bActive)
+            ProcessPlayerTable();
         Deliver(received);
         ReturnBuffer(received.m_hBuffer);
         if (!m_bActive)

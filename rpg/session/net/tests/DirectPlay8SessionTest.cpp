@@ -1,4 +1,5 @@
 #include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
@@ -8,8 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -261,6 +265,64 @@ TEST(DirectPlay8Session, AClientSendingAMalformedMessageIsDroppedAndTheHostGoesO
     delete guest;
     delete lookout;
     delete host;
+}
+
+// Host callbacks that read each player's stream apart and that, after reading the first text,
+// let a second guest join and send: its messages come in while the host is in the middle of its
+// frame's reading.
+class CJoinWhileReadingCallbacks : public CRecordingCallbacks {
+public:
+    CJoinWhileReadingCallbacks() : CRecordingCallbacks(1) {}
+    bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override
+    {
+        std::unique_ptr<CMessageBlock>& stream = m_Streams[player];
+        if (!stream) {
+            stream = std::make_unique<CMessageBlock>();
+            CBlockReader* readers[] = {&m_Reader};
+            stream->BuildReaderList(1, readers, 1);
+        }
+        const bool sound = ReadPeerMessage(*stream, data, length);
+        m_nMalformed += !sound;
+        if (m_JoinMeanwhile) std::exchange(m_JoinMeanwhile, nullptr)();
+        return sound;
+    }
+    std::function<void()> m_JoinMeanwhile;
+
+private:
+    std::map<std::uint32_t, std::unique_ptr<CMessageBlock>> m_Streams;
+};
+
+TEST(DirectPlay8Session, AGuestThatJoinsAndSendsWhileTheHostReadsHasEveryMessageRead)
+{
+    CScopedEnvironment bind("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
+    CJoinWhileReadingCallbacks hostCallbacks;
+    std::unique_ptr<CNetSession> host(CreateNetSession(hostCallbacks));
+    ASSERT_TRUE(host->PrepareObjects(true, nullptr));
+    ASSERT_NE(host->Host(Player("Host"), Settings(5)), nullptr);
+
+    CRecordingCallbacks firstCallbacks(2), secondCallbacks(2);
+    std::unique_ptr<CNetSession> first(CreateNetSession(firstCallbacks)), second(CreateNetSession(secondCallbacks));
+    CTextSender fromFirst, fromSecond;
+    hostCallbacks.m_JoinMeanwhile = [&] {
+        ASSERT_TRUE(second->PrepareObjects(false, nullptr));
+        ASSERT_NE(second->Connect("127.0.0.2", nullptr, Player("Second")), nullptr);
+        // The second message reads only on the stream that the first one opened.
+        fromSecond.Send(*second, 0, 1, "opens the second guest's stream");
+        fromSecond.Send(*second, 0, 2, "read on it");
+        // A moment for the host's network thread to queue them behind the text being read; the
+        // test holds however long that takes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    ASSERT_TRUE(first->PrepareObjects(false, nullptr));
+    ASSERT_NE(first->Connect("127.0.0.2", nullptr, Player("First")), nullptr);
+    fromFirst.Send(*first, 0, 1, "from the first guest");
+    ASSERT_TRUE(PollUntil({host.get(), first.get(), second.get()}, [&] {
+        return hostCallbacks.m_Reader.m_Texts.size() >= 3 || hostCallbacks.m_nMalformed > 0;
+    }));
+    EXPECT_EQ(hostCallbacks.m_Reader.m_Texts, (std::vector<std::string>{"1:from the first guest", "1:opens the second guest's stream", "2:read on it"}));
+    EXPECT_EQ(hostCallbacks.m_nMalformed, 0);
+    EXPECT_EQ(hostCallbacks.m_Joined, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_TRUE(secondCallbacks.m_Terminated.empty());
 }
 
 TEST(DirectPlay8Session, DestroyingTheSessionUnlinksItOnlyFromItsOwnCallbacks)
