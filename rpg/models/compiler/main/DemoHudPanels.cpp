@@ -70,7 +70,8 @@ void WriteHelpWindow()
     const char* const lines[] = {
         "Click the ground to walk there, a creature to attack it, a door or a person to use or talk to them.",
         "F1 shows and hides this page, F2 hides the lower HUD, F9 saves and F11 loads the quick save.",
-        "Space pauses the game; the buttons at the lower right open your character's pages."};
+        "Space pauses the game; the buttons at the lower right open your character's pages.",
+        "Right-click a creature to cast at it the spell chosen on the Skills page."};
     std::string overlays;
     std::int32_t top = 60;
     for (const char* line : lines) {
