@@ -7,8 +7,9 @@
 #include <string>
 
 // How long a test waits for a scripted run of the program to end: only a safety net, far above
-// what a run takes on a busy machine under the sanitizers.
-constexpr unsigned long kScriptedRunBoundMilliseconds = 300000;
+// what a run takes on a busy machine under the sanitizers (the adventure's run took over five
+// minutes on three cores shared by sixteen test programs).
+constexpr unsigned long kScriptedRunBoundMilliseconds = 540000;
 
 // A session script written one step after another: each event gets a pass of its own, and an
 // empty pass follows each step for the program to answer it.
