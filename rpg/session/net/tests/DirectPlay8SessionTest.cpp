@@ -1,5 +1,4 @@
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -267,29 +265,18 @@ TEST(DirectPlay8Session, AClientSendingAMalformedMessageIsDroppedAndTheHostGoesO
     delete host;
 }
 
-// Host callbacks that read each player's stream apart and that, after reading the first text,
-// let a second guest join and send: its messages come in while the host is in the middle of its
-// frame's reading.
+// Host callbacks that, after reading the first text, let a second guest join and send: its
+// messages come in while the host is in the middle of its frame's reading.
 class CJoinWhileReadingCallbacks : public CRecordingCallbacks {
 public:
     CJoinWhileReadingCallbacks() : CRecordingCallbacks(1) {}
     bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override
     {
-        std::unique_ptr<CMessageBlock>& stream = m_Streams[player];
-        if (!stream) {
-            stream = std::make_unique<CMessageBlock>();
-            CBlockReader* readers[] = {&m_Reader};
-            stream->BuildReaderList(1, readers, 1);
-        }
-        const bool sound = ReadPeerMessage(*stream, data, length);
-        m_nMalformed += !sound;
+        const bool sound = CRecordingCallbacks::OnReceive(player, data, length);
         if (m_JoinMeanwhile) std::exchange(m_JoinMeanwhile, nullptr)();
         return sound;
     }
     std::function<void()> m_JoinMeanwhile;
-
-private:
-    std::map<std::uint32_t, std::unique_ptr<CMessageBlock>> m_Streams;
 };
 
 TEST(DirectPlay8Session, AGuestThatJoinsAndSendsWhileTheHostReadsHasEveryMessageRead)

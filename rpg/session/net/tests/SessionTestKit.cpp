@@ -35,7 +35,13 @@ bool HasByte(int fd)
 bool CRecordingCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length)
 {
     m_Senders.push_back(player);
-    const bool sound = ReadPeerMessage(m_Incoming, data, length);
+    std::unique_ptr<CMessageBlock>& stream = m_Streams[player];
+    if (!stream) {
+        stream = std::make_unique<CMessageBlock>();
+        CBlockReader* readers[] = {&m_Reader};
+        stream->BuildReaderList(m_nKind, readers, 1);
+    }
+    const bool sound = ReadPeerMessage(*stream, data, length);
     m_nMalformed += !sound;
     return sound;
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 #include <string>
@@ -32,12 +34,8 @@ public:
 
 class CRecordingCallbacks : public CNetSessionCallbacks {
 public:
-    // Reads blocks of the readers of the given kind.
-    explicit CRecordingCallbacks(std::uint32_t kind)
-    {
-        CBlockReader* readers[] = {&m_Reader};
-        m_Incoming.BuildReaderList(kind, readers, 1);
-    }
+    // Reads blocks of the readers of the given kind, each player's messages as a stream of its own.
+    explicit CRecordingCallbacks(std::uint32_t kind) : m_nKind(kind) {}
     bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override;
     void OnSessionTerminated(const char* title, const char* message) override
     {
@@ -48,10 +46,13 @@ public:
     CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
 
     CTextReader                m_Reader;
-    CMessageBlock              m_Incoming;
     std::vector<std::uint32_t> m_Joined, m_Left, m_Senders;
     std::vector<std::string>   m_Terminated;
     int                        m_nMalformed = 0;
+
+private:
+    std::uint32_t                                           m_nKind;
+    std::map<std::uint32_t, std::unique_ptr<CMessageBlock>> m_Streams;
 };
 
 // Polls the sessions until the condition holds or 60 s have passed; answers the condition.
