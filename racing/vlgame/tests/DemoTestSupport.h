@@ -164,11 +164,17 @@ public:
         // heading +x is to the left.
         const float fx = -car.c.x, fz = -car.c.z;
         const float across = (fx * dz - fz * dx) / std::max(distance, 1.0f);
+        // `across` is as small for a target straight behind as for one straight ahead: a car that
+        // a knock spun round turns towards the target's side (left when it is dead behind)
+        // instead of driving away from it.
+        const bool behind = fx * dx + fz * dz < 0.0f;
+        const bool left = across > 0.05f || (behind && across >= 0.0f);
+        const bool right = across < -0.05f || (behind && across < 0.0f);
         const float speed = m_seen ? std::hypot(car.d.x - m_last.x, car.d.z - m_last.z) * 60.0f : 0.0f;
         m_last = car.d;
         m_seen = true;
         const float wanted = m_target < count && distance < 35.0f ? 8.0f : 20.0f;
-        Keys(speed < wanted, speed > wanted + 3.0f, across > 0.05f, across < -0.05f);
+        Keys(speed < wanted, speed > wanted + 3.0f, left, right);
     }
     void Release() { Keys(false, false, false, false); }
 
