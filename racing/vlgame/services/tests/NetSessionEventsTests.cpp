@@ -5,6 +5,7 @@
 #include "racing/vlgame/services/NetManager.h"
 
 #include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/zel/src/net/KeyExchange.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 
 #include <memory>
@@ -56,11 +57,13 @@ protected:
     }
     // Stores the state without the loading that entering it does.
     void State(int state) { Machine().vlGameStateBase::EnterState(state); }
-    // A plain REQUEST_JOIN of `length` bytes from a joiner at `from`.
+    // A plain REQUEST_JOIN of `length` bytes from a joiner at `from`, with a public key value.
     void RequestJoin(int length, std::uint8_t vehicle, std::uint8_t colour, const sockaddr_in& from)
     {
         netPacket packet = MakePacket(netCmdRequestJoin, length);
         coreStoreU32(packet.At(28), vlNetManager::kProtocolVersion);
+        std::uint64_t exponent = 0;
+        coreStoreU64(packet.At(144), netKeyExchange::MakeKeyPair(exponent));
         packet.At(vlNetManagerDerived::kVehicleByte)[0] = vehicle;
         packet.At(vlNetManagerDerived::kColourByte)[0] = colour;
         Feed(packet, 0, from);
@@ -113,10 +116,12 @@ TEST_F(NetSessionEvents, TheJoinersCarAndColourReachTheHostsPlayerTable)
         {160, 31, 200, 2, 31, 0},
         {160, 32, 17, 3, 0, 17},
     };
-    int port = 40000;
+    // Each from an address of its own: the host waits for one joiner's answer before it takes
+    // the next from the same address.
+    int address = 9;
     for (const auto& c : cases) {
         const std::uint32_t before = host->GetValidMask();
-        RequestJoin(c.length, c.vehicle, c.colour, At("127.0.0.9", ++port));
+        RequestJoin(c.length, c.vehicle, c.colour, At(("127.0.0." + std::to_string(++address)).c_str(), 40000));
         if (c.admitted < 0) {
             EXPECT_EQ(host->GetValidMask(), before) << c.length;
             continue;

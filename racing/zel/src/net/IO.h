@@ -29,7 +29,8 @@ public:
     // Closes the socket and drops this socket's Windows Sockets reference; nothing when closed.
     void Stop();
     // One datagram into `buffer` (size at most 512): its length; 0 when none is waiting or none
-    // can be; -1 on an error. `from` receives the sender.
+    // can be; -1 on an error. `from` receives the sender of the datagram taken, even of one
+    // refused as too long; it stays zero when no datagram was taken.
     int  Recv(sockaddr_in* from, void* buffer, int size);
     // Sends one datagram: the bytes sent, or a negative number when refused.
     int  Send(const sockaddr_in& to, const void* packet, int length);

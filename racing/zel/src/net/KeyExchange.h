@@ -24,6 +24,9 @@ public:
     static std::uint64_t DrawPrivateKey();
     // Draws a private exponent into `privateKey` and answers its public value.
     static std::uint64_t MakeKeyPair(std::uint64_t& privateKey);
+    // Whether a peer's public value can agree a key: 0, 1 and M - 1 give a key that anybody
+    // knows, whatever the own exponent; M or more is no value of the group, which no peer sends.
+    static bool          IsUsablePublicValue(std::uint64_t value) { return value > 1 && value < kModulus - 1; }
     // The key shared with the owner of `theirPublic`.
     static std::uint64_t SharedKey(std::uint64_t theirPublic, std::uint64_t ownPrivate)
     {

@@ -61,6 +61,7 @@ struct netPeer {
     std::uint32_t m_PeerAcked = 0;           // highest number the peer acknowledged
     std::uint32_t m_LastReliableSent = 0;
     std::uint32_t m_NextUnreliable = 1;
+    std::uint32_t m_SeenUnreliable = 0;      // bit k: number m_NextUnreliable - 1 - k has arrived
     std::uint32_t m_LastUnreliableSent = 0;
     netTraffic    m_Traffic;
     float         m_OutRate[4] = {};         // kbit/s, time constants 1, 5, 10 and 60 s
@@ -74,6 +75,10 @@ struct netPeer {
     std::uint16_t m_Name[netNameUnits] = {};
     std::uint64_t m_PublicKey = 0;
     std::uint64_t m_SharedKey = 0;           // 0: the key exchange has not finished
+    // On the host: a joiner that has sent nothing sealed since it was admitted, so it has not
+    // shown that it holds the key; it is ejected at the deadline.
+    bool          m_AwaitingAnswer = false;
+    std::uint32_t m_AnswerDeadline = 0;      // ms
 
     // Back to a free slot; its queued packets are released.
     void Reset(netSendBuffer& pool);

@@ -330,6 +330,8 @@ void netPeerManager::Update()
     m_Now = GetTickCount();
     PollLink();
     ReceivePackets();
+    if (m_MyIndex == 0)
+        EjectUnansweredJoiners();
     if (m_StartingPhase != PHASE_INVALID && m_MyIndex == 0)
         CheckPhaseTimeouts();
     UpdateNat();

@@ -5,21 +5,31 @@
 // packet (Packet.h) with an MD5 digest; most commands travel DES-encrypted under the key that
 // the two ends agreed when they met (PacketCrypt.h, KeyExchange.h). Reliable packets wait in
 // the member's queue (32 at most) and go again every second until acknowledged; unreliable ones
-// go once. Update runs one frame: link poll, receive, the host's phase timeouts, resends,
-// traffic statistics. Host, Join, Quit and Eject form and end sessions; StartPhase leads all
-// members through a phase together. The game derives its manager from this class and reacts
-// through the virtual operations.
+// go once. Update runs one frame: link poll, receive, the host's answer deadlines and phase
+// timeouts, resends, traffic statistics. Host, Join, Quit and Eject form and end sessions;
+// StartPhase leads all members through a phase together. The game derives its manager from this
+// class and reacts through the virtual operations.
 //
 // What peers send is checked where it is read: a datagram shorter than its command's size, of
 // a wrong length, a bad digest, an index outside 0-7 or a name without terminator is dropped or
 // cut; a command that travels encrypted is refused plain, except the host's plain refusal QUIT
 // to a joiner, taken only from the address the join went to and only before WELCOME; NEW_JOIN
 // and WELCOME are taken only from the host; packets from no member are dropped after the
-// digest. Reports go through the engine's output. The clock is the platform's millisecond
-// tick. Owns its socket, its send buffers and its 8 peer records; main thread only.
+// digest. A datagram the socket refuses (longer than 512 bytes) or an empty one is dropped and
+// the frame reads on. An unreliable packet is handled at most once: a repeat, or one
+// kSeenUnreliableSpan or more numbers behind the newest, is dropped.
+//
+// The host admits at most kUnansweredJoinsPerAddress joiners from one IPv4 address that have
+// sent nothing sealed yet (what shows that a joiner holds the key), and ejects one that has sent
+// nothing sealed within kAnswerDeadlineMs (reason 11); it refuses a join whose public key value
+// gives no usable key (reason 13) and slows an address that keeps guessing the password
+// (PasswordGuesses.h). A join request it puts off gets no answer and comes again with the
+// joiner's resend. Reports go through the engine's output. The clock is the platform's
+// millisecond tick. Owns its socket, its send buffers and its 8 peer records; main thread only.
 
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/Packet.h"
+#include "racing/zel/src/net/PasswordGuesses.h"
 #include "racing/zel/src/net/Peer.h"
 #include "racing/zel/src/net/Phase.h"
 #include "racing/zel/src/net/SendBuffer.h"
@@ -50,6 +60,9 @@ public:
     static constexpr std::uint32_t kLinkPollMs = 750;
     static constexpr int           kPasswordChars = 32;
     static constexpr int           kMaxReceivesPerFrame = 1024;
+    static constexpr std::uint32_t kAnswerDeadlineMs = 5000;
+    static constexpr int           kUnansweredJoinsPerAddress = 1;
+    static constexpr std::uint32_t kSeenUnreliableSpan = 32;   // the bits of netPeer::m_SeenUnreliable
 
     netPeerManager(std::uint16_t port, int bufferCount);
     virtual ~netPeerManager();
@@ -165,6 +178,13 @@ protected:
     bool          SendTargets(const netPacket& packet, const char* call, const char* kind, std::uint32_t& mask) const;
     void          ProcessAck(std::uint32_t ack, int index);
     void          CheckPhaseTimeouts();
+    // On the host: ejects every joiner whose answer deadline has passed (reason 11).
+    void          EjectUnansweredJoiners();
+    // On the host: the admitted joiners at the IPv4 address of `from` that have not answered.
+    int           CountUnansweredJoiners(const sockaddr_in& from) const;
+    // The reason a join request is refused; 0 when it is admitted, -1 when it is put off without
+    // an answer (it comes again with the joiner's resend). Counts a wrong password.
+    int           JoinRefusal(const netPacket& packet, const sockaddr_in& from);
     void          EnterStartingPhase();
     bool          SendPhasePacket(int command, int phase, std::uint32_t mask);
     // REQUEST_JOIN with a fresh key pair (the rest of the buffer zero up to its 152 bytes).
@@ -205,6 +225,7 @@ protected:
     std::uint32_t m_ReadyTimeout = 0;
     std::uint32_t m_GoTimeout = 0;
     char          m_Password[kPasswordChars] = {};
+    netPasswordGuesses m_PasswordGuesses;    // kept across sessions
     std::uint32_t m_Reserved = 0;            // sent in REQUEST_JOIN
     std::uint64_t m_PrivateKey = 0;
     netIO         m_IO;

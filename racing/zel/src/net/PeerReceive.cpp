@@ -1,7 +1,7 @@
 // The receive step of the peer manager: every waiting datagram is counted, offered to the
 // owner's foreign-packet hook, opened (plain or deciphered), checked (length, digest, the
 // command's least size, plain refusal of sealed commands), and dispatched by command once its
-// sender is known and its sequence number passes.
+// sender is known and its sequence number passes (each unreliable number once).
 
 #include "racing/zel/src/net/PeerManager.h"
 
@@ -13,14 +13,17 @@ void netPeerManager::ReceivePackets()
     if (!m_LinkUp)
         return;
     // A bound per frame, so that a flood cannot hold the game in this loop; the rest waits in
-    // the socket for the next frame.
+    // the socket for the next frame. Only a receive that names no sender (nothing waiting, or a
+    // failing socket) ends the frame early: a datagram that the socket refused (longer than 512
+    // bytes) or an empty one is dropped and the next is read.
     for (int i = 0; i < kMaxReceivesPerFrame; ++i) {
         netPacket   packet;
         sockaddr_in from{};
         const int   length = m_IO.Recv(&from, &packet, netMaxPacket);
-        if (length <= 0)
+        if (length <= 0 && from.sin_family == 0)
             return;
-        ReceiveDatagram(packet, length, from);
+        if (length > 0)
+            ReceiveDatagram(packet, length, from);
     }
 }
 
@@ -87,6 +90,9 @@ void netPeerManager::ReceiveDatagram(netPacket& packet, int length, const sockad
         coreWarningf("Invalid or malicious message (%d) with bad MD5 digest dropped", command);
         return;
     }
+    // A sealed packet that opened shows that the sender holds the key: a joiner has answered.
+    if (type == netEncryptedPacket)
+        m_Peers[sender].m_AwaitingAnswer = false;
     if (packet.header.m_Length < PeerCommandLength(command)) {
         coreWarningf("Message of type (%d) %s with length %d is shorter than its %d bytes; dropped", command,
                      GetCommandName(command), packet.header.m_Length, PeerCommandLength(command));
@@ -185,10 +191,18 @@ bool netPeerManager::CheckUnreliableSequence(const netPacket& packet, int index)
         coreWarningf("Received unreliable packet with sequence of 0 from peer %d.  Ignoring...", index);
         return false;
     }
-    if (n < peer.m_NextUnreliable)
+    // A late packet is still handled, once; a repeat, or one too far behind to tell from a
+    // repeat, is dropped.
+    if (n < peer.m_NextUnreliable) {
+        const std::uint32_t behind = peer.m_NextUnreliable - 1 - n;
+        if (behind >= kSeenUnreliableSpan || (peer.m_SeenUnreliable >> behind & 1))
+            return false;
+        peer.m_SeenUnreliable |= 1u << behind;
         return true;
+    }
     if (n > peer.m_NextUnreliable + kUnreliableWindow)
         return false;
+    peer.m_SeenUnreliable = peer.m_SeenUnreliable << (n + 1 - peer.m_NextUnreliable) | 1u;
     peer.m_NextUnreliable = n + 1;
     return true;
 }

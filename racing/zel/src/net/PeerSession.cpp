@@ -117,24 +117,68 @@ void netPeerManager::HandleHostInfo(netPacket&, const sockaddr_in& from)
     Join(from, kSomebody, nullptr);
 }
 
-int netPeerManager::HandleJoinRequest(netPacket& packet, const sockaddr_in& from)
+int netPeerManager::JoinRefusal(const netPacket& packet, const sockaddr_in& from)
 {
-    char offered[kPasswordChars] = {};
-    std::memcpy(offered, packet.At(kJoinPassword), kPasswordChars - 1);
     const std::uint32_t slots = (1u << m_MaxPeers) - 1;
-    int                 reason = 0;
     if (m_SessionSealed || m_StartingPhase != PHASE_INVALID)
-        reason = netReasonSealed;
-    else if ((m_ValidMask & slots) == slots)
-        reason = netReasonFull;
-    else if (m_Password[0] && !offered[0])
-        reason = netReasonNoPassword;
-    else if (m_Password[0] && std::strcmp(m_Password, offered) != 0)
-        reason = netReasonWrongPassword;
-    if (reason) {
-        SendQuitTo(from, reason);
+        return netReasonSealed;
+    if ((m_ValidMask & slots) == slots)
+        return netReasonFull;
+    char text[netIO::kAddressText];
+    // Each joiner from an address holds a slot until it answers; the next one waits its turn.
+    if (CountUnansweredJoiners(from) >= kUnansweredJoinsPerAddress) {
+        coreWarningf("Putting off join request from %s until its earlier joiner answers",
+                     netIO::AddressToString(from, text));
         return -1;
     }
+    if (!netKeyExchange::IsUsablePublicValue(coreLoadU64(packet.At(kJoinKey))))
+        return netReasonBadData;
+    if (!m_Password[0])
+        return 0;
+    char offered[kPasswordChars] = {};
+    std::memcpy(offered, packet.At(kJoinPassword), kPasswordChars - 1);
+    if (!offered[0])
+        return netReasonNoPassword;
+    const std::uint32_t address = from.sin_addr.s_addr;
+    if (!m_PasswordGuesses.MayGuess(address, m_Now)) {
+        coreWarningf("Putting off join request from %s: too many wrong passwords", netIO::AddressToString(from, text));
+        return -1;
+    }
+    if (std::strcmp(m_Password, offered) != 0) {
+        m_PasswordGuesses.OnWrongGuess(address, m_Now);
+        return netReasonWrongPassword;
+    }
+    m_PasswordGuesses.OnRightGuess(address);
+    return 0;
+}
+
+int netPeerManager::CountUnansweredJoiners(const sockaddr_in& from) const
+{
+    int count = 0;
+    for (int i = 1; i < kMaxPeers; ++i)
+        count += IsMember(i) && m_Peers[i].m_AwaitingAnswer &&
+                 m_Peers[i].m_Address.sin_addr.s_addr == from.sin_addr.s_addr;
+    return count;
+}
+
+void netPeerManager::EjectUnansweredJoiners()
+{
+    for (int i = 1; i < kMaxPeers; ++i) {
+        const netPeer& peer = m_Peers[i];
+        if (!IsMember(i) || !peer.m_AwaitingAnswer || static_cast<std::int32_t>(m_Now - peer.m_AnswerDeadline) < 0)
+            continue;
+        coreWarningf("Peer %d never answered its welcome.  Disconnecting.", i);
+        Eject(i, netReasonConnectionLost);
+    }
+}
+
+int netPeerManager::HandleJoinRequest(netPacket& packet, const sockaddr_in& from)
+{
+    const int reason = JoinRefusal(packet, from);
+    if (reason > 0)
+        SendQuitTo(from, reason);
+    if (reason != 0)
+        return -1;
 
     int index = 0;
     while (m_ValidMask >> index & 1)
@@ -164,6 +208,8 @@ int netPeerManager::HandleJoinRequest(netPacket& packet, const sockaddr_in& from
     m_Peers[0].m_LinkMask |= bit;
     m_ValidMask |= bit;
     peer.m_PublicKey = coreLoadU64(packet.At(kJoinKey));
+    peer.m_AwaitingAnswer = true;
+    peer.m_AnswerDeadline = m_Now + kAnswerDeadlineMs;
 
     SendNewJoin(index);
 

@@ -110,6 +110,7 @@ TEST_F(PeerDelivery, SequenceNumbersOutsideTheirWindowsAreDropped)
         SCOPED_TRACE(testing::Message() << (c.reliable ? "reliable " : "unreliable ") << c.number);
         netPeer& peer = host->Peer(c.sender);
         (c.reliable ? peer.m_NextReliable : peer.m_NextUnreliable) = c.expected;
+        peer.m_SeenUnreliable = 0;   // none of the numbers below the expected one has come yet
         const netPacket packet = MakePacket(40, 32, c.number | (c.reliable ? netReliableBit : 0));
         const bool      accepted = c.reliable ? host->CheckReliableSequence(packet, c.sender)
                                               : host->CheckUnreliableSequence(packet, c.sender);

@@ -1,6 +1,6 @@
 #pragma once
 // For the peer manager's tests: a peer manager on a socket of its own that records what it
-// hears, and a pump that runs frames of several managers on the virtual clock until what a test
+// hears, a stranger that sends it what a hostile program would, and a pump that runs frames of several managers on the virtual clock until what a test
 // waits for has happened (or a bound on frames has passed).
 
 #include "racing/zel/src/core/LittleEndian.h"
@@ -134,6 +134,77 @@ inline netPacket MakePacket(int command, int length, std::uint32_t sequence = 0,
     packet.header.m_Length = static_cast<std::uint16_t>(length);
     packet.header.m_Sequence = sequence;
     packet.header.m_Ack = ack;
+    return packet;
+}
+
+// A hostile sender outside the session: a bare UDP socket on a loopback address of its own (and a
+// port the system picks) that sends whatever a test makes and reads what comes back, without
+// waiting. Datagrams on loopback are waiting at the receiver once the send returns.
+class Stranger {
+public:
+    explicit Stranger(const char* address)
+    {
+        InitWinSock();
+        m_socket = socket(winsock::AF_INET, winsock::SOCK_DGRAM, 0);
+        sockaddr_in own = netMakeAddress(inet_addr(address), 0);
+        winsock::u_long nonBlocking = 1;
+        int             length = sizeof own;
+        bound = bind(m_socket, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0 &&
+                ioctlsocket(m_socket, winsock::FIONBIO, &nonBlocking) == 0 &&
+                getsockname(m_socket, reinterpret_cast<sockaddr*>(&m_own), &length) == 0;
+    }
+    ~Stranger()
+    {
+        closesocket(m_socket);
+        ShutdownWinSock();
+    }
+    Stranger(const Stranger&) = delete;
+    Stranger& operator=(const Stranger&) = delete;
+
+    const sockaddr_in& Address() const { return m_own; }
+    bool Send(const std::vector<std::uint8_t>& datagram, const sockaddr_in& to) const
+    {
+        return sendto(m_socket, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
+                      reinterpret_cast<const sockaddr*>(&to), sizeof to) == static_cast<int>(datagram.size());
+    }
+    // The commands of the plain datagrams waiting for it (it cannot open sealed ones, which it
+    // skips), and the reason of each QUIT among them.
+    struct Answers {
+        std::vector<int> commands, quitReasons;
+    };
+    Answers Read() const
+    {
+        Answers     answers;
+        std::uint8_t bytes[netMaxPacket];
+        while (recvfrom(m_socket, reinterpret_cast<char*>(bytes), sizeof bytes, 0, nullptr, nullptr) >= netQuitBytes) {
+            if (bytes[0] != netPlainPacket)
+                continue;
+            answers.commands.push_back(bytes[1]);
+            if (bytes[1] == netCmdQuit)
+                answers.quitReasons.push_back(bytes[29]);
+        }
+        return answers;
+    }
+
+    bool bound = false;
+
+private:
+    SOCKET      m_socket = INVALID_SOCKET;
+    sockaddr_in m_own{};
+};
+
+// A stranger's REQUEST_JOIN of the peer layer (152 bytes, the first reliable number), offering
+// `publicValue` for the key exchange.
+inline netPacket JoinRequest(const sockaddr_in& own, std::uint64_t publicValue, const char* password = nullptr)
+{
+    netPacket packet = MakePacket(netCmdRequestJoin, netRequestJoinBytes, netReliableBit | 1);
+    coreStoreU32(packet.At(28), 279);
+    if (password)
+        std::strncpy(reinterpret_cast<char*>(packet.At(36)), password, netPeerManager::kPasswordChars - 1);
+    netWriteName(packet.At(68), Wide("stranger").data());
+    std::memcpy(packet.At(136), &own.sin_addr.s_addr, 4);
+    std::memcpy(packet.At(140), &own.sin_port, 2);
+    coreStoreU64(packet.At(144), publicValue);
     return packet;
 }
 
