@@ -118,6 +118,32 @@ TEST_F(ResourceTest, LoadsFixesUpAndTranslates)
     datResourceHeader::Unload(3);
 }
 
+TEST_F(ResourceTest, AMistypedIndexEntryIsFoundAsNothing)
+{
+    Write("city.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}, {datFourCC('M', 'O', 'D', '0'), "model"}}));
+    datResourceHeader* header = datResourceHeader::Load("city", 3);
+    ASSERT_NE(header, nullptr);
+    // "brick" is listed as a model but names the texture (entry 1).
+    std::string rnt;
+    Put32(rnt, 0);
+    Put32(rnt, 1);
+    for (int i = 0; i < 4; ++i)
+        Put32(rnt, 0);
+    Put32(rnt, 24 + 12);
+    Put32(rnt, datFourCC('M', 'O', 'D', '0'));
+    Put32(rnt, 1);
+    rnt += std::string("brick\0", 6);
+    Write("city.rnt", rnt);
+    datResourceIndex* index = datResourceIndex::Load("city", header);
+    ASSERT_NE(index, nullptr);
+    void* found = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(CatchProcessExit([&] { found = datResourceIndex::Find("brick", datFourCC('M', 'O', 'D', '0')); }));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_NE(console.find("datResourceIndex - 'brick' as MOD0 names resource 1 of another type"), std::string::npos);
+    index->Unload();
+    datResourceHeader::Unload(3);
+}
+
 TEST_F(ResourceTest, PagedLoadsFixUpWhenTheReadCompletes)
 {
     Write("paged.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "paged texture"}}));
