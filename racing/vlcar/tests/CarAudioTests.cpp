@@ -168,8 +168,9 @@ TEST_F(CarAudioTest, CarsSharingABankStayPitchedAboveNothing)
     const float first[] = {1.0f, 0.9f, 1.1f, 0.8f, 1.2f};
     for (int car = 0; car < 30; ++car) {
         vlCarAudio& audio = MakeAudio("vp_test");
-        if (car < 5)
+        if (car < 5) {
             EXPECT_FLOAT_EQ(audio.GetPitchFactor(), first[car]) << car;
+        }
         EXPECT_GE(audio.GetPitchFactor(), 0.5f - 1e-6f) << car;
         EXPECT_LE(audio.GetPitchFactor(), 1.5f + 1e-6f) << car;
         audio.AddBankUser();
