@@ -1,5 +1,6 @@
 #include "setup/SetupApp.h"
 
+#include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
@@ -70,8 +71,11 @@ bool IsTemporaryCopy(const std::string& path)
 // its folder with it.
 [[noreturn]] void EndSecondPhase(const std::string& self, UINT code)
 {
+    // This system lets the running copy delete itself; the deletion it scheduled at its start
+    // then names nothing and is withdrawn.
     if (IsTemporaryCopy(self)) {
-        DeleteFileA(self.c_str());
+        if (DeleteFileA(self.c_str()))
+            ForgetDelayedRenames(self.c_str());
         RemoveDirectoryA(GetParentFolder(self).c_str());
     }
     ExitProcess(code);

@@ -64,17 +64,18 @@ int OpenListFile(const std::string& path, int flags)
 
 class FileLock {
 public:
-    explicit FileLock(const std::string& path)
+    explicit FileLock(const std::string& path) : m_path(path)
     {
-        m_fd = path.empty() ? -1 : OpenListFile(path, O_RDWR | O_CREAT);
-        if (m_fd < 0)
-            return;
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(m_fd);
-                m_fd = -1;
+        // A holder that empties the list removes the lock file under the lock; one that opened
+        // the file before then gets the lock on a file no longer named so, and opens afresh.
+        while (!path.empty()) {
+            m_fd = OpenListFile(path, O_RDWR | O_CREAT);
+            if (m_fd < 0)
                 return;
-            }
+            if (!Lock() || NamedSo())
+                return;
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~FileLock()
@@ -86,9 +87,31 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     bool Held() const { return m_fd >= 0; }
+    // Removes the lock file while holding it.
+    void RemoveFile() const { ::unlink(m_path.c_str()); }
 
 private:
-    int m_fd = -1;
+    bool Lock()
+    {
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return false;
+            }
+        }
+        return true;
+    }
+    // Whether the path still names the file locked.
+    bool NamedSo() const
+    {
+        struct stat held {}, named {};
+        return ::fstat(m_fd, &held) == 0 && ::lstat(m_path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
+    }
+
+    std::string m_path;
+    int         m_fd = -1;
 };
 
 std::string ReadWholeFile(const std::string& path)
@@ -157,6 +180,12 @@ bool InstanceList::Update(const std::function<bool(InstanceListData&)>& change) 
     InstanceListData data = ParseInstanceList(ReadWholeFile(m_listPath));
     const bool pruned = Prune(data);
     const bool changed = change(data);
+    // The last copy gone takes its files with it.
+    if (data.processes.empty() && data.windows.empty() && data.messages.empty()) {
+        const bool removed = ::unlink(m_listPath.c_str()) == 0 || errno == ENOENT;
+        lock.RemoveFile();
+        return removed;
+    }
     if (!pruned && !changed)
         return true;
     const std::string text = FormatInstanceList(data);

@@ -9,7 +9,9 @@
 //     W <pid> <window id> <owned 0|1> <extended style, hex> <title>
 //     M <pid> <window id> <message> <wParam> <lParam>
 // Unknown or malformed lines are dropped. Every access first prunes the entries of processes
-// whose identity (`ProcessIdentity`) no longer matches, with their windows and messages.
+// whose identity (`ProcessIdentity`) no longer matches, with their windows and messages. An
+// access that leaves the list empty removes both files (the lock file while holding it; a
+// holder checks after locking that the path still names the file it locked).
 // Internal to platform/instances.
 
 #include "platform/instances/InstanceManager.h"

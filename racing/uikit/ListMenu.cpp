@@ -360,6 +360,15 @@ void vlUiListMenu::StartScrollStep()
     vlUiReplay(up ? m_scrollUp : m_scrollDown);
 }
 
+bool vlUiListMenu::GetRowTop(int row, int* top) const
+{
+    const Range range = VisibleRange(m_buffers[m_shown]);
+    if (row < range.first || row > range.last)
+        return false;
+    *top = range.y + (row - range.first) * RowHeight;
+    return true;
+}
+
 int vlUiListMenu::ColumnsWidth() const
 {
     long long width = 0;

@@ -88,6 +88,9 @@ public:
     // How fast the cursor row pulses: its weight follows |sin(engine time x this)|.
     float       GetCursorPulseSpeed() const { return CursorPulseSpeed; }
     int         GetColumnWidth(int column) const;
+    int         GetRowHeight() const { return RowHeight; }
+    // The screen y of the top of shown row `row`; false when the row is not laid out.
+    bool        GetRowTop(int row, int* top) const;
 
 private:
     struct Column {

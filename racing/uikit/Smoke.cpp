@@ -16,10 +16,10 @@
 
 namespace {
 
-// A velocity component from a tune file: NaN as 0, held to +-limit.
-bool HoldVelocity(float& value)
+// A tune value held to lo..hi; NaN becomes `fallback`. True when the value changed.
+bool HoldToRange(float& value, float lo, float hi, float fallback)
 {
-    const float held = value == value ? std::clamp(value, -vlUiSmoke::kVelocityLimit, vlUiSmoke::kVelocityLimit) : 0.0f;
+    const float held = value == value ? std::clamp(value, lo, hi) : fallback;
     const bool  changed = held != value || value != value;
     value = held;
     return changed;
@@ -159,16 +159,40 @@ void vlUiSmoke::TuneLoaded()
         coreErrorf("vlUiSmoke: %d pressure sweeps held to %d", NumSamples, kCells);
         NumSamples = kCells;
     }
-    if (!(MaxVelocity >= 0.0f && MaxVelocity <= kVelocityLimit)) {
-        coreErrorf("vlUiSmoke: MaxVelocity %g held to 0..%g", static_cast<double>(MaxVelocity),
-                   static_cast<double>(kVelocityLimit));
-        MaxVelocity = MaxVelocity == MaxVelocity ? std::clamp(MaxVelocity, 0.0f, kVelocityLimit) : 1.0f;
-    }
+    // Each range keeps the explicit step stable at frame steps up to kLongestStep: diffusion
+    // below a quarter of h^2 / dt, the pressure sweep damped (an over-relaxed Jacobi sweep
+    // grows without bound), nothing faster than a cell per step, temperatures far from overflow.
+    const float diffusionLimit = kCellSize * kCellSize / (4.0f * kLongestStep);
+    const struct {
+        const char* name;
+        float&      value;
+        float       lo, hi, fallback;
+    } fields[] = {
+        {"Relaxation", Relaxation, -1.0f, 0.0f, 0.0f},
+        {"Viscosity", Viscosity, 0.0f, 100.0f * diffusionLimit, 0.01f},
+        {"ThermalDiffusion", ThermalDiffusion, 0.0f, diffusionLimit, 0.001f},
+        {"ThermalBuoyancy", ThermalBuoyancy, -kTemperatureLimit, kTemperatureLimit, 0.05f},
+        {"MaxVelocity", MaxVelocity, 0.0f, kVelocityLimit, 1.0f},
+        {"TemperatureAmbient", TemperatureAmbient, -kTemperatureLimit, kTemperatureLimit, 0.0f},
+        {"TemperatureBottom", TemperatureBottom, -kTemperatureLimit, kTemperatureLimit, 0.0f},
+        {"TemperatureTop", TemperatureTop, -kTemperatureLimit, kTemperatureLimit, 0.0f},
+        {"TemperatureLeft", TemperatureLeft, -kTemperatureLimit, kTemperatureLimit, 0.0f},
+        {"TemperatureRight", TemperatureRight, -kTemperatureLimit, kTemperatureLimit, 0.0f},
+    };
+    for (const auto& field : fields)
+        if (HoldToRange(field.value, field.lo, field.hi, field.fallback))
+            coreErrorf("vlUiSmoke: %s held to %g..%g", field.name, static_cast<double>(field.lo),
+                       static_cast<double>(field.hi));
+    // A source blows no faster than the step lets a cell's velocity go.
+    const float speedLimit = kCellSize * MaxVelocity;
     for (int n = 0; n < kSources; ++n) {
-        bool changed = false;
-        for (float& component : m_sources[n].Velocity)
-            changed |= HoldVelocity(component);
+        Source& source = m_sources[n];
+        bool    changed = false;
+        for (float& component : source.Velocity)
+            changed |= HoldToRange(component, -speedLimit, speedLimit, 0.0f);
         if (changed)
-            coreErrorf("vlUiSmoke: source %d's velocity held to +-%g", n, static_cast<double>(kVelocityLimit));
+            coreErrorf("vlUiSmoke: source %d's velocity held to +-%g", n, static_cast<double>(speedLimit));
+        if (HoldToRange(source.Temperature, -kTemperatureLimit, kTemperatureLimit, 0.0f))
+            coreErrorf("vlUiSmoke: source %d's temperature held to +-%g", n, static_cast<double>(kTemperatureLimit));
     }
 }

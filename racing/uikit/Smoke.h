@@ -11,10 +11,12 @@
 //
 // Contract: main thread only. The widget owns its two render textures, its background texture
 // and its view; the cells are fixed arrays, so stepping, redrawing and copying allocate
-// nothing. Tune values are checked when they are read: iterations per frame above
-// kMaxIterationsPerFrame and sweeps above the cell count are held there, and non-finite or huge
-// velocities are held to kVelocityLimit, each with an error; a source whose rectangle is not
-// finite or lies wholly off the grid is ignored. Colours pack with saturation.
+// nothing. Tune values are checked when they are read, each held value with an error:
+// iterations per frame above kMaxIterationsPerFrame and sweeps above the cell count are held
+// there, and every number the step uses is held to where the step stays stable for frame steps
+// up to kLongestStep (a longer step is taken as kLongestStep), so no tune value turns the grid
+// to infinities or NaN. A source whose rectangle is not finite or lies wholly off the grid is
+// ignored. Colours pack with saturation.
 
 #include <cstdint>
 
@@ -34,7 +36,9 @@ public:
     static constexpr float kCellSize = 0.1875f;          // h
     static constexpr float kInverseCellSize = 5.3333335f;  // k = 1 / h
     static constexpr int   kMaxIterationsPerFrame = 32;
-    static constexpr float kVelocityLimit = 1000.0f;
+    static constexpr float kLongestStep = 0.25f;        // seconds: a longer frame step is held to it
+    static constexpr float kVelocityLimit = 1.0f / kLongestStep;   // MaxVelocity: a cell per step
+    static constexpr float kTemperatureLimit = 1000.0f;
 
     // One cell; a new cell is all zero.
     struct Cell {
@@ -139,6 +143,7 @@ public:
 private:
     Cell&       At(Cell* buffer, int i, int j) { return buffer[j * kColumns + i]; }
     void        SetEdges();
+    static float StepTime();   // the frame step the transport uses, seconds
     void        ResetPictureCoordinates();
     gfxTexture* OtherPicture() const { return m_picture == m_targets[0] ? m_targets[1] : m_targets[0]; }
     // The column or row range a source covers, held to the grid's interior; false when empty.

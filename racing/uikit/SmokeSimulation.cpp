@@ -13,6 +13,14 @@ constexpr int kLastColumn = vlUiSmoke::kColumns - 1;
 constexpr int kLastRow = vlUiSmoke::kRows - 1;
 }  // namespace
 
+float vlUiSmoke::StepTime()
+{
+    // The tune limits keep the step stable up to kLongestStep; a step that is not positive
+    // moves nothing.
+    const float dt = datClock::GetFrameTime();
+    return dt > 0.0f ? std::min(dt, kLongestStep) : 0.0f;
+}
+
 void vlUiSmoke::InitGrid()
 {
     for (Cell* buffer : {m_buffers[0], m_buffers[1]})
@@ -91,7 +99,7 @@ void vlUiSmoke::AdvectCell(int i, int j)
     const Cell& U = At(m_previous, i, j + 1);
     const Cell& UL = At(m_previous, i - 1, j + 1);
     const Cell& DR = At(m_previous, i + 1, j - 1);
-    const float k = kInverseCellSize, dt = datClock::GetFrameTime();
+    const float k = kInverseCellSize, dt = StepTime();
     Cell&       out = At(m_current, i, j);
 
     out.T = c.T + dt * (k / 2.0f * ((L.T + c.T) * L.u - (R.T + c.T) * c.u + (D.T + c.T) * D.v - (U.T + c.T) * c.v) +

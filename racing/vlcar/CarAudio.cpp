@@ -32,6 +32,8 @@ namespace {
 // Every city of this build has the first siren row's police.
 constexpr int kCitySirenType = 0;
 // Impacts below this force say nothing; a crash into the scenery above the second is remarked on.
+constexpr int kPitchSteps = 10;   // of 0.05 either way for cars sharing a bank
+
 constexpr float kSpokenImpact = 5000.0f;
 constexpr float kSpokenCrash = 20000.0f;
 // The car flies when nothing of these kinds lies within this distance below it.
@@ -125,13 +127,14 @@ void vlCarAudio::Init(const vlCar* car, const char* name, vlVolumeGroup* group)
     sndBankMgr* banks = sndBankMgr::GetInstance();
     if (Bank[0] != '\0' && banks)
         m_bank = banks->LoadBank(Bank, sndBank::kWave, true, false);
-    // Cars sharing a bank are pitched apart: 1.0, 0.9, 1.1, 0.8, 1.2, ...
+    // Cars sharing a bank are pitched apart: 1.0, 0.9, 1.1, 0.8, 1.2, ... out to half and one
+    // and a half times, where the later cars stay: a 20th would play at no pitch at all.
     m_pitch = 1.0f;
     if (m_bank && m_bank->GetUsers() > 1) {
         int n = m_bank->GetUsers() - 1;
         if (n % 2 != 0)
             n = -(n + 1);
-        m_pitch = 1.0f + 0.05f * static_cast<float>(n);
+        m_pitch = 1.0f + 0.05f * static_cast<float>(std::clamp(n, -kPitchSteps, kPitchSteps));
     }
     m_layers[kUnstressed].SetFrequencyScale(m_pitch);
     m_layers[kUnstressed].CreateControls(group);

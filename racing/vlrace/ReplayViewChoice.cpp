@@ -12,16 +12,10 @@ vlReplayViewChoice::vlReplayViewChoice(vlRandom& random) : m_random(random)
     m_entries.resize(kDefaultCount);
     for (int i = 0; i < kDefaultCount - 1; ++i)
         m_entries[static_cast<std::size_t>(i)].kind = kKinds[i];
-    for (const Entry& entry : m_entries)
-        m_built.push_back(entry.kind);
     Reset();
 }
 
-void vlReplayViewChoice::SetKind(int i, int kind)
-{
-    m_entries[static_cast<std::size_t>(i)].kind = kind;
-    m_built[static_cast<std::size_t>(i)] = kind;
-}
+void vlReplayViewChoice::SetKind(int i, int kind) { m_entries[static_cast<std::size_t>(i)].kind = kind; }
 
 int vlReplayViewChoice::Draw(int count) { return m_random.Next() % count; }
 
@@ -49,8 +43,9 @@ void vlReplayViewChoice::RandomizeCamChoiceTable()
 void vlReplayViewChoice::Reset()
 {
     coreWarningf("  vlReplayViewChoice::Reset() is being called ");
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_entries[i] = Entry{m_built[i], 0};
+    // The deck is shuffled again as it lies: each replay deals on from the last one's order.
+    for (Entry& entry : m_entries)
+        entry.uses = 0;
     RandomizeCamChoiceTable();
     m_cursor = m_start = Draw(Count());
 }
@@ -62,7 +57,6 @@ void vlReplayViewChoice::Resize(int count)
         return;
     }
     m_entries.resize(static_cast<std::size_t>(count));
-    m_built.resize(static_cast<std::size_t>(count), 0);
     if (m_cursor >= count)
         m_cursor = 0;
     if (m_start >= count)

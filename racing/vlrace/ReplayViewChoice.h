@@ -7,8 +7,7 @@
 //
 // The table never has 0 entries: a resize to 0 keeps the table it has. The draws come from the
 // director's own generator, never from the replayed game's, and every reset shuffles the table
-// from the order it was built in, so that the same seed always deals the same deck. Main thread
-// only.
+// in the order the last one left it. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -40,7 +39,7 @@ public:
 
     int          Count() const { return static_cast<int>(m_entries.size()); }
     const Entry& At(int i) const { return m_entries[static_cast<std::size_t>(i)]; }
-    // Changes an entry's kind in the table and in the order it is dealt from.
+    // Changes an entry's kind.
     void         SetKind(int i, int kind);
     int          Cursor() const { return m_cursor; }
     int          Start() const { return m_start; }
@@ -50,7 +49,6 @@ private:
 
     vlRandom&          m_random;
     std::vector<Entry> m_entries;
-    std::vector<int>   m_built;   // the kinds in the order the table was built
     std::int32_t       m_cursor = 0;
     std::int32_t       m_start = 0;
 };

@@ -174,6 +174,10 @@ TEST_F(SetupProgramTest, SilentInstallThenSilentUninstallLeavesOnlyWhatOthersOwn
     }
     // The second phase's copy in the temporary folder deleted itself as it ended.
     EXPECT_TRUE(Tree(Temp()).empty());
+    // Its deletion at the next start, which it no longer needs, is withdrawn, and the list of
+    // running copies goes with the last of them.
+    EXPECT_TRUE(Tree(Windows()).empty());
+    EXPECT_TRUE(Tree(Instances()).empty());
 }
 
 TEST_F(SetupProgramTest, UninstallGetsPastLinesThatNameNothingAndPipes)

@@ -162,6 +162,29 @@ TEST_F(InstanceManagerTest, FullListTakesNoRegistrationAndUnregistersOnDestructi
     EXPECT_EQ(observer.GetNumberOfInstances(), 1u);
 }
 
+TEST_F(InstanceManagerTest, TheLastCopyGoneLeavesNoFiles)
+{
+    const pid_t other = StartRegisteredCopy();
+    {
+        COXInstanceManager self(kName, 2);
+        ASSERT_TRUE(self.IsRegistered());
+    }
+    EXPECT_FALSE(fs::is_empty(m_folder)) << "the other copy is still listed";
+    ::kill(other, SIGKILL);
+    ASSERT_TRUE(HasEnded(other));
+    // The next look finds the list empty and takes the list and its lock away; copies that come
+    // later start afresh.
+    COXInstanceManager observer(kName, 0);
+    EXPECT_EQ(observer.GetNumberOfInstances(), 0u);
+    EXPECT_TRUE(fs::is_empty(m_folder));
+    {
+        COXInstanceManager again(kName, 1);
+        EXPECT_TRUE(again.IsRegistered());
+        EXPECT_EQ(observer.GetNumberOfInstances(), 1u);
+    }
+    EXPECT_TRUE(fs::is_empty(m_folder));
+}
+
 TEST_F(InstanceManagerTest, MessagesReachPublishedWindowsOnly)
 {
     COXInstanceManager self(kName, 1024);

@@ -143,6 +143,23 @@ BOOL MoveFileExA(const char* existingFile, const char* newFile, DWORD flags)
 
 void SetDelayedRenameSupported(bool supported) { g_supported = supported; }
 
+BOOL ForgetDelayedRenames(const char* existingFile)
+{
+    if (!existingFile) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string source = AbsoluteHostPath(existingFile);
+    std::vector<Move> moves = ReadPending();
+    const std::size_t before = moves.size();
+    std::erase_if(moves, [&](const Move& move) { return move.source == source; });
+    if (moves.size() != before && !WritePending(moves)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int RunStartupRenames()
 {
     int done = 0;

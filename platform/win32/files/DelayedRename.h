@@ -39,6 +39,11 @@ void SetDelayedRenameSupported(bool supported);
 // Performs the moves due at system start; answers how many succeeded.
 int RunStartupRenames();
 
+// Withdraws the pending list's moves of `existingFile`: a program that has since removed the
+// file itself (nothing on Linux runs the list) leaves no entry naming a file that is gone.
+// FALSE when the list cannot be rewritten.
+BOOL ForgetDelayedRenames(const char* existingFile);
+
 // One move of the list: `target` empty deletes `source`.
 struct PendingRename {
     std::string source;

@@ -2,10 +2,12 @@
 // memory renderer, then updated and drawn for a few frames (the picture redrawn, shown and
 // tinted; the view's selection moved, a variant asked for and its exit begun). Malformed values
 // end in a caught fatal report, after which nothing is drawn; values out of range are held or
-// ignored where read.
+// ignored where read, and the smoke's grid stays finite.
 // Inputs up to 64 KiB: the tune file of one screen.
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Process.h"
@@ -43,6 +45,18 @@ void StartRenderer()
         return true;
     }();
     (void)started;
+}
+
+// No tune value may turn the grid to infinities or NaN: the picture would be lost for good.
+void AbortOnNonFiniteCell(const vlUiSmoke& smoke)
+{
+    for (int j = 0; j < vlUiSmoke::kRows; ++j)
+        for (int i = 0; i < vlUiSmoke::kColumns; ++i) {
+            const vlUiSmoke::Cell& cell = smoke.GetCell(i, j);
+            for (float value : {cell.T, cell.u, cell.v, cell.p, cell.pPrev, cell.div, cell.s, cell.t})
+                if (!std::isfinite(value))
+                    std::abort();
+        }
 }
 
 class FuzzScreen : public vlUiGroup {
@@ -108,8 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         datClock::Update();
         root->Update();
         root->DoRendering();
-        if (screen->smoke)
+        if (screen->smoke) {
             screen->smoke->GetTintedPicture(tint);
+            AbortOnNonFiniteCell(*screen->smoke);
+        }
         screen->Select(frame % 2);
         screen->cars->SetVariant(frame - 2);
     }

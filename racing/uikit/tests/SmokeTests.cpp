@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "racing/uikit/Smoke.h"
@@ -128,8 +129,9 @@ TEST_F(Smoke, TuneValuesAreHeldWhereTheyAreRead)
     EXPECT_EQ(smoke->GetIterationsPerFrame(), vlUiSmoke::kMaxIterationsPerFrame);
     EXPECT_EQ(smoke->GetNumSamples(), vlUiSmoke::kCells);
     EXPECT_EQ(smoke->GetMaxVelocity(), vlUiSmoke::kVelocityLimit);
-    EXPECT_EQ(smoke->GetSource(0).Velocity[0], vlUiSmoke::kVelocityLimit);
-    EXPECT_EQ(smoke->GetSource(0).Velocity[1], -vlUiSmoke::kVelocityLimit);
+    // A source blows no faster than the grid's speed limit.
+    EXPECT_EQ(smoke->GetSource(0).Velocity[0], vlUiSmoke::kCellSize * vlUiSmoke::kVelocityLimit);
+    EXPECT_EQ(smoke->GetSource(0).Velocity[1], -vlUiSmoke::kCellSize * vlUiSmoke::kVelocityLimit);
     // Values inside the limits are kept as read.
     EXPECT_EQ(smoke->GetSource(1).Velocity[0], 0.25f);
     EXPECT_EQ(smoke->GetSource(1).Velocity[1], -0.5f);
@@ -139,6 +141,50 @@ TEST_F(Smoke, TuneValuesAreHeldWhereTheyAreRead)
     for (int j = 0; j < vlUiSmoke::kRows; ++j)
         for (int i = 0; i < vlUiSmoke::kColumns; ++i)
             ASSERT_TRUE(std::isfinite(smoke->GetCell(i, j).u)) << "cell " << i << ", " << j;
+}
+
+TEST_F(Smoke, NoTuneValueTurnsTheGridToInfinities)
+{
+    // A warm, rising source in the middle, and one tune value the step could not hold before.
+    const char* const kSource = "Smoke.NumSamples 8\nSmoke.Source.0.PosX 0.5\nSmoke.Source.0.PosY 0.3\n"
+                                "Smoke.Source.0.Widht 0.2\nSmoke.Source.0.Height 0.2\n"
+                                "Smoke.Source.0.EnableTemperature 1\nSmoke.Source.0.Temperature 1\n"
+                                "Smoke.Source.0.EnableVelocityX 1\nSmoke.Source.0.EnableVelocityY 1\n";
+    const struct {
+        const char* name;
+        const char* tune;
+    } cases[] = {
+        {"a huge over-relaxation", "Smoke.Relaxation 1e30\n"},
+        {"an over-relaxed sweep", "Smoke.Relaxation 1.0\n"},
+        {"a huge source temperature", "Smoke.Source.0.Temperature 3e38\n"},
+        {"a fast diffusion", "Smoke.ThermalDiffusion 1.0\n"},
+        {"a fast viscosity", "Smoke.Viscosity 1e6\n"},
+        {"a huge top temperature", "Smoke.TemperatureTop 3e38\n"},
+        {"a huge buoyancy", "Smoke.ThermalBuoyancy 3e38\nSmoke.TemperatureAmbient -3e38\n"},
+        {"a source faster than a cell a step", "Smoke.Source.0.Velocity 2 2\n"},
+        {"everything at its limit",
+         "Smoke.Relaxation -1e30\nSmoke.Viscosity 1e30\nSmoke.ThermalDiffusion 1e30\nSmoke.ThermalBuoyancy 1e30\n"
+         "Smoke.MaxVelocity 1e30\nSmoke.TemperatureBottom 1e30\nSmoke.TemperatureLeft -1e30\n"
+         "Smoke.Source.0.Temperature -1e30\nSmoke.Source.0.Velocity 1e30 1e30\nSmoke.NumSamples 1000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.Tune("en", "Smoke", std::string(kSource) + c.tune);
+        smoke->LoadTune();
+        smoke->Restart();
+        // Frames far longer than the tests' own, so that a runaway shows within a few seconds.
+        datClock::SetFixedFrameTime(vlUiSmoke::kLongestStep);
+        for (int frame = 0; frame < 40; ++frame) {
+            Frame();
+            for (int j = 0; j < vlUiSmoke::kRows; ++j)
+                for (int i = 0; i < vlUiSmoke::kColumns; ++i) {
+                    const vlUiSmoke::Cell& cell = smoke->GetCell(i, j);
+                    for (float value : {cell.T, cell.u, cell.v, cell.p, cell.s, cell.t})
+                        ASSERT_TRUE(std::isfinite(value)) << "frame " << frame << ", cell " << i << ", " << j;
+                }
+        }
+        datClock::SetFixedFrameTime(kFrameTime);
+    }
 }
 
 // The smoke drawn by OpenGL, one screen pixel a texel.

@@ -161,6 +161,22 @@ TEST(EngineSampleBankTest, OnlyTheBandsUpToTheFirstWithoutASampleSoundAndAZeroMi
     EXPECT_FLOAT_EQ(bank.GetOutput(0).frequency, 0.5f);
 }
 
+TEST_F(CarAudioTest, CarsSharingABankStayPitchedAboveNothing)
+{
+    WriteTune("vp_test_o", "Bank engine\n");
+    // The fixture holds the bank; each car joins it after its own start.
+    const float first[] = {1.0f, 0.9f, 1.1f, 0.8f, 1.2f};
+    for (int car = 0; car < 30; ++car) {
+        vlCarAudio& audio = MakeAudio("vp_test");
+        if (car < 5) {
+            EXPECT_FLOAT_EQ(audio.GetPitchFactor(), first[car]) << car;
+        }
+        EXPECT_GE(audio.GetPitchFactor(), 0.5f - 1e-6f) << car;
+        EXPECT_LE(audio.GetPitchFactor(), 1.5f + 1e-6f) << car;
+        audio.AddBankUser();
+    }
+}
+
 TEST_F(CarAudioTest, TheEngineLayersPlayTheirBandsInTheMixerAtTheSharedBanksPitch)
 {
     // Level 0 (no car) puts the unstressed layer at MinRPMRec 1750; with Volume 1.25 and no

@@ -183,8 +183,12 @@ void vlMemCard::BuildSave(std::uint8_t* out)
 
 bool vlMemCard::IsSoundSave(const std::uint8_t* bytes, std::size_t size, vlProgressRecord& record)
 {
-    return size == kFileSize && TextsEnd(bytes + kSettingsAt) && vlGameSettings::VolumesInRange(bytes + kSettingsAt) &&
-           record.Read(bytes + kProgressAt) && vlRaceSlotTable::IsReadable(bytes + kTableAt);
+    // Older versions share this layout; a later version's cannot be known. Beaten races must be
+    // races of the career city, or the listing would count races that do not exist.
+    const vlProgressManager* progress = vlProgressManager::GetInstance();
+    return size == kFileSize && coreLoadU16(bytes) <= kVersion && TextsEnd(bytes + kSettingsAt) &&
+           vlGameSettings::VolumesInRange(bytes + kSettingsAt) && record.Read(bytes + kProgressAt) &&
+           (!progress || progress->AreCareerRaces(record.beatenRaces)) && vlRaceSlotTable::IsReadable(bytes + kTableAt);
 }
 
 bool vlMemCard::TakeSave(const std::uint8_t* bytes, std::size_t size)

@@ -12,8 +12,9 @@
 // every operation is an immediate success that touches no file.
 //
 // A save file is read into a scratch record and taken only when it is exactly the size of a
-// save and every index, name and volume level in it is sound; otherwise the load fails and
-// changes nothing.
+// save of this version or an older one, and every index, name, volume level and beaten race in
+// it is sound (a beaten race is one the career city has); otherwise the load fails and changes
+// nothing.
 // A failed write keeps the dirty flags, so the change is offered for saving again. Results:
 // 0 success, -9 the file cannot be written, -11 the save cannot be read, -15 a listed save has
 // the new save's name.

@@ -7,6 +7,8 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
 
+#include <algorithm>
+
 namespace {
 
 vlProgressManager* g_instance = nullptr;
@@ -240,6 +242,13 @@ int vlProgressManager::CountBeatableRaces() const
         if (vlConfig::IsBeatableRaceType(c->races[r].raceType))
             ++count;
     return count;
+}
+
+bool vlProgressManager::AreCareerRaces(std::uint64_t races) const
+{
+    const vlCityData::City* c = CityOf(kCareerCity);
+    const int               count = c ? c->raceCount : 0;
+    return count >= kMaxBeatenRaces || (races >> std::max(count, 0)) == 0;
 }
 
 bool vlProgressManager::IsNoMovies() { return argIsSet("nomovies"); }

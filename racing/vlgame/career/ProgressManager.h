@@ -69,6 +69,8 @@ public:
     bool IsHookmanFinished() const { return mHookmanFinished; }
     int  GetCompletions() const { return mRecord.completions; }
     int  CountBeatableRaces() const;
+    // Whether every bit of `races` names a race of the career city (a save's beaten races).
+    bool AreCareerRaces(std::uint64_t races) const;
     static bool IsNoMovies();
     // The first city with a hookman still open to the player; none (11) when the career is done.
     int  FindCityWithOpenHookman() const;

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "racing/uikit/FlowControl.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/Input.h"
 
 namespace {
@@ -159,10 +161,25 @@ void vlFePlayerListMenu::HandleInput()
     uiInput* input = GetListInput();
     if (!m_carChoice || !input || !input->IsEnabled() || GetCursorRow() != m_ownRow || m_ownRow < 0)
         return;
-    if (input->IsKeyFired(kLeftKey))
+    const bool click = (ioMouse().buttons & 1) && !(ioMouse().previous & 1);
+    if (input->IsKeyFired(kLeftKey) || (click && IsMouseOverCarArrow(true)))
         StepCar(-1);
-    if (input->IsKeyFired(kRightKey))
+    if (input->IsKeyFired(kRightKey) || (click && IsMouseOverCarArrow(false)))
         StepCar(1);
+}
+
+bool vlFePlayerListMenu::IsMouseOverCarArrow(bool left) const
+{
+    const vlUiMouse* mouse = vlUiMouse::GetInstance();
+    int              top = 0;
+    if (!mouse || m_ownRow < 0 || GetCursorRow() != m_ownRow || !GetRowTop(m_ownRow, &top))
+        return false;
+    const int column = left ? 2 : 4;
+    int       x0 = GetX();
+    for (int c = 0; c < column; ++c)
+        x0 += GetColumnWidth(c);
+    const int x = mouse->GetX(), y = mouse->GetY();
+    return x >= x0 && x <= x0 + GetColumnWidth(column) && y > top && y < top + GetRowHeight();
 }
 
 void vlFePlayerListMenu::Update()

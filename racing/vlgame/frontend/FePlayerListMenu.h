@@ -2,8 +2,9 @@
 // vlFePlayerListMenu: the room's player list. One row per player slot: a connection icon, the
 // player's name, the player's car between two arrows on the local player's row, and in team
 // battles a row colour by team (undecided, red, blue). On its own row, while car choice is
-// enabled, the local player steps through the allowed cars with the left and right keys; the
-// choice goes to the host as one PLAYER_CONFIG a quarter of a second after the last change.
+// enabled, the local player steps through the allowed cars with the left and right keys or a
+// click on an arrow; the choice goes to the host as one PLAYER_CONFIG a quarter of a second
+// after the last change.
 // The room owns the list; main thread only.
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     int   GetOwnRow() const { return m_ownRow; }
     // Steps the local player's car `step` (-1 or +1) through the allowed cars.
     void  StepCar(int step);
+    // Whether the mouse lies on the left (or right) arrow of the own row under the cursor.
+    bool  IsMouseOverCarArrow(bool left) const;
 
     float TeamColor[kTeams][4] = {{0.5f, 0.5f, 0.5f, 1.0f}, {0.7f, 0.1f, 0.1f, 1.0f}, {0.1f, 0.1f, 0.7f, 1.0f}};
     float CursorTeamColor[kTeams][4] = {{0.7f, 0.7f, 0.7f, 1.0f}, {0.8f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.2f, 0.8f, 1.0f}};

@@ -8,6 +8,7 @@
 #include "racing/uikit/Navigator.h"
 #include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Colors.h"
@@ -177,6 +178,17 @@ void vlFeRaceOptions::ApplyRaceContext()
             Lock(r.vehiclesPerTeam.Get(), 1, false);
         }
     } else {
+        // The race editor's slot brings its own conditions; the table keeps 15 slots a city.
+        const int place = c.city * vlRaceSlotTable::kSlotsPerCity + c.raceEditorSlot;
+        if (c.raceEditorSlot >= 0 && c.raceEditorSlot < vlRaceSlotTable::kSlotsPerCity && vlRaceSlots().SelectCurrent(place)) {
+            const vlRaceRecord& record = vlRaceSlots().Current();
+            vlFeSetVar("PedestriansVar", record.pedestrians != 0 ? 3 : 0);
+            vlFeSetVar("TrafficVar", record.traffic);
+            vlFeSetVar("TimeOfDayVar", record.timeOfDay);
+            vlFeSetVar("WeatherVar", record.weather);
+        } else {
+            coreErrorf("vlFeRaceOptions - race-editor slot %d of city %d is not in the table", c.raceEditorSlot, c.city);
+        }
         Lock(r.cops.Get(), 1, true);
         vlFeSetVar("CopsVar", 0);
     }

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/SSTurbo.h"
@@ -124,6 +126,34 @@ TEST(ReplayViewChoice, TheDefaultDeckVisitsEveryEntryOncePerPassAndWraps)
         deck.Next();
     EXPECT_EQ(deck.Next(), deck.At(0).kind);
     EXPECT_EQ(deck.Cursor(), 0);
+}
+
+TEST(ReplayViewChoice, AResetShufflesTheDeckAsItLies)
+{
+    vlRandom           random(3);
+    vlReplayViewChoice deck(random);
+    // Kinds 7 to 17 tell every entry apart; a generator in step with the deck's predicts it.
+    for (int i = 0; i < deck.Count(); ++i)
+        deck.SetKind(i, 7 + i);
+    vlRandom mirror(random.State());
+    for (int reset = 0; reset < 3; ++reset) {
+        std::vector<int> expected;
+        for (int i = 0; i < deck.Count(); ++i)
+            expected.push_back(deck.At(i).kind);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            std::swap(expected[i], expected[static_cast<std::size_t>(mirror.Next() % deck.Count())]);
+        const int start = mirror.Next() % deck.Count();
+        deck.Next();
+        deck.CountUse();
+        deck.Reset();
+        std::vector<int> dealt;
+        for (int i = 0; i < deck.Count(); ++i) {
+            dealt.push_back(deck.At(i).kind);
+            EXPECT_EQ(deck.At(i).uses, 0);
+        }
+        EXPECT_EQ(dealt, expected) << reset;
+        EXPECT_EQ(deck.Start(), start);
+    }
 }
 
 TEST(ReplayViewChoice, ADeckResizedToNothingKeepsItsTable)

@@ -50,6 +50,23 @@ TEST_F(DelayedRenameTest, MovesAndDeletionsWaitForTheSystemStart)
     EXPECT_EQ(RunStartupRenames(), 0);
 }
 
+TEST_F(DelayedRenameTest, AFileThatIsGoneCanBeTakenOffTheList)
+{
+    for (const char* name : {"copy.exe", "other.old"})
+        std::ofstream(m_files / name) << name;
+    ASSERT_TRUE(MoveFileExA((m_files / "copy.exe").c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    ASSERT_TRUE(MoveFileExA((m_files / "other.old").c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    ASSERT_TRUE(DeleteFileA((m_files / "copy.exe").c_str()));
+    EXPECT_TRUE(ForgetDelayedRenames((m_files / "copy.exe").c_str()));
+    // The other deletion still waits; the last one withdrawn takes the list away.
+    EXPECT_TRUE(Exists(m_windows / "PendingFileRenames.txt"));
+    EXPECT_TRUE(ForgetDelayedRenames((m_files / "other.old").c_str()));
+    EXPECT_FALSE(Exists(m_windows / "PendingFileRenames.txt"));
+    EXPECT_TRUE(Exists(m_files / "other.old"));
+    EXPECT_TRUE(ForgetDelayedRenames((m_files / "never listed").c_str()));
+    EXPECT_EQ(RunStartupRenames(), 0);
+}
+
 TEST_F(DelayedRenameTest, SystemsWithoutTheServiceSaySo)
 {
     std::ofstream(m_files / "f") << "f";

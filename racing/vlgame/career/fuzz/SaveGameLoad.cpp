@@ -1,7 +1,7 @@
 // Save-game files taken by the save-game storage, then asked about by the career and the
 // unlocking rules: whatever the bytes, a load either takes a sound save or changes nothing,
-// the queries and the next career step stay inside their tables, and the volume levels taken lie
-// from 0 to 1. A fatal report of the career (an invalid state) is caught.
+// the beaten races taken are races of the city, the queries and the next career step stay
+// inside their tables, and the volume levels taken lie from 0 to 1. A fatal report of the career (an invalid state) is caught.
 // Inputs up to 16 KiB: a save game is 10543 bytes; longer files are refused by their size.
 
 #include "racing/vlgame/config/Config.h"
@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sum += career.IsHookmanBeaten(kCityLosAngeles, hookman, false) + unlocks.IsHookmanUnlocked(0, hookman);
         sum += career.FindCityWithOpenHookman() + unlocks.GetBestUnlockedCar(true);
         sum += VLCONFIG.mPlayerSettings.GetProfileName()[0] + VLCONFIG.mPlayerSettings.GetChatPhrase(9)[0];
+        // Beaten races taken are races of the city: the listing counts them against its races.
+        if (!career.AreCareerRaces(career.GetProgressRecord().beatenRaces))
+            std::abort();
         // Volume levels are taken only from 0 to 1: the sound layers scale by them.
         for (int i = 0; i < vlGameSettings::kVolumeCount; ++i)
             if (!(VLCONFIG.mPlayerSettings.GetVolume(i) >= 0.0f && VLCONFIG.mPlayerSettings.GetVolume(i) <= 1.0f))

@@ -91,9 +91,10 @@ TEST_F(MemCard, UnsoundSaveFilesAreRefusedAndChangeNothing)
         {"one byte short", good.substr(0, good.size() - 1)},
         {"empty", ""},
     };
-    const auto patched = [&](const char* what, int at, std::uint8_t value) {
+    // `count` bytes from `at` set to `value`.
+    const auto patched = [&](const char* what, int at, std::uint8_t value, int count = 1) {
         std::string bytes = good;
-        bytes[static_cast<std::size_t>(at)] = static_cast<char>(value);
+        std::fill_n(bytes.begin() + at, count, static_cast<char>(value));
         cases.push_back({what, bytes});
     };
     patched("current hookman 11", kProgressAt + 15, 11);
@@ -101,6 +102,9 @@ TEST_F(MemCard, UnsoundSaveFilesAreRefusedAndChangeNothing)
     patched("career city 12", kProgressAt, 12);
     patched("next city 255", kProgressAt + 20, 255);
     patched("records of another size", kTableAt + 1, 200);
+    patched("a later version, 0x9999", 0, 0x99, 2);
+    patched("every beaten-race bit set", kProgressAt + 24, 0xFF, 8);
+    patched("race 63 beaten, which the city lacks", kProgressAt + 31, 0x80);
     std::string unterminated = good;
     std::fill(unterminated.begin() + 2 + 64, unterminated.begin() + 2 + 73, 'N');
     cases.push_back({"profile name without terminator", unterminated});
@@ -134,7 +138,7 @@ TEST_F(MemCard, UnsoundSaveFilesAreRefusedAndChangeNothing)
         ASSERT_EQ((Card().GetSaveList(&count), count), 1) << c.what;
         EXPECT_EQ(Card().GetSaveList(&count)[0].valid, 0) << c.what;
     }
-    // The version is kept, not tested.
+    // An older version has the same layout and loads.
     std::string older = good;
     older[0] = 12;
     WriteUserFile("ANNA.sav", older);

@@ -6,6 +6,7 @@
 #include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
+#include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/frontend/RaceOptions.h"
 #include "racing/vlgame/frontend/RaceOptionsRows.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
@@ -284,6 +285,32 @@ TEST_F(MainMenuTest, CustomSettingsOfALocalRaceWalkTheRaceOptions)
     hub->SetSelection(kRaceVar, 60);
     EXPECT_FALSE(Options().PrepareForRace());
     EXPECT_TRUE(Printed("vlFeRaceOptions::PrepareForRace() - no race 60 in city 0"));
+}
+
+TEST_F(MainMenuTest, ARaceEditorRaceOffersItsSlotsConditions)
+{
+    OnMainMenu();
+    vlRaceRecord record = vlRaceRecord::Default(3);
+    record.timeOfDay = 2;
+    record.weather = 2;
+    record.traffic = 3;
+    record.pedestrians = 1;
+    vlRaceSlots().Set(3, record);
+    hub->SetSelection(kCityVar, 0);
+    hub->SetSelection(kArcadeRaceTypeVar, kFeEditorRace);
+    hub->SetSelection(kRaceEditorRaceVar, 3);
+    ASSERT_TRUE(Options().PrepareForRace());
+    EXPECT_EQ(vlRaceSlots().CurrentIndex(), 3);
+    EXPECT_EQ(hub->Selection(kTimeOfDayVar), 2);
+    EXPECT_EQ(hub->Selection(kWeatherVar), 2);
+    EXPECT_EQ(hub->Selection(kTrafficVar), 3);
+    EXPECT_EQ(hub->Selection(kPedestriansVar), 3);
+    EXPECT_EQ(hub->Selection(kCopsVar), 0);
+    // A slot without pedestrians offers none.
+    record.pedestrians = 0;
+    vlRaceSlots().Set(3, record);
+    ASSERT_TRUE(Options().PrepareForRace());
+    EXPECT_EQ(hub->Selection(kPedestriansVar), 0);
 }
 
 TEST_F(MainMenuTest, TheAllowedCarSetsAreThoseHoldingPlayerOnesCar)

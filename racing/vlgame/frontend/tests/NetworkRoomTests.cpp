@@ -5,6 +5,7 @@
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 
+#include "racing/uikit/FlowControl.h"
 #include "racing/vlgame/frontend/FeChatListMenu.h"
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/FeInternet.h"
@@ -17,6 +18,7 @@
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
 
 #include "platform/win32/system/Clock.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,6 +197,66 @@ TEST_F(NetworkRoom, TheHostsRoomListsTheJoinerChatsAndCountsDownIntoTheRace)
     EXPECT_EQ(race.mNumPlayers, 2);
     EXPECT_EQ(race.mPlayers[0].mView, 0);
     EXPECT_EQ(race.mPlayers[1].mView, -1);
+}
+
+TEST_F(NetworkRoom, AClickOnAnArrowOfTheOwnRowStepsTheCar)
+{
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleHost);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    vlFePlayerListMenu* list = Room()->GetPlayerList();
+    ASSERT_TRUE(Until([&] { return list->GetOwnRow() >= 0 && list->GetCursorRow() == list->GetOwnRow(); }))
+        << list->GetShownRowCount() << " rows, cursor " << list->GetCursorRow() << ", own " << list->GetOwnRow();
+    ASSERT_TRUE(list->IsCarChoiceEnabled());
+    ASSERT_GT(list->GetAllowedCount(), 2);
+    int top = 0;
+    ASSERT_TRUE(list->GetRowTop(0, &top));
+    const vlUiMouse* mouse = vlUiMouse::GetInstance();
+    ASSERT_NE(mouse, nullptr);
+    // The arrows' cells: columns 2 and 4 of the own row.
+    const auto cellX = [&](int column) {
+        int x = list->GetX();
+        for (int c = 0; c < column; ++c)
+            x += list->GetColumnWidth(c);
+        return x + list->GetColumnWidth(column) / 2;
+    };
+    // A click where the list's mapping puts the window position at (x, y) of the screen.
+    const auto clickAt = [&](int x, int y) {
+        int wx = 0, wy = 0;
+        while (wx < 4096 && mouse->MapX(wx) < x)
+            ++wx;
+        while (wy < 4096 && mouse->MapY(wy) < y)
+            ++wy;
+        ioMouse().windowX = wx;
+        ioMouse().windowY = wy;
+        ioMouse().buttons = 1;
+        Frame();
+        ioMouse().previous = ioMouse().buttons;
+        ioMouse().buttons = 0;
+        Frame();
+        ioMouse().previous = 0;
+    };
+    const int   y = top + list->GetRowHeight() / 2;
+    const auto& own = VLCONFIG.mRaceConfig.mPlayers[0];
+    const int   first = own.mCar;
+    std::vector<int> allowed;
+    for (int i = 0; i < list->GetAllowedCount(); ++i)
+        allowed.push_back(list->GetAllowedCar(i));
+    const auto at = std::find(allowed.begin(), allowed.end(), first);
+    ASSERT_NE(at, allowed.end());
+    const std::size_t i = static_cast<std::size_t>(at - allowed.begin());
+    clickAt(cellX(4), y);
+    EXPECT_EQ(own.mCar, allowed[(i + 1) % allowed.size()]);
+    clickAt(cellX(2), y);
+    clickAt(cellX(2), y);
+    EXPECT_EQ(own.mCar, allowed[(i + allowed.size() - 1) % allowed.size()]);
+    // A click on the car's name or below the row changes nothing.
+    const int chosen = own.mCar;
+    clickAt(cellX(3), y);
+    clickAt(cellX(4), top + list->GetRowHeight() + 1);
+    EXPECT_EQ(own.mCar, chosen);
+    EXPECT_GT(list->GetCarChangeTime(), 0.0f);
 }
 
 TEST_F(NetworkRoom, TheJoinersRoomFindsTheHostSendsOneCarChoiceAndSearchesAgainWhenTheHostLeaves)

@@ -236,6 +236,13 @@ std::uint32_t datResourceHeader::SizeOf(int index) const
     return coreLoadU32(e + 8) - coreLoadU32(e);
 }
 
+std::uint32_t datResourceHeader::TypeOf(int index) const
+{
+    if (index <= 0 || index > m_count || !m_ready)
+        return 0;
+    return coreLoadU32(m_bytes + 8 + 8 * (index - 1) + 4);
+}
+
 int datResourceHeader::IndexOf(const void* address) const
 {
     for (int i = 0; i < m_count; ++i)
@@ -318,6 +325,14 @@ void* datResourceIndex::Find(const char* name, std::uint32_t type, std::uint32_t
                 const int id = static_cast<int>(coreLoadU32(index->m_bytes + 24 + 12 * middle + 8) & 0x3FFF);
                 if (!index->m_header)
                     return nullptr;
+                // The index is data of its own: an entry naming a resource of another type would
+                // make the translation fatal.
+                if (index->m_header->TypeOf(id) != type) {
+                    char want[5];
+                    Chars(type, want);
+                    coreErrorf("datResourceIndex - '%s' as %s names resource %d of another type", base, want, id);
+                    return nullptr;
+                }
                 if (size)
                     *size = index->m_header->SizeOf(id);
                 return index->m_header->Translate(id, type);

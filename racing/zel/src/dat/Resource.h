@@ -6,7 +6,8 @@
 // is 256 or more is handed to the handler registered for its type, which fixes it up in place;
 // a type without a handler is fatal. A name index lists (name, type, entry number) sorted by
 // name (without regard to case) and type; Find looks a base name up through every loaded index,
-// newest first. Counts, offsets and names are checked against the file before use; a file that
+// newest first, and takes an entry only when the resource it names has the listed type (a
+// mistyped entry is reported and found as nothing). Counts, offsets and names are checked against the file before use; a file that
 // fails a check is reported and not loaded. Headers and indexes own their memory.
 // Main thread only.
 
@@ -47,6 +48,8 @@ public:
     void* Translate(int index, std::uint32_t type) const;
     // The size in bytes of the resource of 1-based index (0 for none).
     std::uint32_t SizeOf(int index) const;
+    // The four-character type of the resource of 1-based index (0 for none).
+    std::uint32_t TypeOf(int index) const;
     // The 1-based index of the resource at an address; 0 when none starts there.
     int   IndexOf(const void* address) const;
     int   Count() const { return m_count; }

@@ -162,6 +162,14 @@ bool netPeerManager::SendTargets(const netPacket& packet, const char* call, cons
         coreErrorf("Cannot call netPeerManager::%s, not connected!", call);
         return false;
     }
+    // A sealed packet grows to the next 8k + 1 bytes: past 505 it would need 513, which no
+    // socket sends, and a reliable one would be resent and fail for good.
+    const int length = packet.header.m_Length;
+    if (IsEncryptedCommand(packet.header.m_Command) && netEncryptedLength(length) > netMaxPacket) {
+        coreErrorf("netPeerManager::%s - packet of type %s is %d bytes, too long to seal", call,
+                   GetCommandName(packet.header.m_Command), length);
+        return false;
+    }
     if (m_MyIndex >= 0)
         mask &= ~(1u << m_MyIndex);
     mask &= m_ValidMask;

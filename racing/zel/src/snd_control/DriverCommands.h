@@ -65,6 +65,9 @@ enum sndCommandId : std::uint32_t {
     sndCmdSfxProvider     = 0x4012,
 };
 
+// The widest pitch shift the driver takes, in cents either way (two octaves past its rate limits).
+constexpr int sndMaxPitchCents = 24000;
+
 // States reported in the status record and mirrored by the upper half's records.
 enum sndState : int {
     sndStreamPlaying = 4, sndStreamLooping = 5, sndStreamIdle = 6, sndStreamPaused = 7,

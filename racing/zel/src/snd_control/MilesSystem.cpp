@@ -175,7 +175,7 @@ void milesSystem::SfxCommand(std::uint32_t id, const std::int32_t* payload, int 
     case sndCmdSfxPause: voice->Pause(); break;
     case sndCmdSfxResume: voice->Resume(); break;
     case sndCmdSfxVolume: voice->SetVolume(Volume(payload, count, 1), m_masterGain); break;
-    case sndCmdSfxPitch: voice->SetPitch(std::clamp(Word(payload, count, 1), -24000, 24000)); break;
+    case sndCmdSfxPitch: voice->SetPitch(std::clamp(Word(payload, count, 1), -sndMaxPitchCents, sndMaxPitchCents)); break;
     case sndCmdSfxPosition:
         voice->SetPosition(static_cast<float>(Word(payload, count, 1)) / 1000.0f,
                            static_cast<float>(Word(payload, count, 2)) / 1000.0f,

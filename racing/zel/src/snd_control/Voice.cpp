@@ -22,9 +22,14 @@ bool Enabled()
     const sndSystem* system = sndSystem::GetInstance();
     return system && system->IsEnabled();
 }
-// A ratio of 0 or less (a sound file's "Frequency 0") has no pitch: it saturates rather than
-// overflowing the conversion, and the driver clamps it to its range.
-std::int32_t Cents(float ratio) { return coreSaturateToInt(std::log2(ratio) * 1200.0f); }
+// A ratio that is not a positive number (a sound file's "Frequency 0") has no pitch and plays
+// unshifted; others are held to the driver's range.
+std::int32_t Cents(float ratio)
+{
+    if (!(ratio > 0.0f))
+        return 0;
+    return std::clamp(coreSaturateToInt(std::log2(ratio) * 1200.0f), -sndMaxPitchCents, sndMaxPitchCents);
+}
 }  // namespace
 
 // The base answers what no kind should ask of it.

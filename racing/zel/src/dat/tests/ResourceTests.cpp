@@ -42,6 +42,28 @@ std::string ResourceFile(const std::vector<std::pair<std::uint32_t, std::string>
     return out;
 }
 
+// A name index of (name, type, entry number) entries, in the order given.
+struct IndexEntry {
+    std::string   name;
+    std::uint32_t type, entry;
+};
+std::string IndexFile(const std::vector<IndexEntry>& entries)
+{
+    std::string out, names;
+    Put32(out, 0);
+    Put32(out, static_cast<std::uint32_t>(entries.size()));
+    for (int i = 0; i < 4; ++i)
+        Put32(out, 0);
+    const std::uint32_t namesAt = 24 + 12 * static_cast<std::uint32_t>(entries.size());
+    for (const IndexEntry& e : entries) {
+        Put32(out, namesAt + static_cast<std::uint32_t>(names.size()));
+        Put32(out, e.type);
+        Put32(out, e.entry);
+        names += e.name + '\0';
+    }
+    return out + names;
+}
+
 std::vector<std::string> g_seen;
 void Record(const datResourceInfo& r)
 {
@@ -91,22 +113,7 @@ TEST_F(ResourceTest, LoadsFixesUpAndTranslates)
     EXPECT_NE(console.find("datResourceHeader::Translate(1) - Expected MOD0, got TEX0"), std::string::npos);
 
     // A name index: entries sorted by name, then type.
-    std::string rnt;
-    Put32(rnt, 0);
-    Put32(rnt, 2);
-    Put32(rnt, 0);
-    Put32(rnt, 0);
-    Put32(rnt, 0);
-    Put32(rnt, 0);
-    const std::uint32_t names = 24 + 24;
-    Put32(rnt, names);
-    Put32(rnt, datFourCC('M', 'O', 'D', '0'));
-    Put32(rnt, 3);
-    Put32(rnt, names + 6);
-    Put32(rnt, datFourCC('T', 'E', 'X', '0'));
-    Put32(rnt, 1);
-    rnt += std::string("alpha\0brick\0", 12);
-    Write("city.rnt", rnt);
+    Write("city.rnt", IndexFile({{"alpha", datFourCC('M', 'O', 'D', '0'), 3}, {"brick", datFourCC('T', 'E', 'X', '0'), 1}}));
     datResourceIndex* index = datResourceIndex::Load("city", header);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(std::memcmp(datResourceIndex::Find("c:\\art\\BRICK.tex", datFourCC('T', 'E', 'X', '0')), "tex", 3), 0);
@@ -114,6 +121,23 @@ TEST_F(ResourceTest, LoadsFixesUpAndTranslates)
     std::uint32_t type = 0;
     EXPECT_STREQ(datResourceIndex::NameOf(header->Translate(3, datFourCC('M', 'O', 'D', '0')), &type), "alpha");
     EXPECT_EQ(type, datFourCC('M', 'O', 'D', '0'));
+    index->Unload();
+    datResourceHeader::Unload(3);
+}
+
+TEST_F(ResourceTest, AMistypedIndexEntryIsFoundAsNothing)
+{
+    Write("city.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}, {datFourCC('M', 'O', 'D', '0'), "model"}}));
+    datResourceHeader* header = datResourceHeader::Load("city", 3);
+    ASSERT_NE(header, nullptr);
+    // "brick" is listed as a model but names the texture (entry 1).
+    Write("city.rnt", IndexFile({{"brick", datFourCC('M', 'O', 'D', '0'), 1}}));
+    datResourceIndex* index = datResourceIndex::Load("city", header);
+    ASSERT_NE(index, nullptr);
+    void* found = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(CatchProcessExit([&] { found = datResourceIndex::Find("brick", datFourCC('M', 'O', 'D', '0')); }));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_NE(console.find("datResourceIndex - 'brick' as MOD0 names resource 1 of another type"), std::string::npos);
     index->Unload();
     datResourceHeader::Unload(3);
 }

@@ -88,6 +88,34 @@ TEST_F(PeerDelivery, ThirtyTwoUnacknowledgedPacketsFailASendToTheWholeMask)
     EXPECT_TRUE(host->SendGame(43, 100, 0b010));
 }
 
+TEST_F(PeerDelivery, APacketTooLongToSealIsRefusedAtTheSend)
+{
+    // Sealed packets take the next 8k + 1 bytes: 505 makes 505, 506 would make 513.
+    const struct {
+        int  length;
+        bool sent;
+    } cases[] = {{505, true}, {506, false}, {512, false}};
+    for (bool reliable : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.length) + (reliable ? " reliable" : ""));
+            reports.Clear();
+            const std::uint32_t before = one->GetPeer(0).m_Traffic.packetsSent;
+            EXPECT_EQ(one->SendGame(44, 7, 1, reliable, c.length), c.sent);
+            EXPECT_EQ(one->GetPeer(0).m_Traffic.packetsSent - before, c.sent ? 1u : 0u);
+            if (!c.sent) {
+                EXPECT_TRUE(one->GetPeer(0).m_Queue.Empty());
+                EXPECT_NE(reports.console.find("is " + std::to_string(c.length) + " bytes, too long to seal"),
+                          std::string::npos);
+            }
+            ASSERT_TRUE(Pump({host.get(), one.get()}, [&] { return one->GetPeer(0).m_Queue.Empty(); }));
+        }
+    EXPECT_EQ(host->GameValues(44).size(), 2u);
+    // A plain command goes as it is, whatever its length.
+    const std::uint32_t before = one->GetPeer(0).m_Traffic.packetsSent;
+    EXPECT_TRUE(one->SendGame(netCmdHostInfo, 7, 1, false, 512));
+    EXPECT_EQ(one->GetPeer(0).m_Traffic.packetsSent - before, 1u);
+}
+
 TEST_F(PeerDelivery, SequenceNumbersOutsideTheirWindowsAreDropped)
 {
     const struct {

@@ -75,10 +75,12 @@ TEST_F(VoiceTest, SoundEffectPlaysBecomeCommands)
         {0.5f, 1.0f, 1.0f, sndCmdSfxPlay, 64, 127, 0},
         {0.0079f, -1.0f, 1.0f, sndCmdSfxPlay, 1, 1, 0},
         {1.0f, 0.0f, 2.0f, sndCmdSfxPlayPitch, 127, 64, 1200},
-        // A ratio without a pitch (a sound file's "Frequency 0" or less) saturates; the driver
-        // clamps it to its own range.
-        {1.0f, 0.0f, 0.0f, sndCmdSfxPlayPitch, 127, 64, INT32_MIN},
+        // A ratio without a pitch (a sound file's "Frequency 0" or less) plays unshifted; a huge
+        // one is held to the driver's range.
+        {1.0f, 0.0f, 0.0f, sndCmdSfxPlayPitch, 127, 64, 0},
         {1.0f, 0.0f, -1.0f, sndCmdSfxPlayPitch, 127, 64, 0},
+        {1.0f, 0.0f, 1e30f, sndCmdSfxPlayPitch, 127, 64, sndMaxPitchCents},
+        {1.0f, 0.0f, 1e-30f, sndCmdSfxPlayPitch, 127, 64, -sndMaxPitchCents},
     };
     sndVoiceSfx* voice = sndVoiceSfx::GetSfxRef();
     ASSERT_NE(voice, nullptr);
