@@ -8,6 +8,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/phcore/Archetype.h"
 
@@ -52,6 +53,7 @@ protected:
         argFreeAll();
         vlCityData::Destroy();
         vlConfig::Reset();
+        gfxGetDisplayOptions() = gfxDisplayOptions();   // a display mode a test applied goes with it
         datAssetManager::SetBasePath("");
         delete assets;
         std::filesystem::remove_all(folder);

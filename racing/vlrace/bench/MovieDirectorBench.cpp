@@ -16,6 +16,8 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
@@ -40,6 +42,7 @@ struct Scene {
             folder.WriteFile(path, bytes.data(), bytes.size());
         }
         datAssetManager::SetBasePath((folder.Path().string() + "/").c_str());
+        phArchetype::SetRefCounting(true);   // as the game main has it: the scene's archetypes go with it
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
         level = std::make_unique<TestCarScene>();
@@ -61,6 +64,7 @@ struct Scene {
         level->level->DeleteObject(&wall);
         wall.SetArchetype(nullptr);
         level.reset();
+        ClearPivotCache();
         datAssetManager::SetBasePath("");
     }
     PrivateScratchFolder             folder;

@@ -13,6 +13,8 @@
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
@@ -35,6 +37,7 @@ struct Scene {
             folder.WriteFile(path, bytes.data(), bytes.size());
         }
         datAssetManager::SetBasePath((folder.Path().string() + "/").c_str());
+        phArchetype::SetRefCounting(true);   // as the game main has it: the scene's archetypes go with it
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
         level = std::make_unique<TestCarScene>();
@@ -58,6 +61,7 @@ struct Scene {
         level->level->DeleteObject(&wall);
         wall.SetArchetype(nullptr);
         level.reset();
+        ClearPivotCache();
         datAssetManager::SetBasePath("");
     }
     PrivateScratchFolder           folder;

@@ -2,6 +2,7 @@
 
 #include "platform/granny/GlbSamples.h"
 
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -25,6 +26,9 @@ std::string Bytes(const std::vector<std::uint8_t>& bytes) { return std::string(b
 
 std::uint32_t InstallSkeletalWalker(const FileWriter& put)
 {
+    // The program builds its tables before it draws a character: the render path keeps the view's
+    // elevation taken from them at its first use, for the life of the process.
+    BuildMathTables();
     ResetGrannyRenderState();
     const std::string hero = Bytes(MakeSampleHeroModel());
     put("Resources/Models3D/!None.MODEL.GR2", hero);  // index 0, drawn by slots without a model

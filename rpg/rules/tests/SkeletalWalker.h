@@ -10,8 +10,9 @@
 // Writes a file of the data folder: its path there and its bytes.
 using FileWriter = std::function<void(const std::string& path, const std::string& bytes)>;
 
-// Writes the hero, its walk and the compiled model with `put`, points the lists at them and
-// loads the hero, which names its bones in the bone list; the model's index, or kNoIndex.
+// Builds the math tables as the program's start does, writes the hero, its walk and the
+// compiled model with `put`, points the lists at them and loads the hero, which names its bones
+// in the bone list; the model's index, or kNoIndex.
 std::uint32_t InstallSkeletalWalker(const FileWriter& put);
 // Unloads the models and clears the current drawing state; after the parts wearing it are gone.
 void UnloadSkeletalWalker();

@@ -239,7 +239,7 @@ TEST_F(DemoRaceEditor, ThreeCheckpointsNamedMyRaceAreSavedAndDrivenAsTheTestRace
     EditorRun run;
     gEditorRun = &run;
     AddHeadlessClockListener(PlayEditor);
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gEditorRun = nullptr;
 

@@ -13,6 +13,7 @@
 #include "platform/direct3d9/Recorder.h"
 
 #include "platform/bink/MovieWriter.h"
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 
 namespace {
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // A session without a script waits in real time: the player's wait for a movie's next
+        // frame, a second at one frame a second, moves the virtual clock instead.
+        ASSERT_TRUE(LoadHeadlessScript("", nullptr));
         PIPE.Begin();
         vlAttractMode() = false;
         ClearInput();

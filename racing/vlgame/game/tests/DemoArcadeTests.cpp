@@ -136,7 +136,7 @@ TEST_F(DemoArcade, WithoutSavesTheTitleLeadsToTheMainMenuAndKeysStartTheCitysArc
     gArcadeRun = &run;
     AddHeadlessClockListener(PlayArcade);
     // The safety net: the close box after ten minutes of the virtual clock.
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gArcadeRun = nullptr;
 

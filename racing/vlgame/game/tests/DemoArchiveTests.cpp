@@ -28,10 +28,13 @@ namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
-// How far one run went: the race asked for, then a second of it once it runs.
+// How far one run went: the race asked for, then a second of it once it runs. A race that cannot
+// start (its race file missing) leaves the program in the front end: the run quits there once
+// the race has been asked for twice as long as a launch from the title takes (about 300 frames).
+constexpr int kRaceRefusedFrames = 600;
 struct ShortRun {
     bool raceAsked = false, quitAsked = false;
-    int  gameFrames = 0;
+    int  gameFrames = 0, frontEndFramesAsked = 0;
 };
 ShortRun* gShort = nullptr;
 
@@ -46,7 +49,9 @@ void WatchShortRun()
     }
     if (machine->GetState() == kStateGame)
         ++run->gameFrames;
-    if (run->gameFrames > 60 && !run->quitAsked) {
+    if (machine->GetState() == kStateFrontEnd && run->raceAsked)
+        ++run->frontEndFramesAsked;
+    if ((run->gameFrames > 60 || run->frontEndFramesAsked > kRaceRefusedFrames) && !run->quitAsked) {
         machine->PostRequest(kRequestQuit);
         run->quitAsked = true;
     }

@@ -200,10 +200,14 @@ class DemoBike : public DemoFrontEndFolder {
 protected:
     int Run(BikeRun& run)
     {
+        // The safety net: the close box after ten minutes of the virtual clock. Without a script
+        // the session would idle in real time: no run then.
+        if (!LoadHeadlessScript("36000 close\n", nullptr)) {
+            ADD_FAILURE() << "the safety net's script does not load";
+            return -1;
+        }
         gBikeRun = &run;
         AddHeadlessClockListener(PlayBike);
-        // The safety net: the close box after ten minutes of the virtual clock.
-        EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
         const int code = Main();
         gBikeRun = nullptr;
         return code;
@@ -259,7 +263,7 @@ TEST_F(DemoBike, PictureMidWheelieMatchesTheKeptOne)
     const fs::path shared = PictureFolder(::getpid());
     fs::remove_all(shared);
     fs::create_directories(shared);
-    EXPECT_EXIT(PictureRunChild(), ::testing::ExitedWithCode(0), "");
+    ASSERT_EXIT(PictureRunChild(), ::testing::ExitedWithCode(0), "");
     const fs::path taken = shared / "bike_wheelie.tga";
     if (!fs::exists(taken))
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";

@@ -135,7 +135,7 @@ TEST_F(DemoChase, AtNightThePoliceCarChasesWithItsLightBarUnderTheHelicoptersBea
     ChaseRun run;
     gChase = &run;
     AddHeadlessClockListener(WatchChase);
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gChase = nullptr;
     ASSERT_TRUE(run.asked) << "the front end never showed its title";

@@ -198,7 +198,7 @@ TEST_F(DemoCrash, ABurnoutAndACrashIntoAWallAreSeenAndHeard)
     CrashRun run;
     gCrash = &run;
     AddHeadlessClockListener(WatchCrash);
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gCrash = nullptr;
     ASSERT_EQ(run.frames, kLastFrame) << "the race never ran its frames";

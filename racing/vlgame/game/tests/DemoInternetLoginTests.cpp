@@ -125,11 +125,18 @@ protected:
         options.port = 0;
         player.server = std::make_unique<LobbyMasterServer>(options);
         int error = 0;
-        EXPECT_TRUE(player.server->Open(error)) << error;
+        if (!player.server->Open(error)) {
+            ADD_FAILURE() << "the lobby server does not open: " << error;
+            return -1;
+        }
         LobbyKitSetServer(0x7F000001, player.server->Port());
+        // Without a script the session would idle in real time: no run then.
+        if (!LoadHeadlessScript(std::to_string(frames) + " close\n", nullptr)) {
+            ADD_FAILURE() << "the safety net's script does not load";
+            return -1;
+        }
         gLogin = &player;
         AddHeadlessClockListener(PlayTheLogin);
-        EXPECT_TRUE(LoadHeadlessScript(std::to_string(frames) + " close\n", nullptr));
         const int code = Main();
         gLogin = nullptr;
         return code;

@@ -349,7 +349,7 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
     gMenuRun = &run;
     AddHeadlessClockListener(PlayByKeys);
     // The safety net: the close box after ten minutes of the virtual clock.
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gMenuRun = nullptr;
 
@@ -401,7 +401,7 @@ TEST_F(DemoMenu, KeysAndAClickCreateASaveStartDemoSprintFromTheMainMenuAndComeBa
         return true;
     };
     gMenuRun = &again;
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gMenuRun = nullptr;
     ASSERT_EQ(again.stage, Stage::Done) << console;

@@ -264,7 +264,7 @@ TEST_F(DemoOptions, F2ShowsHelpACodeSwitchesItsCheatAKeyIsBoundAndSavedAndDeutsc
     gOptionsRun = &run;
     AddHeadlessClockListener(PlayOptions);
     // The safety net: the close box after ten minutes of the virtual clock.
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gOptionsRun = nullptr;
 
@@ -399,7 +399,7 @@ TEST_F(DemoOptionPictures, TheControllerConfigurationAndTheCreditsSecondPageLook
     PictureRun run;
     gPictureRun = &run;
     AddHeadlessClockListener(TakeOptionPictures);
-    EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
     EXPECT_EQ(Main(), 0);
     gPictureRun = nullptr;
     EXPECT_EQ(MissingFileLines(console), "");

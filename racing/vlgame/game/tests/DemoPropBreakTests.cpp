@@ -136,7 +136,7 @@ protected:
         BreakRun run;
         gBreak = &run;
         AddHeadlessClockListener(WatchBreak);
-        EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+        ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
         Main();
         gBreak = nullptr;
         const fs::path out = Shared(::getppid());
@@ -159,7 +159,7 @@ TEST_F(DemoPropBreak, TheLampOnTheDrivingLineFallsAsPicturedAndTheReplayShowsThe
     const fs::path shared = Shared(::getpid());
     fs::remove_all(shared);
     fs::create_directories(shared);
-    EXPECT_EXIT(RunChild(), ::testing::ExitedWithCode(0), "");
+    ASSERT_EXIT(RunChild(), ::testing::ExitedWithCode(0), "");
 
     std::ifstream facts(shared / "facts.txt");
     int  raceBangers = 0;

@@ -306,9 +306,13 @@ protected:
     // clock is the safety net).
     int Run(DemoRun& run)
     {
+        // Without a script the session would idle in real time: no run then.
+        if (!LoadHeadlessScript("36000 close\n", nullptr)) {
+            ADD_FAILURE() << "the safety net's script does not load";
+            return -1;
+        }
         gRun = &run;
         AddHeadlessClockListener(WatchDemo);
-        EXPECT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
         const int code = Main();
         gRun = nullptr;
         return code;
@@ -402,7 +406,7 @@ TEST_F(DemoRace, PicturesAndLogOfTheStartTheRaceAndTheReplayRepeatFromRunToRun)
     fs::remove_all(shared);
     fs::create_directories(shared);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EXIT(PictureRunChild(i), ::testing::ExitedWithCode(0), "");
+        ASSERT_EXIT(PictureRunChild(i), ::testing::ExitedWithCode(0), "");
     const std::string log = ReadWhole(shared / "log0.txt");
     EXPECT_EQ(MissingFileLines(log), "");
     EXPECT_TRUE(log == ReadWhole(shared / "log1.txt")) << "the second run's log differs";
