@@ -163,6 +163,12 @@ bool CPathSearch::Expand(CWayPointMap& graph, CLayerPart& mover, std::int16_t cu
         const bool known = m_Stamp[n] == m_nSearch;
         if (known && m_Closed[n]) continue;
         if (!IsPassable(graph, mover, segmentIndex, from, *to)) continue;
+        // Crossing costs at least the segment's length (the pass-through factor is 1 or more), so
+        // an open way point whose f is no more than the cheapest crossing gives is not improved
+        // through this segment: its straight-move test is spared.
+        const float length = segment->GetLength();
+        if (known && length >= 0.0f && m_Nodes[m_NodeOf[n]].f <= m_Nodes[current].g + length + Distance(*to, goal))
+            continue;
 
         query.ResetPassThroughCost();
         const float factor = TestStraightMove(from.GetPosition(), to->GetPosition(), mover, query, nullptr)
@@ -174,7 +180,7 @@ bool CPathSearch::Expand(CWayPointMap& graph, CLayerPart& mover, std::int16_t cu
             continue;
         }
         CPathSearchNode& node = m_Nodes[added];
-        node.g = m_Nodes[current].g + segment->GetLength() * factor;
+        node.g = m_Nodes[current].g + length * factor;
         node.h = Distance(*to, goal);
         node.f = node.g + node.h;
         node.wayPoint = to;
