@@ -239,6 +239,10 @@ bool CPathSearch::Run(CWayPointMap& graph, CLayerPart& mover, std::uint32_t star
     m_NodeOf[start] = first;
     m_Closed[start] = 0;
 
+    // The mover out of its own way for the whole search: the tests of its segments then find it
+    // flagged already and leave its flags alone.
+    const CTemporaryExclusion excluded(&mover);
+
     const float radius = query.GetSecondValue();
     const float squaredRadius = radius * radius;
     const float scale = query.GetThirdValue();
