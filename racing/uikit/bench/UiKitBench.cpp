@@ -1,10 +1,13 @@
 // The widget kit's test screen (the central menu sliding in with 3 blur copies, the icon menu, a
 // 100-row list, the keyboard and the perimeter) updated and drawn into the recorders on the memory
 // renderer, reported against a 1/60 s frame; and a menu line's text drawn for every blur copy of
-// a slide from one layout per pass (a glyph list) against a layout per drawn copy. The two text
-// benchmarks run in alternating order, each twice, with their inputs hidden from the compiler.
+// a slide from one layout per pass (a glyph list) against a layout per drawn copy, both with their
+// inputs hidden from the compiler, timed by the pair timer with its control (PairTimer.h): ours_ns,
+// per_copy_ns, ours_over_per_copy; before timing, one pass of each must record as many draws and
+// quads.
 
 #include "bench/Hide.h"
+#include "bench/PairTimer.h"
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,50 +90,66 @@ struct SlideLine {
     float               scale = 0.9f;
 };
 
-void BM_SlideLineLaidOutOncePerPass(benchmark::State& state)
+// The copies drawn from one layout of the line, the glyph list kept for the next pass.
+void LaidOutOncePerPass(SlideLine& line, txtGlyphList& glyphs)
 {
-    SaveMenuFont();
-    MemoryRenderer renderer;
-    {
-        SlideLine    line;
-        txtGlyphList glyphs;
-        for (auto _ : state) {
-            bench::Hide(line.x);
-            bench::Hide(line.scale);
-            gfxRecorded().draws.clear();
-            glyphs.Free();
-            line.font->Draw(0.0f, 0.0f, line.text, line.scale, line.scale, nullptr, false, &glyphs);
-            for (int f = kCopies - 1; f >= 0; --f)
-                glyphs.Draw(line.x[f], line.y[f], 0xFF808080u);
-        }
-    }
+    glyphs.Free();
+    line.font->Draw(0.0f, 0.0f, line.text, line.scale, line.scale, nullptr, false, &glyphs);
+    for (int f = kCopies - 1; f >= 0; --f)
+        glyphs.Draw(line.x[f], line.y[f], 0xFF808080u);
 }
 
-void BM_SlideLineLaidOutPerCopy(benchmark::State& state)
+BENCH_OUT_OF_LINE void LaidOutPerCopy(SlideLine& line, txtDrawParams& params)
+{
+    for (int f = kCopies - 1; f >= 0; --f)
+        line.font->Draw(line.x[f], line.y[f], line.text, line.scale, line.scale, &params, false, nullptr);
+}
+
+// The quads one pass records.
+std::size_t QuadsRecorded()
+{
+    std::size_t quads = 0;
+    for (const gfxRecordedQuads& draw : gfxRecorded().draws)
+        quads += draw.quads.size();
+    return quads;
+}
+
+void BM_SlideLine(benchmark::State& state)
 {
     SaveMenuFont();
     MemoryRenderer renderer;
     {
         SlideLine     line;
+        txtGlyphList  glyphs;
         txtDrawParams params;
         params.colour = 0xFF808080u;
-        for (auto _ : state) {
-            bench::Hide(line.x);
-            bench::Hide(line.scale);
-            gfxRecorded().draws.clear();
-            for (int f = kCopies - 1; f >= 0; --f)
-                line.font->Draw(line.x[f], line.y[f], line.text, line.scale, line.scale, &params, false, nullptr);
+        gfxRecorded().draws.clear();
+        LaidOutOncePerPass(line, glyphs);
+        const std::size_t draws = gfxRecorded().draws.size(), quads = QuadsRecorded();
+        gfxRecorded().draws.clear();
+        LaidOutPerCopy(line, params);
+        if (gfxRecorded().draws.size() != draws || QuadsRecorded() != quads || quads == 0) {
+            state.SkipWithError("the two ways draw different quads");
+            return;
         }
+        ComparePair(
+            state, 1,
+            [&] {
+                bench::Hide(line.x);
+                bench::Hide(line.scale);
+                gfxRecorded().draws.clear();
+                LaidOutOncePerPass(line, glyphs);
+            },
+            [&] {
+                bench::Hide(line.x);
+                bench::Hide(line.scale);
+                gfxRecorded().draws.clear();
+                LaidOutPerCopy(line, params);
+            },
+            "per_copy");
+        state.counters["quads"] = static_cast<double>(quads);
     }
 }
-
-// Alternating, so that neither side always runs on a cold or a warm machine.
-const bool g_registered = [] {
-    for (int round = 0; round < 2; ++round) {
-        benchmark::RegisterBenchmark("BM_SlideLineLaidOutOncePerPass", BM_SlideLineLaidOutOncePerPass);
-        benchmark::RegisterBenchmark("BM_SlideLineLaidOutPerCopy", BM_SlideLineLaidOutPerCopy);
-    }
-    return true;
-}();
+BENCHMARK(BM_SlideLine);
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Road lists over a mesh of 200 ordinary roads (20 x 10) for a near target (3 links), a far one
-// (16 links) and one outside the mesh (unreachable), and between neighbouring intersections of
+// Road lists over a mesh of ordinary roads 20 wide (the second argument: 200 roads make 10 rows, up
+// to 12,800) for a near target (3 links), a far one (16 links) and one outside the mesh
+// (unreachable), and between neighbouring intersections of
 // the 3 x 3 grid city, against the Boost Graph Library's breadth-first search over the same
 // roads, which must give the same link count. Both sides run in every iteration (PairTimer.h):
 // ours_ns, bfs_ns, ours_over_bfs and the control. The error line an unreachable target reports
-// is not printed while timing, so that the console's cost is not counted as the search's.
+// is not printed while checking and timing, so that the console's cost is not counted as the search's.
 
 #include "racing/vlai/RouteSearch.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
@@ -18,14 +19,15 @@
 #include <boost/graph/visitors.hpp>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kColumns = 20;
-constexpr int kRoads = 200;
 constexpr int kCapacity = 33;
-constexpr int kTargets[] = {22, 149, kRoads};   // near, far, unreachable
+constexpr int kTargets[] = {22, 149, -1};   // near, far, unreachable (the road after the mesh)
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
 
@@ -41,17 +43,20 @@ struct Mesh {
                 if (i < next)
                     boost::add_edge(static_cast<std::size_t>(i), next, graph);
     }
-    Mesh()
+    // A mesh of `roads` roads, kColumns to a row, and one road outside it.
+    explicit Mesh(int roads)
     {
-        network.Roads().resize(kRoads + 1);
-        network.Rails().resize(kRoads + 1);
-        for (int i = 0; i <= kRoads; ++i)
-            network.Roads()[static_cast<std::size_t>(i)].rails = {static_cast<std::uint16_t>(i)};
-        graph = Graph(kRoads + 1);
-        for (int i = 0; i < kRoads; ++i) {
+        const auto all = static_cast<std::size_t>(roads) + 1;
+        network.Roads().resize(all);
+        network.Rails().resize(all);
+        for (std::size_t i = 0; i < all; ++i)
+            network.Roads()[i].rails = {static_cast<std::uint16_t>(i)};
+        graph = Graph(all);
+        distances.resize(all);
+        for (int i = 0; i < roads; ++i) {
             if (i % kColumns != kColumns - 1)
                 Link(i, i + 1);
-            if (i + kColumns < kRoads)
+            if (i + kColumns < roads)
                 Link(i, i + kColumns);
         }
     }
@@ -81,16 +86,19 @@ struct Mesh {
 
     aiRailNetwork    network;
     Graph            graph;
-    std::vector<int> distances = std::vector<int>(kRoads + 1);
+    std::vector<int> distances;
     aiSteerSegment   route[kCapacity], best[kCapacity], reverse[kCapacity];
     aiRouteSearch    search;
 };
 
-Mesh& TheMesh()
+Mesh& TheMesh(int roads)
 {
-    static Mesh mesh;
-    mesh.search.Attach(&mesh.network, mesh.route, mesh.best, mesh.reverse, kCapacity);
-    return mesh;
+    static std::map<int, std::unique_ptr<Mesh>> meshes;
+    std::unique_ptr<Mesh>& mesh = meshes[roads];
+    if (!mesh)
+        mesh = std::make_unique<Mesh>(roads);
+    mesh->search.Attach(&mesh->network, mesh->route, mesh->best, mesh->reverse, kCapacity);
+    return *mesh;
 }
 
 Mesh& TheCity()
@@ -103,13 +111,14 @@ Mesh& TheCity()
 
 void Compare(benchmark::State& state, Mesh& mesh, int target)
 {
+    const std::uint32_t mask = coreGetOutputMask();
+    coreSetOutputMask(mask & ~8u);
     const int links = mesh.Reference(target);
     if (mesh.Ours(target) != links) {
+        coreSetOutputMask(mask);
         state.SkipWithError("road list and breadth-first search disagree");
         return;
     }
-    const std::uint32_t mask = coreGetOutputMask();
-    coreSetOutputMask(mask & ~8u);
     ComparePair(
         state, 1, [&] { benchmark::DoNotOptimize(mesh.Ours(target)); },
         [&] { benchmark::DoNotOptimize(mesh.Reference(target)); }, "bfs");
@@ -117,10 +126,18 @@ void Compare(benchmark::State& state, Mesh& mesh, int target)
     state.counters["links"] = links;
 }
 
-void BM_CalcRoadList(benchmark::State& state) { Compare(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_CalcRoadList(benchmark::State& state)
+{
+    const int roads = static_cast<int>(state.range(1));
+    const int target = kTargets[state.range(0)];
+    Compare(state, TheMesh(roads), target < 0 ? roads : target);
+    state.counters["roads"] = roads;
+}
 void BM_CalcRoadListTestCity(benchmark::State& state) { Compare(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
 
 } // namespace
 
-BENCHMARK(BM_CalcRoadList)->DenseRange(0, 2)->ArgNames({"near_far_unreachable"});
+BENCHMARK(BM_CalcRoadList)
+    ->ArgsProduct({{0, 1, 2}, {200, 800, 3200, 12800}})
+    ->ArgNames({"near_far_unreachable", "roads"});
 BENCHMARK(BM_CalcRoadListTestCity);

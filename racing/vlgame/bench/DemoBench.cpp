@@ -1,9 +1,9 @@
 // The demo in data/ through the program's entry, drawing with OpenGL on EGL at 640 x 480: the
 // start-up from the entry to its first drawn frame against a raw read of the archive's bytes, and
 // a frame of the demo race (three cars with the opponents' AI, sound mixed by the audio driver)
-// against the 1/60 s a frame has, with the 99th percentile of the frames, which must stay inside
-// 1/30 s; the same race with the player's car driven into the city's lamps and sign, which break,
-// its 99th percentile against 1/30 s; a frame of the controller configuration screen with the pad
+// against the 1/60 s a frame has, with the median and the 99th percentile of the frames, which
+// must stay inside 1/30 s; the same race with the player's car driven into the city's lamps and
+// sign, which break, its median and 99th percentile against 1/30 s; a frame of the controller configuration screen with the pad
 // diagram over it, its labels blinking from one button layout to the next, and a frame of the main
 // menu over the title, each against the same 1/60 s. Counters: seconds per start or frame, and
 // the ratios; for the front-end frames also their processor time, which leaves out the waits for
@@ -310,6 +310,7 @@ void RaceFrames(benchmark::State& state, bool breakProps)
     const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["seconds_per_frame"] = mean;
     state.counters["share_of_frame"] = mean / kFrameSeconds;
+    state.counters["median_seconds"] = frames[frames.size() / 2];
     state.counters["p99_seconds"] = p99;
     state.counters["p99_within_half_rate"] = p99 <= 2.0 * kFrameSeconds ? 1.0 : 0.0;
     if (breakProps)

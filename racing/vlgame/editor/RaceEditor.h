@@ -262,6 +262,18 @@ private:
         std::vector<Link> links;
         float             cost = 0.0f;
     };
+    // What a leg search keeps of each vertex, and its open vertices, kept between searches.
+    struct LegSearch {
+        static constexpr unsigned char kOpen = 1, kTarget = 2;
+        struct Open {
+            float distance = 0.0f;
+            int   vertex = 0;
+        };
+        std::vector<float>         distance;
+        std::vector<int>           previous;
+        std::vector<unsigned char> state;    // kOpen and kTarget bits
+        std::vector<Open>          open;     // a heap, least distance first
+    };
     struct CityShortcut {
         int                source = 0, destination = 0;
         float              length = 0.0f;
@@ -334,6 +346,7 @@ private:
     int                               m_roadCount = 0;      // roads of the network (identifier base)
     int                               m_roadNodes = 0;      // nodes that are intersections
     std::vector<Vertex>               m_graph;
+    mutable LegSearch                 m_legSearch;          // scratch of SearchLeg
     std::vector<CityShortcut>         m_shortcuts;
     vlRaceEditorCityBounds            m_bounds;
     Vector2                           m_mapOffset{0.0f, 20.0f};

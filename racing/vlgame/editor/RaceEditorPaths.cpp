@@ -1,5 +1,6 @@
 // The paths opponents drive between the race editor's checkpoints: best-first shortest paths
-// over the road graph (one vertex per road), and the waypoint route made from them.
+// over the road graph (one vertex per road, the open vertices in a binary heap), and the
+// waypoint route made from them.
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
@@ -20,40 +21,57 @@ std::vector<int> vlRaceEditor::SearchLeg(int from, const std::vector<int>& targe
     const int vertices = static_cast<int>(m_graph.size());
     if (from < 0 || from >= vertices)
         return {};
-    std::vector<float> distance(static_cast<std::size_t>(vertices), kUnreached);
-    std::vector<int>   previous(static_cast<std::size_t>(vertices), -1);
-    std::vector<char>  open(static_cast<std::size_t>(vertices), 0);
-    distance[static_cast<std::size_t>(from)] = -1.0f;
-    open[static_cast<std::size_t>(from)] = 1;
+    // The buffers of the last search are reused: after the first search of a graph this size,
+    // a search allocates nothing but its leg.
+    LegSearch& search = m_legSearch;
+    const std::size_t size = m_graph.size();
+    search.distance.assign(size, kUnreached);
+    search.previous.assign(size, -1);
+    search.state.assign(size, 0);
+    search.open.clear();
+    for (const int target : targets)
+        if (target >= 0 && target < vertices)
+            search.state[static_cast<std::size_t>(target)] |= LegSearch::kTarget;
+    // The open vertex of least distance comes first; of equal distances, the lower vertex.
+    const auto later = [](const LegSearch::Open& a, const LegSearch::Open& b) {
+        return a.distance > b.distance || (a.distance == b.distance && a.vertex > b.vertex);
+    };
+    const auto open = [&](int vertex, float distance) {
+        search.distance[static_cast<std::size_t>(vertex)] = distance;
+        search.state[static_cast<std::size_t>(vertex)] |= LegSearch::kOpen;
+        search.open.push_back({distance, vertex});
+        std::push_heap(search.open.begin(), search.open.end(), later);
+    };
+    open(from, -1.0f);
     int reached = -1;
     // Every step closes a vertex and a vertex opens again only at a strictly smaller distance,
-    // so the search ends; the bound only guards against a cost that is not a number.
+    // so the search ends; the bound only guards against a cost that is not a number. A vertex
+    // opened again leaves its older, longer entry in the heap, passed over when it comes up.
     const long long stepLimit = static_cast<long long>(vertices) * vertices + 1;
-    for (long long step = 0; step < stepLimit && reached < 0; ++step) {
-        int best = -1;
-        for (int v = 0; v < vertices; ++v)
-            if (open[static_cast<std::size_t>(v)] &&
-                (best < 0 || distance[static_cast<std::size_t>(v)] < distance[static_cast<std::size_t>(best)]))
-                best = v;
-        if (best < 0)
-            break;
-        open[static_cast<std::size_t>(best)] = 0;
-        const Vertex& vertex = m_graph[static_cast<std::size_t>(best)];
-        const float   through = vertex.cost + distance[static_cast<std::size_t>(best)];
+    for (long long step = 0; step < stepLimit && reached < 0 && !search.open.empty();) {
+        std::pop_heap(search.open.begin(), search.open.end(), later);
+        const LegSearch::Open next = search.open.back();
+        search.open.pop_back();
+        const std::size_t best = static_cast<std::size_t>(next.vertex);
+        if (!(search.state[best] & LegSearch::kOpen) || next.distance != search.distance[best])
+            continue;
+        ++step;
+        search.state[best] &= static_cast<unsigned char>(~LegSearch::kOpen);
+        const Vertex& vertex = m_graph[best];
+        const float   through = vertex.cost + search.distance[best];
         for (const Link& link : vertex.links) {
             const std::size_t t = static_cast<std::size_t>(link.target);
-            if (link.target == previous[static_cast<std::size_t>(best)] || !(through < distance[t]) ||
-                (link.kind == 1 && !EntersShortcut(best, link.target)))
+            if (link.target == search.previous[best] || !(through < search.distance[t]) ||
+                (link.kind == 1 && !EntersShortcut(next.vertex, link.target)))
                 continue;
-            distance[t] = through;
-            previous[t] = best;
-            open[t] = 1;
-            if (std::find(targets.begin(), targets.end(), link.target) != targets.end())
+            search.previous[t] = next.vertex;
+            open(link.target, through);
+            if (search.state[t] & LegSearch::kTarget)
                 reached = link.target;
         }
     }
     std::vector<int> leg;
-    for (int v = reached; v >= 0 && leg.size() <= m_graph.size(); v = v == from ? -1 : previous[static_cast<std::size_t>(v)])
+    for (int v = reached; v >= 0 && leg.size() <= size; v = v == from ? -1 : search.previous[static_cast<std::size_t>(v)])
         leg.push_back(v);
     std::reverse(leg.begin(), leg.end());
     return leg;

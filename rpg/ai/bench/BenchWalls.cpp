@@ -4,11 +4,13 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 
-void AddBenchWalls(CLayer& map, std::mt19937& random)
+void AddBenchWalls(CLayer& map, std::mt19937& random, int side)
 {
-    map.SetSize(4096, 4096);
-    std::uniform_real_distribution<float> place(100.0f, 3900.0f);
-    for (int i = 0; i < 60; ++i) {
+    map.SetSize(side, side);
+    std::uniform_real_distribution<float> place(100.0f, static_cast<float>(side) - 196.0f);
+    const double scale = static_cast<double>(side) / 4096.0;
+    const int    walls = static_cast<int>(60.0 * scale * scale + 0.5);
+    for (int i = 0; i < walls; ++i) {
         const float x = place(random), y = place(random);
         const bool  across = i % 2 == 0;
         auto*       wall = new CFreeRangePoly;

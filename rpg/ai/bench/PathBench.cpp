@@ -5,8 +5,10 @@
 //     straight-line heuristic between the way points nearest the two points, which it looks up
 //     in its timed run as ours attaches its temporary end way points in its own. Ours also makes
 //     the straight-line test and a shape sweep per segment it crosses, which the reference does
-//     not. Counters: microseconds a request, expansions a
-//     request, allocations during the timed requests (0 once the graph has settled).
+//     not. The argument is the map's side (1,024 to 4,096 pixels, walls in proportion to its
+//     area). Before timing, one pass of each side must find a path for every request. Counters:
+//     microseconds a request, expansions a request and nanoseconds an expansion, allocations
+//     during the timed requests (0 once the graph has settled), the graph's way points.
 //   - The neighbour search of a build: our position tree filled with that map's way points one
 //     by one, each queried for those within the connect distance, against nanoflann's kd-tree
 //     built over the same points and queried the same way; then a whole build of the graph on
@@ -40,6 +42,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <random>
@@ -74,13 +77,14 @@ public:
 };
 
 struct SScene {
-    SScene()
+    explicit SScene(int side)
     {
         BuildMathTables();
         g_SecondRandom.Seed(12345);
         std::mt19937 random(7);
-        AddBenchWalls(map, random);
-        std::uniform_real_distribution<float> place(100.0f, 3900.0f);
+        AddBenchWalls(map, random, side);
+        const float                           far = static_cast<float>(side) - 10.0f;
+        std::uniform_real_distribution<float> place(100.0f, static_cast<float>(side) - 196.0f);
         mover = new CBenchMover;
         mover->ResetToDefaults();
         for (Poly2DPoint c : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
@@ -99,7 +103,7 @@ struct SScene {
         while (pairs.size() < 1000) {
             const SFloatPoint a{place(random), place(random)};
             const SFloatPoint b{a.x + offset(random), a.y + offset(random)};
-            if (b.x < 10.0f || b.y < 10.0f || b.x > 4086.0f || b.y > 4086.0f) continue;
+            if (b.x < 10.0f || b.y < 10.0f || b.x > far || b.y > far) continue;
             if (IsWayPointSpotBlocked(map, a.x, a.y, 8.0f) || IsWayPointSpotBlocked(map, b.x, b.y, 8.0f)) continue;
             if (!Find(a, b) || path.GetList()->GetCount() <= 2) continue;
             pairs.push_back({a, b});
@@ -121,10 +125,13 @@ struct SScene {
     std::vector<std::pair<SFloatPoint, SFloatPoint>> pairs;
 };
 
-SScene& Scene()
+// The scene on a map of the side, made on first use.
+SScene& Scene(int side = 4096)
 {
-    static SScene s_Scene;
-    return s_Scene;
+    static std::map<int, std::unique_ptr<SScene>> s_Scenes;
+    std::unique_ptr<SScene>& scene = s_Scenes[side];
+    if (!scene) scene = std::make_unique<SScene>(side);
+    return *scene;
 }
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
@@ -166,15 +173,15 @@ private:
 
 void BM_FindPathPairs(benchmark::State& state)
 {
-    SScene&       scene = Scene();
+    SScene&       scene = Scene(static_cast<int>(state.range(0)));
     CWayPointMap& graph = scene.Graph();
 
-    Graph reference(graph.GetWayPointCount());
+    Graph referenceGraph(graph.GetWayPointCount());
     for (std::uint32_t i = 0; i < graph.GetSegmentCount(); ++i) {
         const CPathLineSegment& s = *graph.GetSegment(i);
         if (s.GetState() == CPathLineSegment::kFree || s.GetState() == CPathLineSegment::kUntested)
             boost::add_edge(static_cast<std::size_t>(s.GetAIndex()), static_cast<std::size_t>(s.GetBIndex()),
-                            s.GetLength(), reference);
+                            s.GetLength(), referenceGraph);
     }
     CLineCollisionQuery query;
     // The way points nearest a request's two points, as our search finds its ends: the reference
@@ -185,44 +192,60 @@ void BM_FindPathPairs(benchmark::State& state)
                                   nullptr, false);
         return static_cast<std::size_t>(index);
     };
-    std::vector<std::size_t> predecessors(boost::num_vertices(reference));
-    std::vector<float>       distances(boost::num_vertices(reference));
+    std::vector<std::size_t> predecessors(boost::num_vertices(referenceGraph));
+    std::vector<float>       distances(boost::num_vertices(referenceGraph));
     auto                     pairs = scene.pairs;
     benchmark::DoNotOptimize(pairs.data());
 
-    std::size_t   found = 0, referenceFound = 0, allocations = 0;
     std::uint64_t expansions = 0;
-    const double  seconds = ReportSpeedRatio(
+    const auto    ours = [&] {
+        std::size_t found = 0;
+        for (const auto& [a, b] : pairs) {
+            found += scene.Find(a, b);
+            expansions += CPathSearch::Get().GetLastExpansions();
+        }
+        return found;
+    };
+    const auto reference = [&] {
+        std::size_t found = 0;
+        for (const auto& [a, b] : pairs) {
+            const std::size_t from = nearest(a), to = nearest(b);
+            try {
+                boost::astar_search(referenceGraph, from, CDistanceHeuristic(graph, to),
+                                    boost::visitor(CGoalVisitor(to))
+                                        .predecessor_map(predecessors.data())
+                                        .distance_map(distances.data()));
+            } catch (const SFound&) {
+                ++found;
+            }
+        }
+        return found;
+    };
+    // One pass of each side before timing: both must find a path for every request.
+    const std::size_t found = ours(), referenceFound = reference();
+    const double      expansionsPerRequest = static_cast<double>(expansions) / static_cast<double>(pairs.size());
+    if (found != pairs.size() || referenceFound != pairs.size()) {
+        state.SkipWithError("a request found no path");
+        return;
+    }
+    std::size_t  allocations = 0;
+    const double seconds = ReportSpeedRatio(
         state, "boost_over_ours",
         [&] {
             const std::size_t before = g_nAllocations;
-            for (const auto& [a, b] : pairs) {
-                found += scene.Find(a, b);
-                expansions += CPathSearch::Get().GetLastExpansions();
-            }
+            benchmark::DoNotOptimize(ours());
             allocations += g_nAllocations - before;
         },
-        [&] {
-            for (const auto& [a, b] : pairs) {
-                const std::size_t from = nearest(a), to = nearest(b);
-                try {
-                    boost::astar_search(reference, from, CDistanceHeuristic(graph, to),
-                                        boost::visitor(CGoalVisitor(to))
-                                            .predecessor_map(predecessors.data())
-                                            .distance_map(distances.data()));
-                } catch (const SFound&) {
-                    ++referenceFound;
-                }
-            }
-        });
+        [&] { benchmark::DoNotOptimize(reference()); });
     const double requests = static_cast<double>(state.iterations()) * static_cast<double>(pairs.size());
     state.counters["us_per_request"] = seconds * 1e6 / requests;
-    state.counters["expansions"] = static_cast<double>(expansions) / requests;
+    state.counters["expansions"] = expansionsPerRequest;
+    state.counters["ns_per_expansion"] = seconds * 1e9 / (requests * expansionsPerRequest);
     state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["found"] = static_cast<double>(found) / requests;
-    state.counters["reference_found"] = static_cast<double>(referenceFound) / requests;
+    state.counters["way_points"] = graph.GetWayPointCount();
 }
-BENCHMARK(BM_FindPathPairs)->Iterations(4)->Unit(benchmark::kMillisecond);
+// The argument is the map's side: way points grow with its area.
+BENCHMARK(BM_FindPathPairs)->Arg(1024)->Arg(2048)->Arg(4096)->ArgNames({"side"})->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

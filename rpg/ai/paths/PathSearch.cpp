@@ -66,20 +66,61 @@ void CPathSearch::GiveBack(std::int16_t node)
     m_nFree = node;
 }
 
+bool CPathSearch::OpensBefore(std::int16_t a, std::int16_t b) const
+{
+    const CPathSearchNode& x = m_Nodes[a];
+    const CPathSearchNode& y = m_Nodes[b];
+    return x.f < y.f || (x.f == y.f && x.opened < y.opened);
+}
+
+void CPathSearch::PlaceOpen(std::int16_t slot, std::int16_t node)
+{
+    m_Open[slot] = node;
+    m_Nodes[node].openSlot = slot;
+}
+
+void CPathSearch::SiftOpenUp(std::int16_t slot, std::int16_t node)
+{
+    while (slot > 0) {
+        const auto parent = static_cast<std::int16_t>((slot - 1) / 2);
+        if (!OpensBefore(node, m_Open[parent])) break;
+        PlaceOpen(slot, m_Open[parent]);
+        slot = parent;
+    }
+    PlaceOpen(slot, node);
+}
+
+void CPathSearch::SiftOpenDown(std::int16_t slot, std::int16_t node)
+{
+    for (;;) {
+        auto child = static_cast<std::int16_t>(2 * slot + 1);
+        if (child >= m_nOpenCount) break;
+        if (child + 1 < m_nOpenCount && OpensBefore(m_Open[child + 1], m_Open[child])) ++child;
+        if (!OpensBefore(m_Open[child], node)) break;
+        PlaceOpen(slot, m_Open[child]);
+        slot = child;
+    }
+    PlaceOpen(slot, node);
+}
+
 void CPathSearch::InsertOpen(std::int16_t node)
 {
-    // After the nodes of equal f: the first found of equals is expanded first.
-    std::int16_t* link = &m_nOpen;
-    while (*link >= 0 && m_Nodes[*link].f <= m_Nodes[node].f) link = &m_Nodes[*link].next;
-    m_Nodes[node].next = *link;
-    *link = node;
+    // Of equal f, the node opened first comes first.
+    m_Nodes[node].opened = ++m_nOpenings;
+    SiftOpenUp(m_nOpenCount++, node);
 }
 
 void CPathSearch::UnlinkOpen(std::int16_t node)
 {
-    std::int16_t* link = &m_nOpen;
-    while (*link >= 0 && *link != node) link = &m_Nodes[*link].next;
-    if (*link == node) *link = m_Nodes[node].next;
+    const std::int16_t slot = m_Nodes[node].openSlot;
+    if (slot < 0) return;
+    m_Nodes[node].openSlot = -1;
+    const std::int16_t last = m_Open[--m_nOpenCount];
+    if (slot == m_nOpenCount) return;
+    if (slot > 0 && OpensBefore(last, m_Open[(slot - 1) / 2]))
+        SiftOpenUp(slot, last);
+    else
+        SiftOpenDown(slot, last);
 }
 
 bool CPathSearch::IsPassable(CWayPointMap& graph, CLayerPart& mover, std::uint32_t index, const CPathWayPoint& from,
@@ -122,6 +163,12 @@ bool CPathSearch::Expand(CWayPointMap& graph, CLayerPart& mover, std::int16_t cu
         const bool known = m_Stamp[n] == m_nSearch;
         if (known && m_Closed[n]) continue;
         if (!IsPassable(graph, mover, segmentIndex, from, *to)) continue;
+        // Crossing costs at least the segment's length (the pass-through factor is 1 or more), so
+        // an open way point whose f is no more than the cheapest crossing gives is not improved
+        // through this segment: its straight-move test is spared.
+        const float length = segment->GetLength();
+        if (known && length >= 0.0f && m_Nodes[m_NodeOf[n]].f <= m_Nodes[current].g + length + Distance(*to, goal))
+            continue;
 
         query.ResetPassThroughCost();
         const float factor = TestStraightMove(from.GetPosition(), to->GetPosition(), mover, query, nullptr)
@@ -133,7 +180,7 @@ bool CPathSearch::Expand(CWayPointMap& graph, CLayerPart& mover, std::int16_t cu
             continue;
         }
         CPathSearchNode& node = m_Nodes[added];
-        node.g = m_Nodes[current].g + segment->GetLength() * factor;
+        node.g = m_Nodes[current].g + length * factor;
         node.h = Distance(*to, goal);
         node.f = node.g + node.h;
         node.wayPoint = to;
@@ -144,9 +191,7 @@ bool CPathSearch::Expand(CWayPointMap& graph, CLayerPart& mover, std::int16_t cu
             const std::int16_t existing = m_NodeOf[n];
             if (m_Nodes[existing].f > node.f) {
                 UnlinkOpen(existing);
-                const std::int16_t next = m_Nodes[existing].next;
                 m_Nodes[existing] = node;
-                m_Nodes[existing].next = next;
                 InsertOpen(existing);
             }
             GiveBack(added);
@@ -167,7 +212,9 @@ bool CPathSearch::Run(CWayPointMap& graph, CLayerPart& mover, std::uint32_t star
     // Every node back on the free list.
     for (std::int16_t i = 0; i < kPoolSize; ++i) m_Nodes[i].next = static_cast<std::int16_t>(i + 1 < kPoolSize ? i + 1 : -1);
     m_nFree = 0;
-    m_nOpen = m_nClosed = -1;
+    m_nClosed = -1;
+    m_nOpenCount = 0;
+    m_nOpenings = 0;
     m_nExpansions = 0;
     const std::size_t count = graph.GetWayPointCount();
     if (m_Stamp.size() < count) {
@@ -187,19 +234,22 @@ bool CPathSearch::Run(CWayPointMap& graph, CLayerPart& mover, std::uint32_t star
     m_Nodes[first].f = m_Nodes[first].h;
     m_Nodes[first].wayPoint = graph.GetWayPoint(start);
     m_Nodes[first].index = start;
-    m_nOpen = first;
-    m_Nodes[first].next = -1;
+    InsertOpen(first);
     m_Stamp[start] = m_nSearch;
     m_NodeOf[start] = first;
     m_Closed[start] = 0;
+
+    // The mover out of its own way for the whole search: the tests of its segments then find it
+    // flagged already and leave its flags alone.
+    const CTemporaryExclusion excluded(&mover);
 
     const float radius = query.GetSecondValue();
     const float squaredRadius = radius * radius;
     const float scale = query.GetThirdValue();
     const float k = scale != 0.0f ? 1.0f / scale : 1.0f;  // a scale of 0 counts as 1
     for (;;) {
-        const std::int16_t current = m_nOpen;
-        if (current < 0) return false;
+        if (m_nOpenCount == 0) return false;
+        const std::int16_t current = m_Open[0];
         const CPathWayPoint& at = *m_Nodes[current].wayPoint;
         const float          dx = static_cast<float>(goalPoint.GetX() - at.GetX());
         const float          dy = static_cast<float>(goalPoint.GetY() - at.GetY()) * k;

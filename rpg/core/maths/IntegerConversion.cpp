@@ -16,8 +16,6 @@ std::int32_t Saturate(double whole)
 
 }  // namespace
 
-std::int32_t TruncateToInt32(float value) { return Saturate(std::trunc(static_cast<double>(value))); }
-
 std::int32_t RoundHalfAwayToInt32(float value) { return Saturate(std::round(static_cast<double>(value))); }
 
 std::int32_t RoundDownToInt32(float value)

@@ -8,11 +8,20 @@
 #include <cstdint>
 #include <limits>
 
-std::int32_t TruncateToInt32(float value);       // toward zero
 std::int32_t RoundHalfAwayToInt32(float value);  // to the nearest, halves away from zero (lround)
 std::int32_t RoundDownToInt32(float value);      // the largest integer not above the value
 std::int32_t RoundUpToInt32(float value);        // the smallest integer not below the value
 std::int32_t SaturateToInt32(std::int64_t value);
+
+// Toward zero. Inline, as positions convert in every drawing loop: every float of magnitude
+// below 2^31 truncates by the cast itself.
+inline std::int32_t TruncateToInt32(float value)
+{
+    constexpr float kLimit = 2147483648.0f;  // 2^31
+    if (value > -kLimit && value < kLimit) return static_cast<std::int32_t>(value);
+    if (std::isnan(value)) return 0;
+    return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
 
 // To the nearest, halves to the even neighbour. Inline, as every damage step rounds: a value
 // below 2^23 in magnitude is rounded by adding 2^23 of its own sign and taking it away again (the

@@ -13,6 +13,7 @@
 #include "rpg/world/map/TerrainShading.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,16 +28,41 @@ std::uint32_t Grey(std::uint32_t level)
     return level << 16 | level << 8 | level;
 }
 
-void ShadeCell(CFrameInterface& frame, RECT& rect, const std::uint32_t levels[4])
+void ShadeCell(CFrameInterface& frame, const CTerrainShadingTarget& target, RECT& rect, const std::uint32_t levels[4])
 {
     const bool even = levels[0] == levels[1] && levels[0] == levels[2] && levels[0] == levels[3];
     if (!even) {
-        ShadeRectGradient(&frame, rect, levels);
+        target.ShadeRectGradient(rect, levels);
     } else if (levels[0] == 0) {
         const CColor black(0, 0, 0, 255);
         frame.FillRect(&rect, &black);
     } else if (levels[0] != kClear) {
-        ShadeRect(&frame, rect, levels[0]);
+        target.ShadeRect(rect, levels[0]);
+    }
+}
+
+// A terrain cell's extent along one axis of the automap.
+struct SCellSpan {
+    std::uint32_t index;     // the cell's column or row
+    LONG          from, to;  // automap coordinates, from < to
+};
+
+// The cells 0 to `last` along one axis that meet the map's automap area [areaFrom, areaTo), with
+// their automap spans (`toAutoMap(from, to)` maps a map span); the last cell's span reaches one
+// pixel further unless it ends on a multiple of `last`. A cell of an empty span shades nothing,
+// so it is left out: a cell smaller than an automap pixel is empty on one axis or both.
+template <class ToAutoMap>
+void CollectCellSpans(std::vector<SCellSpan>& spans, std::uint32_t last, LONG areaFrom, LONG areaTo, ToAutoMap toAutoMap)
+{
+    constexpr LONG kCell = CPlasmaTileMap::kTileSize;
+    spans.clear();
+    for (std::uint32_t i = 0; i <= last; ++i) {
+        const LONG start = static_cast<LONG>(i) * kCell;
+        if (start + kCell <= areaFrom || start >= areaTo) continue;
+        SCellSpan span{i, 0, 0};
+        toAutoMap(start, start + kCell, span.from, span.to);
+        if (i == last && !IsMultipleOf(span.to, static_cast<std::int32_t>(last))) ++span.to;
+        if (span.from < span.to) spans.push_back(span);
     }
 }
 
@@ -73,30 +99,36 @@ void DrawPlayerDots(CFrameInterface& frame, CLayer& map)
 void ShadeAutoMapFog(CFrameInterface& autoMap, CLayer& map, const CPlasmaTileMap& terrain, bool testPattern)
 {
     if (terrain.GetColumnCount() < 2 || terrain.GetRowCount() < 2) return;
-    const std::uint32_t lastColumn = terrain.GetColumnCount() - 2, lastRow = terrain.GetRowCount() - 2;
     RECT area;
     map.GetAutoMapClipRect(area);
-    constexpr LONG kCell = CPlasmaTileMap::kTileSize;
-    for (std::uint32_t row = 0; row <= lastRow; ++row) {
-        const LONG top = static_cast<LONG>(row) * kCell;
-        if (top + kCell <= area.top || top >= area.bottom) continue;
-        for (std::uint32_t column = 0; column <= lastColumn; ++column) {
-            const LONG left = static_cast<LONG>(column) * kCell;
-            if (left + kCell <= area.left || left >= area.right) continue;
-            RECT cell;
-            map.MapRectToAutoMap(cell, RECT{left, top, left + kCell, top + kCell});
-            if (column == lastColumn && !IsMultipleOf(cell.right, static_cast<std::int32_t>(lastColumn))) ++cell.right;
-            if (row == lastRow && !IsMultipleOf(cell.bottom, static_cast<std::int32_t>(lastRow))) ++cell.bottom;
+    // Kept between passes, so that a pass allocates nothing once the map's size has been met.
+    static std::vector<SCellSpan> s_Columns, s_Rows;
+    CollectCellSpans(s_Columns, terrain.GetColumnCount() - 2, area.left, area.right, [&](LONG from, LONG to, LONG& left, LONG& right) {
+        RECT mapped;
+        map.MapRectToAutoMap(mapped, RECT{from, 0, to, 0});
+        left = mapped.left;
+        right = mapped.right;
+    });
+    CollectCellSpans(s_Rows, terrain.GetRowCount() - 2, area.top, area.bottom, [&](LONG from, LONG to, LONG& top, LONG& bottom) {
+        RECT mapped;
+        map.MapRectToAutoMap(mapped, RECT{0, from, 0, to});
+        top = mapped.top;
+        bottom = mapped.bottom;
+    });
+    const CTerrainShadingTarget target(&autoMap);
+    for (const SCellSpan& row : s_Rows) {
+        for (const SCellSpan& column : s_Columns) {
+            RECT          cell{column.from, row.from, column.to, row.to};
             std::uint32_t levels[4];
             if (testPattern) {
-                const std::uint32_t n = (column + row) * 10;
+                const std::uint32_t n = (column.index + row.index) * 10;
                 levels[0] = Grey(n);
                 levels[1] = levels[2] = Grey(n + 10);
                 levels[3] = Grey(n + 20);
             } else {
-                terrain.GetCornerLights(column, row, true, levels);
+                terrain.GetCornerLights(column.index, row.index, true, levels);
             }
-            ShadeCell(autoMap, cell, levels);
+            ShadeCell(autoMap, target, cell, levels);
         }
     }
 }

@@ -42,36 +42,9 @@ std::uint8_t ModulateChannel8(std::uint32_t channel, std::uint32_t level)
     return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (channel * level + 64) >> 7));
 }
 
-// One shading pass over a clipped rectangle: `pixel(at, x, y)` for each pixel.
-struct SClipped {
-    std::uint8_t* pixels;
-    std::uint32_t pitchBytes, bytes;
-    LONG          left, top, right, bottom;  // clipped, drawing coordinates
-    LONG          originX, originY;          // drawing coordinate of pixel (0, 0)
-};
-
-bool Clip(CFrameInterface* frame, const RECT& rect, SClipped& out)
+void Modulate(std::uint32_t bytes, std::uint8_t* at, std::uint32_t rgb)
 {
-    const std::uint32_t bits = frame ? frame->GetBitsPerPixel() : 0;
-    if ((bits != 16 && bits != 24 && bits != 32) || !frame->GetPixels() || (frame->GetFormatFlags() & FrameRunLengthBits))
-        return false;
-    RECT bounds;
-    frame->GetRect(&bounds);
-    out = {frame->GetPixels(), frame->GetPitch() * (bits / 8), bits / 8,
-           std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
-           std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom), bounds.left, bounds.top};
-    return out.left < out.right && out.top < out.bottom;
-}
-
-std::uint8_t* PixelAt(const SClipped& area, LONG x, LONG y)
-{
-    return area.pixels + static_cast<std::size_t>(y - area.originY) * area.pitchBytes +
-           static_cast<std::size_t>(x - area.originX) * area.bytes;
-}
-
-void Modulate(const SClipped& area, std::uint8_t* at, std::uint32_t rgb)
-{
-    if (area.bytes == 2) {
+    if (bytes == 2) {
         StorePixel16(at, ModulatePixel565(LoadPixel16(at), rgb));
         return;
     }
@@ -81,9 +54,9 @@ void Modulate(const SClipped& area, std::uint8_t* at, std::uint32_t rgb)
 }
 
 // Moves the pixel towards its grey by weight/256 (255: all the way).
-void Grey(const SClipped& area, std::uint8_t* at, std::uint32_t weight)
+void Grey(std::uint32_t bytes, std::uint8_t* at, std::uint32_t weight)
 {
-    if (area.bytes == 2) {
+    if (bytes == 2) {
         const std::uint32_t pixel = LoadPixel16(at);
         StorePixel16(at, weight >= 256 ? GreyedPixel565(pixel) : BlendPixel565(pixel, GreyedPixel565(pixel), weight));
         return;
@@ -119,22 +92,62 @@ std::uint32_t ModulatePixel565(std::uint32_t pixel, std::uint32_t rgb)
 
 std::uint32_t GreyedPixel565(std::uint32_t pixel) { return GreyedTable()[pixel & 0xFFFF]; }
 
-void ShadeRect(CFrameInterface* frame, const RECT& rect, std::uint32_t rgb)
+// One shading pass over a clipped rectangle.
+struct CTerrainShadingTarget::SClipped {
+    LONG          left, top, right, bottom;  // clipped, drawing coordinates
+    std::uint8_t* first;                     // the pixel at (left, top)
+    std::uint32_t pitchBytes, bytes;
+
+    std::uint8_t* Row(LONG y) const { return first + static_cast<std::size_t>(y - top) * pitchBytes; }
+};
+
+CTerrainShadingTarget::CTerrainShadingTarget(CFrameInterface* frame)
+{
+    const std::uint32_t bits = frame ? frame->GetBitsPerPixel() : 0;
+    if ((bits != 16 && bits != 24 && bits != 32) || !frame->GetPixels() || (frame->GetFormatFlags() & FrameRunLengthBits))
+        return;
+    frame->GetRect(&m_Bounds);
+    m_pPixels = frame->GetPixels();
+    m_nBytes = bits / 8;
+    m_nPitchBytes = frame->GetPitch() * m_nBytes;
+}
+
+bool CTerrainShadingTarget::Clip(const RECT& rect, SClipped& out) const
+{
+    if (!m_pPixels) return false;
+    out.left = std::max(rect.left, m_Bounds.left);
+    out.top = std::max(rect.top, m_Bounds.top);
+    out.right = std::min(rect.right, m_Bounds.right);
+    out.bottom = std::min(rect.bottom, m_Bounds.bottom);
+    if (out.left >= out.right || out.top >= out.bottom) return false;
+    out.first = m_pPixels + static_cast<std::size_t>(out.top - m_Bounds.top) * m_nPitchBytes +
+                static_cast<std::size_t>(out.left - m_Bounds.left) * m_nBytes;
+    out.pitchBytes = m_nPitchBytes;
+    out.bytes = m_nBytes;
+    return true;
+}
+
+void CTerrainShadingTarget::ShadeRect(const RECT& rect, std::uint32_t rgb) const
 {
     SClipped area;
-    if (!Clip(frame, rect, area)) return;
+    if (!Clip(rect, area)) return;
     for (LONG y = area.top; y < area.bottom; ++y) {
-        std::uint8_t* at = PixelAt(area, area.left, y);
-        for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Modulate(area, at, rgb);
+        std::uint8_t* at = area.Row(y);
+        for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Modulate(area.bytes, at, rgb);
     }
 }
 
-void ShadeRectGradient(CFrameInterface* frame, const RECT& rect, const std::uint32_t corners[4])
+void CTerrainShadingTarget::ShadeRectGradient(const RECT& rect, const std::uint32_t corners[4]) const
 {
     SClipped area;
-    if (!Clip(frame, rect, area)) return;
+    if (!Clip(rect, area)) return;
     const std::int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     const Channels tl = Split(corners[0]), tr = Split(corners[1]), bl = Split(corners[2]), br = Split(corners[3]);
+    // A one-pixel rectangle takes its top-left colour, as the steps below give it.
+    if (width == 1 && height == 1) {
+        Modulate(area.bytes, area.first, Join(tl));
+        return;
+    }
     for (LONG y = area.top; y < area.bottom; ++y) {
         const std::int32_t down = y - rect.top;
         Channels left{}, right{}, step{};
@@ -143,33 +156,33 @@ void ShadeRectGradient(CFrameInterface* frame, const RECT& rect, const std::uint
             right[c] = tr[c] + (br[c] - tr[c]) / height * down;
             step[c] = (right[c] - left[c]) / width;
         }
-        std::uint8_t* at = PixelAt(area, area.left, y);
+        std::uint8_t* at = area.Row(y);
         if (Join(left) == Join(right)) {
             const std::uint32_t rgb = Join(left);
-            for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Modulate(area, at, rgb);
+            for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Modulate(area.bytes, at, rgb);
             continue;
         }
         Channels colour{};
         for (int c = 0; c < 3; ++c) colour[c] = left[c] + step[c] * (area.left - rect.left);
         for (LONG x = area.left; x < area.right; ++x, at += area.bytes) {
-            Modulate(area, at, Join(colour));
+            Modulate(area.bytes, at, Join(colour));
             for (int c = 0; c < 3; ++c) colour[c] += step[c];
         }
     }
 }
 
-void HazeRect(CFrameInterface* frame, const RECT& rect, const std::uint32_t visibility[4])
+void CTerrainShadingTarget::HazeRect(const RECT& rect, const std::uint32_t visibility[4]) const
 {
     SClipped area;
-    if (!Clip(frame, rect, area)) return;
+    if (!Clip(rect, area)) return;
     auto fixed = [&](int i) { return static_cast<std::int32_t>(std::min<std::uint32_t>(visibility[i], 255)) << 16; };
     const std::int32_t tl = fixed(0), tr = fixed(1), bl = fixed(2), br = fixed(3);
     for (LONG y = area.top; y < area.bottom; ++y) {
         const std::int32_t down = y - rect.top;
         const std::int32_t left = tl + (bl - tl) / 64 * down, right = tr + (br - tr) / 64 * down;
-        std::uint8_t* at = PixelAt(area, area.left, y);
+        std::uint8_t* at = area.Row(y);
         if ((left >> 16) < 48 && (right >> 16) < 48) {
-            for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Grey(area, at, 256);
+            for (LONG x = area.left; x < area.right; ++x, at += area.bytes) Grey(area.bytes, at, 256);
             continue;
         }
         if ((left >> 16) >= 64 && (right >> 16) >= 64) continue;
@@ -177,7 +190,19 @@ void HazeRect(CFrameInterface* frame, const RECT& rect, const std::uint32_t visi
         std::int32_t value = left + step * (area.left - rect.left);
         for (LONG x = area.left; x < area.right; ++x, at += area.bytes, value += step) {
             if (value >= (64 << 16)) continue;
-            Grey(area, at, value <= (48 << 16) ? 256u : static_cast<std::uint32_t>(1023 - 16 * (value >> 16)));
+            Grey(area.bytes, at, value <= (48 << 16) ? 256u : static_cast<std::uint32_t>(1023 - 16 * (value >> 16)));
         }
     }
+}
+
+void ShadeRect(CFrameInterface* frame, const RECT& rect, std::uint32_t rgb) { CTerrainShadingTarget(frame).ShadeRect(rect, rgb); }
+
+void ShadeRectGradient(CFrameInterface* frame, const RECT& rect, const std::uint32_t corners[4])
+{
+    CTerrainShadingTarget(frame).ShadeRectGradient(rect, corners);
+}
+
+void HazeRect(CFrameInterface* frame, const RECT& rect, const std::uint32_t visibility[4])
+{
+    CTerrainShadingTarget(frame).HazeRect(rect, visibility);
 }

@@ -10,6 +10,7 @@
 // root's last outside reference destroys every element under it and clears the current root.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -79,10 +80,16 @@ public:
 private:
     std::vector<uiRef<uiMaster>>                          m_masters;
     std::map<std::string, uiRef<uiWidget>, std::less<>>   m_byName;   // owns, in name order
-    // FindChild's index of m_byName: its keys view m_byName's own (a map's keys never move), and
-    // the standard view hash lets the table keep each entry's hash, so a look-up compares hashes
+    // FindChild's index of m_byName, looked up by views. It keeps copies of the names, made one
+    // after another as elements register, rather than views of m_byName's keys, which lie among
+    // the elements' own allocations: a look-up then reads memory as close together as a plain
+    // table of strings does. The table keeps each entry's hash, so a look-up compares hashes
     // before it reads any other name.
-    std::unordered_map<std::string_view, uiWidget*>       m_byNameIndex;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, uiWidget*, NameHash, std::equal_to<>> m_byNameIndex;
     std::vector<uiRef<uiWidget>>                          m_byId;   // indexed by name id
     std::map<std::string, std::uint32_t, std::less<>>     m_ids;
     uiRef<uiMaster>                                       m_globalMaster;

@@ -1,9 +1,10 @@
 // freetype_time_over_ours: the hover-text box of a hidden HUD wraps its text at 385 pixels
 // (CFont::WrapText, as the button bar's overlay does on every draw) against the same greedy wrap
-// over widths that FreeType gives for each character as it goes (character index and unhinted
-// advance of DejaVu Sans at the same size), both producing the text with its line feeds. Both
-// sides take the text through a value hidden from the compiler; the pair timer alternates their
-// order. lines_ours and lines_freetype are the two wraps' line counts, for a look at likeness.
+// over a table of advances kept from FreeType (the unhinted advance of DejaVu Sans at the same
+// size for each of the 256 characters, asked for once before timing, as our font keeps its
+// widths once loaded), both producing the text with its line feeds. Both sides take the text
+// through a value hidden from the compiler; the pair timer alternates their order. lines_ours and
+// lines_freetype are the two wraps' line counts, for a look at likeness.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
@@ -29,35 +30,34 @@ constexpr const char*   kHoverText =
     "left click on a spell you have previously placed in the quick slots to the left.  To cast the currently "
     "equipped spell, move the attack cursor over a target and click the right mouse button.";
 
-// DejaVu Sans at the point size, as the game's font loads it (72 dots per inch).
-struct FreeTypeFace {
-    FreeTypeFace()
+// The advances of DejaVu Sans at the point size, as the game's font loads it (72 dots per inch),
+// asked of FreeType once for every character and kept.
+struct FreeTypeAdvances {
+    FreeTypeAdvances()
     {
+        FT_Library library = nullptr;
+        FT_Face    face = nullptr;
         FT_Init_FreeType(&library);
         FT_New_Face(library, BenchSystemFont, 0, &face);
         const auto size = static_cast<FT_F26Dot6>(kPointSize * 64);
         FT_Set_Char_Size(face, size, size, 72, 72);
-    }
-    ~FreeTypeFace()
-    {
+        for (unsigned c = 0; c < 256; ++c) {
+            FT_Fixed advance = 0;
+            FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING, &advance);
+            advances[c] = static_cast<std::int32_t>((advance + 0x8000) >> 16);
+        }
         FT_Done_Face(face);
         FT_Done_FreeType(library);
     }
-    std::int32_t Advance(unsigned char c) const
-    {
-        FT_Fixed advance = 0;
-        FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_HINTING, &advance);
-        return static_cast<std::int32_t>((advance + 0x8000) >> 16);
-    }
+    std::int32_t Advance(unsigned char c) const { return advances[c]; }
 
-    FT_Library library = nullptr;
-    FT_Face    face = nullptr;
+    std::int32_t advances[256] = {};
 };
 
 // Greedy wrap: words and the blanks after them go on a line while its width stays within the
 // wrap width; a word wider than a line is broken by characters. Trailing blanks are dropped at
 // a break, as WrapText drops them.
-[[gnu::noinline]] std::string WrapWithFreeType(const FreeTypeFace& face, const char* text, std::int32_t width)
+BENCH_OUT_OF_LINE std::string WrapWithFreeType(const FreeTypeAdvances& face, const char* text, std::int32_t width)
 {
     std::string wrapped;
     const std::string source(text);
@@ -97,7 +97,7 @@ void HoverTextWrapAgainstFreeTypeAdvances(benchmark::State& state)
     CFont font;
     font.SetPointSize(kPointSize);
     const CStr         text(kHoverText);
-    const FreeTypeFace face;
+    const FreeTypeAdvances face;
     const char*        raw = kHoverText;
     CFont*             ours = &font;
     ReportSpeedRatio(

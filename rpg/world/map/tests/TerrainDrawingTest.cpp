@@ -170,6 +170,14 @@ TEST(TerrainShading, ModulationSaturatesAndHazeGreys)
     for (std::uint32_t y = 0; y < 64; y += 7)
         for (std::uint32_t x = 32; x < 64; x += 5) ASSERT_EQ(pixel(halfFrame, x - 32, y), pixel(frame, x, y)) << x << "," << y;
 
+    // A one-pixel gradient takes its top-left colour, as a larger gradient's top-left pixel does.
+    EXPECT_EQ(pixel(frame, 0, 0), ModulatePixel565(pixel(original, 0, 0), corners[0]));
+    frame.CopyFrom(&original);
+    const std::uint32_t turned[4] = {corners[1], corners[3], corners[0], corners[2]};
+    ShadeRectGradient(&frame, RECT{10, 20, 11, 21}, turned);
+    EXPECT_EQ(pixel(frame, 10, 20), ModulatePixel565(pixel(original, 10, 20), turned[0]));
+    EXPECT_EQ(pixel(frame, 11, 20), pixel(original, 11, 20));
+
     // Shading 24-bit images uses the same arithmetic per byte; other depths are left alone.
     CFrame deep;
     deep.Create(4, 4, 24);

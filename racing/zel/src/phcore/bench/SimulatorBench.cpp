@@ -273,24 +273,37 @@ void BM_LevelProbeDown(benchmark::State& state)
         probes.push_back(probe);
         tops.emplace_back(p.x, 10.0f, p.z);
     }
-    int oursHits = 0, referenceHits = 0;
+    const auto oursHits = [&] {
+        int hits = 0;
+        for (const phProbe& probe : probes) {
+            phIntersection hit;
+            hits += ours.Level().TestProbe(probe, hit, nullptr, 0x1F) ? 1 : 0;
+        }
+        return hits;
+    };
+    const auto referenceHits = [&] {
+        int hits = 0;
+        for (const glm::vec3& top : tops)
+            hits += reference.ProbeDown(top, 20.0f) >= 0 ? 1 : 0;
+        return hits;
+    };
+    // One pass of each side, before timing: the two must hit as often.
+    const int hits = oursHits();
+    if (referenceHits() != hits) {
+        state.SkipWithError("level probes and the plain probes hit differently");
+        return;
+    }
     ComparePair(
         state, static_cast<int>(probes.size()),
         [&] {
             benchmark::DoNotOptimize(probes.data());
-            for (const phProbe& probe : probes) {
-                phIntersection hit;
-                oursHits += ours.Level().TestProbe(probe, hit, nullptr, 0x1F) ? 1 : 0;
-            }
-            benchmark::ClobberMemory();
+            benchmark::DoNotOptimize(oursHits());
         },
         [&] {
             benchmark::DoNotOptimize(tops.data());
-            for (const glm::vec3& top : tops)
-                referenceHits += reference.ProbeDown(top, 20.0f) >= 0 ? 1 : 0;
-            benchmark::ClobberMemory();
+            benchmark::DoNotOptimize(referenceHits());
         });
-    state.counters["same_hits"] = oursHits == referenceHits ? 1 : 0;
+    state.counters["hits"] = hits;
 }
 
 }   // namespace

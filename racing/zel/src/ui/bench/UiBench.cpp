@@ -1,8 +1,8 @@
 // Posting an event to 1,000 handlers against a plain vector of std::function observers bound to
 // their objects (the dispatch a signal library does; Boost.Signals2 is not among the tree's packages), finding
-// elements by name in a 5,000-element root against std::unordered_map (both pairs timed side by
-// side, with the control), and drawing a 200-element screen into the text recorder, reported
-// against a 1/60 s frame.
+// elements by name in a 5,000-element root against a std::unordered_map looked up by views (both
+// pairs timed side by side, with the control), and drawing a 200-element screen into the text
+// recorder, reported against a 1/60 s frame.
 
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -87,8 +88,16 @@ std::vector<std::string> Names()
     return names;
 }
 
-// Each side looks all 5,000 names up once an iteration: ours_ns and ref_ns per look-up,
-// ours_over_ref and the control.
+// The reference's names: hashed as views, so that a look-up by a view allocates nothing.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Each side looks all 5,000 names up once an iteration, from the same C strings, the reference in
+// a std::unordered_map of strings looked up by views (no string made per look-up): ours_ns and
+// ref_ns per look-up, ours_over_ref and the control. Before timing, one pass of each must find
+// every name.
 void BM_RootFindChild5000(benchmark::State& state)
 {
     coreSetOutputMask(0);
@@ -97,9 +106,18 @@ void BM_RootFindChild5000(benchmark::State& state)
     std::vector<uiRef<Counter>> elements;
     for (const std::string& name : names)
         elements.emplace_back(new Counter(name.c_str()));
-    std::unordered_map<std::string, void*> map;
+    std::unordered_map<std::string, void*, NameHash, std::equal_to<>> map;
     for (const std::string& name : names)
         map.emplace(name, nullptr);
+    std::size_t ours = 0, reference = 0;
+    for (const std::string& name : names) {
+        ours += root->FindChild(name.c_str()) ? 1 : 0;
+        reference += map.find(std::string_view(name.c_str())) != map.end() ? 1 : 0;
+    }
+    if (ours != names.size() || reference != names.size()) {
+        state.SkipWithError("a name was not found");
+        return;
+    }
     ComparePair(
         state, static_cast<double>(names.size()),
         [&] {
@@ -108,7 +126,7 @@ void BM_RootFindChild5000(benchmark::State& state)
         },
         [&] {
             for (const std::string& name : names)
-                benchmark::DoNotOptimize(map.find(name.c_str()));
+                benchmark::DoNotOptimize(map.find(std::string_view(name.c_str())));
         });
 }
 BENCHMARK(BM_RootFindChild5000);
