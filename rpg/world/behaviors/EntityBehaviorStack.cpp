@@ -92,7 +92,7 @@ void CEntityBehaviorStack::ReleaseTop(CEntityAnimated& entity)
     CEntityBehavior* top = GetTop();
     Take(top);
     m_bInProcess = 0;
-    top->Release(&entity);
+    if (top) top->Release(&entity);  // a save whose read failed leaves slots that hold nothing
 }
 
 void CEntityBehaviorStack::PopTop(CEntityAnimated& entity)
