@@ -3,7 +3,7 @@
 // hostile hosts, whose answers and numbers cannot empty the listing or the game table.
 #include "LobbyTestBed.h"
 
-#include "platform/lobbykit/LobbyDefaultKeys.h"
+#include "platform/lobbykit/server/tests/SignedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -304,36 +304,17 @@ TEST_F(LobbyListing, QueriesAndCookiesAreTakenOnlyFromTheServer)
     EXPECT_EQ(host.natCookie, 0x1234567);
 }
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using signedrequests::Pairs;
 
 // A host that speaks the wire itself, straight into the server: its heartbeat from
 // 127.0.0.<host>:<port>, then its answer to the first query with `pairs`.
 void ReportRaw(LobbyMasterServer& server, int host, std::uint16_t port, const Pairs& pairs)
 {
-    using namespace lobbywire;
-    std::vector<std::uint8_t> buffer(kMaxDatagram);
-    Writer                    heartbeat(buffer.data(), buffer.size());
-    heartbeat.Bytes(kRequestMagic, 2);
-    heartbeat.U8(kHeartbeat);
-    heartbeat.Text("vlcar2pc");
-    heartbeat.U32(0);
-    heartbeat.U16(0);
-    heartbeat.U8(0);
-    heartbeat.Mac(kLobbyDefaultKeyRacing);
-    server.HandleDatagram(buffer.data(), int(heartbeat.Size()), Loopback(host, port));
-    Writer answer(buffer.data(), buffer.size());
-    answer.Bytes(kRequestMagic, 2);
-    answer.U8(kAnswer);
-    answer.Text("vlcar2pc");
-    answer.U32(1);
-    answer.U8(std::uint8_t(pairs.size()));
-    for (const auto& [key, value] : pairs) {
-        answer.Text(key);
-        answer.Text(value);
-    }
-    answer.Mac(kLobbyDefaultKeyRacing);
-    ASSERT_TRUE(answer.Ok());
-    server.HandleDatagram(buffer.data(), int(answer.Size()), Loopback(host, port));
+    const std::vector<std::uint8_t> heartbeat = signedrequests::Heartbeat();
+    const std::vector<std::uint8_t> answer = signedrequests::Answer(1, pairs);
+    ASSERT_FALSE(answer.empty());
+    server.HandleDatagram(heartbeat.data(), int(heartbeat.size()), Loopback(host, port));
+    server.HandleDatagram(answer.data(), int(answer.size()), Loopback(host, port));
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part)

@@ -1,6 +1,7 @@
 // One Poll of our lobby server under a flood: it reads a bounded number of datagrams and returns,
 // so that the program around it keeps its clock, its --max-seconds and its signals.
 #include "LobbyTestBed.h"
+#include "platform/lobbykit/server/tests/SignedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,10 @@ namespace {
 // the signature before it refuses it, so each costs it more than it costs the sender.
 std::vector<std::uint8_t> CostlyRequest()
 {
-    using namespace lobbywire;
-    std::vector<std::uint8_t> request(20000);
-    Writer                    writer(request.data(), request.size());
-    writer.Bytes(kRequestMagic, 2);
-    writer.U8(kList);
-    writer.U32(1);
-    writer.Text("vlcar2pc");
-    writer.U8(kMaxKeys);
-    for (int i = 0; i < kMaxKeys; ++i)
-        writer.Text(std::string(255, char('a' + i % 26)));
-    writer.Text("");
-    writer.Bytes(std::string(kMacBytes, '?').data(), kMacBytes);
-    request.resize(writer.Size());
-    return request;
+    std::vector<std::string> keys;
+    for (int i = 0; i < lobbywire::kMaxKeys; ++i)
+        keys.push_back(std::string(255, char('a' + i % 26)));
+    return signedrequests::List(keys, "", "wrong!");
 }
 
 TEST(LobbyPoll, AFloodDoesNotHoldOnePoll)
