@@ -12,6 +12,16 @@ namespace {
 
 using RaceEditorSave = RaceEditorTest;
 
+// The race configuration of the editor's test race in the first city.
+void ChooseTheEditorsRace()
+{
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mCity = kCityLosAngeles;
+    config.mRaceType = kRaceCpOrdered;
+    config.SetRaceName("");
+    config.mCustomRace = 1;
+}
+
 TEST_F(RaceEditorSave, ARaceWithoutOpponentsHasNoDirectionAndNoOpponentBlock)
 {
     vlRaceEditor& e = Build(3, 2);
@@ -47,11 +57,7 @@ TEST_F(RaceEditorSave, TheTestRaceReadsTheSavedRaceFile)
     e.SetOpponents(2, 1, 2);
     e.RaceSettings().laps = 2;
     e.SaveRace();
-    vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    config.mCity = kCityLosAngeles;
-    config.mRaceType = kRaceCpOrdered;
-    config.SetRaceName("");
-    config.mCustomRace = 1;
+    ChooseTheEditorsRace();
     vlRaceManager* manager = vlRaceManager::Create();
     ASSERT_TRUE(manager->Load()) << console;
     EXPECT_EQ(manager->GetRace()->GetCheckpointCount(), 4);
@@ -63,11 +69,7 @@ TEST_F(RaceEditorSave, TheTestRaceTakesTheRaceFileOnlyWithTheInformationWrittenW
     vlRaceEditor& e = Build(3, 2);
     Place({0, 1, 4, 3});
     e.SaveRace();
-    vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    config.mCity = kCityLosAngeles;
-    config.mRaceType = kRaceCpOrdered;
-    config.SetRaceName("");
-    config.mCustomRace = 1;
+    ChooseTheEditorsRace();
     const auto loads = [] {
         vlRaceManager* manager = vlRaceManager::Create();
         const bool     loaded = manager->Load();
