@@ -116,6 +116,15 @@ void CEntityBehaviorStack::ClearAndSetPriority(CEntityAnimated& entity, std::int
     m_nPriority = static_cast<std::uint32_t>(priority);
 }
 
+bool CEntityBehaviorStack::ReadCustomBinary(CFileStream&)
+{
+    if (!IsEmpty() && !GetTop()) m_bInProcess = 0;  // the next one down has not begun
+    for (std::uint32_t i = m_nBehaviors; i-- > 0;)
+        if (!m_ppBehaviors[i]) BehaviorList()->RemoveAt(this, i);
+    if (IsEmpty()) m_nPriority = BlockingPriority::kIdle;
+    return true;
+}
+
 bool CEntityBehaviorStack::Contains(const CEntityBehavior* behavior) const
 {
     for (std::uint32_t i = 0; i < m_nBehaviors; ++i)
