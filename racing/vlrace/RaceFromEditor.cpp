@@ -1,10 +1,10 @@
-// The race editor's test race: the race file the editor keeps in the user-data folder, read as
-// any race file is.
+// The race editor's test race: the race file the editor keeps in the user-data folder, taken only
+// from a whole pair with its information (RacePair.h), and read as any race file is.
 
 #include "racing/vlrace/RaceBase.h"
 
-#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/vlgame/editor/RacePair.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
@@ -21,8 +21,7 @@ constexpr std::size_t kMaxRaceFile = 1 << 20;
 bool vlRaceBase::LoadFromEditor()
 {
     std::vector<std::uint8_t> bytes;
-    if (!vlReadUserFile(vlRaceEditor::kRaceFile, bytes, kMaxRaceFile + 1) || bytes.empty() ||
-        bytes.size() > kMaxRaceFile) {
+    if (!vlReadRacePair(bytes, kMaxRaceFile) || bytes.empty()) {
         coreWarningf("vlRaceBase::LoadFromEditor - the race editor's race file cannot be read");
         return false;
     }

@@ -32,7 +32,7 @@ bool SameKey(const std::string& a, const std::string& b)
 }  // namespace
 
 LobbyMasterServer::LobbyMasterServer(const LobbyServerOptions& options)
-    : m_Options(options), m_Socket(winsock::INVALID_SOCKET), m_Buffer(kMaxDatagram)
+    : m_Options(options), m_Socket(winsock::INVALID_SOCKET), m_Buffer(kMaxDatagram), m_Entry(kMaxDatagram)
 {
     WSADATA data;
     WSAStartup(0x0202, &data);
@@ -72,7 +72,7 @@ void LobbyMasterServer::Poll(int waitMs)
     winsock::FdSet(m_Socket, &readable);
     winsock::timeval wait = {waitMs / 1000, (waitMs % 1000) * 1000};
     if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
-        for (;;) {
+        for (int i = 0; i < kMaxReceivesPerPoll; ++i) {
             sockaddr_in from = {};
             int         fromLength = sizeof from;
             const int   received = recvfrom(m_Socket, reinterpret_cast<char*>(m_Buffer.data()), int(m_Buffer.size()),
@@ -146,6 +146,11 @@ LobbyMasterServer::Game* LobbyMasterServer::FindGame(const std::string& title, s
     return nullptr;
 }
 
+int LobbyMasterServer::GamesAt(std::uint32_t address) const
+{
+    return int(std::count_if(m_Games.begin(), m_Games.end(), [&](const Game& game) { return game.address == address; }));
+}
+
 void LobbyMasterServer::HandleRequest(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from)
 {
     switch (size > 2 ? bytes[2] : 0) {
@@ -211,8 +216,11 @@ void LobbyMasterServer::HandleList(const std::uint8_t* bytes, std::size_t size, 
     const std::uint32_t wanted = update ? reader.U32() : 0;
     const int           keyCount = reader.U8();
     std::vector<std::string> keys;
-    for (int i = 0; i < keyCount && i < kMaxKeys && reader.Ok(); ++i)
-        keys.push_back(reader.Text());
+    for (int i = 0; i < keyCount && i < kMaxKeys && reader.Ok(); ++i) {
+        std::string key = reader.Text();
+        if (std::none_of(keys.begin(), keys.end(), [&](const std::string& held) { return SameKey(held, key); }))
+            keys.push_back(std::move(key));
+    }
     const std::string filterText = update ? std::string() : reader.Text();
     if (!reader.Ok())
         return;
@@ -242,30 +250,36 @@ void LobbyMasterServer::HandleList(const std::uint8_t* bytes, std::size_t size, 
             break;
         if (game.title != title || !game.answered || (update ? game.id != wanted : !filter->Matches(game.values)))
             continue;
-        std::vector<const LobbyKeyValue*> pairs;
-        for (const LobbyKeyValue& pair : game.values)
-            for (const std::string& key : keys)
-                if (SameKey(pair.key, key))
-                    pairs.push_back(&pair);
-        writer.U32(game.id);
-        writer.U32(m_Options.sameNat ? kSharedNatAddress : game.address);
-        writer.U16(game.port);
-        writer.U32(game.privateAddress ? game.privateAddress : game.address);
-        writer.U16(game.privatePort ? game.privatePort : game.port);
-        writer.U8(std::uint8_t((m_Options.noUnsolicited || m_Options.sameNat ? kHasPrivate : 0) |
-                               (m_Options.noUnsolicited ? 0 : kAcceptsUnsolicited)));
-        writer.U16(std::uint16_t(std::min(game.pingMs, 9999)));
-        writer.U8(std::uint8_t(pairs.size()));
-        for (const LobbyKeyValue* pair : pairs) {
-            writer.Text(pair->key);
-            writer.Text(pair->value);
-        }
+        Writer entry(m_Entry.data(), m_Entry.size());
+        WriteListedGame(entry, game, keys);
+        if (!entry.Ok() || entry.Size() > m_Buffer.size() - writer.Size())
+            continue;
+        writer.Bytes(m_Entry.data(), entry.Size());
         ++count;
     }
-    if (!writer.Ok())
-        return;
     m_Buffer[countAt] = std::uint8_t(count);
     Send(m_Buffer.data(), writer.Size(), from);
+}
+
+void LobbyMasterServer::WriteListedGame(Writer& writer, const Game& game, const std::vector<std::string>& keys) const
+{
+    std::vector<const LobbyKeyValue*> pairs;
+    for (const LobbyKeyValue& pair : game.values)
+        if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return SameKey(pair.key, key); }))
+            pairs.push_back(&pair);
+    writer.U32(game.id);
+    writer.U32(m_Options.sameNat ? kSharedNatAddress : game.address);
+    writer.U16(game.port);
+    writer.U32(game.privateAddress ? game.privateAddress : game.address);
+    writer.U16(game.privatePort ? game.privatePort : game.port);
+    writer.U8(std::uint8_t((m_Options.noUnsolicited || m_Options.sameNat ? kHasPrivate : 0) |
+                           (m_Options.noUnsolicited ? 0 : kAcceptsUnsolicited)));
+    writer.U16(std::uint16_t(std::min(game.pingMs, 9999)));
+    writer.U8(std::uint8_t(pairs.size()));   // distinct keys asked for: at most kMaxKeys
+    for (const LobbyKeyValue* pair : pairs) {
+        writer.Text(pair->key);
+        writer.Text(pair->value);
+    }
 }
 
 void LobbyMasterServer::HandleSendCookie(const std::uint8_t* bytes, std::size_t size, const sockaddr_in& from)
@@ -320,7 +334,8 @@ void LobbyMasterServer::HandleHeartbeat(const std::uint8_t* bytes, std::size_t s
         return;
     }
     if (!game) {
-        if (int(m_Games.size()) >= kMaxGames)
+        // One address (a host with many source ports) cannot fill the table for the others.
+        if (int(m_Games.size()) >= kMaxGames || GamesAt(AddressOf(from)) >= kMaxGamesPerAddress)
             return;
         m_Games.push_back({});
         game = &m_Games.back();
@@ -349,11 +364,18 @@ void LobbyMasterServer::HandleAnswer(const std::uint8_t* bytes, std::size_t size
     const std::string   title = reader.Text();
     const std::uint32_t queryId = reader.U32();
     const int           pairCount = reader.U8();
+    // The first pair of a key counts; pairs past kMaxAnswerBytes are not kept.
     std::vector<LobbyKeyValue> values;
+    std::size_t                kept = 0;
     for (int i = 0; i < pairCount && reader.Ok(); ++i) {
         LobbyKeyValue pair;
         pair.key = reader.Text();
         pair.value = reader.Text();
+        const std::size_t bytes = pair.key.size() + pair.value.size();
+        if (kept + bytes > kMaxAnswerBytes ||
+            std::any_of(values.begin(), values.end(), [&](const LobbyKeyValue& held) { return SameKey(held.key, pair.key); }))
+            continue;
+        kept += bytes;
         values.push_back(std::move(pair));
     }
     const std::string* secret = KeyOf(title);

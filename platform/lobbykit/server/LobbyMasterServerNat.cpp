@@ -1,7 +1,8 @@
 // Our lobby server's NAT negotiation: both sides of a cookie register from their game sockets,
 // and each is told the address the server saw the other at (public address = seen address).
-// A forced result answers every side at once; a side whose partner never registers hears
-// "partner did not register" after the partner wait.
+// A side belongs to the socket that registered it first. A forced result answers every side at
+// once; a side whose partner never registers hears "partner did not register" after the partner
+// wait.
 #include "platform/lobbykit/server/LobbyMasterServer.h"
 
 #include "platform/lobbykit/LobbyKit.h"
@@ -46,6 +47,10 @@ void LobbyMasterServer::HandleNat(const std::uint8_t* bytes, std::size_t size, c
         found->second.started = std::chrono::steady_clock::now();
     }
     Negotiation& negotiation = found->second;
+    const sockaddr_in& registrant = negotiation.side[side];
+    if (negotiation.present[side] &&
+        (registrant.sin_addr.s_addr != from.sin_addr.s_addr || registrant.sin_port != from.sin_port))
+        return;   // the side is taken: a stranger who learnt the cookie cannot take it over
     negotiation.side[side] = from;
     negotiation.present[side] = true;
     if (negotiation.present[0] && negotiation.present[1]) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <random>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,12 +30,58 @@ bool IsTemporaryOf(std::string_view entry, std::string_view name)
     return true;
 }
 
+// Takes a new temporary for its writer: the writer's lock on it tells a live write from an
+// abandoned one. False when a clearing of abandoned temporaries removed it before the lock.
+bool HoldAsWriter(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return true;   // a file system without locks: written unlocked, and never cleared
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_nlink > 0;
+}
+
+// Removes the entry when it is a plain file that no writer holds (its writer was killed).
+void RemoveIfAbandoned(int folderFd, const char* entry)
+{
+    const int fd = ::openat(folderFd, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(folderFd, entry, 0);
+    ::close(fd);
+}
+
+// RemoveAbandonedReplacements for a path relative to the folder `at` (or AT_FDCWD).
+void RemoveAbandonedReplacementsAt(int at, const std::string& path)
+{
+    const int         why = errno;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int         folderFd = name.empty() ? -1 : ::openat(at, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR*              entries = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (!entries) {
+        if (folderFd >= 0)
+            ::close(folderFd);
+        errno = why;
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries))
+        if (IsTemporaryOf(entry->d_name, name))
+            RemoveIfAbandoned(folderFd, entry->d_name);
+    ::closedir(entries);  // closes folderFd
+    errno = why;
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& path, unsigned mode) : ReplacingFile(AT_FDCWD, path, mode) {}
 
 ReplacingFile::ReplacingFile(int folderFd, const std::string& name, unsigned mode) : m_nFolder(folderFd), m_Path(name)
 {
+    RemoveAbandonedReplacementsAt(m_nFolder, name);
     // A name no one can guess ahead of us: a leftover or a planted entry is passed over, never used.
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
@@ -44,6 +91,10 @@ ReplacingFile::ReplacingFile(int folderFd, const std::string& name, unsigned mod
         m_fd = ::openat(m_nFolder, m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST)
             break;
+        if (m_fd >= 0 && !HoldAsWriter(m_fd)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
     if (m_fd < 0)
         m_Temporary.clear();
@@ -107,30 +158,7 @@ bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t
     return file.Write(bytes, size) && file.Commit(flushToDisk);
 }
 
-void RemoveAbandonedReplacements(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0 || name.empty()) {
-        if (folderFd >= 0)
-            ::close(folderFd);
-        return;
-    }
-    DIR* entries = ::fdopendir(folderFd);
-    if (!entries) {
-        ::close(folderFd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        struct stat info {};
-        if (IsTemporaryOf(entry->d_name, name) && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode))
-            ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(entries);  // closes folderFd
-}
+void RemoveAbandonedReplacements(const std::string& path) { RemoveAbandonedReplacementsAt(AT_FDCWD, path); }
 
 int OpenForWritingNoFollow(const std::string& path, int flags, unsigned mode)
 {

@@ -6,7 +6,10 @@
 // the target's folder, created exclusively and never through a link (O_CREAT | O_EXCL |
 // O_NOFOLLOW); `Commit` flushes it to the disk and renames it over the target, which replaces
 // a link at the target's name instead of following it. A failed write, a failed commit, or
-// destruction without a commit removes the temporary and leaves the old file whole. Paths are
+// destruction without a commit removes the temporary and leaves the old file whole. The writer
+// holds a lock on its temporary until the commit, and each new write of a target first removes
+// the temporaries of that target that no writer holds (what a killed process left), so none
+// stays for good. Paths are
 // Linux paths (Windows paths go through WindowsPath.h first). Failures leave errno set.
 //
 // Also here, for files written in place: `OpenForWritingNoFollow`, the one open for writing that
@@ -49,9 +52,8 @@ bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t
 
 // Removes the temporaries that replacing writes of `path` left when they were cut off before
 // their commit (a process killed mid-write): the plain files "<name>.<8 hex digits>.tmp"
-// beside it; anything else is left alone. For a program's start, before it writes the file
-// again: a replacing write of the same file under way in another process would lose its
-// temporary and fail.
+// beside it that no writer holds; anything else is left alone, and so is a write under way. Each
+// replacing write does this for its target; a program may also do it at its start.
 void RemoveAbandonedReplacements(const std::string& path);
 
 // Opens `path` with the open flags `flags` (for writing) without following a link at the name

@@ -18,6 +18,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/fuzz/PlainSchedule.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/Parser.h"
@@ -31,20 +32,6 @@
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/win32/system/Process.h"
-
-// Each car run touches some fifteen thousand coverage features; libFuzzer's entropic schedule
-// updates its frequency table for every one of them on every run, which costs as much as the run
-// itself. These targets take the plain schedule, at twice the inputs a minute.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static std::vector<char*> arguments(*argv, *argv + *argc);
-    static char               plain[] = "-entropic=0";
-    arguments.insert(arguments.begin() + 1, plain);
-    arguments.push_back(nullptr);
-    *argv = arguments.data();
-    *argc += 1;
-    return 0;
-}
 
 inline bool FuzzFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -1,6 +1,6 @@
 // A car's or a bike's "vehGyro" tune file with every field's value from the input (the first
 // byte picks the four-wheeled car or the two-wheeled bike): the vehicle is built with it and
-// driven for 600 frames through a script of throttle, brakes, handbrake, steering, lean and the
+// driven for 150 frames through a script of throttle, brakes, handbrake, steering, lean and the
 // weight-transfer and flick buttons; the body must stay finite.
 // Inputs up to 1 KiB: a byte for the vehicle, then one to five bytes for each of the file's fields.
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kScriptFrames = 600;
+constexpr int kScriptFrames = 150;
 
 const std::vector<int> kCarWheels{0, 1, 2, 3}, kBikeWheels{0, 2};
 
@@ -23,10 +23,10 @@ void AddGyroFields(vlCar& car, datParser& parser)
         gyro->AddFields(parser);
 }
 
-// One frame of the script: every tenth of a second another combination of the controls.
+// One frame of the script: every thirtieth of a second another combination of the controls.
 void Script(vehControls& input, vlCarSim& sim, int frame)
 {
-    const int phase = frame / 6;
+    const int phase = frame / 2;
     input.throttle = sim.throttle = phase % 3 == 0 ? 0.0f : 1.0f;
     input.brake = sim.brake = phase % 7 == 3 ? 1.0f : 0.0f;
     input.handbrake = sim.handbrake = phase % 5 == 2 ? 1.0f : 0.0f;

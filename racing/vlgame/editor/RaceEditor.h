@@ -108,9 +108,10 @@ public:
     static constexpr int   kVirtualWidth = 640, kVirtualHeight = 480;
     static constexpr float kUnreached = 100000.0f;
     static constexpr int   kSlideUpdates = 12;   // updates the race options take to slide in or out
-    // The test race's files in the user-data folder.
+    // The test race's files in the user-data folder (RacePair.h: the pair file makes them one).
     static constexpr const char* kRaceFile = "myRaceFile.rac";
     static constexpr const char* kRaceInfoFile = "myRaceFile.rinf";
+    static constexpr const char* kRacePairFile = "myRaceFile.pair";
 
     // The one editor: created, then Init by its layer.
     static vlRaceEditor* Create();

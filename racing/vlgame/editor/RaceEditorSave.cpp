@@ -2,8 +2,8 @@
 // race-information file for the test race, the test race itself and leaving the editor.
 //
 // All files live in the user-data folder (the editor's "T:" mount): the race files are
-// "myRaceFile.rac" and "myRaceFile.rinf", the slot files "<save>LA<slot>.red". Each is written
-// to a temporary file that then replaces the old one.
+// "myRaceFile.rac" and "myRaceFile.rinf", written as one pair (RacePair.h), the slot files
+// "<save>LA<slot>.red". Each is written to a temporary file that then replaces the old one.
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
@@ -11,6 +11,7 @@
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/editor/RacePair.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/zel/src/core/Output.h"
@@ -165,8 +166,7 @@ bool vlRaceEditor::WriteRaceFile()
         return false;
     const std::string race = RaceFileText();
     const std::string info = RaceInfoText();
-    const bool        written = vlWriteUserFile(kRaceFile, race.data(), race.size()) &&
-                         vlWriteUserFile(kRaceInfoFile, info.data(), info.size());
+    const bool        written = vlWriteRacePair(race, info);
     if (!written)
         coreWarningf("vlRaceEditor::WriteRaceFile - the race files cannot be written");
     return written;

@@ -7,6 +7,7 @@
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
@@ -304,7 +305,7 @@ bool CWayPointMap::FindPath(CWayPointPath& path, CLayerPart* mover, CPathPointLi
             end.temporary = true;
             return true;
         }
-        return FindNearestWayPoint(point, 4 * d, query, &end.index, nullptr, false);
+        return FindNearestWayPoint(point, SaturateToInt32(std::int64_t{4} * d), query, &end.index, nullptr, false);
     };
     const auto detach = [&](const SIntPair& point, const SEnd& end) {
         if (!end.temporary) return;

@@ -5,6 +5,7 @@
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
@@ -158,8 +159,11 @@ void CWayPointMap::Build(CLayer& map, float minSpacing, float connectDistance, C
                          std::uint64_t maxGridPlaces)
 {
     Clear();
-    m_nMinDist = static_cast<std::uint32_t>(minSpacing > 0.0f ? minSpacing : 0.0f);
-    m_nMaxDistToConnect = static_cast<std::uint32_t>(connectDistance > 0.0f ? connectDistance : 0.0f);
+    const auto distance = [](float value) {
+        return static_cast<std::uint32_t>(std::clamp(TruncateToInt32(value), 0, std::int32_t{kMaxDistance}));
+    };
+    m_nMinDist = distance(minSpacing);
+    m_nMaxDistToConnect = distance(connectDistance);
     SBuild build{*this, map, query, minSpacing * kClearanceFactor};
 
     CObjectList* polygons = AcquireTempObjectList();

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/EnumProperty.h"
 
 #include <cmath>
@@ -85,11 +86,18 @@ void CWayPointMap::ConnectWayPoint(std::int32_t i)
 {
     CPathWayPoint*     point = m_WayPoints[static_cast<std::size_t>(i)];
     const std::int32_t d = GetMaxDistToConnect();
-    m_Tree.QueryRect(point->GetX() - d, point->GetY() - d, point->GetX() + d, point->GetY() + d, m_ConnectFound);
+    QueryAround(point->GetPosition(), d, m_ConnectFound);
     const std::int64_t limit = static_cast<std::int64_t>(d) * d;
     for (std::int32_t j : m_ConnectFound)
         if (j != i && SquaredDistance(point->GetPosition(), m_WayPoints[static_cast<std::size_t>(j)]->GetPosition()) <= limit)
             point->ConnectTo(*this, i, j);
+}
+
+void CWayPointMap::QueryAround(const SIntPair& point, std::int32_t reach, std::vector<std::int32_t>& found)
+{
+    const std::int64_t x = point.first, y = point.second;
+    m_Tree.QueryRect(SaturateToInt32(x - reach), SaturateToInt32(y - reach), SaturateToInt32(x + reach),
+                     SaturateToInt32(y + reach), found);
 }
 
 std::uint32_t CWayPointMap::AddSegment(CPathLineSegment* segment)
@@ -114,8 +122,7 @@ bool CWayPointMap::FindNearestWayPoint(const SIntPair& point, std::int32_t maxDi
     const std::int64_t limit = static_cast<std::int64_t>(maxDistance) * maxDistance;
     std::int64_t       best = limit + 2;
     std::uint32_t      bestIndex = kNoIndex;
-    m_Tree.QueryRect(point.first - maxDistance, point.second - maxDistance, point.first + maxDistance,
-                     point.second + maxDistance, m_NearestFound);
+    QueryAround(point, maxDistance, m_NearestFound);
     for (std::int32_t found : m_NearestFound) {
         const SIntPair     at = m_WayPoints[static_cast<std::size_t>(found)]->GetPosition();
         const std::int64_t q = SquaredDistance(at, point);
@@ -133,8 +140,7 @@ bool CWayPointMap::FindNearestWayPoint(const SIntPair& point, std::int32_t maxDi
 
 bool CWayPointMap::RemoveWayPoint(const SIntPair& point, CLineCollisionQuery& query)
 {
-    const std::int32_t d = GetMaxDistToConnect();
-    m_Tree.QueryRect(point.first - d, point.second - d, point.first + d, point.second + d, m_RemoveFound);
+    QueryAround(point, GetMaxDistToConnect(), m_RemoveFound);
     std::uint32_t removed = kNoIndex;
     if (!FindNearestWayPoint(point, 1, query, &removed, nullptr, false)) return false;
     if (removed + 1 != m_WayPoints.size()) return false;  // only the last one's node is a leaf
@@ -165,6 +171,10 @@ void CWayPointMap::WriteCustomBinary(CFileStream& stream) const
 
 bool CWayPointMap::ReadCustomBinary(CFileStream& stream)
 {
+    if (m_nMinDist > kMaxDistance || m_nMaxDistToConnect > kMaxDistance) {
+        ResetToDefaults();
+        return false;
+    }
     Clear();
     std::uint32_t count = 0;
     bool          good = stream.ReadDword(count) && count <= BytesLeft(stream) / kSmallestObject;

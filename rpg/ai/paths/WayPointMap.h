@@ -13,7 +13,10 @@
 //
 // Bad input: reading (the ".way" cache, binary saves) bounds every count by the bytes left and
 // checks every segment index, end and state, and every length and angle; a graph that fails any
-// check is emptied and the read answers false, so the caller builds it anew.
+// check is emptied and the read answers false, so the caller builds it anew. The two distances
+// are read only up to kMaxDistance (a larger one fails the read, and the graph takes its
+// defaults again); the getters saturate at it and every offset of a position by them saturates
+// at the int range, whatever a text form or a build was given.
 //
 // Main thread only; FindPath must not be re-entered (one program-wide search).
 
@@ -81,14 +84,21 @@ public:
     }
     // Indices the graph holds are valid (reading checks them).
     CPathLineSegment* GetSegment(std::uint32_t index) const { return m_Segments[index]; }
-    std::int32_t      GetMinDistBetweenWayPoints() const { return static_cast<std::int32_t>(m_nMinDist); }
-    std::int32_t      GetMaxDistToConnect() const { return static_cast<std::int32_t>(m_nMaxDistToConnect); }
+    static constexpr std::uint32_t kMaxDistance = 1u << 20;  // in map units
+    std::int32_t      GetMinDistBetweenWayPoints() const { return Bounded(m_nMinDist); }
+    std::int32_t      GetMaxDistToConnect() const { return Bounded(m_nMaxDistToConnect); }
 
     void WriteCustomBinary(CFileStream& stream) const override;
     bool ReadCustomBinary(CFileStream& stream) override;
     void ResetToDefaults() override;
 
 private:
+    static std::int32_t Bounded(std::uint32_t distance)
+    {
+        return static_cast<std::int32_t>(distance < kMaxDistance ? distance : kMaxDistance);
+    }
+    // The tree's way points in the square of `reach` round the point.
+    void QueryAround(const SIntPair& point, std::int32_t reach, std::vector<std::int32_t>& found);
     void Clear();
     bool IsConsistent() const;
 

@@ -516,6 +516,8 @@ void CDirectPlay8Session::ProcessPlayerTable()
             entry.m_bNew = false;
             if (m_Connections.size() >= m_HostSettings.m_nMaxPlayers)
                 DestroyClient(entry.m_nId, "server full", "the server is full.");
+            else if (CountUnadmittedAt(GetClientAddress(entry.m_nId)) >= kMaxUnadmittedPerAddress)
+                DestroyClient(entry.m_nId, "network error", "Your computer has too many connections waiting to join.");
             else
                 AddPlayer(slot, entry);
         }
@@ -746,8 +748,13 @@ std::vector<CStr> CDirectPlay8Session::GetHostAddressUrls()
 std::uint32_t CDirectPlay8Session::GetPlayerAddress(std::uint32_t player)
 {
     const CNetConnection* connection = GetConnection(player);
+    return connection ? GetClientAddress(connection->m_nPlayerId) : 0;
+}
+
+std::uint32_t CDirectPlay8Session::GetClientAddress(DPNID player)
+{
     IDirectPlay8Address* address = nullptr;
-    if (!connection || !m_pServer || FAILED(m_pServer->GetClientAddress(connection->m_nPlayerId, &address, 0)))
+    if (!m_pServer || FAILED(m_pServer->GetClientAddress(player, &address, 0)))
         return 0;
     IDirectPlay8AddressIP* ip = nullptr;
     std::uint32_t result = 0;
@@ -760,6 +767,15 @@ std::uint32_t CDirectPlay8Session::GetPlayerAddress(std::uint32_t player)
     }
     address->Release();
     return result;
+}
+
+std::uint32_t CDirectPlay8Session::CountUnadmittedAt(std::uint32_t address)
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t player = 1; player < m_Connections.size(); ++player)
+        if (!m_Connections[player]->m_bAdmitted && GetClientAddress(m_Connections[player]->m_nPlayerId) == address)
+            ++count;
+    return count;
 }
 
 std::uint32_t CDirectPlay8Session::GetPing(const CNetConnection& connection)

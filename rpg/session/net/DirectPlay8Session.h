@@ -17,7 +17,10 @@
 // A host destroys a player that its callbacks have not admitted (CNetConnection::m_bAdmitted)
 // within kAdmissionLimitMs of its join, by the game's clock (GetTickCount), once the messages
 // that reached the host by then were read; so connections that never join cannot hold the
-// player slots however they keep the transport alive.
+// player slots however they keep the transport alive. One address holds at most
+// kMaxUnadmittedPerAddress connections that have not been admitted: a further one is destroyed
+// as it joins, so that an address that reconnects whenever it is dropped cannot keep the others
+// out.
 //
 // Contract: one instance; every operation on the main thread. DirectPlay's threads only run the
 // message handler, which touches the player table, the receive queue and the terminate text,
@@ -59,6 +62,7 @@ public:
     static constexpr std::uint64_t kMaxQueuedBytesPerPeer = 32u << 20;
     static constexpr std::uint32_t kQueuedMessageCost     = 64;
     static constexpr std::uint32_t kAdmissionLimitMs      = 10000;
+    static constexpr std::uint32_t kMaxUnadmittedPerAddress = 2;   // two players behind one router may join at once
     static const GUID              kApplicationGuid;  // the same in every build that plays together
 
     // The port that a host listens on and that a host text without one is reached at; set it
@@ -116,6 +120,9 @@ private:
     // Deletes the connections, clears the table and makes the local connection 0.
     CNetConnection* RebuildConnections();
     void ProcessPlayerTable();
+    // The IPv4 address of a client as DirectPlay reports it (network order); 0 when unknown.
+    std::uint32_t GetClientAddress(DPNID player);
+    std::uint32_t CountUnadmittedAt(std::uint32_t address);
     void AddPlayer(std::uint32_t slot, SPlayerEntry& entry);
     void RemovePlayer(SPlayerEntry& entry);
     // The handler's side of the queue: false when the message is not kept (the sender is over

@@ -92,7 +92,7 @@ void CEntityBehaviorStack::ReleaseTop(CEntityAnimated& entity)
     CEntityBehavior* top = GetTop();
     Take(top);
     m_bInProcess = 0;
-    top->Release(&entity);
+    if (top) top->Release(&entity);  // a save whose read failed leaves slots that hold nothing
 }
 
 void CEntityBehaviorStack::PopTop(CEntityAnimated& entity)
@@ -114,6 +114,15 @@ void CEntityBehaviorStack::ClearAndSetPriority(CEntityAnimated& entity, std::int
 {
     Clear(entity);
     m_nPriority = static_cast<std::uint32_t>(priority);
+}
+
+bool CEntityBehaviorStack::ReadCustomBinary(CFileStream&)
+{
+    if (!IsEmpty() && !GetTop()) m_bInProcess = 0;  // the next one down has not begun
+    for (std::uint32_t i = m_nBehaviors; i-- > 0;)
+        if (!m_ppBehaviors[i]) BehaviorList()->RemoveAt(this, i);
+    if (IsEmpty()) m_nPriority = BlockingPriority::kIdle;
+    return true;
 }
 
 bool CEntityBehaviorStack::Contains(const CEntityBehavior* behavior) const

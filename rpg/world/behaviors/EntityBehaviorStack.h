@@ -15,6 +15,7 @@
 
 class CEntityAnimated;
 class CEntityBehavior;
+class CFileStream;
 class CFrameInterface;
 
 namespace BlockingPriority {
@@ -51,6 +52,9 @@ public:
     void Clear(CEntityAnimated& entity);
     void ClearAndSetPriority(CEntityAnimated& entity, std::int32_t priority);
     bool Contains(const CEntityBehavior* behavior) const;
+
+    // A saved stack may hold empty slots (a behaviour saved without a class): they are left out.
+    bool ReadCustomBinary(CFileStream& stream) override;
 
     void Update(CEntityAnimated& entity, float timeStep);
     void DrawDebug(CEntityAnimated& entity, CFrameInterface* frame);

@@ -5,6 +5,7 @@
 #include "platform/lobbykit/LobbyDefaultKeys.h"
 #include "platform/lobbykit/internal/LobbyWire.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
+#include "platform/lobbykit/server/tests/SignedRequests.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@ namespace {
 using namespace lobbywire;
 
 constexpr int kGames = 50;
+const std::vector<std::string> kKeys = {"hostname", "numplayers", "maxplayers", "city", "type", "hook", "race",
+                                        "team", "tod", "weather", "powerups", "cars", "haspass", "protover"};
 
 winsock::SOCKET OpenSocket(std::uint16_t& port)
 {
@@ -42,54 +45,20 @@ sockaddr_in Loopback(std::uint16_t port)
 // Fills the server with 50 answered games, as hosts on 127.0.0.2 would report them.
 void Report(LobbyMasterServer& server)
 {
-    std::uint8_t buffer[2048];
+    const std::vector<std::uint8_t> heartbeat = signedrequests::Heartbeat();
     for (int i = 0; i < kGames; ++i) {
         sockaddr_in host = Loopback(std::uint16_t(40000 + i));
         host.sin_addr.s_addr = htonl(0x7F000002);
-        Writer heartbeat(buffer, sizeof buffer);
-        heartbeat.Bytes(kRequestMagic, 2);
-        heartbeat.U8(kHeartbeat);
-        heartbeat.Text("vlcar2pc");
-        heartbeat.U32(0);
-        heartbeat.U16(0);
-        heartbeat.U8(0);
-        heartbeat.Mac(kLobbyDefaultKeyRacing);
-        server.HandleDatagram(buffer, int(heartbeat.Size()), host);
-        Writer answer(buffer, sizeof buffer);
-        answer.Bytes(kRequestMagic, 2);
-        answer.U8(kAnswer);
-        answer.Text("vlcar2pc");
-        answer.U32(1);
-        const char* keys[] = {"hostname", "numplayers", "maxplayers", "city", "type", "hook", "race",
-                              "team", "tod", "weather", "powerups", "cars", "haspass", "protover"};
-        answer.U8(std::uint8_t(std::size(keys)));
-        for (const char* key : keys) {
-            answer.Text(key);
-            answer.Text(std::string(key) == "hostname" ? "HOST" + std::to_string(i) : std::to_string(i % 7));
-        }
-        answer.Mac(kLobbyDefaultKeyRacing);
-        server.HandleDatagram(buffer, int(answer.Size()), host);
+        server.HandleDatagram(heartbeat.data(), int(heartbeat.size()), host);
+        signedrequests::Pairs pairs;
+        for (const std::string& key : kKeys)
+            pairs.emplace_back(key, key == "hostname" ? "HOST" + std::to_string(i) : std::to_string(i % 7));
+        const std::vector<std::uint8_t> answer = signedrequests::Answer(1, pairs);
+        server.HandleDatagram(answer.data(), int(answer.size()), host);
     }
 }
 
-std::vector<std::uint8_t> ListingRequest(const std::string& filter)
-{
-    std::vector<std::uint8_t> request(2048);
-    Writer                    writer(request.data(), request.size());
-    writer.Bytes(kRequestMagic, 2);
-    writer.U8(kList);
-    writer.U32(1);
-    writer.Text("vlcar2pc");
-    const char* keys[] = {"hostname", "numplayers", "maxplayers", "city", "type", "hook", "race",
-                          "team", "tod", "weather", "powerups", "cars", "haspass", "protover"};
-    writer.U8(std::uint8_t(std::size(keys)));
-    for (const char* key : keys)
-        writer.Text(key);
-    writer.Text(filter);
-    writer.Mac(kLobbyDefaultKeyRacing);
-    request.resize(writer.Size());
-    return request;
-}
+std::vector<std::uint8_t> ListingRequest(const std::string& filter) { return signedrequests::List(kKeys, filter); }
 
 struct Rig {
     LobbyMasterServer         server{[] {

@@ -1,6 +1,9 @@
 // Hosts report to our lobby server through the kit and a client lists them: key values and
-// filters, the seen address, the bound of 50 games, updates and removal, and refused keys.
+// filters, the seen address, the bound of 50 games, updates and removal, and refused keys; and
+// hostile hosts, whose answers and numbers cannot empty the listing or the game table.
 #include "LobbyTestBed.h"
+
+#include "platform/lobbykit/server/tests/SignedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +302,92 @@ TEST_F(LobbyListing, QueriesAndCookiesAreTakenOnlyFromTheServer)
     LobbySendNatCookie(client, 0x7F000002, game->port, 0x1234567);
     ASSERT_TRUE(bed.PumpUntil([&] { return host.natCookie != 0; }));
     EXPECT_EQ(host.natCookie, 0x1234567);
+}
+
+using signedrequests::Pairs;
+
+// A host that speaks the wire itself, straight into the server: its heartbeat from
+// 127.0.0.<host>:<port>, then its answer to the first query with `pairs`.
+void ReportRaw(LobbyMasterServer& server, int host, std::uint16_t port, const Pairs& pairs)
+{
+    const std::vector<std::uint8_t> heartbeat = signedrequests::Heartbeat();
+    const std::vector<std::uint8_t> answer = signedrequests::Answer(1, pairs);
+    ASSERT_FALSE(answer.empty());
+    server.HandleDatagram(heartbeat.data(), int(heartbeat.size()), Loopback(host, port));
+    server.HandleDatagram(answer.data(), int(answer.size()), Loopback(host, port));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(LobbyListing, AnAnswerKeepsTheFirstPairOfEachKeyAndABoundedNumberOfBytes)
+{
+    const std::string long255(255, 'x');
+    Pairs             pairs = {{"hostname", "EVIL"}};
+    for (int i = 0; i < 199; ++i)
+        pairs.push_back({i % 2 ? "hostname" : "k" + std::to_string(i), long255});
+    ReportRaw(bed.Server(), 5, 40000, pairs);
+    ASSERT_EQ(bed.reports.size(), 1u);
+    EXPECT_EQ(Occurrences(bed.reports.back(), "hostname="), 1u);
+    EXPECT_NE(bed.reports.back().find(" hostname=EVIL "), std::string::npos);
+    EXPECT_LT(bed.reports.back().size(), LobbyMasterServer::kMaxAnswerBytes + 2 * pairs.size());
+}
+
+TEST_F(LobbyListing, HostsWithRepeatedOrHugeValuesLeaveTheOtherGamesListed)
+{
+    const std::string long255(255, 'x');
+    struct Case {
+        const char* what;
+        int         games;   // hostile games, each from its own source port
+        Pairs       pairs;
+    };
+    const Case cases[] = {
+        {"one key 200 times", 1, Pairs(200, {"hostname", long255})},
+        {"more than one reply holds", 40,
+         {{"hostname", long255}, {"numplayers", long255}, {"maxplayers", long255}, {"city", long255},
+          {"cars", long255}, {"haspass", long255}, {"protover", long255}}},
+    };
+    for (const Case& test : cases) {
+        LobbyTestBed fresh;
+        Host         host = MatchHost("HOSTA", "1", "4");
+        LobbyPeer*   hostPeer = fresh.MakePeer(host.Callbacks());
+        GameSocket&  game = fresh.OpenGameSocket(2);
+        game.peer = hostPeer;
+        ASSERT_EQ(LobbyStartReporting(hostPeer, game.socket, game.port), 1);
+        ASSERT_TRUE(fresh.PumpUntil([&] { return !fresh.reports.empty(); }));
+        for (int i = 0; i < test.games; ++i)
+            ReportRaw(fresh.Server(), 5, std::uint16_t(40000 + i), test.pairs);
+
+        LobbyPeer* client = fresh.MakePeer({});
+        Listing    listing;
+        LobbyStartListingGames(client, kKeys, int(std::size(kKeys)), "", &Listing::Callback, &listing);
+        ASSERT_TRUE(fresh.PumpUntil([&] { return listing.Done(); })) << test.what;
+        LobbyStopListingGames(client);
+        EXPECT_FALSE(listing.failed) << test.what;
+        ASSERT_FALSE(listing.names.empty()) << test.what;
+        EXPECT_EQ(listing.names.front(), "HOSTA") << test.what;
+        EXPECT_LE(listing.names.size(), std::size_t(test.games) + 1) << test.what;
+        EXPECT_GT(listing.names.size(), 1u) << test.what;   // what fits of the others is listed too
+    }
+}
+
+TEST_F(LobbyListing, OneAddressHoldsABoundedShareOfTheGameTable)
+{
+    const int flooded = LobbyMasterServer::kMaxGamesPerAddress + 36;
+    for (int i = 0; i < flooded; ++i)
+        ReportRaw(bed.Server(), 5, std::uint16_t(40000 + i), {{"hostname", "FLOOD"}});
+    EXPECT_EQ(bed.reports.size(), std::size_t(LobbyMasterServer::kMaxGamesPerAddress));
+    // A host elsewhere is still taken.
+    Host        host = MatchHost("HOSTA", "1", "4");
+    GameSocket* game = nullptr;
+    StartHost(host, 2, game);
+    ASSERT_FALSE(bed.reports.empty());
+    EXPECT_NE(bed.reports.back().find("report vlcar2pc 127.0.0.2:"), std::string::npos);
 }
 
 TEST_F(LobbyListing, AStoppedServerEndsThePeersConnection)

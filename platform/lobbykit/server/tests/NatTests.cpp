@@ -1,6 +1,6 @@
 // NAT negotiation through our lobby server: two sides with one cookie meet at each other's seen
-// addresses; forced results, a partner that never registers, cancelling, and the frames the kit
-// refuses.
+// addresses; forced results, a partner that never registers, cancelling, the frames the kit
+// refuses, and a stranger who registers a side that is taken.
 #include "LobbyTestBed.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,24 @@ TEST(LobbyNat, TwoSidesWithOneCookieMeetAtEachOthersSeenAddress)
               LobbyNatDuplicateCookie);
     EXPECT_EQ(LobbyNatBegin(winsock::INVALID_SOCKET, 78, 0, nullptr, &Outcome::Completed, &pair.outcome[0]),
               LobbyNatBadSocket);
+}
+
+TEST(LobbyNat, ASideBelongsToItsFirstRegistrant)
+{
+    LobbyTestBed bed;
+    Pair         pair{{&bed.OpenGameSocket(2), &bed.OpenGameSocket(3)}, {}};
+    ASSERT_EQ(LobbyNatBegin(pair.side[0]->socket, 41, 0, nullptr, &Outcome::Completed, &pair.outcome[0]),
+              LobbyNatStarted);
+    bed.Pump(5);
+    // A stranger who learnt the cookie registers side 0 again from its own socket.
+    const std::uint8_t init[] = {0xFD, 0xFC, 0x1E, 0x66, 0x6A, 0xB2, lobbywire::kNatInit, 41, 0, 0, 0, 0};
+    bed.Server().HandleDatagram(init, int(sizeof init), Loopback(4, 4444));
+    ASSERT_EQ(LobbyNatBegin(pair.side[1]->socket, 41, 1, nullptr, &Outcome::Completed, &pair.outcome[1]),
+              LobbyNatStarted);
+    ASSERT_TRUE(bed.PumpUntil([&] { return pair.Finished(); }));
+    EXPECT_EQ(pair.outcome[1].result, LobbyNatSuccess);
+    EXPECT_EQ(ntohl(pair.outcome[1].partner.sin_addr.s_addr), 0x7F000002u);
+    EXPECT_EQ(ntohs(pair.outcome[1].partner.sin_port), pair.side[0]->port);
 }
 
 TEST(LobbyNat, ForcedResultsAndAbsentPartnersEndTheNegotiation)

@@ -1,9 +1,11 @@
 // The files the platform layers write for the games, against links planted at their names and
 // against writes that fail part-way: nothing outside the folder changes, and an old file is
-// either kept whole or replaced whole.
+// either kept whole or replaced whole; what a write killed before its commit left is cleared by
+// the next write of the same file.
 #include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/PrivateFiles.h"
 #include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
@@ -206,6 +208,52 @@ TEST_F(PlantedLinks, TemporariesOfARewriteKilledBeforeItsCommitAreRemovedAndNoth
     EXPECT_TRUE(fs::is_symlink(folder + "/Varnhold.CFG.11111111.tmp"));
     EXPECT_EQ(Read(victim), "outside");
     EXPECT_EQ(Read(folder + "/Varnhold.CFG"), "[Game]\r\n");
+}
+
+TEST_F(PlantedLinks, EachReplacingWriteClearsWhatAKilledWriteOfItsFileLeftButNotAWriteUnderWay)
+{
+    const std::string windows = m_Work / "windows";
+    const struct {
+        const char*                 what;
+        std::string                 target;
+        std::function<bool()>       write;
+    } cases[] = {
+        {"a whole file replaced", m_Work / "save.dat", [this] { return ReplaceFileContents(m_Work / "save.dat", "new", 3); }},
+        {"a private file", m_Work / "options.bin",
+         [this] { return ReplacePrivateFile(m_Work.Path(), "options.bin", "new", 3); }},
+        {"a file inside a folder", m_Work / "saves/slot1.sav",
+         [this] { return ReplaceFileInside(m_Work.Path().c_str(), "saves/slot1.sav", "new", 3, true); }},
+        {"the settings file", windows + "/Varnhold.CFG",
+         [] { return WritePrivateProfileStringA("Video", "Width", "640", "Varnhold.CFG") != FALSE; }},
+        {"the registry store", m_Work / "registry/HKEY_CURRENT_USER.reg",
+         [] {
+             HKEY key = nullptr;
+             if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Test", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                                 nullptr) != ERROR_SUCCESS)
+                 return false;
+             const DWORD value = 7;
+             const LONG  set = RegSetValueExA(key, "Seven", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+             RegCloseKey(key);
+             return set == ERROR_SUCCESS;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(fs::path(c.target).parent_path());
+        const std::string killed = c.target + ".0123abcd.tmp";
+        Write(killed, "cut off");
+        ReplacingFile underWay(c.target);   // another writer of the same file, not yet committed
+        ASSERT_TRUE(underWay.IsOpen());
+        ASSERT_TRUE(underWay.Write("other", 5));
+        EXPECT_TRUE(c.write());
+        EXPECT_FALSE(fs::exists(killed));
+        int temporaries = 0;
+        for (const auto& entry : fs::directory_iterator(fs::path(c.target).parent_path()))
+            temporaries += entry.path().filename().string().starts_with(fs::path(c.target).filename().string() + ".") &&
+                           entry.path().extension() == ".tmp";
+        EXPECT_EQ(temporaries, 1) << "the write under way keeps its temporary";
+        EXPECT_TRUE(underWay.Commit());
+    }
 }
 
 }  // namespace

@@ -1,14 +1,26 @@
 // The race editor's race file, its screen layout and the zoom keys.
 
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/RaceManager.h"
 
+#include <filesystem>
 #include <set>
 
 namespace {
 
 using RaceEditorSave = RaceEditorTest;
+
+// The race configuration of the editor's test race in the first city.
+void ChooseTheEditorsRace()
+{
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mCity = kCityLosAngeles;
+    config.mRaceType = kRaceCpOrdered;
+    config.SetRaceName("");
+    config.mCustomRace = 1;
+}
 
 TEST_F(RaceEditorSave, ARaceWithoutOpponentsHasNoDirectionAndNoOpponentBlock)
 {
@@ -45,15 +57,48 @@ TEST_F(RaceEditorSave, TheTestRaceReadsTheSavedRaceFile)
     e.SetOpponents(2, 1, 2);
     e.RaceSettings().laps = 2;
     e.SaveRace();
-    vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    config.mCity = kCityLosAngeles;
-    config.mRaceType = kRaceCpOrdered;
-    config.SetRaceName("");
-    config.mCustomRace = 1;
+    ChooseTheEditorsRace();
     vlRaceManager* manager = vlRaceManager::Create();
     ASSERT_TRUE(manager->Load()) << console;
     EXPECT_EQ(manager->GetRace()->GetCheckpointCount(), 4);
     vlRaceManager::Destroy();
+}
+
+TEST_F(RaceEditorSave, TheTestRaceTakesTheRaceFileOnlyWithTheInformationWrittenWithIt)
+{
+    vlRaceEditor& e = Build(3, 2);
+    Place({0, 1, 4, 3});
+    e.SaveRace();
+    ChooseTheEditorsRace();
+    const auto loads = [] {
+        vlRaceManager* manager = vlRaceManager::Create();
+        const bool     loaded = manager->Load();
+        vlRaceManager::Destroy();
+        return loaded;
+    };
+    const char* const files[] = {vlRaceEditor::kRaceFile, vlRaceEditor::kRaceInfoFile, vlRaceEditor::kRacePairFile};
+    std::string       saved[3];
+    for (int i = 0; i < 3; ++i)
+        saved[i] = ReadUserFile(files[i]);
+    ASSERT_TRUE(loads()) << console;
+    // What a kill or a full disk between the writes leaves: one file of the pair newer than the rest.
+    const struct {
+        const char* what;
+        int         changed;   // index into files; its text gets a line more
+        bool        removed;
+    } cases[] = {{"a new race beside the old information", 0, false},
+                 {"new information beside the old pair file", 1, false},
+                 {"no pair file", 2, true}};
+    for (const auto& c : cases) {
+        const std::string changed = saved[c.changed] + "NumTriggers 0\n";
+        if (c.removed)
+            std::filesystem::remove(UserFile(files[c.changed]));
+        else
+            ASSERT_TRUE(vlWriteUserFile(files[c.changed], changed.data(), changed.size()));
+        EXPECT_FALSE(loads()) << c.what;
+        ASSERT_TRUE(vlWriteUserFile(files[c.changed], saved[c.changed].data(), saved[c.changed].size()));
+        EXPECT_TRUE(loads()) << c.what << " put back";
+    }
 }
 
 TEST_F(RaceEditorSave, ARaceOfOneCheckpointWritesNoRaceFile)

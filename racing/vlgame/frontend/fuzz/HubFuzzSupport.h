@@ -1,9 +1,14 @@
 #pragma once
 // Shared by the hub's fuzz targets: the memory renderer started once for the process with every
-// picture a small blank one, and a private scratch folder as the flat asset base.
+// picture a small blank one, and a private scratch folder as the flat asset base. Its smoke tune
+// runs no simulation step a frame: the flow (fuzzed by the kit's own smoke targets) would cost
+// the hub targets two thirds of every frame and checks nothing they look at. The default font is
+// there too (a font of one glyph), so that every text the hub lays out does not look for it in
+// vain; and the targets take libFuzzer's plain schedule (PlainSchedule.h).
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
+#include "racing/zel/src/core/fuzz/PlainSchedule.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Image.h"
@@ -20,6 +25,12 @@ inline const PrivateScratchFolder& HubFuzzSetUp(const char* name)
         argParseString("vl2 -window");
         StartFuzzRenderer();
         gfxLoadImage = HubFuzzPicture;
+        static constexpr char kStillSmoke[] = "type: a\nui {\nSmoke.NumberOfSimulationIterationsPerFrame 0\n}\n";
+        folder.WriteFile("Smoke.ui", kStillSmoke, sizeof kStillSmoke - 1);
+        static constexpr unsigned char kFont[] = {
+            0x00, 0x00, 0x80, 0x3f, 0x10, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0, 0x01, 0, 0, 0, 0x41, 0, 0, 0,
+            0, 0, 0x05, 0x05, 0, 0, 0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x01, 0, 0, 0};
+        folder.WriteFile("arial12.fonttex", kFont, sizeof kFont);
         return true;
     }();
     (void)started;

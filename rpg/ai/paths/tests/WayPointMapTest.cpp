@@ -280,4 +280,28 @@ TEST(WayPointGraph, ReadingBackGivesTheSameGraphAndRefusesDamagedOnes)
     huge.replace(20, 4, "\xFF\xFF\xFF\x0F");
     EXPECT_FALSE(ReadInto(read, huge));
     EXPECT_FALSE(ReadInto(read, bytes.substr(0, bytes.size() / 2)));
+    // A distance past the bound fails the read, and the graph takes its default distances again.
+    for (const std::size_t at : {12u, 16u}) {
+        std::string far = bytes;
+        far.replace(at, 4, std::string("\x00\x00\x00\x40", 4));
+        EXPECT_FALSE(ReadInto(read, far)) << at;
+        EXPECT_EQ(read.GetMinDistBetweenWayPoints(), 30) << at;
+        EXPECT_EQ(read.GetMaxDistToConnect(), 59) << at;
+    }
+}
+
+TEST(WayPointGraph, TheDistancesABuildIsGivenSaturate)
+{
+    CPathTestMap        scene;
+    CLineCollisionQuery query;
+    query.SetPathTest();
+    CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
+    const struct {
+        float        connect;
+        std::int32_t kept;
+    } cases[] = {{39.8f, 39}, {-5.0f, 0}, {std::nanf(""), 0}, {1e30f, std::int32_t{CWayPointMap::kMaxDistance}}};
+    for (const auto& c : cases) {
+        graph.Build(scene.map, 20.0f, c.connect, query, 4);
+        EXPECT_EQ(graph.GetMaxDistToConnect(), c.kept) << c.connect;
+    }
 }

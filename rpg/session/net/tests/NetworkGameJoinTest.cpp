@@ -364,6 +364,39 @@ TEST_F(NetworkGameJoinTest, AConnectionThatSendsNoOptionsIsDroppedOnceTheAdmissi
     EXPECT_EQ(raw.m_Key, "network error");
 }
 
+TEST_F(NetworkGameJoinTest, AnAddressHoldsABoundedNumberOfConnectionsThatHaveNotJoined)
+{
+    Host("");
+    constexpr std::uint32_t kBound = CDirectPlay8Session::kMaxUnadmittedPerAddress;
+    std::vector<std::unique_ptr<CJoinedRawClient>> waiting;
+    for (std::uint32_t i = 0; i < kBound; ++i) {
+        waiting.push_back(std::make_unique<CJoinedRawClient>(*m_game, "127.0.0.5", ("Silent" + std::to_string(i)).c_str()));
+        ASSERT_TRUE(waiting.back()->m_bJoined);
+    }
+    // One more from that address is destroyed as it joins, however often it comes back.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CRawClient callbacks;
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.5", 1);
+        std::unique_ptr<CNetSession> extra(CreateNetSession(callbacks));
+        const bool connected = extra->PrepareObjects(false, nullptr) && extra->Connect(kHost, nullptr, Player("Extra"));
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        ASSERT_TRUE(connected);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return callbacks.m_bEnded; }, {extra.get()}));
+        EXPECT_EQ(callbacks.m_Key, "network error");
+        EXPECT_EQ(FindPlayer("Extra"), nullptr);
+        extra->Close();
+    }
+    // A player from elsewhere gets in; an admitted connection no longer counts for its address.
+    CJoinedRawClient player(*m_game, "127.0.0.6", "Player");
+    ASSERT_TRUE(player.m_bJoined);
+    player.SendOptions("");
+    ASSERT_TRUE(player.RunUntil([&] { return player.Record().m_bAdmitted; }));
+    waiting.front()->SendOptions("");
+    ASSERT_TRUE(waiting.front()->RunUntil([&] { return waiting.front()->Record().m_bAdmitted; }));
+    CJoinedRawClient later(*m_game, "127.0.0.5", "Later");
+    EXPECT_TRUE(later.m_bJoined);
+}
+
 TEST_F(NetworkGameJoinTest, AnAddressThatKeepsGuessingThePasswordWaitsBeforeItsNextGuess)
 {
     Host("Secret");

@@ -1,3 +1,4 @@
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
 #include "rpg/world/behaviors/EntityBehaviorTurn.h"
@@ -162,6 +163,26 @@ TEST_F(Behaviors, DeathAndDestructionReleaseEveryBehaviour)
     Offer("last", BlockingPriority::kIdle);
     m_entity.reset();
     EXPECT_EQ(m_log.back(), "last release");
+}
+
+// A saved stack with an empty slot (a pointer saved without a class) reads without the slot, so
+// nothing later calls through it.
+TEST_F(Behaviors, AnEmptySlotInASavedStackIsLeftOut)
+{
+    std::string bytes = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { Stack().WriteBinary(s); });
+    // The empty stack: tag, the reference list's place, id, version, a word of the base, "InProcess",
+    // the priority, the behaviour count, then the reference list at 29.
+    ASSERT_EQ(bytes.size(), 37u);
+    ASSERT_EQ(bytes[4], 29);
+    bytes.replace(25, 4, std::string("\x01\0\0\0", 4));   // one behaviour ...
+    bytes.insert(29, 4, '\0');                              // ... saved without a class name
+    bytes[4] = 33;
+    std::unique_ptr<CEntityAnimated> other = Make<CEntityAnimated>("Walker");
+    CEntityBehaviorStack&            read = other->GetBehaviorStack();
+    ASSERT_TRUE(ReadFromMemory(bytes, StreamMode::SavedGame, [&](CObjectFileStream& s) { return read.ReadBinary(s); }));
+    EXPECT_EQ(read.GetCount(), 0u);
+    read.Update(*other, 0.1f);
+    EXPECT_EQ(read.GetTop(), nullptr);
 }
 
 }  // namespace
