@@ -159,6 +159,7 @@ SRun DemoAdventure::Play()
     const CReportRecorder recorder;
     std::filesystem::remove_all(m_root / "Data");
     CopyDemoGame(m_root);
+    if (HasFatalFailure()) return run;
     CreateGameSession();
     // The hero's new game below stands in for the menu's Start Game: the menu (whose flies draw
     // from the generators) goes first, and the game's numbers start from the seeds after it.
@@ -281,9 +282,11 @@ SRun DemoAdventure::Play()
 TEST_F(DemoAdventure, ANewGameGoesThroughTheDoorToTheGoblinsAndTheLootAndBackTheSameWayTwice)
 {
     const SRun first = Play();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(first.loot, "Loot/Healing Draught") << "the seeded loot";
     EXPECT_EQ(first.reports, std::vector<std::string>{}) << "both ways between the maps are sound";
     const SRun second = Play();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(second.loot, first.loot);
     ASSERT_EQ(first.shots.size(), second.shots.size());
     for (const auto& [name, shot] : first.shots)

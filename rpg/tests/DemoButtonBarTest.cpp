@@ -44,7 +44,7 @@ TEST_F(DemoButtonBar, TheBarStandsAtTheLowerRightAndF1OpensAndClosesTheHelpPage)
     script.Hover(300, 200).Wait(5).Screenshot(playing);
     script.Key("F1").Wait(5).Screenshot(help);
     script.Key("F1").Wait(5).Screenshot(closed).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
 
     ExpectScreenshotMatches(playing, "ButtonBarScreen.tga");
     ExpectScreenshotMatches(help, "ButtonBarHelpScreen.tga");

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         g_FirstRandom.Seed(1);
         g_SecondRandom.Seed(2);
         CMousePointer::GetInstance().SetPosition(400, 300);
@@ -452,7 +452,7 @@ TEST_F(DemoCharacterCreator, TheCreationScriptWritesTheCharacterFileAndStartsThe
 TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharacterFileAndStartsTheGame)
 {
     const std::filesystem::path program = m_root / "Program";
-    CopyDemoGame(program);
+    ASSERT_NO_FATAL_FAILURE(CopyDemoGame(program));
     std::filesystem::copy_file(QURN_PROGRAM, program / "QURN");
     const std::filesystem::path started = program / "started.tga";
     SessionScript script(150);
@@ -467,7 +467,7 @@ TEST_F(DemoCharacterCreator, TheProgramDrivenByTheCreationScriptWritesTheCharact
     script.Click(270, 150);                                                     // spirit 1
     for (int tag = 0; tag < 3; ++tag) script.Click(353, 110).Click(393, 351);      // first row, Add
     script.Click(437, 565).Wait(20).Screenshot(started).Close();                // Begin
-    RunScriptedProgram(script, program, "");
+    ASSERT_NO_FATAL_FAILURE(RunScriptedProgram(script, program, ""));
 
     ExpectLastCharacterFile(program / "Data", {9, 5, 6});  // Human starts at 5, 4 and 6
     const std::unique_ptr<CSavedCharacter> saved = ReadLastCharacterFile(program / "Data");

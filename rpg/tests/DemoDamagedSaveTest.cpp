@@ -113,7 +113,7 @@ TEST_F(DemoDamagedSave, TheProgramShowsTheErrorBoxOverTheMainMenu)
     SessionScript script(150);
     script.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20);
     script.Screenshot(m_root / "refused.tga");
-    Run(script.Close());
+    ASSERT_NO_FATAL_FAILURE(Run(script.Close()));
     ExpectScreenshotMatches(m_root / "refused.tga", "DamagedSaveRefusedScreen.tga");
     EXPECT_TRUE(FilesOutsideSaveGames(m_root) == before) << "a file outside SaveGames changed";
 }

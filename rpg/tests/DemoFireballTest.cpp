@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         // The test game folder starts its games on the fireball scene.
         const fs::path rules = m_root / "Data" / "Rules.txt";
         std::string    text = ReadText(rules);
@@ -164,7 +164,7 @@ protected:
     void Run(const SessionScript& script)
     {
         fs::copy_file(QURN_PROGRAM, m_root / "QURN");
-        RunScriptedProgram(script, m_root, "");
+        ASSERT_NO_FATAL_FAILURE(RunScriptedProgram(script, m_root, ""));
     }
     // Writes the game, then brings it back in a new game object.
     void SaveAndLoadInANewGameObject(const char* file)
@@ -210,7 +210,7 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
     EXPECT_EQ(Ring(), nullptr);
 
     // Saved in flight and loaded into a new game object, the ball lands and bursts.
-    SaveAndLoadInANewGameObject("SaveGames/Fireball In Flight.sav");
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadInANewGameObject("SaveGames/Fireball In Flight.sav"));
     EXPECT_EQ(HitPoints(demo::kNearGoblin), goblinHitPoints);
     const FloatPoint at = Hero().GetMapPosition();
     Game().MoveViewTo(at.x, at.y, 0, 0);
@@ -230,7 +230,7 @@ TEST_F(DemoFireball, TheBallOfFireFliesAcrossASaveBurnsTheNearGoblinAndTheHitPoi
     // game object.
     const float nearHitPoints = HitPoints(demo::kNearGoblin);
     const float radius = Ring()->GetCurrentRadius();
-    SaveAndLoadInANewGameObject("SaveGames/Fireball Burning.sav");
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadInANewGameObject("SaveGames/Fireball Burning.sav"));
     ASSERT_NE(Ring(), nullptr);
     EXPECT_EQ(Ring()->GetCurrentRadius(), radius) << "the ring goes on from where it was";
     EXPECT_EQ(HitPoints(demo::kNearGoblin), nearHitPoints);
@@ -255,7 +255,7 @@ TEST_F(DemoFireball, TheProgramPlaysTheScenesCastAndItsQuickSaveLoadsInAnotherPr
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565);  // Start Game, Aldric, Begin
     script.Wait(102).Screenshot(shot).Key("F9").Wait(10).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     ExpectDigestMatches(ReadBytes(shot), "FireballProgramScreen.txt", "qurn-fireball-program.tga");
 
     NewGameObject();
@@ -298,7 +298,7 @@ TEST_F(DemoFireball, ARightClickOnAGoblinCastsTheFireballEquippedInTheSkillsPage
     script.Click(kSkillsX, kSkillsY).Wait(30);
     script.Hover(kFarGoblinX, kFarGoblinY).Wait(kRestWhileThePathIsTested).RightClick(kFarGoblinX, kFarGoblinY);
     script.Wait(30).Key("F9").Wait(10).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
 
     NewGameObject();
     ASSERT_TRUE(Game().LoadGame("SaveGames/QuickSave.sav"));

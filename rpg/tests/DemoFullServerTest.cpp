@@ -50,7 +50,7 @@ protected:
     {
         ScreenTest::SetUp();
         CDirectPlay8Session::SetPort(TestSessionPort());
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         CMousePointer::GetInstance().SetPosition(400, 300);
         CreateGameSession();
     }
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(DemoFullServer, AJoinToAFullGameEndsItShowsTheMainMenuAndTheReasonInFrontOfIt)
 {
-    HostFullGame();
+    ASSERT_NO_FATAL_FAILURE(HostFullGame());
     CMainMenuBase::GetCurrent()->Destroy();
     {
         CScopedEnvironment bind("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3");

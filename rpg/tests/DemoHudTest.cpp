@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         fs::copy_file(QURN_PROGRAM, m_root / "QURN");
     }
     void TearDown() override
@@ -67,7 +67,7 @@ TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
     script.Key("F2").Wait(10);
     script.Screenshot(hidden);
     script.Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     ExpectScreenshotMatches(start, "HudScreen.tga");
     ExpectScreenshotMatches(sneaking, "HudSneakingScreen.tga");
     EXPECT_NE(Pixel(sneaking, kSneakX, kSneakY), Pixel(start, kSneakX, kSneakY)) << "the Sneak button is down";
@@ -100,7 +100,7 @@ TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
     script.Key("Esc").Wait(10);
     script.Screenshot(closed);
     script.Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     ExpectScreenshotMatches(inventory, "HudInventoryScreen.tga");
     EXPECT_NE(Pixel(inventory, kItemListX, kItemListY), Pixel(start, kItemListX, kItemListY))
         << "the inventory window covers the map's left half";
@@ -131,7 +131,7 @@ TEST_F(DemoHud, ThePageButtonsOpenTheCharacterWindowOnTheirPagesAndTheShownPages
     script.Click(kPageButtonX, kSkillsY).Hover(200, 200).Wait(20);
     script.Screenshot(closed);
     script.Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
 
     ExpectScreenshotMatches(m_root / "Attributes.tga", "HudCharacterScreen.tga");
     std::map<std::string, std::string> shots;

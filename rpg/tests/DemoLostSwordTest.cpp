@@ -179,7 +179,7 @@ std::string WithoutSaveDate(std::string save)
 
 void DemoLostSword::PlayAndExpectTheKeptResults()
 {
-    Run(Adventure(m_root));
+    ASSERT_NO_FATAL_FAILURE(Run(Adventure(m_root)));
     std::map<std::string, std::string> shots;
     for (const char* name : kCheckpoints) {
         shots[name] = ReadBytes(m_root / (std::string(name) + ".tga"));
@@ -219,14 +219,14 @@ TEST_F(DemoLostSword, TheAdventurePlayedByClicksLeavesTheKeptScreensAndQuickSave
 // digests); a second QURN run then loads its quick save from the main menu.
 TEST_F(DemoLostSword, TheAdventurePlayedAgainRepeatsAndItsQuickSaveLoadsInASecondRun)
 {
-    PlayAndExpectTheKeptResults();
+    ASSERT_NO_FATAL_FAILURE(PlayAndExpectTheKeptResults());
     SessionScript load(150);
     load.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20);
     load.Screenshot(m_root / "Reloaded.tga");
-    Run(load.Close());
+    ASSERT_NO_FATAL_FAILURE(Run(load.Close()));
     ExpectDigestMatches(ReadBytes(m_root / "Reloaded.tga"), "LostSwordReloaded.txt", "qurn-lost-sword-Reloaded.tga");
 
-    LoadQuickSave();
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
     const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);

@@ -97,8 +97,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
-        ChangeDemoData(m_root / "Data");
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
+        ASSERT_NO_FATAL_FAILURE(ChangeDemoData(m_root / "Data"));
         g_FirstRandom.Seed(1);
         g_SecondRandom.Seed(2);
         CMousePointer::GetInstance().SetPosition(400, 300);

@@ -101,7 +101,7 @@ protected:
 
 TEST_F(DemoMapSwap, ThePartyLeavesASwappedOutAndASaveBringsItBackWithItsGateOpen)
 {
-    CopyDemoGame(m_root);
+    ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
     g_FirstRandom.Seed(1);
     g_SecondRandom.Seed(2);
     CreateGameSession();

@@ -72,7 +72,7 @@ TEST_F(DemoMapWindows, TheAutoMapButtonOpensTheAutoMapAndItsCloseButtonEndsIt)
     script.Click(kAutoMapButtonX, kAutoMapButtonY).Wait(5).Hover(600, 300).Wait(5).Screenshot(open);
     const fs::path closed = m_root / "closed.tga";
     script.Click(kAutoMapCloseX, kAutoMapCloseY).Wait(5).Hover(600, 300).Wait(5).Screenshot(closed).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
 
     ExpectScreenshotMatches(open, "AutoMapScreen.tga");
     const std::uint32_t wood = 0x5C462C, pressedRim = 0xF0C85A;  // (92, 70, 44), (240, 200, 90)
@@ -91,10 +91,10 @@ TEST_F(DemoMapWindows, AScriptOpensTheWorldMapAndAPickTakesThePartyToTheTown)
     script.Hover(600, 100).Wait(5).Screenshot(worldMap);
     script.Click(demo::kTownIconX, demo::kTownIconY).Wait(60);
     script.Key("F9").Wait(10).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
 
     ExpectScreenshotMatches(worldMap, "WorldMapScreen.tga");
-    LoadQuickSave();
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kTownMap);
 }
 

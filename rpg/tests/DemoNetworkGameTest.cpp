@@ -117,7 +117,7 @@ public:
     }
 
     // The script: the first ready-made character and "Begin", then the steps given.
-    void Script(const SessionScript& steps) const { std::ofstream(m_folder / "session.txt") << steps.Text(); }
+    void Script(const SessionScript& steps) const { std::ofstream(m_folder / "session.txt") << steps.BoundedText(); }
 
     // Starts the copy as a player on the address: the launcher's words, then a shell that runs
     // the start command (if any) and replaces itself by the program with the arguments and its
@@ -139,7 +139,7 @@ public:
     // has ended, or the bound ran out; answers where the line ends in the trace, or npos.
     std::size_t WaitForShown(const std::string& line, std::size_t after = 0)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptedRunBoundMilliseconds);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunBackstopMilliseconds);
         while (std::chrono::steady_clock::now() < giveUp) {
             const std::string text = FileText(m_errors);
             if (const std::size_t at = text.find(line, after); at != std::string::npos) return at + line.size();
@@ -156,7 +156,7 @@ public:
     }
     DWORD Finish()
     {
-        const DWORD code = m_program.Finish(kScriptedRunBoundMilliseconds);
+        const DWORD code = m_program.Finish(kRunBackstopMilliseconds);
         m_bEnded = true;
         return code;
     }
@@ -305,7 +305,7 @@ protected:
     // Waits until the host listens for players in its own network, or has ended.
     static bool WaitUntilListening(CCopy& host)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScriptedRunBoundMilliseconds);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunBackstopMilliseconds);
         const std::string table = "/proc/" + std::to_string(host.Id()) + "/net/tcp";
         while (std::chrono::steady_clock::now() < giveUp && !host.Ended()) {
             if (InOwnNetwork(host.Id()) && FileText(table).find(kHostListening) != std::string::npos) return true;

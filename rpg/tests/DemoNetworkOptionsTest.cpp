@@ -89,7 +89,7 @@ TEST_F(DemoNetworkOptions, PlayerSetupShowsTheFigureInThePlayersColoursAndItsNam
     script.Type("Bryn");  // over the stored name, which the edit holds selected
     script.Drag(kColour1ThumbX, kColour1Y, kPastSliderEndX, kColour1Y).Hover(10, 590).Wait(2).Screenshot(recoloured);
     script.Click(kCloseX, kCloseY).Wait(10).Hover(10, 590).Wait(2).Screenshot(back).Close();
-    RunInOwnNetwork(script);
+    ASSERT_NO_FATAL_FAILURE(RunInOwnNetwork(script));
 
     ExpectScreenshotMatches(options, "NetworkOptionsScreen.tga");
     const SShot before = Read(options), after = Read(recoloured);

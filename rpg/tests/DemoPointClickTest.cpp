@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         const fs::path rules = m_root / "Data" / "Rules.txt";
         std::ifstream  in(rules);
         std::string    text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -140,13 +140,13 @@ TEST_F(DemoPointClick, ClicksWalkBehindTheWallPickUpTheSwordAndAttackTheGoblin)
     script.Screenshot(shot);
     script.Hover(kGoblinX, kGoblinY).Wait(kRestWhileThePathIsTested).Click(kGoblinX, kGoblinY).Wait(300);
     script.Key("F9").Wait(10).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     ExpectScreenshotMatches(m_root / "after-drag.tga", "PointClickStartScreen.tga");  // the hero has not moved
     ExpectScreenshotMatches(shot, "PointClickBehindWallScreen.tga");
     ExpectDigestMatches(ReadBytes(m_root / "chest-locked.tga"), "PointClickChestLocked.txt", "qurn-chest-locked.tga");
     ExpectDigestMatches(ReadBytes(m_root / "chest-unlocked.tga"), "PointClickChestUnlocked.txt", "qurn-chest-unlocked.tga");
 
-    LoadQuickSave();
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kClicksMap);
     EXPECT_EQ(Find(demo::kClicksSword), nullptr) << "the sword was picked up";
     const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
@@ -190,7 +190,7 @@ TEST_F(DemoPointClick, PickLockModePicksTheChestWithoutItsKeyAndEndsOnSuccess)
     script.Wait(kRestWhileThePathIsTested).Click(kChestX, kChestY).Wait(140);
     script.Screenshot(after);
     script.Key("F9").Wait(10).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     const auto pickLockButton = [](const fs::path& shot) {
         int width = 0, height = 0;
         const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
@@ -199,7 +199,7 @@ TEST_F(DemoPointClick, PickLockModePicksTheChestWithoutItsKeyAndEndsOnSuccess)
     EXPECT_NE(pickLockButton(picking), pickLockButton(before)) << "the Pick Lock button is down";
     EXPECT_EQ(pickLockButton(after), pickLockButton(before)) << "and up again after the pick";
 
-    LoadQuickSave();
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);
     std::vector<std::string> carried;
@@ -224,7 +224,7 @@ TEST_F(DemoPointClick, ThePointerOverTheSwordShowsThePickUpCursor)
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(30);  // Start Game, Aldric, Begin
     script.Hover(kSwordX, kSwordY).Wait(kRestWhileThePathIsTested).Screenshot(shot).Wait(2).Close();
-    Run(script);
+    ASSERT_NO_FATAL_FAILURE(Run(script));
     const std::string image = ReadBytes(shot);
     int width = 0, height = 0;
     const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);

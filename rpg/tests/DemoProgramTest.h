@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        MakeGameFolder(m_root);
+        ASSERT_NO_FATAL_FAILURE(MakeGameFolder(m_root));
     }
     void TearDown() override
     {
@@ -41,7 +41,7 @@ protected:
     // The demo and the program copied into the folder.
     static void MakeGameFolder(const std::filesystem::path& game)
     {
-        CopyDemoGame(game);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(game));
         std::filesystem::copy_file(QURN_PROGRAM, game / "QURN");
     }
     // Runs QURN of the game folder (this test's by default) through the script to its end, which

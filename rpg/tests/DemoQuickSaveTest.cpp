@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        CopyDemoGame(m_root);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
         CMousePointer::GetInstance().SetPosition(400, 300);
         CreateGameSession();
     }

@@ -36,7 +36,7 @@ protected:
     {
         m_game = fs::temp_directory_path() / ("qurn-smith-" + std::to_string(::getpid()));
         fs::remove_all(m_game);
-        CopyDemoGame(m_game);
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_game));
         fs::copy_file(QURN_PROGRAM, m_game / "QURN");
     }
     void TearDown() override { fs::remove_all(m_game); }
@@ -59,7 +59,7 @@ TEST_F(DemoSmithConversation, TheSecondReplyTakesTheQuestOnAndAGameSavedMidConve
     first.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20).Screenshot(asked);
     first.Key("F9").Wait(5);
     TakeTheQuestOn(first, taken);
-    Run(first.Close());
+    ASSERT_NO_FATAL_FAILURE(Run(first.Close()));
     ExpectScreenshotMatches(asked, "SmithAsksScreen.tga");
     ExpectScreenshotMatches(taken, "SmithQuestLogScreen.tga");
     ASSERT_TRUE(fs::exists(m_game / "Data" / "SaveGames" / "QuickSave.sav"));
@@ -68,7 +68,7 @@ TEST_F(DemoSmithConversation, TheSecondReplyTakesTheQuestOnAndAGameSavedMidConve
     SessionScript second(150);
     second.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(20).Screenshot(reloaded);
     TakeTheQuestOn(second, takenAgain);
-    Run(second.Close());
+    ASSERT_NO_FATAL_FAILURE(Run(second.Close()));
     // The same question; the stat bar's mana has regenerated for the time between the first
     // screen and the save, so the reloaded screen has its own reference.
     ExpectScreenshotMatches(reloaded, "SmithAsksReloadedScreen.tga");

@@ -62,12 +62,12 @@ TEST_F(DemoTrade, TheHeroSellsHisSwordBuysADraughtAndEscapeEndsTheTrade)
     script.Click(kOwnFirstX, kOwnFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40);
     script.Click(kGoodsFirstX, kGoodsFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40).Screenshot(traded);
     script.Key("Esc").Wait(20).Screenshot(farewell).Key("F9").Wait(60);
-    Run(script.Close());
+    ASSERT_NO_FATAL_FAILURE(Run(script.Close()));
     ExpectScreenshotMatches(trading, "TradeOpenScreen.tga");
     ExpectScreenshotMatches(traded, "TradeDoneScreen.tga");
     ExpectScreenshotMatches(farewell, "TradeFarewellScreen.tga");
 
-    LoadQuickSave();
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     EXPECT_EQ(Find(demo::kGoldPile), nullptr) << "the gold was picked up";
     CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);

@@ -9,6 +9,7 @@
 
 #include "rpg/models/compiler/main/DemoContent.h"
 
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <signal.h>
 #include <string>
@@ -50,19 +52,32 @@ protected:
         m_folder = fs::temp_directory_path() / ("qurn-e2e-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_folder);
-        ::setenv("PLATFORM_LOCK_DIR", m_folder.c_str(), 1);
-        ::setenv("PLATFORM_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
-        ::setenv("PLATFORM_BACKEND", "headless", 1);
-        ::unsetenv("PLATFORM_SCRIPT");
+        SetVariable("PLATFORM_LOCK_DIR", m_folder.c_str());
+        SetVariable("PLATFORM_REGISTRY_DIR", (m_folder / "registry").c_str());
+        SetVariable("PLATFORM_BACKEND", "headless");
+        SetVariable("PLATFORM_SCRIPT", nullptr);
         SetLockFolder(m_folder.string());
     }
-    void TearDown() override { fs::remove_all(m_folder); }
+    // The tests of other fixtures that run later in this process find the lock folder and the
+    // variables as they were (a script left named would be read at their first pass).
+    void TearDown() override
+    {
+        SetLockFolder("");
+        while (!m_variables.empty()) m_variables.pop_back();   // the last set first
+        fs::remove_all(m_folder);
+    }
+
+    // Sets the variable (null: takes it away) until the test ends.
+    void SetVariable(const char* name, const char* value)
+    {
+        m_variables.push_back(std::make_unique<CScopedVariable>(name, value));
+    }
 
     void Script(const std::string& text)
     {
         const fs::path path = m_folder / "session.txt";
-        std::ofstream(path) << text;
-        ::setenv("PLATFORM_SCRIPT", path.c_str(), 1);
+        std::ofstream(path) << WithScriptBound(text);
+        SetVariable("PLATFORM_SCRIPT", path.c_str());
     }
 
     // Starts QURN (or the program named) into the guard, which ends it with the test.
@@ -84,9 +99,9 @@ protected:
     // window, or 0 when none appeared.
     Window StartOnX(CStartedProgram& qurn, Display* display)
     {
-        ::setenv("PLATFORM_BACKEND", "sdl", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+        SetVariable("PLATFORM_BACKEND", "sdl");
+        SetVariable("SDL_AUDIODRIVER", "dummy");
+        SetVariable("ASAN_OPTIONS", "detect_leaks=0");   // the X libraries keep memory to the end
         Start(qurn, (MakeDemoGame() / "QURN").string(), "");
         Window window = 0;
         for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
@@ -104,14 +119,40 @@ protected:
                              errors.string()});
         CStartedProgram qurn;
         EXPECT_TRUE(qurn.Start(line));
-        const DWORD code = qurn.Finish(kScriptedRunBoundMilliseconds);
+        const DWORD code = qurn.Finish(kRunBackstopMilliseconds);
         std::stringstream text;
         text << std::ifstream(errors).rdbuf();
         return {code, text.str()};
     }
 
-    fs::path m_folder;
+    fs::path                                      m_folder;
+    std::vector<std::unique_ptr<CScopedVariable>> m_variables;   // set by this test, in order
 };
+
+// The fixture's test leaves this process's environment as it found it.
+TEST(QurnFixture, PutsBackTheVariablesAndTheLockFolderItChanged)
+{
+    struct CQurnTest : Qurn {
+        void TestBody() override { Script("1 close\n"); }
+        using Qurn::SetUp;
+        using Qurn::TearDown;
+    };
+    const char* const kNames[] = {"PLATFORM_LOCK_DIR", "PLATFORM_REGISTRY_DIR", "PLATFORM_BACKEND", "PLATFORM_SCRIPT"};
+    CScopedVariable   lock(kNames[0], "/nowhere/locks"), registry(kNames[1], "/nowhere/registry"), backend(kNames[2], "sdl");
+    CScopedVariable   script(kNames[3], nullptr);
+    const std::string lockFolder = GetLockFolder();
+    {
+        CQurnTest test;
+        test.SetUp();
+        test.TestBody();
+        test.TearDown();
+    }
+    EXPECT_STREQ(std::getenv(kNames[0]), "/nowhere/locks");
+    EXPECT_STREQ(std::getenv(kNames[1]), "/nowhere/registry");
+    EXPECT_STREQ(std::getenv(kNames[2]), "sdl");
+    EXPECT_EQ(std::getenv(kNames[3]), nullptr);
+    EXPECT_EQ(GetLockFolder(), lockFolder);
+}
 
 TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
 {
@@ -122,7 +163,7 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
     fs::copy_file(game / "Data" / "Cache" / "Models" / "Hero.mdl16", game / "Data" / "Cache" / "Models" / "Dragon_Chaos.mdl16");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     // The game's creation recorded where it is installed.
     std::stringstream registry;
     registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
@@ -144,7 +185,7 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
            "\n161 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(intro, "IntroScreen.tga");
     ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
@@ -161,7 +202,7 @@ TEST_F(Qurn, HeadlessMenuOpensTheLoadWindowAndTheCharacterCreator)
            "\n181 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(load, "LoadWindowScreen.tga");
     ExpectScreenshotMatches(creator, "CharacterCreatorScreen.tga");
 }
@@ -179,7 +220,7 @@ TEST_F(Qurn, HeadlessMenuConfigureOpensTheSoundOptionsAndTheControlsWindow)
            controls.string() + "\n191 keydown Esc\n192 keyup Esc\n200 close\n");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(configure, "ConfigureWindowScreen.tga");
     ExpectScreenshotMatches(sound, "SoundOptionsScreen.tga");
     ExpectScreenshotMatches(controls, "ControlsWindowScreen.tga");
@@ -193,7 +234,7 @@ TEST_F(Qurn, HeadlessStartShowsTheMainMenuInTheScreenShot)
     const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
     // The demo is a limited data set: no install folder recorded, in either hive.
     std::stringstream registry;
@@ -216,7 +257,7 @@ TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
 
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MainMenuScreenShot.tga");
 }
 
@@ -311,9 +352,19 @@ TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObje
                            data / "Categories" / (std::string(name) + ".txt"));
         CStartedProgram qurn;
         Start(qurn, (game / "QURN").string());
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), c.code);
+        EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), c.code);
         fs::remove_all(game);
     }
+}
+
+// A run that never closes ends at its script's bound, after the passes the script gives it,
+// however slowly they come; it says so on standard error.
+TEST_F(Qurn, HeadlessSessionThatOutrunsItsScriptEndsAtItsBound)
+{
+    Script("# the menu opens and nobody closes it\n60 bound\n");
+    const auto [code, errors] = RunCapturingErrors(MakeDemoGame());
+    EXPECT_EQ(code, kHeadlessScriptBoundExitCode);
+    EXPECT_NE(errors.find("PLATFORM_SCRIPT: the program still runs at pass 60"), std::string::npos) << errors;
 }
 
 TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
@@ -321,7 +372,7 @@ TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
     Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
     CStartedProgram qurn;
     Start(qurn, QURN_PROGRAM, " REMOVE");
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
 }
 
 TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
@@ -334,7 +385,7 @@ TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
         CScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");  // the desktop libraries keep memory to the end
         Start(qurn, (game / "QURN").string());
     }
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 4u);
+    EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), 4u);
 }
 
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
@@ -354,7 +405,7 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     std::string line = JoinCommandLine({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QURN_PROGRAM, errors.string()});
     CStartedProgram second;
     ASSERT_TRUE(second.Start(line));
-    EXPECT_EQ(second.Finish(kScriptedRunBoundMilliseconds), 255u);   // -1
+    EXPECT_EQ(second.Finish(kRunBackstopMilliseconds), 255u);   // -1
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();
     EXPECT_EQ(text.str(), "Program Already Running: This program is already running.  Click on the button on the "
@@ -362,7 +413,7 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 
     EXPECT_EQ(first.Finish(0), STILL_ACTIVE);
     ::kill(static_cast<pid_t>(first.Id()), SIGTERM);
-    first.Finish(kScriptedRunBoundMilliseconds);
+    first.Finish(kRunBackstopMilliseconds);
 }
 
 // Whether the window shows the picture (0x00RRGGBB pixels, top row first) pixel for pixel.
@@ -447,7 +498,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     }
     XCloseDisplay(display);
     if (window) {
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+        EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     }
 }
 
@@ -462,9 +513,9 @@ TEST_F(Qurn, SdlWindowUnderXvfb)
 TEST_F(Qurn, DISABLED_FatalBoxUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
-    ::setenv("PLATFORM_BACKEND", "sdl", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+    SetVariable("PLATFORM_BACKEND", "sdl");
+    SetVariable("SDL_AUDIODRIVER", "dummy");
+    SetVariable("ASAN_OPTIONS", "detect_leaks=0");   // the X libraries keep memory to the end
     const fs::path game = MakeDemoGame();
     fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
     CStartedProgram qurn;
@@ -493,7 +544,7 @@ TEST_F(Qurn, DISABLED_FatalBoxUnderX)
         SendXWindowClose(display, box);
     }
     XCloseDisplay(display);
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 255u);   // -1
+    EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), 255u);   // -1
 }
 
 TEST_F(Qurn, FatalBoxUnderXvfb)
@@ -588,7 +639,7 @@ TEST_F(Qurn, DISABLED_MainMenuUnderX)
     }
     XCloseDisplay(display);
     if (window) {
-        EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+        EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     }
 }
 

@@ -19,7 +19,7 @@
 inline void StartScriptedProgram(CStartedProgram& qurn, const SessionScript& script, const std::filesystem::path& game,
                                  const std::string& arguments = "/SkipMovies", const std::string& launcher = "")
 {
-    std::ofstream(game / "session.txt") << script.Text();
+    std::ofstream(game / "session.txt") << script.BoundedText();
     CScopedVariable backend("PLATFORM_BACKEND", "headless");
     CScopedVariable session("PLATFORM_SCRIPT", (game / "session.txt").c_str());
     CScopedVariable locks("PLATFORM_LOCK_DIR", game.c_str());
@@ -27,13 +27,12 @@ inline void StartScriptedProgram(CStartedProgram& qurn, const SessionScript& scr
     ASSERT_TRUE(qurn.Start(launcher + '"' + (game / "QURN").string() + '"' + (arguments.empty() ? "" : " " + arguments)));
 }
 
-// Runs the program through the script to its end, which must close it with 0. The bound only
-// catches a program that never closes: a long script takes the sanitized program minutes on a
-// busy machine.
+// Runs the program through the script to its end, which must close it with 0; a program that
+// outruns its script ends at the script's bound.
 inline void RunScriptedProgram(const SessionScript& script, const std::filesystem::path& game,
                                const std::string& arguments = "/SkipMovies", const std::string& launcher = "")
 {
     CStartedProgram qurn;
-    StartScriptedProgram(qurn, script, game, arguments, launcher);
-    EXPECT_EQ(qurn.Finish(kScriptedRunBoundMilliseconds), 0u);
+    ASSERT_NO_FATAL_FAILURE(StartScriptedProgram(qurn, script, game, arguments, launcher));
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
 }

@@ -2,14 +2,33 @@
 // Builds the session script that the headless back end plays (platform/win32/headless/
 // HeadlessScript.h) from steps: clicks, keys, typed words and screenshots, in order.
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
-// How long a test waits for a scripted run of the program to end: only a safety net, far above
-// what a run takes on a busy machine under the sanitizers (the adventure's run took over five
-// minutes on three cores shared by sixteen test programs).
-constexpr unsigned long kScriptedRunBoundMilliseconds = 540000;
+// A scripted run is bounded in its own passes: the script ends with a `bound` this many passes
+// after its last step, where the session ends a program that is still running (exit code
+// kHeadlessScriptBoundExitCode), so a run that never closes fails after the same passes on any
+// machine, however slow.
+constexpr unsigned long kScriptedRunOverrunPasses = 3000;
+
+// How long a test waits in real time for a run of the program to end: only a last resort for a
+// program that hangs where no pass comes, far above what any run takes under the sanitizers on a
+// slow, busy machine.
+constexpr unsigned long kRunBackstopMilliseconds = 1800000;
+
+// The script text with its bound after its last event's pass.
+inline std::string WithScriptBound(const std::string& text)
+{
+    unsigned long      last = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            last = std::max(last, std::stoul(line));
+    return text + std::to_string(last + kScriptedRunOverrunPasses) + " bound\n";
+}
 
 // A session script written one step after another: each event gets a pass of its own, and an
 // empty pass follows each step for the program to answer it.
@@ -63,6 +82,8 @@ public:
     SessionScript& WaitForFile(const std::filesystem::path& file) { return Event("waitfile " + file.string()).Pause(); }
     SessionScript& Close() { return Event("close"); }
     const std::string& Text() const { return m_text; }
+    // The text that a run plays: the steps, then the run's bound.
+    std::string BoundedText() const { return WithScriptBound(m_text); }
 
 private:
     SessionScript& Event(const std::string& event)

@@ -20,6 +20,9 @@
 
 #include <string>
 
+// The exit code of a program still running when its script's `bound` comes (HeadlessScript.h).
+constexpr unsigned kHeadlessScriptBoundExitCode = 124;
+
 // Microseconds the virtual clock advances per pass (an empty PeekMessageA), waits included.
 constexpr unsigned long kHeadlessPassMicroseconds = 16667;
 

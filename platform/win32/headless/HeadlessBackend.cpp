@@ -232,6 +232,12 @@ private:
         case Kind::Close:       OnWindowCloseRequested(Target()); break;
         case Kind::Screenshot:  WriteScreenshot(e.path); break;
         case Kind::WaitFile:    break;   // passed once the file exists (PollInput)
+        case Kind::Bound:
+            // Ended at once, as a kill would end it: the program is in the middle of its work,
+            // and no way out of its own starts from there.
+            std::fprintf(stderr, "PLATFORM_SCRIPT: the program still runs at pass %lu, the session's bound\n", e.pass);
+            std::fflush(nullptr);
+            std::_Exit(int(kHeadlessScriptBoundExitCode));
         }
     }
 

@@ -49,7 +49,7 @@ bool ParseEvent(std::istringstream& in, ScriptEvent& event, std::string& why)
                   {"buttondown", Kind::ButtonDown}, {"buttonup", Kind::ButtonUp},     {"doubleclick", Kind::DoubleClick},
                   {"wheel", Kind::Wheel},           {"activate", Kind::Activate},     {"deactivate", Kind::Deactivate},
                   {"minimize", Kind::Minimize},     {"restore", Kind::Restore},       {"close", Kind::Close},
-                  {"screenshot", Kind::Screenshot}, {"waitfile", Kind::WaitFile}};
+                  {"screenshot", Kind::Screenshot}, {"waitfile", Kind::WaitFile},     {"bound", Kind::Bound}};
     std::string word;
     in >> word;
     const auto* found = std::find_if(std::begin(kWords), std::end(kWords),

@@ -16,6 +16,10 @@
 //   <pass> waitfile <file>           holds the script here until the file exists: the passes go
 //                                    on in real time meanwhile and later events keep their
 //                                    distance from this one (another process says when to go on)
+//   <pass> bound                     the session's end: a program still running when this pass
+//                                    comes has outrun its script, and is ended at once (no exit
+//                                    handlers run) with exit code kHeadlessScriptBoundExitCode
+//                                    (Headless.h) after a line on standard error
 // <pass> is the number of passes (empty `PeekMessageA` calls) before the event happens;
 // events of one pass happen in file order. A bad line is reported with its number.
 
@@ -26,7 +30,7 @@
 
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, DoubleClick, Wheel,
-                      Activate, Deactivate, Minimize, Restore, Close, Screenshot, WaitFile };
+                      Activate, Deactivate, Minimize, Restore, Close, Screenshot, WaitFile, Bound };
     unsigned long  pass = 0;
     Kind           kind = Kind::Close;
     const KeyInfo* key = nullptr;

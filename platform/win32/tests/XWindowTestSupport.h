@@ -155,7 +155,8 @@ private:
     std::string m_display;
 };
 
-// Sets an environment variable for the life of the object, then puts back what was there.
+// Sets an environment variable (a null value takes it away) for the life of the object, then puts
+// back what was there.
 class CScopedVariable {
 public:
     CScopedVariable(const char* name, const char* value) : m_name(name)
@@ -164,7 +165,10 @@ public:
         m_bHad = previous != nullptr;
         if (m_bHad)
             m_previous = previous;
-        ::setenv(name, value, 1);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~CScopedVariable()
     {

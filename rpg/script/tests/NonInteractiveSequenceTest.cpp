@@ -6,6 +6,8 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 
+#include "platform/win32/headless/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,6 +48,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        LoadHeadlessScript("", nullptr);  // a virtual clock: the fast forward's passes take no real time
         m_session = std::make_unique<CCutSceneSession>();
         SetScriptReportListener([](const char* text, void* reports) {
             static_cast<std::vector<std::string>*>(reports)->push_back(text);

@@ -8,6 +8,7 @@
 
 #include "rpg/graphics2d/Tga.h"
 
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 
 #include <cstdlib>
@@ -36,6 +37,7 @@ std::string ReadFile(const char* path)
 void ToolkitTest::SetUp()
 {
     FontTest::SetUp();
+    LoadHeadlessScript("", nullptr);  // a virtual clock: the frames' waits take no real time
     if (!AreBlitScaleTablesBuilt()) BuildBlitScaleTables();  // translucent drawing, as at start-up
     m_font = MakeFont(10.0f);
     GetToolkitState().defaultFont  = m_font.get();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <string>
 
 #include <unistd.h>
@@ -172,6 +173,23 @@ TEST_F(MessageWait, ASleepLastsInRealTimeWhileTheScriptWaitsForAFile)
     Sleep(kSleep);
     EXPECT_EQ(Now() - start, LONGLONG(kSleep) * 1000);
     EXPECT_GE(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(kSleep));
+}
+
+// A program that still runs when its script's bound comes has outrun the script: the session ends
+// it there with its own code, counted in passes, however long they took.
+TEST_F(MessageWait, AProgramStillRunningAtTheScriptsBoundEndsThere)
+{
+    ASSERT_TRUE(LoadHeadlessScript("1 keydown A\n3 bound\n", nullptr));
+    const auto passes = [] {
+        MSG msg;
+        for (int pass = 0; pass < 10; ++pass) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            std::fprintf(stderr, "pass %lu done\n", HeadlessPassCount());
+        }
+    };
+    EXPECT_EXIT(passes(), ::testing::ExitedWithCode(int(kHeadlessScriptBoundExitCode)),
+                "pass 3 done\nPLATFORM_SCRIPT: the program still runs at pass 3, the session's bound\n$");
 }
 
 TEST_F(MessageWait, HandlesAreNotWaitedOn)

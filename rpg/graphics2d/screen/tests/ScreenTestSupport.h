@@ -1,12 +1,14 @@
 #pragma once
 // The screen frame of the tests: the game window made once, each test in a temporary folder (the
 // configuration file lands there), the display's mode list and memory reset, and the screen's
-// surfaces, palette, fade and brightness put back afterwards.
+// surfaces, palette, fade and brightness put back afterwards. The test drives the session, so its
+// time is the headless back end's virtual clock alone: waits move it and take no real time.
 
 #include "../../../core/tests/TempFolder.h"
 
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/directdraw/DirectDrawTesting.h"
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/ui/Window.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
@@ -18,6 +20,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
+        LoadHeadlessScript("", nullptr);
         if (!IsWindow(GetMainWindow()))  // none yet, or one an earlier test destroyed
             CreateMainWindow(nullptr);
         DirectDrawSetModes({});
