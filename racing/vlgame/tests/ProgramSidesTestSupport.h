@@ -3,7 +3,10 @@
 // address of its own on loopback. The parent test starts this test binary again once per side,
 // with a filter naming the side's own test and settings in its environment; the sides and the
 // parent leave each other word as empty files in a meeting folder ("<role>.<word>") and each
-// side writes what it saw there as "key=value" lines ("<role>.seen") before it ends.
+// side writes what it saw there as "key=value" lines ("<role>.seen") before it ends. The sides
+// keep step on one clock (SideClockTestSupport.h) and each bounds its own run on it; the parent
+// only orders the starts by the sides' words and waits for their ends, with a wall-clock limit
+// as a safety net for a hung side.
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
@@ -35,12 +38,15 @@ inline bool Said(const std::filesystem::path& meet, const std::string& role, con
     return std::filesystem::exists(meet / (role + "." + word));
 }
 
-// Waits until `role` has said `word`, the side `side` has ended or `limit` has passed; whether
-// the word was said.
-inline bool WaitUntilSaid(const std::filesystem::path& meet, const std::string& role, const char* word, pid_t side,
-                          std::chrono::steady_clock::duration limit)
+// How long the parent waits for a side at most: a safety net for a side that hangs, far beyond
+// what any run needs on a slow machine, never a thing a test measures.
+constexpr std::chrono::minutes kSideBackstop{20};
+
+// Waits until `role` has said `word` or the side `side` has ended (at most kSideBackstop);
+// whether the word was said.
+inline bool WaitUntilSaid(const std::filesystem::path& meet, const std::string& role, const char* word, pid_t side)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + kSideBackstop;
     while (!Said(meet, role, word)) {
         if (std::chrono::steady_clock::now() >= end || ::waitpid(side, nullptr, WNOHANG) != 0)
             return Said(meet, role, word);

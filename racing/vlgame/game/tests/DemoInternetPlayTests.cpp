@@ -36,6 +36,7 @@
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
+#include "racing/vlgame/tests/SideClockTestSupport.h"
 #include "racing/vlnet/Lobby.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
@@ -88,7 +89,7 @@ struct SideRun {
     std::string        refusal;                // the text of host select's error box after the join
     std::uint32_t      publicAddress = 0;
     NetRaceSide        raced;
-    std::chrono::steady_clock::time_point giveUp;
+    std::uint64_t      giveUp = 0;   // on the side's clock
 
     bool Host() const { return role == "host"; }
     // The user name's keys, each typed with Shift.
@@ -308,7 +309,7 @@ void StepSide()
     const char* other = side->Host() ? "join" : "host";
     const bool  bothInTheRoom = side->twoSaid && Said(side->meet, other, "two") && Said(side->meet, "server", "counted");
     const bool  bothInTheRace = side->raced.results && Said(side->meet, other, "results");
-    const bool  gaveUp = std::chrono::steady_clock::now() > side->giveUp || side->loginFailed;
+    const bool  gaveUp = programSides::OwnClock() > side->giveUp || side->loginFailed;
     const bool  refused = Said(side->meet, "join", "refused");
     QuitOnceDoneOrStuck((side->race ? bothInTheRace : bothInTheRoom) || refused || gaveUp, side->keys, side->quitAsked);
 }
@@ -377,7 +378,7 @@ protected:
         CChildProcessGuard host(programSides::StartSide(side, "host", "127.0.0.2", meet, settings));
         ASSERT_GT(host.Pid(), 0);
         bool       listed = false;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+        const auto limit = std::chrono::steady_clock::now() + programSides::kSideBackstop;
         while (!listed && std::chrono::steady_clock::now() < limit && ::waitpid(host.Pid(), nullptr, WNOHANG) == 0) {
             lobby.server->Poll(20);
             listed = Said(meet, "host", "hosting") && Reports(lobby.LastReport("127.0.0.2"), "numplayers=1");
@@ -393,8 +394,8 @@ protected:
                 Say(meet, "server", "counted");
             }
         };
-        meeting.joinerCode = joiner.Wait(std::chrono::minutes(13), answer);
-        meeting.hostCode = host.Wait(std::chrono::minutes(1), answer);
+        meeting.joinerCode = joiner.Wait(programSides::kSideBackstop, answer);
+        meeting.hostCode = host.Wait(programSides::kSideBackstop, answer);
     }
 };
 
@@ -412,7 +413,8 @@ TEST_F(DemoInternetPlay, OneSideStartedByTheTwoProcessTest)
     side.meet = meet;
     side.race = std::getenv(kRaceSetting) != nullptr;
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(12);
+    side.giveUp = programSides::OwnClock() + 12 * 60 * 1'000'000ull;
+    programSides::KeepInStep(side.meet);
     gSide = &side;
     AddHeadlessClockListener(StepSide);
     const int code = Main();
@@ -470,36 +472,41 @@ TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServerAndRace)
 }
 
 // A host whose NAT drops unsolicited packets is joined through NAT negotiation; when the
-// negotiation fails, host select says that the host cannot be reached and nobody joins.
-TEST_F(DemoInternetPlay, BehindANatTheJoinIsNegotiatedAndAFailedNegotiationSaysTheHostIsUnreachable)
+// negotiation fails, host select says that the host cannot be reached and nobody joins. Each
+// case is a meeting of its own, run as a test of its own so that they can run side by side.
+struct NatCase {
+    const char* name;
+    int         forcedNatResult;
+    const char* joinerPlayers, *refusal;
+};
+const NatCase kNatCases[] = {
+    {"negotiated", -1, "HOSTA,JOINB", ""},
+    {"unreachable", 1, "", "The host cannot be reached."},
+};
+
+class DemoInternetPlayBehindANat : public DemoInternetPlay, public ::testing::WithParamInterface<NatCase> {};
+
+TEST_P(DemoInternetPlayBehindANat, TheJoinIsNegotiatedAndAFailedNegotiationSaysTheHostIsUnreachable)
 {
     if (std::getenv(programSides::kRoleSetting))
         GTEST_SKIP() << "a side does not start sides of its own";
-    struct Case {
-        const char* name;
-        int         forcedNatResult;
-        const char* joinerPlayers, *refusal;
-    };
-    const Case cases[] = {
-        {"negotiated", -1, "HOSTA,JOINB", ""},
-        {"unreachable", 1, "", "The host cannot be reached."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LobbyServerOptions options;
-        options.noUnsolicited = true;
-        options.forcedNatResult = c.forcedNatResult;
-        Meeting meeting;
-        ASSERT_NO_FATAL_FAILURE(Meet(options, c.name, meeting));
-        EXPECT_EQ(meeting.hostCode, 0) << meeting.Log("host");
-        EXPECT_EQ(meeting.joinerCode, 0) << meeting.Log("join");
-        EXPECT_EQ(meeting.Seen("join", "row"), "HOSTA 1/4 of 1");
-        EXPECT_EQ(meeting.Seen("join", "negotiated"), "1");
-        EXPECT_EQ(meeting.Seen("join", "players"), c.joinerPlayers) << meeting.Log("join");
-        EXPECT_EQ(meeting.Seen("join", "refusal"), c.refusal) << meeting.Log("join");
-        EXPECT_EQ(meeting.counted.empty(), c.forcedNatResult >= 0) << meeting.counted;
-        EXPECT_EQ(MissingFileLines(meeting.Log("join")), "");
-    }
+    const NatCase& c = GetParam();
+    LobbyServerOptions options;
+    options.noUnsolicited = true;
+    options.forcedNatResult = c.forcedNatResult;
+    Meeting meeting;
+    ASSERT_NO_FATAL_FAILURE(Meet(options, c.name, meeting));
+    EXPECT_EQ(meeting.hostCode, 0) << meeting.Log("host");
+    EXPECT_EQ(meeting.joinerCode, 0) << meeting.Log("join");
+    EXPECT_EQ(meeting.Seen("join", "row"), "HOSTA 1/4 of 1");
+    EXPECT_EQ(meeting.Seen("join", "negotiated"), "1");
+    EXPECT_EQ(meeting.Seen("join", "players"), c.joinerPlayers) << meeting.Log("join");
+    EXPECT_EQ(meeting.Seen("join", "refusal"), c.refusal) << meeting.Log("join");
+    EXPECT_EQ(meeting.counted.empty(), c.forcedNatResult >= 0) << meeting.counted;
+    EXPECT_EQ(MissingFileLines(meeting.Log("join")), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Nat, DemoInternetPlayBehindANat, ::testing::ValuesIn(kNatCases),
+                         [](const ::testing::TestParamInfo<NatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
+#include "racing/vlgame/tests/SideClockTestSupport.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -158,7 +159,7 @@ struct SideRun {
     int                roomRows = -1;   // the rows the room's player list shows then
     std::string        description;   // the member's race description, its rows one after another
     std::string        launch;        // the race as it got under way
-    std::chrono::steady_clock::time_point giveUp;
+    std::uint64_t      giveUp = 0;    // on the side's clock
 };
 SideRun* gSide = nullptr;
 
@@ -314,7 +315,7 @@ void StepSide()
     if (side->stage == Stage::Race)
         InTheRace(*side);
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    QuitOnceDoneOrStuck(side->stage == Stage::Done || std::chrono::steady_clock::now() > side->giveUp, side->keys,
+    QuitOnceDoneOrStuck(side->stage == Stage::Done || programSides::OwnClock() > side->giveUp, side->keys,
                         side->quitAsked);
 }
 
@@ -334,7 +335,8 @@ TEST_F(DemoLanMenus, OneSideStartedByTheTwoProcessTest)
     side.meet = meet;
     if (!side.host)
         side.save.name = {kKeyD, kKeyE, kKeyF};
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    side.giveUp = programSides::OwnClock() + 10 * 60 * 1'000'000ull;
+    programSides::KeepInStep(side.meet);
     gSide = &side;
     AddHeadlessClockListener(StepSide);
     const int code = Main();
@@ -366,12 +368,12 @@ TEST_F(DemoLanMenus, TwoPlayersMeetInTheLanRoomThroughTheMenusAndStartDemoSprint
     ASSERT_GT(host.Pid(), 0);
     // The member binds its port after the host, which takes the first of the run.
     auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
-    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid(), std::chrono::minutes(5)))
+    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid()))
         << "the host's room never came up\n" << log("host");
     CChildProcessGuard member(StartSide("member", "127.0.0.3", port, meet));
     ASSERT_GT(member.Pid(), 0);
-    const int memberCode = member.Wait(std::chrono::minutes(11));
-    const int hostCode = host.Wait(std::chrono::minutes(1));
+    const int memberCode = member.Wait(programSides::kSideBackstop);
+    const int hostCode = host.Wait(programSides::kSideBackstop);
     EXPECT_EQ(hostCode, 0) << log("host");
     EXPECT_EQ(memberCode, 0) << log("member");
 

@@ -28,6 +28,7 @@
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/NetRaceSideTestSupport.h"
 #include "racing/vlgame/tests/ProgramSidesTestSupport.h"
+#include "racing/vlgame/tests/SideClockTestSupport.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
@@ -91,7 +92,7 @@ struct SideRun {
     bool        fired = false, shotHit = false, hitHere = false;
     float       crashTaken = -1.0f, crashSent = 0.0f, crashBeforeHost = -1.0f, crashBack = 0.0f;
     std::vector<float> joinerDamagesHere;
-    std::chrono::steady_clock::time_point giveUp;
+    std::uint64_t      giveUp = 0;   // on the side's clock
 };
 SideRun* gSide = nullptr;
 
@@ -315,7 +316,7 @@ void StepSide()
         Say(*side, "results");
         side->resultsSaid = true;
     }
-    if (done || std::chrono::steady_clock::now() > side->giveUp) {
+    if (done || programSides::OwnClock() > side->giveUp) {
         machine->PostRequest(kRequestQuit);
         side->quitAsked = true;
     }
@@ -336,7 +337,8 @@ TEST_F(DemoNetwork, OneSideStartedByTheTwoProcessTest)
     side.host = std::string(role) == "host";
     side.meet = meet;
     // A bound far beyond what the run needs, so that a side that never meets the other ends.
-    side.giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(12);
+    side.giveUp = programSides::OwnClock() + 12 * 60 * 1'000'000ull;
+    programSides::KeepInStep(side.meet);
     gSide = &side;
     AddHeadlessClockListener(StepSide);
     const int code = Main();
@@ -373,12 +375,12 @@ TEST_F(DemoNetwork, TwoProgramsMeetInTheRoomChatCountDownAndRace)
     CChildProcessGuard host(StartSide("host", "127.0.0.2", port, meet));
     ASSERT_GT(host.Pid(), 0);
     // The joiner binds its port after the host, which takes the first of the run.
-    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid(), std::chrono::minutes(3)))
+    ASSERT_TRUE(WaitUntilSaid(meet, "host", "hosting", host.Pid()))
         << "the host's room never came up";
     CChildProcessGuard joiner(StartSide("join", "127.0.0.3", port, meet));
     ASSERT_GT(joiner.Pid(), 0);
-    const int joinerCode = joiner.Wait(std::chrono::minutes(13));
-    const int hostCode = host.Wait(std::chrono::minutes(1));
+    const int joinerCode = joiner.Wait(programSides::kSideBackstop);
+    const int hostCode = host.Wait(programSides::kSideBackstop);
     auto log = [&](const char* role) { return ReadWhole(meet / (std::string(role) + ".log")); };
     EXPECT_EQ(hostCode, 0) << log("host");
     EXPECT_EQ(joinerCode, 0) << log("join");
