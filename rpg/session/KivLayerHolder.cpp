@@ -200,6 +200,10 @@ bool CKivLayerHolder::StartNewGame(std::int32_t party, const char* mapName, cons
     if (client) ReattachQuickItemBarConfiguration();
     if (CGameType* type = GetGameType()) type->OnGameStarted();
     const bool started = CLayerHolder::StartNewGame(party, mapName, spawnName, options);
+    // A mission starts with the new game: the next pending-map step (this update's, or a save's)
+    // takes its snapshot, to which "Restart Map" goes back. A network client's game is the
+    // server's.
+    if (started && !client) GetLayerSwapTable().RequestSnapshot();
     m_TimeAtLastSave = static_cast<float>(GetSimulationRunningTime());
     return started;
 }
