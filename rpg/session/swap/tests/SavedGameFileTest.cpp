@@ -10,6 +10,7 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/SavedGameChecksum.h"
+#include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/Layer.h"
@@ -22,11 +23,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,26 @@ protected:
         EXPECT_TRUE(AppendSavedGameChecksum(buffer));
         return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<std::size_t>(buffer.GetSize()));
     }
+    // The save (without its check line) with the current map index of its compressed body
+    // replaced, and a check line that matches again.
+    static std::string WithCurrentMap(const std::string& save, const std::string& from, const std::string& to)
+    {
+        const std::string tag("\xE9\x03\x00\x00", 4);
+        const std::size_t head = save.rfind("#### END TEMPORARY FILE ####");
+        const std::size_t at = save.find(tag, head == std::string::npos ? 0 : head);
+        EXPECT_NE(at, std::string::npos);
+        std::uint32_t sizes[2] = {};
+        std::memcpy(sizes, save.data() + at + 4, sizeof sizes);
+        std::uint8_t* bytes = nullptr;
+        EXPECT_TRUE(UncompressBuffer(bytes, sizes[1], save.data() + at + 12, sizes[0]));
+        std::string body(reinterpret_cast<const char*>(bytes), sizes[1]);
+        ::operator delete(bytes);
+        EXPECT_NE(body.find(from), std::string::npos);
+        body.replace(body.find(from), from.size(), to);
+        const std::vector<std::uint8_t> block =
+            ToCompressedObjectBlock(reinterpret_cast<const std::uint8_t*>(body.data()), static_cast<std::uint32_t>(body.size()));
+        return WithCheckLine(save.substr(0, at) + std::string(block.begin(), block.end()));
+    }
     // A fresh game object loads the bytes as a saved game.
     bool LoadFresh(const std::string& bytes)
     {
@@ -193,13 +216,13 @@ TEST_F(SavedGameFileTest, BothFormsOfTheBodyLoadWithOrWithoutTheCheckLine)
 TEST_F(SavedGameFileTest, ASaveWhoseCurrentMapIsNoneOfItsMapsIsRefused)
 {
     ASSERT_TRUE(m_game->StartNewGame(1, "Demo/B", nullptr, 0));
-    const std::string plain = PlainSave();
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    std::string save = Contents(SavePath());
+    save.resize(save.size() - 26);
     const std::string current = "Current Active Layer=0";
-    ASSERT_NE(plain.find(current), std::string::npos);
+    ASSERT_TRUE(LoadFresh(WithCurrentMap(save, current, current))) << "the save as it was written";
     for (const char* index : {"7", "-1"}) {
-        std::string edited = plain;
-        edited.replace(edited.find(current), current.size(), std::string("Current Active Layer=") + index);
-        EXPECT_FALSE(LoadFresh(WithCheckLine(edited))) << index;
+        EXPECT_FALSE(LoadFresh(WithCurrentMap(save, current, std::string("Current Active Layer=") + index))) << index;
         EXPECT_EQ(m_game->GetCurrentActiveLayer(), nullptr) << index << ": nothing of the save replaced the game";
     }
 }
