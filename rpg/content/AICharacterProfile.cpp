@@ -724,7 +724,7 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
     // The required ones raise the not-found report when the game data lacks them. The vitals of
     // the frame are not: a character of data without them neither regenerates nor decays. The
     // names asked on every blow (the hit points several times, sneaking once) come first.
-    static SKept kept[] = {{"(HP) Hit Points", {}, false},           {"Sneak Enabled", {}, false},
+    static SKept kept[] = {{"(HP) Hit Points", {}, false},           {"Sneak Enabled", {}, true},
                            {"Experience Points Percent", {}, false}, {"Skill Points Per Level", {}, false},
                            {"Levels Per Perk", {}, false},           {"Initial Spell Bonus", {}, true},
                            {"Mana Capacity", {}, false},             {"Mana Replenishment Rate", {}, false},
@@ -748,7 +748,7 @@ bool CAICharacterProfile::SwitchDerived(const char* name, SKeptIndex& kept, bool
                                         const char* stopCanned)
 {
     InvalidateDerivedCache();
-    const std::uint32_t index = DerivedIndex(name, kept, false);
+    const std::uint32_t index = DerivedIndex(name, kept, true);
     float               value = 0.0f;
     const std::int32_t  current = index != kNoIndex && GetDerivedAttributeValue(index, value) ? RoundToInt32(value) : 0;
     const std::int32_t  wanted = on ? 1 : 0;
@@ -762,7 +762,7 @@ bool CAICharacterProfile::SwitchDerived(const char* name, SKeptIndex& kept, bool
 bool CAICharacterProfile::IsFollowedByCompanions()
 {
     static SKeptIndex   s_Follow;
-    const std::uint32_t index = DerivedIndex("Companion Follow Enabled", s_Follow, false);
+    const std::uint32_t index = DerivedIndex("Companion Follow Enabled", s_Follow, true);
     float                value = 0.0f;
     return index != kNoIndex && GetDerivedAttributeValue(index, value) && RoundToInt32(value) >= 1;
 }

@@ -272,6 +272,8 @@ public:
     void          DeleteNonAccumulatingModifier(std::uint32_t i);
 
     // ---- combat ----
+    // The two switches below are derived attributes that the game data must hold: a list without
+    // "Sneak Enabled" or "Companion Follow Enabled" gets the fatal not-found report when asked.
     // "Sneak Enabled", to the nearest whole number, is at least 1.
     bool  IsSneaking();
     // Switches sneaking: runs "Start Sneaking" or "Stop Sneaking" on the first player character
@@ -349,6 +351,9 @@ private:
     void   UpdateFollowRebroadcast(CLayerPart& part, float timeStep);
     void   UpdateSneakPulse(CEntityAnimated& entity, float timeStep);
     void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
+    // Unselects a selected skill whose value fell below 1 (not during a skill's shot) and drops
+    // the skill chosen for after the shot.
+    void   DropSkillsWithoutValue();
     CInventoryItemSlotArray* GetSlotArray(std::uint32_t slotType) const;
 
     std::int32_t                 m_nClientPlayerID = 0;

@@ -139,7 +139,8 @@ void CAICharacterProfile::TestSneakDetection(CAttemptingToBeAcquiredAsTargetMess
     if (g_FirstRandom.ChanceOver(noticed, units)) return;
     message.m_bAllowed = 0;
     const std::int32_t worth = GetExperiencePointsOf(*seeker);
-    const std::int32_t award = worth * kSneakRewardPercent / 100;
+    // A fifth of any 32-bit worth fits 32 bits; the product before the division may not.
+    const auto award = static_cast<std::int32_t>(std::int64_t{worth} * kSneakRewardPercent / 100);
     if (award == 0) return;
     SetExperiencePointsOf(*seeker, worth - award);
     for (std::uint32_t player = 0; player < CLayerHolder::GetNumPlayers(); ++player)

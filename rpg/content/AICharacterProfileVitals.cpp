@@ -1,8 +1,9 @@
-// The character profile's per-frame update: the derived cache ages, the actor is kept, mana
-// regenerates toward its capacity or decays to it, and hit points heal toward their maximum or
-// decay to it, the queued damage over time is applied, a player character tells its companions
-// again each second whether to follow, and a sneaking character pulses half transparent. A dead
-// character (hit points at or below 0) keeps only its aging cache.
+// The character profile's per-frame update: the derived cache ages, a player's selected skill
+// that has lost its value is dropped, the actor is kept, mana regenerates toward its capacity or
+// decays to it, and hit points heal toward their maximum or decay to it, the queued damage over
+// time is applied, a player character tells its companions again each second whether to follow,
+// and a sneaking character pulses half transparent. A dead character (hit points at or below 0)
+// keeps only its aging cache and the check of its selected skill.
 #include "rpg/content/AICharacterProfile.h"
 
 #include "rpg/ai/base/CannedObject.h"
@@ -44,6 +45,7 @@ void CAICharacterProfile::Update(CLayerPart* part, float timeStep)
     if (part && IsPlayerCharacter(*part) && CNonInteractiveSequence::ArePlayerControlsDisabled()) return;
     AgeDerivedCache(timeStep);
     if (!part) return;
+    if (IsPlayerCharacter(*part)) DropSkillsWithoutValue();
     SetActor(part);
     CEntityDestructable* destructable = AsDestructable(part);
     if (destructable && destructable->GetHitPoints() <= 0.0f) return;
@@ -55,6 +57,14 @@ void CAICharacterProfile::Update(CLayerPart* part, float timeStep)
         UpdateDamageQueue(*part, timeStep);
     }
     if (CEntityAnimated* animated = AsAnimatedEntity(part)) UpdateSneakPulse(*animated, timeStep);
+}
+
+void CAICharacterProfile::DropSkillsWithoutValue()
+{
+    if (m_nSelectedSkill == 0 || GetSkillValue(m_nSelectedSkill) >= 1) return;
+    // A shot under way keeps the skill it casts until it ends.
+    if (!(m_bIsShooting && m_nWeaponMode == kSecondaryWeapon)) m_nSelectedSkill = 0;
+    m_nSkillAfterShot = 0;
 }
 
 bool CAICharacterProfile::GetMaxHitPoints(CLayerPart*, float& value)

@@ -76,15 +76,17 @@ void EndMerchantSession(CLayerPart* player)
     if (!player) return;
     const std::unique_ptr<CMerchantSessionInProgress> session(DetachMerchantSession(*player));
     if (!session) return;
+    // The trade ends before its action runs: a farewell that starts a conversation with the
+    // merchant finds him free and keeps him marked as talking until it ends.
+    if (CLayerPart* merchant = session->GetMerchantCharacter()) {
+        SetNpcInDialog(*merchant, false);
+        CDoneTalkingMessage done(merchant, player);
+        player->HandleMessage(&done);
+        merchant->HandleMessage(&done);
+    }
     if (CAction* action = session->GetAfterClosedAction())
         action->ExecuteWithOwner(player->GetMap(), player, nullptr, player,
                                  "CDisplayMerchantWindowAction After Closed Action");
-    CLayerPart* merchant = session->GetMerchantCharacter();
-    if (!merchant) return;
-    SetNpcInDialog(*merchant, false);
-    CDoneTalkingMessage done(merchant, player);
-    player->HandleMessage(&done);
-    merchant->HandleMessage(&done);
 }
 
 bool IsAnyPlayerTrading()

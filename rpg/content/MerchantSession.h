@@ -42,9 +42,9 @@ CLayerPart* GetMerchantInventoryPlayerIsTalkingTo(const CLayerPart* part);
 CMerchantSessionInProgress* GetMerchantSessionOf(const CLayerPart* part);
 // Gives the part the trade session (owned), deleting any it held.
 void SetMerchantSession(CLayerPart& part, CMerchantSessionInProgress* session);
-// Ends the player's trade: runs the after-closed action, frees the merchant's character and tells
-// both parts they are done talking, then deletes the session. Nothing when the player does not
-// trade.
+// Ends the player's trade: frees the merchant's character and tells both parts they are done
+// talking, then runs the after-closed action and deletes the session. Nothing when the player
+// does not trade.
 void EndMerchantSession(CLayerPart* player);
 // Whether a player character of the game session trades.
 bool IsAnyPlayerTrading();

@@ -23,6 +23,7 @@
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -39,6 +40,9 @@ constexpr std::uint32_t kFullMixTrack = 0;
 constexpr std::uint32_t kMediumMixTrack = 1;
 constexpr std::uint32_t kAmbientTrack = 2;
 constexpr float         kMusicCalmSeconds = 10.0f;
+
+// The longest an overlay caption shows: an hour.
+constexpr float kLongestOverlaySeconds = 3600.0f;
 
 CStr PlayerName(std::uint32_t player) { return CStr(("Player" + std::to_string(player + 1)).c_str()); }
 
@@ -196,6 +200,10 @@ bool CKivLayerHolder::StartNewGame(std::int32_t party, const char* mapName, cons
     if (client) ReattachQuickItemBarConfiguration();
     if (CGameType* type = GetGameType()) type->OnGameStarted();
     const bool started = CLayerHolder::StartNewGame(party, mapName, spawnName, options);
+    // A mission starts with the new game: the next pending-map step (this update's, or a save's)
+    // takes its snapshot, to which "Restart Map" goes back. A network client's game is the
+    // server's.
+    if (started && !client) GetLayerSwapTable().RequestSnapshot();
     m_TimeAtLastSave = static_cast<float>(GetSimulationRunningTime());
     return started;
 }
@@ -284,7 +292,9 @@ void CKivLayerHolder::ReportKill(CLayerPart* killer, CLayerPart* victim)
 void CKivLayerHolder::ShowOverlayText(bool localOnly, const char* text, float seconds, bool noShade)
 {
     m_OverlayText = text ? text : "";
-    m_OverlayTime = std::isnan(seconds) || seconds < 0.0f ? 0.0f : seconds;
+    // A time that is no number shows for no time; a very long one is held where the countdown
+    // still moves it (a float of millions of seconds no longer drops by a frame's time).
+    m_OverlayTime = !std::isfinite(seconds) || seconds < 0.0f ? 0.0f : std::min(seconds, kLongestOverlaySeconds);
     m_OverlayNoShade = noShade;
     char shown[32];
     std::snprintf(shown, sizeof shown, " (%.2f s)", static_cast<double>(m_OverlayTime));

@@ -192,6 +192,8 @@ public:
     // False when the stream or zlib failed.
     bool WriteSavedGame(CFileStream& stream, bool binary, bool compressed);
     bool ReadSavedGame(CFileStream& stream, bool binary);
+    // A saved game without a map to play on is refused as damaged.
+    bool MayLoadWithoutCurrentMap() const override { return false; }
     bool WriteMapFile(CLayer* map, const char* path, bool fileMode, bool plain);
     bool ReadMapFile(CLayer* map, CFileStream& stream, bool fresh, const char* name);
     void FlushMap(const char* mapFileName);

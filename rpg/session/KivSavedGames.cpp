@@ -6,8 +6,11 @@
 // stream, zlib or disk failure answers false and keeps the old save. A load reads the whole file
 // and replaces the running game only when everything read: a damaged save answers false with
 // the message "Error Reading SaveGame.  Unable to restore save game." and the game goes on. A
-// saved game file ends in a check line of its bytes (SavedGameChecksum.h), which a load checks
-// before it reads anything.
+// save of this program ends in a check line of its bytes (SavedGameChecksum.h), which a load
+// checks before it reads anything; a saved game without one is read as it is. The body is read
+// in either form: the compressed object block, or its objects written straight into the file, in
+// saved-game mode, so the file is read in saved-game mode (the head, written in file mode, reads
+// the same in either).
 // Clients are told to load the save's map only after its body read.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
@@ -174,7 +177,7 @@ bool CKivLayerHolder::LoadGame(const char* path)
         CFileBuf* file = ReadWholeFile(path);
         if (CFileBuf* buffer = file ? TakeCheckedSavedGame(file) : nullptr) {
             CObjectFileStream stream;
-            stream.OpenOnBuffer(buffer, kOpenRead, true);
+            stream.OpenOnBuffer(buffer, kOpenRead, false);
             const std::uint32_t before = GetUniqueID();
             loaded = ReadSavedGame(stream, false);
             if (GetUniqueID() != before) ForgetPlayTimeSinceSave();

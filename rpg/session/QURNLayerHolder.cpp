@@ -195,6 +195,8 @@ CLayerPart* CQURNLayerHolder::CreatePlayerCharacter(std::uint32_t player)
         character->SetModel(model);
     }
     character->SetOwningPlayer(static_cast<std::int32_t>(player));
+    // The game type chose the player's team when the player joined.
+    if (connection) character->SetTeamNumber(static_cast<std::int32_t>(connection->m_nGameType));
     character->AddAI(profile);  // the character's from now on
     AddPlayerAIs(*character);
     auto* inventory = new CAIInventory;  // the character's from now on

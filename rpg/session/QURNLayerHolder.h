@@ -169,6 +169,8 @@ private:
     void UpdateControlsWhilePaused();
     void OpenRequestedWorldMap();
     void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
+    // A player character other than the mover stands more than 500 map units from it.
+    bool IsPartyScatteredFrom(const CLayerPart& mover);
     bool MaySaveNow() const;
     void OpenLoadSaveWindow(std::int32_t mode);
     void OpenHudWindows();

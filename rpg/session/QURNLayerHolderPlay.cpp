@@ -55,26 +55,31 @@ void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessa
         question.Refuse();
         return;
     }
+    // A scattered party is told so first; one gathered but still talking or trading after.
     CLayerPart* mover = question.m_pMover;
-    if (CDialogTreeDisplay::IsAnyPlayerInDialog() || IsAnyPlayerTrading()) {
-        if (mover) RunCannedAction("Party Not Ready To Make Map Transition", mover);
+    if (mover && IsPartyScatteredFrom(*mover)) {
+        RunCannedAction("You must gather your party", mover);
         question.Refuse();
         return;
     }
-    if (!mover) return;
-    const FloatPoint at = mover->GetMapPosition();
+    if (CDialogTreeDisplay::IsAnyPlayerInDialog() || IsAnyPlayerTrading()) {
+        if (mover) RunCannedAction("Party Not Ready To Make Map Transition", mover);
+        question.Refuse();
+    }
+}
+
+bool CQURNLayerHolder::IsPartyScatteredFrom(const CLayerPart& mover)
+{
+    const FloatPoint at = mover.GetMapPosition();
     for (std::uint32_t i = 0; i < GetNumPlayerCharacters(); ++i) {
         const CLayerPart* character = GetPlayerCharacters().GetAt(i);
-        if (!character || character == mover) continue;
+        if (!character || character == &mover) continue;
         const FloatPoint other = character->GetMapPosition();
         const float dx = other.x - at.x;
         const float dy = (other.y - at.y) * kGatherVerticalScale;
-        if (dx * dx + dy * dy > kGatherDistanceSquared) {
-            RunCannedAction("You must gather your party", mover);
-            question.Refuse();
-            return;
-        }
+        if (dx * dx + dy * dy > kGatherDistanceSquared) return true;
     }
+    return false;
 }
 
 void CQURNLayerHolder::Update(float seconds)

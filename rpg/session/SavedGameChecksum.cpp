@@ -13,6 +13,8 @@ namespace {
 
 constexpr char        kFormat[] = "\n#### CRC32 %08x ####\n";
 constexpr std::size_t kLineLength = 26;
+constexpr std::size_t kOpeningLength = 12;  // "\n#### CRC32 "
+constexpr std::size_t kEndingLength = 6;    // " ####\n"
 
 std::string CheckLine(const std::uint8_t* bytes, std::size_t count)
 {
@@ -32,11 +34,20 @@ bool AppendSavedGameChecksum(CFileBuf& buffer)
 
 CFileBuf* TakeCheckedSavedGame(CFileBuf* file)
 {
-    const std::unique_ptr<CFileBuf> whole(file);
-    if (!whole || whole->GetSize() < static_cast<int>(kLineLength)) return nullptr;
-    const std::size_t body = static_cast<std::size_t>(whole->GetSize()) - kLineLength;
+    std::unique_ptr<CFileBuf> whole(file);
+    if (!whole) return nullptr;
+    const std::size_t size = static_cast<std::size_t>(whole->GetSize());
     const std::uint8_t* bytes = whole->GetData();
-    if (std::memcmp(bytes + body, CheckLine(bytes, body).data(), kLineLength) != 0) return nullptr;
+    if (size < kLineLength) return whole.release();
+    const std::size_t body = size - kLineLength;
+    // One damaged byte leaves the line's opening or its end as written, so a damaged line is
+    // still known as one.
+    const std::string expected = CheckLine(bytes, body);
+    const bool opening = std::memcmp(bytes + body, expected.data(), kOpeningLength) == 0;
+    const bool ending = std::memcmp(bytes + size - kEndingLength, expected.data() + kLineLength - kEndingLength,
+                                    kEndingLength) == 0;
+    if (!opening && !ending) return whole.release();
+    if (std::memcmp(bytes + body, expected.data(), kLineLength) != 0) return nullptr;
     void* copy = ::operator new(body ? body : 1);
     std::memcpy(copy, bytes, body);
     return new CFileBuf(copy, static_cast<int>(body), true);

@@ -87,6 +87,9 @@ TEST_F(DemoDamagedSave, EveryCutAndFlippedCopyIsRefusedWithTheErrorBoxAndTheGame
 {
     const std::string save = StartAndSave();
     ASSERT_GT(save.size(), kBlock) << "a save of more than one block";
+    // The intact save loads; reading a save selects its game type, whose file the data set
+    // writes back when it first loads it.
+    ASSERT_TRUE(Game().LoadGame("SaveGames/Demo.sav"));
     const CLayer* map = Game().GetCurrentActiveLayer();
     const std::map<fs::path, std::string> before = FilesOutsideSaveGames(m_root);
     for (const auto& [damage, bytes] : DamagedCopies(save)) {
@@ -96,7 +99,10 @@ TEST_F(DemoDamagedSave, EveryCutAndFlippedCopyIsRefusedWithTheErrorBoxAndTheGame
         EXPECT_EQ(Game().GetCurrentActiveLayer(), map) << damage << ": the game goes on";
         EXPECT_NE(Game().GetFirstPlayerCharacter(), nullptr) << damage;
     }
-    EXPECT_TRUE(FilesOutsideSaveGames(m_root) == before) << "a file outside SaveGames changed";
+    const std::map<fs::path, std::string> after = FilesOutsideSaveGames(m_root);
+    for (const auto& [path, bytes] : after)
+        EXPECT_TRUE(before.count(path) && before.at(path) == bytes) << path << " changed or appeared";
+    for (const auto& [path, bytes] : before) EXPECT_TRUE(after.count(path)) << path << " went";
 }
 
 // The program loads the only save, damaged, from its main menu's load window: the error box shows

@@ -240,7 +240,7 @@ TEST_F(DemoQuickSave, TheEndGameCreditsFillTheScreenAndAfterFiveSecondsAKeyRetur
     EXPECT_NE(CMainMenuBase::GetCurrent(), nullptr);
 }
 
-TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartNeedsAMissionSnapshot)
+TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartGoesBackToTheNewGamesMissionSnapshot)
 {
     CMainMenuBase::GetCurrent()->Destroy();
     ASSERT_TRUE(Game().StartNewGame(1, nullptr, nullptr, 0));
@@ -249,7 +249,7 @@ TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartNeedsAMissionSnapshot)
     Game().RunFrame();
     auto* died = dynamic_cast<CYouHaveDiedWindow*>(Game().GetScreenWindow()->FindChildByName("You Have Died"));
     ASSERT_NE(died, nullptr);
-    EXPECT_FALSE(died->GetRestartButton()->IsEnabled()) << "the demo's start took no mission snapshot";
+    EXPECT_TRUE(died->GetRestartButton()->IsEnabled()) << "the demo's new game took its mission snapshot";
 }
 
 }  // namespace

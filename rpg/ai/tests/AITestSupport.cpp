@@ -1,7 +1,11 @@
 #include "rpg/ai/tests/AITestSupport.h"
 
 #include "rpg/core/properties/BoolProperty.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/world/Layer.h"
+
+#include <filesystem>
+#include <fstream>
 
 IMPLEMENT_CLASS_INFO(CLoggingAI, CLayerPartAI, 1.0f)
 
@@ -87,4 +91,16 @@ CLoggingBehavior* MakeLoggingBehavior(std::vector<std::string>& log, const char*
     behavior->m_label = label;
     behavior->m_nUpdatesLeft = updates;
     return behavior;
+}
+
+void PutCharacterDerivedAttributes()
+{
+    const std::filesystem::path folder = "Data/Resources/Derived Character Attributes";
+    if (std::filesystem::exists("Data")) {
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, value] : {std::pair("Sneak Enabled", 0), {"Companion Follow Enabled", 0}, {"SkillMultiplier", 1}})
+            std::ofstream(folder / (std::string(name) + ".DerivedCharacterAttribute"), std::ios::binary)
+                << "CDerivedCharacterAttribute\n{\nExpression=CConstant\n{\nConstant Value=" << value << "\n}\n}\n";
+    }
+    RegisterDerivedCharacterAttributeFolder();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the AI tests: an AI that logs what it is told, a frame that records the lines
-// drawn into it, and an active part to attach AIs to.
+// drawn into it, an active part to attach AIs to, and the derived attributes that characters
+// with a profile ask for.
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/graphics2d/ProxyFrame.h"
@@ -108,3 +109,9 @@ public:
 };
 
 CLoggingBehavior* MakeLoggingBehavior(std::vector<std::string>& log, const char* label, int updates);
+
+// Writes the derived attributes "Sneak Enabled" and "Companion Follow Enabled" (0) and
+// "SkillMultiplier" (1) into the test's data folder ("Data/Resources/Derived Character
+// Attributes") and points their list there: a profile asking for a missing one ends the program.
+// Called again after the folder is gone, the list forgets them.
+void PutCharacterDerivedAttributes();

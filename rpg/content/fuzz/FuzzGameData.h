@@ -89,7 +89,7 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     // the hit points, the critical-hit rules (never critical, +50 percent), the body part "Torso"
     // with one row of the effect "Dazed", and the hit-or-miss definition "Sword" (10 against 5).
     for (const char* name :
-         {"Sneak Enabled", "Is Backstab Mode Enabled", "Additional Poison Damage Minimum",
+         {"Sneak Enabled", "Companion Follow Enabled", "Is Backstab Mode Enabled", "Additional Poison Damage Minimum",
           "Additional Poison Damage Maximum", "Successful Backstab Attack Extra Damage Percentage Zero To One",
           "Is Sniper Mode Enabled", "Is Slayer Mode Enabled", "Mana Shield Percentage Zero To One",
           "Melee Damage Percentage Gives Health To Attacker Zero To One", "Elemental Deflector Percentage Zero To One",

@@ -21,11 +21,16 @@
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -434,6 +439,30 @@ TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
     const std::string text = WriteText(*owned);
     EXPECT_NE(text.find("Spirit=Wolf"), std::string::npos) << text;
     delete actor;
+}
+
+TEST_F(CharacterProfileTest, GameDataWithoutTheSneakOrFollowSwitchEndsTheProgramWhenOneIsAsked)
+{
+    const struct {
+        const char*                                 missing;
+        std::function<void(CAICharacterProfile&)> ask;
+    } cases[] = {
+        {"Sneak Enabled", [](CAICharacterProfile& p) { p.IsSneaking(); }},
+        {"Sneak Enabled", [](CAICharacterProfile& p) { p.SetSneaking(true); }},
+        {"Companion Follow Enabled", [](CAICharacterProfile& p) { p.IsFollowedByCompanions(); }},
+        {"Companion Follow Enabled", [](CAICharacterProfile& p) { p.SetCompanionFollow(nullptr, true); }},
+    };
+    for (const char* name : {"Sneak Enabled", "Companion Follow Enabled"})
+        std::filesystem::remove(std::string("Data/Resources/Derived Character Attributes/") + name +
+                                ".DerivedCharacterAttribute");
+    Rescan();
+    for (const auto& c : cases) {
+        CAICharacterProfile profile;
+        ResetMessageBoxRecord();
+        EXPECT_EQ(CatchProcessExit([&] { c.ask(profile); }), std::optional<UINT>(static_cast<UINT>(-1))) << c.missing;
+        EXPECT_NE(LastMessageBox().caption.find("Fatal Not Found Error"), std::string::npos) << c.missing;
+        EXPECT_NE(LastMessageBox().text.find(std::string("\"") + c.missing + "\""), std::string::npos) << c.missing;
+    }
 }
 
 TEST_F(CharacterProfileTest, ManaAndHitPointsMoveTowardTheirMaximumEachFrame)

@@ -22,6 +22,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,12 @@ protected:
         PutDerived("SkillMultiplier", 1.0f);
         PutDerived("CarryWeight", 100.0f);
         Rescan();
+        NewCharacter();
+    }
+
+    // A fresh character with a profile and an inventory.
+    void NewCharacter()
+    {
         m_pCharacter = std::make_unique<CEntityBase>();
         m_pCharacter->ResetToDefaults();
         m_pProfile = new CAICharacterProfile;
@@ -270,6 +277,49 @@ TEST_F(EquipmentTest, ASkillChosenDuringAShotIsAppliedWhenTheShotEnds)
     m_pProfile->BeginShooting();
     m_pProfile->SelectSkill(Skill("Fire"));
     EXPECT_EQ(m_pProfile->GetSelectedSkill(), Skill("Fire"));
+}
+
+TEST_F(EquipmentTest, AnUpdateUnselectsASkillThatLostItsValueUnlessItsShotIsUnderWay)
+{
+    const struct {
+        std::int32_t mode;       // during the shot
+        bool         player;
+        bool         keptSelected;
+        bool         keptDeferred;
+    } cases[] = {
+        {CAICharacterProfile::kSecondaryWeapon, true, true, false},  // the skill's own shot
+        {CAICharacterProfile::kPrimaryWeapon, true, false, false},
+        {CAICharacterProfile::kPrimaryWeapon, false, true, true},    // only players' skills
+    };
+    for (const char* category : {"Player", "Player Friend", "Enemy"})
+        Put(std::string("Categories/Entity Categories/") + category + ".txt", Object("CCategoryDefinition", ""));
+    Rescan();
+    CLayerHolder::LookUpCategoryBits();
+    ASSERT_NE(CLayerHolder::GetPlayerCategoryBit(), 0u);
+    for (const auto& c : cases) {
+        NewCharacter();
+        if (c.player) m_pCharacter->AddFlags(CLayerHolder::GetPlayerCategoryBit());
+        m_pProfile->SetWeaponMode(CAICharacterProfile::kSecondaryWeapon);
+        m_pProfile->SelectSkill(Skill("Fire"));
+        m_pProfile->BeginShooting();
+        m_pProfile->SelectSkill(Skill("Ice"));
+        ASSERT_EQ(m_pProfile->GetSkillToSelectWhenShotEnds(), Skill("Ice"));
+        m_pProfile->SetWeaponMode(c.mode);
+        m_pProfile->AddSkillModifier(Skill("Fire"), -30);
+        ASSERT_LT(m_pProfile->GetSkillValue(Skill("Fire")), 1);
+        m_pProfile->Update(m_pCharacter.get(), 0.1f);
+        EXPECT_EQ(m_pProfile->GetSelectedSkill(), c.keptSelected ? Skill("Fire") : 0u) << c.mode << c.player;
+        EXPECT_EQ(m_pProfile->GetSkillToSelectWhenShotEnds(), c.keptDeferred ? Skill("Ice") : 0u) << c.mode << c.player;
+    }
+
+    NewCharacter();  // not shooting at all
+    m_pCharacter->AddFlags(CLayerHolder::GetPlayerCategoryBit());
+    m_pProfile->SelectSkill(Skill("Fire"));
+    m_pProfile->Update(m_pCharacter.get(), 0.1f);
+    EXPECT_EQ(m_pProfile->GetSelectedSkill(), Skill("Fire")) << "a skill with a value stays";
+    m_pProfile->AddSkillModifier(Skill("Fire"), -30);
+    m_pProfile->Update(m_pCharacter.get(), 0.1f);
+    EXPECT_EQ(m_pProfile->GetSelectedSkill(), 0u);
 }
 
 TEST_F(EquipmentTest, TheWeaponInUseFollowsModeSlotAndDefault)

@@ -35,20 +35,48 @@
 #include <string>
 #include <vector>
 
-// Counts its runs: the after-closed action of the trades.
+// Counts its runs: the after-closed action of the trades. It notes whether the trader was still
+// marked as talking when it ran, as a farewell that starts a conversation with him would see it.
 class CTestClosedAction : public CAction {
     DECLARE_CLASS_INFO(CTestClosedAction)
 public:
     bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
     {
         ++s_nRuns;
+        s_bTraderTalkingWhenRun = s_pTrader && IsNpcInDialog(s_pTrader);
         return true;
     }
-    static int s_nRuns;
+    static int         s_nRuns;
+    static CLayerPart* s_pTrader;
+    static bool        s_bTraderTalkingWhenRun;
 };
-int CTestClosedAction::s_nRuns = 0;
+int         CTestClosedAction::s_nRuns = 0;
+CLayerPart* CTestClosedAction::s_pTrader = nullptr;
+bool        CTestClosedAction::s_bTraderTalkingWhenRun = false;
 IMPLEMENT_CLASS_INFO(CTestClosedAction, CAction, 1.0f)
 void CTestClosedAction::RegisterProperties(CClassInfo&) {}
+
+// The game session's answer to a party that may not change maps, counted by its "Reply": 1 for
+// "You must gather your party", 2 for "Party Not Ready To Make Map Transition".
+class CTestRelocateReply : public CAction {
+    DECLARE_CLASS_INFO(CTestRelocateReply)
+public:
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        s_Replies.push_back(m_nReply);
+        return true;
+    }
+    static std::vector<std::int32_t> s_Replies;
+
+private:
+    std::int32_t m_nReply = 0;
+};
+std::vector<std::int32_t> CTestRelocateReply::s_Replies;
+IMPLEMENT_CLASS_INFO(CTestRelocateReply, CAction, 1.0f)
+void CTestRelocateReply::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CIntProperty("Reply", MemberOffset(&CTestRelocateReply::m_nReply), 4, 1, 0, nullptr, 0, 0));
+}
 
 namespace {
 
@@ -95,6 +123,7 @@ protected:
                                     "Action=CDisplayMerchantWindowAction\n{\nLayerPart name of merchants inventory=Stock\n"
                                     "After Closed Action=CTestClosedAction\n{\n}\n}\n")));
         m_pTrader = AddPart("Trader", m_pInteraction);
+        CTestClosedAction::s_pTrader = m_pTrader;
         m_pMerchant = new CMerchantAI;
         m_pMerchant->ResetToDefaults();
         ASSERT_TRUE(LoadText(*m_pMerchant, Object("CMerchantAI", "Items=Array\n{\n" + StockLine(10) + "}\n")));
@@ -104,6 +133,7 @@ protected:
     void TearDown() override
     {
         SetScriptReportListener(m_PreviousListener, nullptr);
+        CTestClosedAction::s_pTrader = nullptr;
         if (CNetSession* session = m_Game.GetNetSession()) session->Close();
         CLayerHolder::SetGameTime(0.0);
         RolePlayingDataTest::TearDown();
@@ -193,12 +223,37 @@ TEST_F(MerchantTest, ATradeOpenedOnArrivalRestocksMarksBothSidesIsPricedAndEndsW
     // The player's machine closes its window.
     SendMerchantSessionEnded();
     ASSERT_TRUE(RunFrames(m_Game, [&] { return CTestClosedAction::s_nRuns == 1; })) << "the close reached the server";
+    EXPECT_FALSE(CTestClosedAction::s_bTraderTalkingWhenRun) << "the trade has ended before its action runs";
     EXPECT_FALSE(IsNpcInDialog(m_pTrader));
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(m_pPlayer), nullptr);
     EXPECT_TRUE(MayRelocate());
     // A close call from a player who no longer trades does nothing.
     WindowClosedByPlayer();
     EXPECT_EQ(CTestClosedAction::s_nRuns, 1);
+}
+
+TEST_F(MerchantTest, APartyScatteredWhileTradingIsToldToGatherFirst)
+{
+    Put("Resources/Canned/You must gather your party.can", Object("CCannedObject", "Object=CTestRelocateReply\n{\nReply=1\n}\n"));
+    Put("Resources/Canned/Party Not Ready To Make Map Transition.can",
+        Object("CCannedObject", "Object=CTestRelocateReply\n{\nReply=2\n}\n"));
+    Rescan();
+    CTestRelocateReply::s_Replies.clear();
+    ASSERT_TRUE(OpenTrade());
+    CLayerPart* companion = AddPart("Companion", nullptr);
+    const FloatPoint at = m_pPlayer->GetMapPosition();
+    const struct {
+        float                      dx;  // of the second player's character from the mover
+        std::vector<std::int32_t> replies;
+    } cases[] = {{600.0f, {1}}, {100.0f, {2}}};
+    m_Game.GetPlayerCharacters().Add(companion);
+    for (const auto& c : cases) {
+        companion->SetMapPositionXY(at.x + c.dx, at.y);
+        CTestRelocateReply::s_Replies.clear();
+        EXPECT_FALSE(MayRelocate()) << c.dx;
+        EXPECT_EQ(CTestRelocateReply::s_Replies, c.replies) << c.dx;
+    }
+    m_Game.GetPlayerCharacters().RemoveAt(m_Game.GetNumPlayerCharacters() - 1);
 }
 
 TEST_F(MerchantTest, AMerchantRestocksOnlyWhenMoreThanItsTimeHasPassed)

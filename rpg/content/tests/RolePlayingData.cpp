@@ -23,6 +23,8 @@ void RolePlayingDataTest::SetUp()
     for (const char* type : {"GetCloseThenTrigger", "GetCloseThenPickUp", "GetCloseThenTriggerAndFight"})
         Put(std::string("Resources/Interaction Types/") + type + ".InteractionType",
             Object("CAIInteractionSpecifierType", ""));
+    // The two switches that every character's rules hold: asking for a missing one is fatal.
+    for (const char* name : {"Sneak Enabled", "Companion Follow Enabled"}) PutDerived(name, 0.0f);
     Rescan();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the role-playing tests: a data folder with the test font, a "Dialog Window
-// Font", and the role-playing lists pointed at their folders, plus helpers that write the
-// game's text files. Files written after SetUp are seen once Rescan is called.
+// Font", the derived switches "Sneak Enabled" and "Companion Follow Enabled" (both 0), and the
+// role-playing lists pointed at their folders, plus helpers that write the game's text files.
+// Files written after SetUp are seen once Rescan is called.
 
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/session/QURNLayerHolder.h"

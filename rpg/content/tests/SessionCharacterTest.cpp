@@ -153,6 +153,19 @@ TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRe
     m_session->GetNetSession()->Close();
 }
 
+TEST_F(SessionCharacterTest, APlayersCharacterIsOnTheTeamItsGameTypeGaveItsConnection)
+{
+    ASSERT_TRUE(HostGame(*m_session, "127.0.0.2", "Field"));
+    CGameConnection* connection = m_session->GetSessionCallbacks().GetConnectionAt(0);
+    ASSERT_NE(connection, nullptr);
+    for (const std::uint32_t team : {2u, 0u}) {
+        connection->m_nGameType = team;
+        std::unique_ptr<CLayerPart> character(m_session->CreatePlayerCharacter(0));
+        EXPECT_EQ(character->GetTeamNumber(), static_cast<std::int32_t>(team));
+    }
+    m_session->GetNetSession()->Close();
+}
+
 TEST_F(SessionCharacterTest, ThroughTheSessionsFramesACharacterEquipsCarriesAndDropsItsLoad)
 {
     ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));

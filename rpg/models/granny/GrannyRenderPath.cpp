@@ -493,12 +493,13 @@ bool GetBoneScreenPosition(CRotationSequenceGranny& sequence, std::uint32_t fram
         for (int axis = 0; axis < 3; ++axis)
             point[axis] = localOffset[0] * matrix[axis] + localOffset[1] * matrix[4 + axis] +
                           localOffset[2] * matrix[8 + axis] + matrix[12 + axis];
+    // The ground under the point given (the bone's own point without a local offset): a
+    // direction in the bone's frame turns on the ground only through the point it reaches. Taken
+    // in model space, before the projection turns the point into view space.
+    float under[3] = {point[0], point[1], 0.0f};
     renderer.SaveTransform();
     renderer.ProjectPoint(point, screen);
     if (ground != nullptr) {
-        // The ground under the point given (the bone's own point without a local offset): a
-        // direction in the bone's frame turns on the ground only through the point it reaches.
-        float under[3] = {point[0], point[1], 0.0f};
         renderer.SaveTransform();
         renderer.ProjectPoint(under, ground);
     }

@@ -406,6 +406,8 @@ protected:
         ASSERT_NE(walker, kNoIndex);
         m_head = GetGrannyBoneNameList().FindIndexByName("Bip01 Head", 0);
         ASSERT_NE(m_head, 0u);
+        m_root = GetGrannyBoneNameList().FindIndexByName("Bip01", 0);
+        ASSERT_NE(m_root, 0u);
         m_a->SetModel(walker);
         ASSERT_TRUE(m_a->SetSequence("Walk01"));
     }
@@ -421,8 +423,18 @@ protected:
     {
         ASSERT_TRUE(GetGrannyBonePosition(m_a, m_head, screen, ground, sequence, frame, true, local));
     }
+    // The screen point of the root bone relative to A at A's current frame, of the point `local`
+    // in the root's frame when given. The sample hero's root lies on the ground at its feet, and
+    // at the walk's first frame every bone has the root's orientation, the head straight above
+    // it: so this is the ground point under the head, or under the point `local` reaches from it.
+    void GroundUnderHead(float ground[2], const float* local = nullptr)
+    {
+        ASSERT_EQ(m_a->GetCurFrame(), 0.0f) << "the rest pose";
+        ASSERT_TRUE(GetGrannyBonePosition(m_a, m_root, ground, nullptr, nullptr, kCurrentGrannyFrame, true, local));
+    }
 
     std::uint32_t m_head = 0;
+    std::uint32_t m_root = 0;
 };
 
 TEST_F(ProjectileLauncherBoneTest, ShotsLeaveFromTheBoneAndItsDirectionFixesTheAim)
@@ -433,8 +445,9 @@ TEST_F(ProjectileLauncherBoneTest, ShotsLeaveFromTheBoneAndItsDirectionFixesTheA
     ASSERT_EQ(CShotRecorder::s_Shots.size(), 1u);
     const CShotRecorder::SShot plain = CShotRecorder::s_Shots[0];
 
-    float screen[2] = {}, ground[2] = {};
-    Head(screen, ground);
+    float screen[2] = {}, unused[2] = {}, ground[2] = {};
+    Head(screen, unused);
+    GroundUnderHead(ground);
     ASSERT_LT(screen[1], ground[1] - 10.0f) << "the head stands well above the ground on the screen";
     const struct {
         const char* what;
@@ -453,8 +466,8 @@ TEST_F(ProjectileLauncherBoneTest, ShotsLeaveFromTheBoneAndItsDirectionFixesTheA
         float expected = 0.0f;  // the fixed aim without a direction
         if (c.aimedByBone) {
             const float along[3] = {10.0f, 0.0f, 0.0f};
-            float       towards[2] = {}, towardsGround[2] = {};
-            Head(towards, towardsGround, nullptr, kCurrentGrannyFrame, along);
+            float       towardsGround[2] = {};
+            GroundUnderHead(towardsGround, along);
             expected = std::atan2(towardsGround[1] - ground[1], towardsGround[0] - ground[0]);
             if (expected < 0.0f) expected += 2.0f * 3.1415927f;
             ASSERT_GT(std::fabs(towardsGround[0] - ground[0]) + std::fabs(towardsGround[1] - ground[1]), 1.0f)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <string>
 
@@ -116,13 +117,16 @@ TEST_F(SneakingTest, TheRollDependsOnTheSkillTheDistanceInFrontAndBeingBehind)
 
 TEST_F(SneakingTest, GettingPastASeekerGivesThePartyAFifthOfItsWorth)
 {
-    for (const auto& [worth, award] : {std::pair(50, 10), std::pair(4, 0)}) {
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    for (const auto& [worth, award] : {std::pair(50, 10), std::pair(4, 0), std::pair(most, most / 5)}) {
         Place(90, 100, true);
         SetExperiencePointsOf(*m_seeker, worth);
-        const std::int32_t before = Profile(m_sneaker)->GetExperiencePoints();
+        const std::int64_t before = Profile(m_sneaker)->GetExperiencePoints();
         Noticed(1);
         EXPECT_EQ(GetExperiencePointsOf(*m_seeker), worth - award) << worth;
-        EXPECT_EQ(Profile(m_sneaker)->GetExperiencePoints(), before + award) << worth;
+        // The party's share passes through the float percent of its experience rule.
+        EXPECT_NEAR(static_cast<double>(Profile(m_sneaker)->GetExperiencePoints() - before), award, award * 1e-6)
+            << worth;
     }
 }
 

@@ -24,6 +24,7 @@ CLocalizedCaption s_WheelUp("Wheel Up");
 CLocalizedCaption s_WheelDown("Wheel Down");
 
 constexpr std::uint32_t kJoystickCheckMs = 2000;
+constexpr std::int32_t  kJoystickIds = 16;  // the multimedia joystick interface's ids 0 to 15
 constexpr std::uint32_t kCaptureJoystickBits = 0x0FFFFFFF;  // buttons and hat, not the stick
 constexpr std::uint32_t kMouseBits = 0x7F;
 constexpr float         kStickDeadZone = 0.15f;
@@ -70,8 +71,14 @@ CControlConfiguration::CControlConfiguration(bool persistent, std::uint32_t play
 {
     for (const std::uint32_t key : {1u, 59u, 68u}) AddReservedKey(key);
     // Only the local player's configuration owns this machine's joystick and its setting.
-    if (persistent) controller = g_GameSettings.GetInt(ConfigSectionName(), ControllerKey().c_str(), controller + 1) - 1;
-    else controller = -1;
+    if (persistent) {
+        // Stored as the joystick's id + 1 (0: none); a number no joystick id gives keeps the
+        // default.
+        const std::int32_t stored = g_GameSettings.GetInt(ConfigSectionName(), ControllerKey().c_str(), controller + 1);
+        if (stored >= 0 && stored <= kJoystickIds) controller = stored - 1;
+    } else {
+        controller = -1;
+    }
     m_bStickDirection = controller != -1;
     SetController(controller);
     m_nNextJoystickCheck = GetTickCount() + kJoystickCheckMs;

@@ -40,7 +40,9 @@ void ApplyScreenSettings()
         ExitProcess(static_cast<UINT>(-1));
     }
     SetScreenBitsPerPixel(static_cast<std::uint32_t>(depth));   // the depth the images are made for
-    screen.SetBrightness(std::max(0.0f, g_GameSettings.GetFloat(section, "Screen Brightness", 1.0f)));
+    // Held to what the window offers: a brighter screen washes out to white.
+    screen.SetBrightness(std::clamp(g_GameSettings.GetFloat(section, "Screen Brightness", 1.0f), 0.0f,
+                                    BrightnessOfSlider(kBrightestSliderPosition)));
 }
 
 float BrightnessOfSlider(int position) { return static_cast<float>(position) * 0.5f * 0.01f + 1.0f; }

@@ -28,7 +28,7 @@ CLocalizedCaption s_Done(" Done ");
 
 constexpr std::int32_t kAtTopLeft = 1, kBelowOther = 9, kCentredBelow = 12, kRightOfPrevious = 14;
 constexpr std::int32_t kLabelEndsAtX = 2;
-constexpr std::int32_t kSliderPositions = 101;
+constexpr std::int32_t kSliderPositions = kBrightestSliderPosition + 1;
 
 CJStaticText* AddLabel(CJWindow& page, const char* text, std::int32_t mode, CJWindow* other)
 {

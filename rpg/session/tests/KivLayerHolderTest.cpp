@@ -159,6 +159,7 @@ TEST_F(KivLayerHolderTest, TheOverlayCaptionShowsUntilItsTimeRunsOut)
         {0.0f, 0.01f, false},  // 0 s is cleared by the next update
         {-3.0f, 0.01f, false},
         {nan, 0.01f, false},
+        {std::numeric_limits<float>::infinity(), 0.01f, false},
     };
     for (const auto& c : cases) {
         m_game->ShowOverlayText(true, "Game Saving...", c.seconds, false);
@@ -171,6 +172,16 @@ TEST_F(KivLayerHolderTest, TheOverlayCaptionShowsUntilItsTimeRunsOut)
         EXPECT_TRUE(m_game->GetOverlayText().IsEmpty()) << c.seconds;
         EXPECT_EQ(m_game->GetOverlayTime(), 0.0f) << c.seconds;
     }
+}
+
+TEST_F(KivLayerHolderTest, AnOverlayCaptionOfAgesStillCountsDown)
+{
+    m_game->ShowOverlayText(true, "Game Saving...", 1e30f, false);
+    const float shown = m_game->GetOverlayTime();
+    ASSERT_GT(shown, 0.0f);
+    m_game->Update(0.25f);
+    EXPECT_LT(m_game->GetOverlayTime(), shown) << "a frame's time counts against it";
+    EXPECT_FALSE(m_game->GetOverlayText().IsEmpty());
 }
 
 TEST_F(KivLayerHolderTest, ANewGameOnThisMachineStartsWithFreshSavedGameData)

@@ -346,6 +346,9 @@ public:
     // "Error Reading SaveGame.  Unable to restore save game." on the screen window when there is
     // one, and the running game goes on as it was.
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
+    // Whether a save whose current map index names no map it holds is read (no player is put on
+    // a map then); a game that cannot run without a map refuses such a save as damaged.
+    virtual bool MayLoadWithoutCurrentMap() const { return true; }
     // The message box of a save that cannot be read, on the screen window when there is one.
     static void ReportUnreadableSave();
 
@@ -433,6 +436,8 @@ private:
 
     // Every map's references, once a save is read whole: subscriptions, paths checked.
     static void ResolveSaveGameReferences(const std::vector<CLayer*>& maps);
+    // The record's current map index names one of its maps.
+    static bool NamesALoadedMap(const CSessionRecord& record);
     // Deletes what a refused save made, tells the player, and lets the game's map be heard again.
     static void DiscardSaveGame(std::vector<CLayer*>& maps, CCharacterListHolder& characters, CLayer* active);
 

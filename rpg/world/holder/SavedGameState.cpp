@@ -102,6 +102,7 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
         // The references are filled in while every object the save named is alive.
         if (CObjectFileStream* objects = AsObjectFileStream(&stream)) objects->FinishReferences();
         read = read && !refusing.HasRefused();
+        if (read && !MayLoadWithoutCurrentMap()) read = NamesALoadedMap(record);
     }
     LogEndSection();
     if (!read) {
@@ -142,6 +143,12 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
     CClientReadyBlockReader::Get().BeginBlockToServer();
     CClientSyncBlockReader::Get().BeginBlockToServer();
     return true;
+}
+
+bool CLayerHolder::NamesALoadedMap(const CSessionRecord& record)
+{
+    const auto index = static_cast<std::uint32_t>(record.m_nCurrentMap);
+    return index < record.m_Maps.size() && record.m_Maps[index];
 }
 
 void CLayerHolder::ResolveSaveGameReferences(const std::vector<CLayer*>& maps)

@@ -75,6 +75,7 @@ protected:
         // No fog of war hides the scene (one test turns it on).
         scene.map.GetSaveData().GetTerrain()->DisableFogOfWar();
 
+        PutCharacterDerivedAttributes();
         hero = AddPlayer(200, 240);
         hero->AddAI(new CAICharacterProfile);
         auto* inventory = new CAIInventory;
@@ -95,6 +96,7 @@ protected:
     {
         MonsterScene::TearDown();
         SetUpInteractionSpecifierTypeList();  // forgets this test's types
+        PutCharacterDerivedAttributes();      // and its derived attributes
     }
 
     // A part with a specifier of the interaction type and radius, standing at the point.
@@ -232,11 +234,16 @@ TEST_F(PointClickScene, AMonsterClickWalksIntoRangeAndAttacks)
 // "GoToCombat" while the hero still stands where it was.
 TEST_F(PointClickScene, ACastAtAnObjectSendsItToCombatFirst)
 {
-    for (const char* skill : {"Aura", "Zap"})  // entry 0 stands for "no skill selected"
-        Put(std::string("Data/Resources/Skills/") + skill + ".Skill", "CSkillDescription\n{\n}\n");
+    Put("Data/Resources/Skills/Aura.Skill", "CSkillDescription\n{\n}\n");  // entry 0: no skill selected
+    // A selected skill without a value would be unselected by the hero's next update.
+    Put("Data/Resources/Skills/Zap.Skill", "CSkillDescription\n{\nInitial Value=CConstant\n{\nConstant Value=5\n}\n"
+                                           "Initial Minimum & Maximum=0,100\n}\n");
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
-    ASSERT_TRUE(LoadText(*CAICharacterProfile::GetFromLayerPart(hero), "CAICharacterProfile\n{\nQURN/Selected Skill=Zap\n}\n"));
-    ASSERT_NE(CAICharacterProfile::GetFromLayerPart(hero)->GetSelectedSkill(), 0u);
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(hero);
+    ASSERT_TRUE(LoadText(*profile, "CAICharacterProfile\n{\nQURN/Selected Skill=Zap\n}\n"));
+    profile->InitializeSkillValues();
+    ASSERT_NE(profile->GetSelectedSkill(), 0u);
+    ASSERT_GE(profile->GetSkillValue(profile->GetSelectedSkill()), 1);
     CEntityWalking*          bystander = AddObject(200, 120, "GetCloseThenTriggerAndFight", 0.0f, 0);
     std::vector<std::string> told;
     bystander->AddAI(MakeLoggingAI(told, "bystander"));

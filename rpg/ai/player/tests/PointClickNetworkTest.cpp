@@ -8,6 +8,7 @@
 #include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
+#include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionType.h"
 #include "rpg/core/maths/MathTables.h"
@@ -73,12 +74,14 @@ protected:
             Put(std::string("Data/Resources/Interaction Types/") + type + ".InteractionType",
                 "CAIInteractionSpecifierType\n{\nPlayer Interaction/Never Try Secondary Interact=1\n}\n");
         SetUpInteractionSpecifierTypeList();
+        PutCharacterDerivedAttributes();
     }
     void TearDown() override
     {
         GetModelList().SetFolder("Models", "", 0);
         DataFolderTest::TearDown();
         SetUpInteractionSpecifierTypeList();  // forgets this test's type
+        PutCharacterDerivedAttributes();      // and its derived attributes
     }
 
     ScopedScreenDepth m_depth{16};

@@ -130,6 +130,7 @@ protected:
         item.AddPlugIn(new CDefenderNotingPlugIn);
         CDefenderNotingPlugIn::s_pDefender = nullptr;
         CCountingAction::s_nRuns = 0;
+        PutCharacterDerivedAttributes();
     }
     void TearDown() override
     {
@@ -137,6 +138,7 @@ protected:
         caster.reset();
         target.reset();
         EntityModels::TearDown();
+        PutCharacterDerivedAttributes();  // the list forgets this test's attributes
     }
     CLaunchRequest Launch()
     {

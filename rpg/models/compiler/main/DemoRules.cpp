@@ -112,6 +112,7 @@ void WriteAttributes()
     const std::pair<const char*, float> derived[] = {
         {"(HP) Hit Points", 40.0f},
         {"Sneak Enabled", 0.0f},
+        {"Companion Follow Enabled", 0.0f},
         {"Is Backstab Mode Enabled", 0.0f},
         {"Additional Poison Damage Minimum", 0.0f},
         {"Additional Poison Damage Maximum", 0.0f},
@@ -137,7 +138,8 @@ void WriteAttributes()
     };
     // The HUD and the inventory show these on the client, so the server sends them although no
     // attribute list does.
-    const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Mana Capacity", "CarryWeight"};
+    const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Companion Follow Enabled", "Mana Capacity",
+                               "CarryWeight"};
     for (const auto& [name, value] : derived) {
         const bool shown = std::find(std::begin(hud), std::end(hud), name) != std::end(hud);
         PutObject(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",

@@ -304,6 +304,59 @@ TEST_F(GrannyTriggers, CollidingTriggersMoveToNeighbouringSlotsUntilNoneIsFree)
     }
 }
 
+// The sample hero's bones stand on its up axis, the root "Bip01" on the ground at its feet; the
+// walk moves the root along the ground and turns the spine about the up axis. So the ground
+// under every bone is the root's own point, and at the walk's first frame (the rest pose) it is
+// the model's origin, the middle of the feet that the picture draws there.
+TEST_F(GrannySequences, TheGroundUnderABoneIsTheFootPointBelowIt)
+{
+    CRotationSequenceGranny* walk = Sequence("Walk01");
+    CFrame* first = walk->GetFrame(0);
+    ASSERT_NE(first, nullptr);
+    RECT rect;
+    first->GetRect(&rect);
+    LONG lowest = rect.top - 1, feetLeft = 0, feetRight = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            CColor colour;
+            first->GetPixelColor(x, y, &colour);
+            if (colour.GetAlpha() == 0) continue;
+            if (y > lowest) {
+                lowest = y;
+                feetLeft = x;
+            }
+            feetRight = x;
+        }
+    ASSERT_GT(lowest, rect.top);
+
+    const CNamedValueArray& bones = GetGrannyBoneNameList();
+    const auto bone = [&](const char* name) {
+        for (std::uint32_t i = 0; i < bones.GetCount(); ++i)
+            if (std::string(bones.GetItemName(i)) == name) return i;
+        return 0u;
+    };
+    const std::uint32_t root = bone("Bip01");
+    ASSERT_NE(root, 0u);
+    for (const std::uint32_t frame : {0u, 10u, 19u}) {
+        float rootScreen[2] = {}, rootGround[2] = {};
+        ASSERT_TRUE(GetGrannyBonePosition(m_character.get(), root, rootScreen, rootGround, walk, frame, true, nullptr));
+        if (frame == 0) {
+            EXPECT_NEAR(rootScreen[0], 0.0f, 1e-3f);
+            EXPECT_NEAR(rootScreen[1], 0.0f, 1e-3f);
+            EXPECT_GE(rootScreen[0], static_cast<float>(feetLeft)) << "inside the drawn feet";
+            EXPECT_LE(rootScreen[0], static_cast<float>(feetRight));
+            EXPECT_GT(rootScreen[1], static_cast<float>(rect.top + lowest) / 2.0f) << "in the lower half of the figure";
+            EXPECT_LE(rootScreen[1], static_cast<float>(lowest));
+        }
+        for (const char* name : {"Bip01", "Bip01 Spine", "Bip01 Head"}) {
+            float screen[2] = {}, ground[2] = {};
+            ASSERT_TRUE(GetGrannyBonePosition(m_character.get(), bone(name), screen, ground, walk, frame, true, nullptr));
+            EXPECT_NEAR(ground[0], rootScreen[0], 1e-3f) << name << " at frame " << frame;
+            EXPECT_NEAR(ground[1], rootScreen[1], 1e-3f) << name << " at frame " << frame;
+        }
+    }
+}
+
 TEST_F(GrannySequences, BonePositionsFollowTheLocalOffset)
 {
     CRotationSequenceGranny* walk = Sequence("Walk01");

@@ -11,6 +11,7 @@
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/lists/ListBox.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/SaveGameStats.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,10 @@ TEST_F(LoadSaveWindowTest, DeletingAsksFirstAndTheLastFileLeavesNoFilesFound)
 TEST_F(LoadSaveWindowTest, SavingTwiceMakesTwoFilesAndLoadingRestoresTheSaveInPlaceOfTheMenu)
 {
     CPlainCharacterGame game;
+    // A game on a map of its own: a saved game without one is refused.
+    auto* map = new CLayer(game.GetBackBuffer());
+    map->SetSize(256, 256);
+    game.SetPlayerLayer(map, -1);
     for (const char* expected : {"Data/SaveGames/Crypt.sav", "Data/SaveGames/Crypt_2.sav"}) {
         CLoadSaveWindow* window = Open(CLoadSaveWindow::kSaveMode);
         EXPECT_STREQ(window->GetCaptionText(), "Save Game");

@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the server's halves of the stat bar's mode calls as a peer's payload:
 // the first byte picks the call, the rest is its body. The sender is player 0, whose character
-// exists; a body without the call's bit must leave the character's modes as they were.
+// exists, over game data that holds the sneak and follow switches; a body without the call's bit
+// must leave the character's modes as they were.
 // Inputs up to 64 bytes: one bit of payload and whatever follows it.
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -13,6 +16,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,11 +36,27 @@ const Handler kCalls[] = {&CQurnStatBar::Server_HandleSneakStateChangeMessageFro
                           &CQurnStatBar::Server_HandleAttackOverrideStateChangeMessageFromClient,
                           &CQurnStatBar::Server_HandleShowHealthBarsStateChangeMessageFromClient};
 
+// The derived switches that the sneak and follow calls set, in a data folder of the run's own.
+void MountSwitches()
+{
+    char folder[] = "/tmp/fuzz-stat-bar-XXXXXX";
+    if (!::mkdtemp(folder) || ::chdir(folder) != 0) std::abort();
+    const std::filesystem::path derived = "Data/Resources/Derived Character Attributes";
+    std::filesystem::create_directories(derived);
+    for (const char* name : {"Sneak Enabled", "Companion Follow Enabled"})
+        std::ofstream(derived / (std::string(name) + ".DerivedCharacterAttribute"))
+            << "CDerivedCharacterAttribute\n{\nExpression=CConstant\n{\nConstant Value=0\n}\n}\n";
+    UnmountAll();
+    MountArchives("Data", true, true);
+    RegisterDerivedCharacterAttributeFolder();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
+    MountSwitches();
     g_pHero = new CEntityWalking;
     g_pHero->ResetToDefaults();
     auto* profile = new CAICharacterProfile;

@@ -194,6 +194,23 @@ TEST_F(ControlConfigurationTest, BindingsAreSavedPerJoystickAndBadFieldsKeepThei
     EXPECT_NE(Get("Config.INI").find("Player 2 Controler ID Number=0"), std::string::npos);
 }
 
+TEST_F(ControlConfigurationTest, AStoredControllerNumberNoJoystickIdGivesKeepsTheDefault)
+{
+    const struct {
+        const char* stored;
+        const char* kept;
+    } cases[] = {
+        {"3", "3"},  {"16", "16"}, {"0", "0"},
+        {"17", "0"}, {"-2", "0"},  {"-2147483648", "0"}, {"2147483647", "0"},
+    };
+    for (const auto& c : cases) {
+        Put("Config.INI", std::string("[Options]\r\nControler ID Number=") + c.stored + "\r\n");
+        Make(1);  // its default: no joystick
+        EXPECT_NE(Get("Config.INI").find(std::string("Controler ID Number=") + c.kept + "\r\n"), std::string::npos)
+            << c.stored << ": " << Get("Config.INI");
+    }
+}
+
 TEST_F(ControlConfigurationTest, ACaptureTakesTheInputsPressedTogether)
 {
     auto controls = Make(2);

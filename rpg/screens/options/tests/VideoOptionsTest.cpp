@@ -39,4 +39,17 @@ TEST_F(VideoOptionsTest, TheCommandLineDepthWinsAndTheSizeIsWrittenBack)
     EXPECT_FLOAT_EQ(Screen().GetBrightness(), 1.25f);
 }
 
+TEST_F(VideoOptionsTest, TheStoredBrightnessIsHeldToWhatTheWindowOffers)
+{
+    const struct {
+        const char* stored;
+        float       brightness;
+    } cases[] = {{"1.25", 1.25f}, {"0.5", 0.5f}, {"-3", 0.0f}, {"3", 1.5f}, {"1e30", 1.5f}, {"nan", 1.0f}};
+    for (const auto& c : cases) {
+        Put("Config.INI", std::string("[Options]\r\nScreen Brightness=") + c.stored + "\r\n");
+        ApplyScreenSettings();
+        EXPECT_FLOAT_EQ(Screen().GetBrightness(), c.brightness) << c.stored;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the game object's saved-game reader (the summary, the level-swap
-// table, then the session compressed or plain) on a game that runs a map of its own. A save that
-// does not read whole is refused and leaves that game as it was; every mapping it keeps stays
-// inside "Levels/". Fatal reports of bad data end the run of one input, never the fuzzer.
+// table, then the session compressed or plain) on a game that runs a map of its own, read in
+// saved-game mode as a load reads a file. A save that does not read whole is refused and leaves
+// that game as it was; one that reads has a current map; every mapping it keeps stays inside
+// "Levels/". Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a saved game of a small map, as the size check below.
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/FileBuf.h"
@@ -49,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto exit = CatchProcessExit([&] {
         CObjectFileStream stream;
         stream.OpenOnBuffer(new CFileBuf(const_cast<std::uint8_t*>(data), static_cast<int>(size), false), kOpenRead,
-                            true);
+                            false);
         read = g_pGame->ReadSavedGame(stream, false);
     });
     if (!exit && !read && g_pGame->GetMaps() != running) std::abort();
+    if (!exit && read && !g_pGame->GetCurrentActiveLayer()) std::abort();
     const CSwappedLayerFilenameMappingTable& table = g_pGame->GetLayerSwapTable();
     for (std::uint32_t i = 0; i < table.GetMappingCount(); ++i)
         if (!CSwappedLayerFilenameMappingTable::IsMapKeyInsideLevels(table.GetMapping(i)->GetKey())) std::abort();

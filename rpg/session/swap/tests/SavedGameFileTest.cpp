@@ -4,8 +4,13 @@
 // that cannot be written keeps the old file.
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/CompressionHelper.h"
+#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/SavedGameChecksum.h"
+#include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/Layer.h"
@@ -18,11 +23,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +41,12 @@ std::string Contents(const std::filesystem::path& path)
     return text.str();
 }
 
+// The data has no loading pictures: new games start without one.
+class CNoPictureGame : public CPlainCharacterGame {
+public:
+    CFrame* GetLoadingImage(const char*) override { return nullptr; }
+};
+
 class SavedGameFileTest : public DataFolderTest {
 protected:
     void SetUp() override
@@ -41,7 +54,7 @@ protected:
         DataFolderTest::SetUp();
         WriteLevel("Demo/A", "door");
         WriteLevel("Demo/B", "Player1");
-        m_game = std::make_unique<CPlainCharacterGame>();
+        m_game = std::make_unique<CNoPictureGame>();
     }
     void TearDown() override
     {
@@ -82,6 +95,53 @@ protected:
         m_game->GetLayerSwapTable().ProcessPendingMaps();
     }
     std::filesystem::path SavePath() const { return m_root / "Data/SaveGames/t.sav"; }
+    // The running game in the plain form: the body's objects straight after the head, in
+    // saved-game mode, without a check line.
+    std::string PlainSave()
+    {
+        CObjectFileStream stream;
+        auto* buffer = new CFileBuf;  // the stream's
+        EXPECT_TRUE(stream.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, false));
+        EXPECT_TRUE(m_game->WriteSavedGame(stream, false, false));
+        stream.FinishReferences();
+        return std::string(reinterpret_cast<const char*>(buffer->GetData()), static_cast<std::size_t>(buffer->GetSize()));
+    }
+    // The bytes with the check line this program's saves end in.
+    static std::string WithCheckLine(const std::string& bytes)
+    {
+        CFileBuf buffer;
+        EXPECT_EQ(buffer.Write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+        EXPECT_TRUE(AppendSavedGameChecksum(buffer));
+        return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<std::size_t>(buffer.GetSize()));
+    }
+    // The save (without its check line) with the current map index of its compressed body
+    // replaced, and a check line that matches again.
+    static std::string WithCurrentMap(const std::string& save, const std::string& from, const std::string& to)
+    {
+        const std::string tag("\xE9\x03\x00\x00", 4);
+        const std::size_t head = save.rfind("#### END TEMPORARY FILE ####");
+        const std::size_t at = save.find(tag, head == std::string::npos ? 0 : head);
+        EXPECT_NE(at, std::string::npos);
+        std::uint32_t sizes[2] = {};
+        std::memcpy(sizes, save.data() + at + 4, sizeof sizes);
+        std::uint8_t* bytes = nullptr;
+        EXPECT_TRUE(UncompressBuffer(bytes, sizes[1], save.data() + at + 12, sizes[0]));
+        std::string body(reinterpret_cast<const char*>(bytes), sizes[1]);
+        ::operator delete(bytes);
+        EXPECT_NE(body.find(from), std::string::npos);
+        body.replace(body.find(from), from.size(), to);
+        const std::vector<std::uint8_t> block =
+            ToCompressedObjectBlock(reinterpret_cast<const std::uint8_t*>(body.data()), static_cast<std::uint32_t>(body.size()));
+        return WithCheckLine(save.substr(0, at) + std::string(block.begin(), block.end()));
+    }
+    // A fresh game object loads the bytes as a saved game.
+    bool LoadFresh(const std::string& bytes)
+    {
+        std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << bytes;
+        m_game.reset();
+        m_game = std::make_unique<CNoPictureGame>();
+        return m_game->LoadGame("SaveGames/t.sav");
+    }
 
     std::unique_ptr<CPlainCharacterGame> m_game;
 };
@@ -110,7 +170,7 @@ TEST_F(SavedGameFileTest, AFreshGameLoadsTheSaveAndTheSwappedOutMapComesBack)
               std::string::npos);
 
     m_game.reset();
-    m_game = std::make_unique<CPlainCharacterGame>();
+    m_game = std::make_unique<CNoPictureGame>();
     ASSERT_TRUE(m_game->LoadGame("SaveGames/t.sav"));
     ASSERT_NE(m_game->GetCurrentActiveLayer(), nullptr);
     EXPECT_STREQ(m_game->GetCurrentActiveLayer()->GetName(), "Demo/B");
@@ -119,6 +179,61 @@ TEST_F(SavedGameFileTest, AFreshGameLoadsTheSaveAndTheSwappedOutMapComesBack)
     ASSERT_NE(FindBox(*a, "door"), nullptr);
     EXPECT_EQ(FindBox(*a, "door")->m_nWidth, 77) << "opened before the save";
     delete a;
+}
+
+TEST_F(SavedGameFileTest, BothFormsOfTheBodyLoadWithOrWithoutTheCheckLine)
+{
+    ASSERT_TRUE(m_game->StartNewGame(1, "Demo/B", nullptr, 0));
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    const std::string compressed = Contents(SavePath());
+    const std::string checkLine = "\n#### CRC32 ";
+    ASSERT_EQ(compressed.rfind(checkLine), compressed.size() - 26) << "this program's saves end in their check line";
+    const std::string plain = PlainSave();
+    ASSERT_NE(plain.find("Current Active Layer="), std::string::npos) << "the session in plain text";
+    const struct {
+        const char* form;
+        std::string bytes;
+    } cases[] = {
+        {"compressed", compressed},
+        {"compressed without its check line", compressed.substr(0, compressed.size() - 26)},
+        {"plain", plain},
+        {"plain with a check line", WithCheckLine(plain)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(LoadFresh(c.bytes)) << c.form;
+        ASSERT_NE(m_game->GetCurrentActiveLayer(), nullptr) << c.form;
+        EXPECT_STREQ(m_game->GetCurrentActiveLayer()->GetName(), "Demo/B") << c.form;
+        // The player list refers to the character on its map: a reference the plain body keeps.
+        const CLayerPart* hero = m_game->GetFirstPlayerCharacter();
+        ASSERT_NE(hero, nullptr) << c.form;
+        EXPECT_EQ(hero->GetMap(), m_game->GetCurrentActiveLayer()) << c.form;
+    }
+    std::string damagedLine = compressed;
+    damagedLine[damagedLine.size() - 10] ^= 0x01;  // a digit of the check line
+    EXPECT_FALSE(LoadFresh(damagedLine)) << "a check line that does not match is refused";
+}
+
+TEST_F(SavedGameFileTest, ASaveWhoseCurrentMapIsNoneOfItsMapsIsRefused)
+{
+    ASSERT_TRUE(m_game->StartNewGame(1, "Demo/B", nullptr, 0));
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    std::string save = Contents(SavePath());
+    save.resize(save.size() - 26);
+    const std::string current = "Current Active Layer=0";
+    ASSERT_TRUE(LoadFresh(WithCurrentMap(save, current, current))) << "the save as it was written";
+    for (const char* index : {"7", "-1"}) {
+        EXPECT_FALSE(LoadFresh(WithCurrentMap(save, current, std::string("Current Active Layer=") + index))) << index;
+        EXPECT_EQ(m_game->GetCurrentActiveLayer(), nullptr) << index << ": nothing of the save replaced the game";
+    }
+}
+
+TEST_F(SavedGameFileTest, ANewGameTakesItsMissionSnapshotInItsFirstUpdate)
+{
+    ASSERT_TRUE(m_game->StartNewGame(1, "Demo/B", nullptr, 0));
+    m_game->Update(1.0f / 30.0f);
+    const CSwappedLayerFilenameMappingTable& table = m_game->GetLayerSwapTable();
+    ASSERT_NE(table.GetMissionMarkerFile(), nullptr) << "\"Restart Map\" has a mission to go back to";
+    EXPECT_GT(std::filesystem::file_size(table.GetMissionMarkerFile()), 0u);
 }
 
 TEST_F(SavedGameFileTest, ADamagedSaveIsRefusedAndTheGameGoesOn)

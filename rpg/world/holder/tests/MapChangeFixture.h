@@ -7,6 +7,7 @@
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/RelocateActions.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/PointOfInterest.h"
 #include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/holder/tests/StartupFixture.h"
@@ -74,6 +75,8 @@ protected:
         m_session = std::make_unique<CMapChangeSession>();
         m_session->LoadResources(nullptr);
         ASSERT_TRUE(m_session->StartNewGame(1, "Demo1", "Start Here", 0));
+        // The new game's mission snapshot, which its first frame takes before anything moves.
+        Game().GetLayerSwapTable().ProcessPendingMaps();
         m_player = m_session->GetFirstPlayerCharacter();
         ASSERT_NE(m_player, nullptr);
         m_player->SetMapPositionXY(350.0f, 320.0f);
