@@ -63,7 +63,12 @@ CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t scre
     OpenNetSession();
 }
 
-CQURNLayerHolder::~CQURNLayerHolder() = default;
+CQURNLayerHolder::~CQURNLayerHolder()
+{
+    // The maps' parts and the network session ask the session callbacks for the players until
+    // they go, so they go while this class still answers for the callbacks.
+    DeletePlayersAndMaps();
+}
 
 CGameSessionCallbacks& CQURNLayerHolder::GetSessionCallbacks() const
 {

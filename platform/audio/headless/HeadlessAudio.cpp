@@ -66,7 +66,9 @@ private:
 
 HeadlessAudio& Driver()
 {
-    static HeadlessAudio driver;
+    // Never destroyed, as the mixer it plays: every wait on the clock mixes what is due, and
+    // the destructors of other statics still wait (a screen flipping its last frames).
+    static HeadlessAudio& driver = *new HeadlessAudio;
     return driver;
 }
 

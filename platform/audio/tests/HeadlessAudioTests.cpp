@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(HeadlessAudio, TheCaptureFollowsTheVirtualClock)
@@ -32,6 +34,30 @@ TEST(HeadlessAudio, TheCaptureFollowsTheVirtualClock)
     EXPECT_FALSE(AudioOutput()->IsPlaying(voice));
     EXPECT_EQ(HeadlessAudioCapture().back(), 0);
     AudioOutput()->DestroyVoice(voice);
+}
+
+// Made before the sound output, so destroyed after it at exit; it waits on the clock then, as
+// the screen does when it flips its last frames.
+struct SWaitsAtExit {
+    ~SWaitsAtExit()
+    {
+        Sleep(100);
+        HeadlessAudioCapture();
+    }
+};
+
+TEST(HeadlessAudio, WaitingInAnotherStaticsDestructorAtExitStillMixes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose output starts after the static below
+    EXPECT_EXIT(
+        {
+            static SWaitsAtExit waits;
+            ASSERT_NE(AudioOutput(), nullptr);
+            Sleep(100);
+            EXPECT_FALSE(HeadlessAudioCapture().empty());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/CheckedReferenceProperty.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -30,8 +30,8 @@ void CWayPointPath::RegisterProperties(CClassInfo& info)
                                        0));
     info.AddProperty(new CFloatProperty("Dist So Far", MemberOffset(&C::m_fDistSoFar), 4, 0, 0.0f, nullptr, 0.0f,
                                         0.0f));
-    info.AddProperty(new CObjectReferenceProperty("Path", MemberOffset(&C::m_pPath), sizeof(CObject*), 0,
-                                                  CPointList::GetStaticClassInfo(), nullptr));
+    info.AddProperty(new CCheckedReferenceProperty<CPointList, CPointList>("Path", MemberOffset(&C::m_path), 0,
+                                                                           CPointList::GetStaticClassInfo()));
 }
 
 CWayPointPath::~CWayPointPath()
@@ -42,9 +42,11 @@ CWayPointPath::~CWayPointPath()
 
 void CWayPointPath::Release()
 {
-    if (m_pPath) m_pPath->m_bAvailable = true;
-    m_pPath = nullptr;
+    if (CPointList* list = GetList()) list->m_bAvailable = true;
+    m_path.Reset();
 }
+
+void CWayPointPath::SetList(CPointList* list) { m_path.Set(list); }
 
 void CWayPointPath::Init(const SFloatPoint& start, const SFloatPoint& end)
 {
@@ -64,25 +66,27 @@ void CWayPointPath::Init(const SFloatPoint& start, const SFloatPoint& end)
 bool CWayPointPath::GetNextPoint(SFloatPoint& out, CLayerPart& mover, CLineCollisionQuery& query)
 {
     query.ResetPassThroughCost();
-    if (!m_pPath) return false;
+    CPointList* list = GetList();
+    if (!list) return false;
     // A saved index of 0 would look behind the first point.
     if (m_nPosToMoveIndex < 1) m_nPosToMoveIndex = 1;
     const std::uint32_t i = m_nPosToMoveIndex;
-    if (i >= m_pPath->GetCount()) return false;
-    while (i + 1 < m_pPath->GetCount()) {
-        const bool blocked = TestStraightMove(m_pPath->GetAt(i - 1), m_pPath->GetAt(i + 1), mover, query, nullptr);
+    if (i >= list->GetCount()) return false;
+    while (i + 1 < list->GetCount()) {
+        const bool blocked = TestStraightMove(list->GetAt(i - 1), list->GetAt(i + 1), mover, query, nullptr);
         if (blocked || query.TakePassThroughCost() > 1.0f) break;
-        m_pPath->RemoveAt(i);
+        list->RemoveAt(i);
     }
-    const SIntPair& point = m_pPath->GetAt(i);
+    const SIntPair& point = list->GetAt(i);
     out = {static_cast<float>(point.first), static_cast<float>(point.second)};
     return true;
 }
 
 bool CWayPointPath::Advance()
 {
-    if (!m_pPath) return false;
-    if (m_nPosToMoveIndex < m_pPath->GetCount()) {
+    const CPointList* list = GetList();
+    if (!list) return false;
+    if (m_nPosToMoveIndex < list->GetCount()) {
         ++m_nPosToMoveIndex;
         return true;
     }
@@ -92,7 +96,7 @@ bool CWayPointPath::Advance()
 
 void CWayPointPath::DrawDebug(CFrameInterface* frame) const
 {
-    if (m_pPath) m_pPath->DrawDebug(frame);
+    if (const CPointList* list = GetList()) list->DrawDebug(frame);
 }
 
 void DropForeignPaths(const CSortList2D& parts, const CPathPointListListCache* cache)

@@ -8,9 +8,11 @@
 // Release and on destruction. Bad input: a "Pos To Move Index" read from a save outside 1 to
 // the point count is clamped into it when the path is used; a "Path" that names no point list
 // reads as none, and one that names a list of another map's cache is forgotten when the map's
-// references resolve (DropForeignPaths), so that nothing touches it after that map is gone.
+// references resolve (DropForeignPaths). The list is held by its checked id: once its map is
+// gone (the mover walked on to another map) the path has none, and a save writes none.
 // Main thread only.
 
+#include "rpg/core/objects/CheckedId.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/PairProperty.h"
@@ -32,7 +34,7 @@ public:
     ~CWayPointPath() override;
 
     void Init(const SFloatPoint& start, const SFloatPoint& end);
-    bool HasPath() const { return m_pPath != nullptr; }
+    bool HasPath() const { return GetList() != nullptr; }
     // The point to walk to now; false when the index stands at or past the end of the list (or
     // there is no list).
     bool GetNextPoint(SFloatPoint& out, CLayerPart& mover, CLineCollisionQuery& query);
@@ -40,12 +42,12 @@ public:
     // Gives the list back to its cache and forgets it.
     void Release();
     // Forgets the list without giving it back (its map is going away).
-    void Forget() { m_pPath = nullptr; }
+    void Forget() { m_path.Reset(); }
     void DrawDebug(CFrameInterface* frame) const;
 
     // The search's side (PathSearch.cpp, PathPointListListCache.cpp).
-    void        SetList(CPointList* list) { m_pPath = list; }
-    CPointList* GetList() const { return m_pPath; }
+    void        SetList(CPointList* list);
+    CPointList* GetList() const { return m_path.Get(); }
     const SIntPair& GetStartPoint() const { return m_StartPoint; }
     const SIntPair& GetEndPoint() const { return m_EndPoint; }
     float           GetLength() const { return m_fLength; }
@@ -61,7 +63,7 @@ private:
     std::uint32_t m_nMaxFailedPaths = 0;      // "Max Failed Paths"
     std::uint32_t m_nPosToMoveIndex = 0;      // "Pos To Move Index"
     float         m_fDistSoFar = 0.0f;        // "Dist So Far"
-    CPointList*   m_pPath = nullptr;          // "Path", held in the map's cache
+    CCheckedRef<CPointList, CPointList> m_path;  // "Path", held in the map's cache
 };
 
 // Forgets the list of every path held by the parts (in their AIs, behaviours and child parts)

@@ -1,14 +1,14 @@
 #pragma once
 // SCheckedId, CCheckedIdTable, CCheckedRef: checked references to objects that another owner may
-// destroy (windows, map parts).
+// destroy (windows, map parts, the point lists of a map's path cache).
 //
-// Every object of a tracked family (CJWindow, CLayerPart) takes a slot in its family's one table
-// when it is made and gives it back when it ends; the slot's generation then moves on, so an id
-// that anyone kept resolves to null from that moment, whatever object takes the slot next. A
-// slot whose generation would wrap to zero is retired rather than reused, so a stale id never
-// names a later object. The rule for holders: a raw pointer only to what one owns or to one's
-// owner; any other object of a tracked family kept from one frame to the next is held as an id
-// (or a CCheckedRef) and resolved at each use.
+// Every object of a tracked family (CJWindow, CLayerPart, CPointList) takes a slot in its
+// family's one table when it is made and gives it back when it ends; the slot's generation then
+// moves on, so an id that anyone kept resolves to null from that moment, whatever object takes
+// the slot next. A slot whose generation would wrap to zero is retired rather than reused, so a
+// stale id never names a later object. The rule for holders: a raw pointer only to what one owns
+// or to one's owner; any other object of a tracked family kept from one frame to the next is
+// held as an id (or a CCheckedRef) and resolved at each use.
 //
 // Contract: slots are added only when objects are made, never per frame; generation 0 is never
 // live, so a default id resolves to null; ids live in memory only, never in files or packets.

@@ -61,6 +61,14 @@ void CObjectReferenceProperty::ReadTarget(void* holder, std::uint32_t id, CFileS
         *field = nullptr;
 }
 
+void CObjectReferenceProperty::ResolveTarget(void* field, std::uint32_t id, CFileStream* stream, StoreTarget store) const
+{
+    if (CReferenceTable* table = GetSavedGameReferences(stream))
+        table->ResolveReference(id, field, store, m_pReferencedClass);
+    else
+        store(field, nullptr);
+}
+
 void CObjectReferenceProperty::GetValueText(const void* holder, CStr& text) const
 {
     const CObject* object = GetTarget(holder);

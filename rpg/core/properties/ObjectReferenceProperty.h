@@ -9,7 +9,7 @@
 // (and on streams without a table) references read as null, and so does a reference to an object
 // that is not of the referenced class.
 //
-// Members of another form (a checked reference, CPartReferenceProperty) derive and give how the
+// Members of another form (a checked reference, CCheckedReferenceProperty) derive and give how the
 // member is read as an object (GetTarget) and how an identifier read is put into it (ReadTarget).
 //
 // Contract: never deletes what it points to; never sent over the network. Main thread only.
@@ -44,6 +44,10 @@ protected:
     // Puts the object of the stream's identifier (0: none) into the member, at once or when the
     // stream is closed.
     virtual void           ReadTarget(void* holder, std::uint32_t id, CFileStream* stream) const;
+    // For members of another form: hands the stream's identifier to its reference table, which
+    // calls `store` with the object (null on a stream without a table) for the member at `field`.
+    using StoreTarget = void (*)(void* field, CObject* object);
+    void                   ResolveTarget(void* field, std::uint32_t id, CFileStream* stream, StoreTarget store) const;
 
 private:
     CClassInfo* m_pReferencedClass;  // borrowed: a class descriptor

@@ -7,8 +7,10 @@
 // paths held at once. The map writes the cache with its other state.
 //
 // Contract: the cache owns its lists; a list handed out stays the cache's, and the path holding
-// it marks it available again when done. Main thread only.
+// it marks it available again when done. A path may outlive its list's map (a walker that leaves
+// it), so it holds the list by its checked id. Main thread only.
 
+#include "rpg/core/objects/CheckedId.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/PairProperty.h"
@@ -22,7 +24,16 @@ class CPointList : public CObject {
     DECLARE_CLASS_INFO(CPointList)
 
 public:
-    ~CPointList() override { DestroyOwnFields(); }
+    CPointList() : m_checkedId(CCheckedIdTable<CPointList>::GetInstance().Add(this)) {}
+    CPointList(const CPointList&) = delete;
+    CPointList& operator=(const CPointList&) = delete;
+    ~CPointList() override
+    {
+        CCheckedIdTable<CPointList>::GetInstance().Remove(m_checkedId);
+        DestroyOwnFields();
+    }
+
+    SCheckedId<CPointList> GetCheckedId() const { return m_checkedId; }
 
     void            AddPoint(const SIntPair& point);
     std::uint32_t   GetCount() const { return m_nCount; }
@@ -35,6 +46,7 @@ public:
     bool m_bAvailable = true;  // "Is Available": free for the next path
 
 private:
+    SCheckedId<CPointList> m_checkedId;
     SIntPair*     m_pPoints = nullptr;  // "Point", pooled storage, owned
     std::uint32_t m_nCount = 0;
     std::uint32_t m_nCapacity = 0;

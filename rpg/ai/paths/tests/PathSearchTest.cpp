@@ -4,12 +4,15 @@
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/ai/paths/tests/PathTestMap.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -186,4 +189,26 @@ TEST_F(PathScene, NextPointsSkipWhatTheMoverCanWalkPast)
     path.Init({0.0f, 0.0f}, {3.0f, 4.0f});
     EXPECT_TRUE(list->m_bAvailable);
     EXPECT_EQ(path.GetLength(), 5.0f);
+}
+
+// A walker keeps its path when it leaves the map whose cache holds the list (the party going down
+// to another map): once that map is gone the path has no list, a save writes none, and giving
+// the list back touches nothing.
+TEST(WayPointPath, APathWhoseMapIsGoneHoldsNoListAndASaveWritesNone)
+{
+    auto cache = std::make_unique<CPathPointListListCache>();
+    cache->ResetToDefaults();
+    CWayPointPath path;
+    path.ResetToDefaults();
+    cache->AcquireList(path);
+    ASSERT_TRUE(path.HasPath());
+    path.GetList()->AddPoint({40, 50});
+    EXPECT_NE(WriteText(path, StreamMode::SavedGame).find("(CPointList)"), std::string::npos) << "a held list is saved";
+
+    cache.reset();
+    EXPECT_FALSE(path.HasPath());
+    EXPECT_EQ(path.GetList(), nullptr);
+    const std::string saved = WriteText(path, StreamMode::SavedGame);  // ASan: the list's map is gone
+    EXPECT_EQ(saved.find("(CPointList)"), std::string::npos) << saved;
+    path.Release();
 }

@@ -249,3 +249,31 @@ TEST_F(SinglePlayerFogTest, TheWalkersFogPusherOpensTheGroundAroundItThroughTheG
     EXPECT_GT(terrain->GetFog(8, 8), 0u) << "seen where the walker went";
     game.EndGame();
 }
+
+// A part that no player owns stays on its map until the map goes with the game; its fog pusher
+// asks for the local player's terrain as it is deleted, which the game must still answer then.
+TEST_F(SinglePlayerFogTest, AGameDestroyedWhileRunningStillAnswersTheMapsFogPushers)
+{
+    BuildMathTables();
+    AddModel("Walker", {{"Stand", 1, 1}});
+    Put("Data/Resources/Human.Race",
+        "CRace\n{\nCharacter Model=Array\n{\nItem Count=2\nMale=Walker\nFemale=Walker\n}\n}\n");
+    GetRaceList().SetFolder("Races", "Resources", 0);
+    auto game = std::make_unique<CQurnTestGame>();
+    ASSERT_TRUE(WriteEmptyHall(*game));
+    ASSERT_TRUE(game->StartNewGame(1, "Hall", nullptr, 0));
+    CLayer* map = game->GetCurrentActiveLayer();
+    ASSERT_NE(map, nullptr);
+    auto* smith = new CTestAnimatedEntity;
+    smith->ResetToDefaults();
+    smith->SetPosition(128.0f, 128.0f);
+    map->AddLayerPart(smith);  // owned by the map
+    auto* pusher = new CAIPushFogOfWar;
+    pusher->ResetToDefaults();
+    smith->AddAI(pusher);
+    game->Update(1.0f / 30.0f);
+    ASSERT_EQ(pusher->GetEntryIndex(), 0) << "the smith pushes the fog back";
+
+    game.reset();  // aborts with a pure virtual call if the maps outlive the game's callbacks
+    EXPECT_EQ(CLayerHolder::GetSession(), nullptr);
+}
