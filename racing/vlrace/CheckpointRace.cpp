@@ -16,8 +16,32 @@ bool vlCheckpointRace::Load(datAsciiTokenizer& t, vlRaceBase* target)
     if (!vlRaceBase::Load(t, target))
         return false;
     mMarkers.assign(mCheckpoints.size(), vlCP());
+    for (std::size_t c = 0; c < mMarkers.size(); ++c) {
+        const vlRaceCheckpointData& checkpoint = mCheckpoints[c];
+        Matrix34                    matrix;
+        matrix.Identity();
+        matrix.d = checkpoint.position;
+        const Matrix34* next = c + 1 < mMarkers.size() ? &mMarkers[c + 1].GetMatrix() : nullptr;
+        mMarkers[c].Place(matrix, checkpoint.height, checkpoint.radius, checkpoint.size, next);
+    }
     ResetMarkers();
     return true;
+}
+
+void vlCheckpointRace::DrawMarkers(int viewer) const
+{
+    for (const vlCP& marker : mMarkers)
+        marker.Draw(viewer);
+}
+
+void vlCheckpointRace::AnnounceNextCheckpoint(int c)
+{
+    if (c == mAnnouncedCheckpoint || c < 0 || c >= GetCheckpointCount())
+        return;
+    mAnnouncedCheckpoint = c;
+    const Vector3& at = mCheckpoints[static_cast<std::size_t>(c)].position;
+    coreDisplayf("Next checkpoint %d at %.2f %.2f %.2f", c, static_cast<double>(at.x), static_cast<double>(at.y),
+                 static_cast<double>(at.z));
 }
 
 void vlCheckpointRace::Reset()
@@ -33,11 +57,15 @@ void vlCheckpointRace::ResetMarkers()
         marker.Reset();
     if (mMarkers.empty())
         return;
+    for (int player = 0; player < vlCP::kPlayers; ++player) {
+        if (mRaceType >= kFirstOrderedType)
+            mMarkers.front().Show(player);
+        else
+            for (vlCP& marker : mMarkers)
+                marker.Show(player);
+    }
     if (mRaceType >= kFirstOrderedType)
-        mMarkers.front().Show();
-    else
-        for (vlCP& marker : mMarkers)
-            marker.Show();
+        AnnounceNextCheckpoint(0);
 }
 
 int vlCheckpointRace::CheckpointReached(int i, const Vector3& position)
@@ -61,10 +89,13 @@ bool vlCheckpointRace::ApplyHit(int i, int c, float clock)
     progress.SetHit(c);
     ++progress.checkpointsHit;
     const int local = VLCONFIG.mRaceConfig.LocalPlayer();
-    if (i == local) {
-        mMarkers[static_cast<std::size_t>(c)].Hit();
-        if (mRaceType >= kFirstOrderedType && c + 1 < count)
-            mMarkers[static_cast<std::size_t>(c + 1)].Show();
+    if (i < std::min(OpponentParticipant(0), vlCP::kPlayers)) {
+        mMarkers[static_cast<std::size_t>(c)].Hit(i);
+        if (mRaceType >= kFirstOrderedType && c + 1 < count) {
+            mMarkers[static_cast<std::size_t>(c + 1)].Show(i);
+            if (i == local)
+                AnnounceNextCheckpoint(c + 1);
+        }
     }
     coreDisplayf("Checkpoint %d hit by player %d", c, i);
     // The audio speaks about the local player and the hookman (the first opponent).

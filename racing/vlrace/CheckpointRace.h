@@ -36,6 +36,9 @@ public:
     // Every marker back to its start: the first one shown (ordered), or all of them.
     void ResetMarkers();
 
+    // The markers shown to the viewer, in checkpoint order.
+    void DrawMarkers(int viewer) const override;
+
     const vlCP& GetMarker(int i) const { return mMarkers[static_cast<std::size_t>(i)]; }
 
 private:
@@ -47,7 +50,11 @@ private:
     // Counts checkpoint c for participant i; true when that finished the race for it.
     bool ApplyHit(int i, int c, float clock);
     void RequestStateAfterFinish();
+    // Logs where the local player's next checkpoint lies, once each time it changes, so that a
+    // scripted driver can steer from the log.
+    void AnnounceNextCheckpoint(int c);
 
     std::vector<vlCP> mMarkers;
     int               mRequestedCheckpoint = -1;   // the local player's hit the host was asked to count
+    int               mAnnouncedCheckpoint = -1;   // the next checkpoint last logged
 };

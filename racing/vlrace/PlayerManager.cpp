@@ -17,6 +17,8 @@
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/vleffects/CarSmoke.h"
 #include "racing/vleffects/Chunks.h"
@@ -78,6 +80,14 @@ void DrawRivalIcons(const vlCar* own)
             model->DrawIcon(car->opponent ? kOpponentColour : kPlayerColour, vlCarModel::kIconOpponent, nullptr,
                             false, false, false);
     }
+}
+
+// The race's markers for the viewing player.
+void DrawRace(int viewer)
+{
+    if (const vlRaceManager* races = vlRaceManager::GetInstance())
+        if (const vlRaceBase* race = races->GetRace())
+            race->Draw(viewer);
 }
 
 void DrawGlass(bool lit)
@@ -252,6 +262,7 @@ void vlPlayerManager::Draw()
         if (vlRain* rain = m_players[i]->GetRain())
             UnderHeadlight(true, [rain] { rain->Draw(); });
         drawCars();
+        DrawRace(i);
         DrawEffects(true);
         // The helicopters' beams, then every lamp's cones and spots, theirs included.
         aiCopMgr::DrawSearchlights();

@@ -1,5 +1,7 @@
 #include "racing/vlrace/RaceBase.h"
 
+#include "racing/vlrace/CP.h"
+
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vlgame/world/BangerManager.h"
@@ -38,6 +40,12 @@ void vlRaceBase::SetRainZones() const
             return;
         }
     }
+}
+
+void vlRaceBase::Draw(int viewer) const
+{
+    const vlCP::DrawState markers;
+    DrawMarkers(viewer);
 }
 
 float vlRaceBase::HeadingOf(const Vector3& direction) { return std::atan2(-direction.x, -direction.z); }

@@ -308,6 +308,10 @@ public:
     // A racer (by racer index) bumped the flag carrier; only the battle races act on it.
     virtual void StealFlag(int /*carrier*/, int /*other*/) {}
     static constexpr float kFallHeight = -40.0f;
+    // The race's drawing in a player's view: every checkpoint marker shown to the viewer.
+    void Draw(int viewer) const;
+    // The race type's checkpoint markers for the viewer, inside the markers' drawing state.
+    virtual void DrawMarkers(int /*viewer*/) const {}
     // The save display at the race's end, per frame while the race state saves: a wrong card
     // or a save error puts the result popup up with "HUD_IO_Retry" (save again) and
     // "HUD_IO_Cancel" (on to the results) and takes control from the players.

@@ -139,6 +139,36 @@ TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
     EXPECT_STREQ(vlGetPlayer(0)->GetHud()->GetMessage(vlRaceStateDerived::kLineWin), "hud_you_win");
 }
 
+// The sprint's markers: the first one shown to every player at the start and its place logged;
+// a hit one is shown no more to the player who hit it, the next one is, and its place is logged
+// once; a restart puts them back.
+TEST_F(RaceStateTest, EachPlayersNextMarkerIsShownAndLoggedAndAHitOneIsNot)
+{
+    vlRaceStateDerived& state = StartSprint();
+    auto& race = *dynamic_cast<vlCheckpointRace*>(vlRaceManager::GetInstance()->GetRace());
+    for (int player : {0, 1, 7}) {
+        EXPECT_TRUE(race.GetMarker(0).IsShown(player)) << player;
+        EXPECT_FALSE(race.GetMarker(1).IsShown(player)) << player;
+    }
+    EXPECT_EQ(Count("Next checkpoint 0 at 0.00 0.00 60.00"), 1) << console;
+    state.Request(vlRaceStateDerived::kRacing);
+    MoveCarTo(60.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        vlRaceManager::GetInstance()->Update();
+    EXPECT_TRUE(race.GetMarker(0).IsHit(0));
+    EXPECT_FALSE(race.GetMarker(0).IsShown(0));
+    EXPECT_TRUE(race.GetMarker(1).IsShown(0));
+    EXPECT_TRUE(race.GetMarker(0).IsShown(1));   // another player's markers are its own
+    EXPECT_EQ(Count("Next checkpoint 1 at 0.00 0.00 120.00"), 1) << console;
+    race.Reset();
+    EXPECT_TRUE(race.GetMarker(0).IsShown(0));
+    EXPECT_FALSE(race.GetMarker(0).IsHit(0));
+    EXPECT_EQ(Count("Next checkpoint 0 at"), 2);
+    // Outside the players nothing is shown or hit.
+    EXPECT_FALSE(race.GetMarker(0).IsShown(8));
+    EXPECT_FALSE(race.GetMarker(0).IsShown(-1));
+}
+
 // In a network race a machine counts its own player's checkpoint only as the host passes the
 // hit on: a lone host sends it to itself and counts it once while the car stays in it; a copy
 // of a hit already counted, or of a checkpoint the race lacks, changes nothing.
