@@ -1,5 +1,6 @@
 #include "racing/vlhud/Hud.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -7,6 +8,16 @@ namespace {
 bool Valid(int element) { return element >= 0 && element < hudHud::kElements; }
 
 } // namespace
+
+void hudHud::Update(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0f)
+        return;
+    for (float& age : m_messageAge)
+        age += seconds;
+    for (float& age : m_elementAge)
+        age += seconds;
+}
 
 void hudHud::Reset()
 {
@@ -19,8 +30,10 @@ void hudHud::Reset()
 
 void hudHud::ShowMessage(int line, const char* key)
 {
-    if (line >= 0 && line < kMessageLines)
+    if (line >= 0 && line < kMessageLines) {
         m_messages[line] = key;
+        m_messageAge[line] = 0.0f;
+    }
 }
 
 void hudHud::StopMessage(int line) { ShowMessage(line, nullptr); }
@@ -37,8 +50,10 @@ void hudHud::SetElementText(int element, const char* text)
 
 void hudHud::ShowElement(int element)
 {
-    if (Valid(element))
+    if (Valid(element)) {
         m_shown[element] = true;
+        m_elementAge[element] = 0.0f;
+    }
 }
 
 const char* hudHud::GetElementText(int element) const { return Valid(element) ? m_text[element] : ""; }

@@ -1,10 +1,21 @@
 #pragma once
-// hudHud: one player's heads-up display. This least form keeps only the state other parts set
-// and read: whether it is drawn, the chat keyboard, the map and its zoom, and the text shown
-// in each element; it draws nothing yet. The player owns it. Main thread only; nothing
-// allocates after construction.
+// hudHud: one player's heads-up display: whether it is drawn (the race hides it before the
+// countdown and at the results, the pause menu's "HUD" row switches it), the chat keyboard, the
+// map and its zoom, the text of each element and the splash lines (countdown numbers, start,
+// win and lose, announcements).
+//
+// Each frame it draws, in its player's view, the splash lines shown last (those shown in the
+// same frame together, stacked in line order, large, in the upper middle) for kSplashSeconds
+// after they were shown, and under them the shown elements with a text (the power-up just
+// picked up, the music track) for kElementSeconds. A line stays showing for the race state
+// until it is stopped; only its drawing ends. The fonts are the game's "navigator_largest" for
+// splashes and "popup" for elements, asked for at the first draw and released with the HUD;
+// without a font nothing is drawn. The player owns it. Main thread only; nothing allocates
+// after the first draw.
 
 #include <cstdint>
+
+class txtFontTex;
 
 class hudHud {
 public:
@@ -13,10 +24,21 @@ public:
     static constexpr int kTrackNameElement = 22; // the music track playing
     static constexpr int kTextSize = 64;
 
-    explicit hudHud(int playerIndex) : m_player(playerIndex) {}
+    static constexpr float         kSplashSeconds = 3.0f;
+    static constexpr float         kElementSeconds = 3.0f;
+    static constexpr std::uint32_t kSplashColour = 0xFFFFD24Au;   // ARGB
+    static constexpr std::uint32_t kElementColour = 0xFFFFFFFFu;
 
-    void Update() {}
-    void Draw() {}
+    explicit hudHud(int playerIndex) : m_player(playerIndex) {}
+    ~hudHud();
+    hudHud(const hudHud&) = delete;
+    hudHud& operator=(const hudHud&) = delete;
+
+    // The lines and elements grow older by `seconds` (a frame's time; not finite or negative
+    // counts as none).
+    void Update(float seconds);
+    // Draws into the view at (left, top), width x height pixels of the screen, when drawn.
+    void Draw(int left, int top, int width, int height);
     void Reset();
 
     void SetDrawn(bool drawn) { m_drawn = drawn; }
@@ -56,5 +78,14 @@ private:
     int  m_zoom = 3;
     char m_text[kElements][kTextSize] = {};
     bool m_shown[kElements] = {};
+    float m_elementAge[kElements] = {};
     const char* m_messages[kMessageLines] = {};
+    float m_messageAge[kMessageLines] = {};
+    bool        m_fontsAsked = false;
+    txtFontTex* m_splashFont = nullptr;    // owned
+    txtFontTex* m_elementFont = nullptr;   // owned
+
+    void AskFonts();
+    void DrawSplash(int left, int top, int width, int height);
+    void DrawElements(int left, int top, int width, int height);
 };

@@ -4,13 +4,13 @@
 
 #include "racing/vleffects/PackColor.h"
 #include "racing/vlgame/services/Renderer.h"
+#include "racing/vlhud/HudText.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlhud/PopupLayout.h"
 #include "racing/vlhud/PopupOpening.h"
+#include "racing/vlhud/ScreenTextState.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/text/GfxText.h"
-#include "racing/zel/src/text/StringTable.h"
-#include "racing/zel/src/text/WString.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,27 +24,6 @@ constexpr std::uint32_t kTitleColour = 0xFFFFD24Au;
 constexpr std::uint32_t kButtonColour = 0xFFB0B0B0u;
 constexpr std::uint32_t kChosenButtonColour = 0xFFFFFFFFu;
 constexpr float         kGreyedAlpha = 0.4f;
-
-// A popup's text of its own, widened for the font.
-class WideText {
-public:
-    explicit WideText(const char* text) { WidenLatin1(m_units, kUnits, text); }
-    const std::uint16_t* Units() const { return m_units; }
-
-private:
-    static constexpr int kUnits = 64;
-    std::uint16_t        m_units[kUnits];
-};
-
-// The text a key stands for; the key itself without a string table.
-const std::uint16_t* KeyText(const char* key, WideText& fallback)
-{
-    if (STRINGTABLE.IsReady())
-        if (const txtStringEntry* entry = STRINGTABLE.Get(key); entry && entry->text)
-            return entry->text;
-    fallback = WideText(key);
-    return fallback.Units();
-}
 
 int TextWidth(txtFontTex& font, const std::uint16_t* text)
 {
@@ -93,25 +72,11 @@ void vlPopupMgr::Draw()
     }
     if (!m_font)
         return;
-    const gfxRenderStateRecord saved = gfxState();
-    gfxSetZFunc(D3DCMP_ALWAYS);
-    gfxSetZWrite(false);
-    gfxSetLighting(false);
-    gfxSetFog(false);
-    gfxSetAlphaBlend(true);
-    gfxSetBlendMode(gfxBlendAlpha, 0);
-    gfxSetColorWrite(true, true);
+    const hudScreenTextState state;
     const int width = gfxScreenWidth(), height = gfxScreenHeight();
     for (int i = 0; i < kPoolSize; ++i)
         if (m_taken[i] && m_pool[i].IsOpen())
             DrawPopup(m_pool[i], width, height);
-    gfxSetTexture(nullptr);
-    gfxSetZFunc(saved.zFunc);
-    gfxSetZWrite(saved.zWrite);
-    gfxSetLighting(saved.lighting);
-    gfxSetFog(saved.fog);
-    gfxSetAlphaBlend(saved.alphaBlend);
-    gfxSetBlendMode(saved.blendMode, saved.blendValue);
 }
 
 void vlPopupMgr::DrawPopup(const vlPopup& popup, int screenWidth, int screenHeight)
@@ -129,11 +94,11 @@ void vlPopupMgr::DrawPopup(const vlPopup& popup, int screenWidth, int screenHeig
                 kHighlightColour);
     }
 
-    WideText own("");
+    hudWideText own("");
     const int textLeft = layout.left + vlPopupLayout::kPadding, textRight = layout.right - vlPopupLayout::kPadding;
     if (layout.titleY >= 0 && layout.LineShows(layout.titleY)) {
         const std::uint16_t* title =
-            popup.HasOwnTitle() ? (own = WideText(popup.GetTitle())).Units() : KeyText(popup.GetTitle(), own);
+            popup.HasOwnTitle() ? (own = hudWideText(popup.GetTitle())).Units() : hudKeyText(popup.GetTitle(), own);
         DrawText(font, (layout.left + layout.right - TextWidth(font, title)) / 2, layout.titleY, title, kTitleColour);
     }
     for (int r = 0; r < popup.RowCount(); ++r) {
@@ -143,11 +108,11 @@ void vlPopupMgr::DrawPopup(const vlPopup& popup, int screenWidth, int screenHeig
         const vlPopup::Row& row = popup.GetRow(r);
         const std::uint32_t colour = RowColour(row);
         if (row.key || (row.textIsKey && row.text[0]))
-            DrawText(font, textLeft, y, KeyText(row.key ? row.key : row.text, own), colour);
+            DrawText(font, textLeft, y, hudKeyText(row.key ? row.key : row.text, own), colour);
         else
-            DrawText(font, textLeft, y, (own = WideText(row.text)).Units(), colour);
+            DrawText(font, textLeft, y, (own = hudWideText(row.text)).Units(), colour);
         if (row.score[0]) {
-            const WideText score(row.score);
+            const hudWideText score(row.score);
             DrawText(font, textRight - TextWidth(font, score.Units()), y, score.Units(), colour);
         }
     }
@@ -157,7 +122,7 @@ void vlPopupMgr::DrawPopup(const vlPopup& popup, int screenWidth, int screenHeig
             const vlPopup::Button& button = popup.GetButton(b);
             if (!button.key)
                 continue;
-            const std::uint16_t* text = KeyText(button.key, own);
+            const std::uint16_t* text = hudKeyText(button.key, own);
             const int            x = textLeft + b * cell + (cell - TextWidth(font, text)) / 2;
             DrawText(font, x, layout.buttonsY, text,
                      b == popup.GetButtonSelection() ? kChosenButtonColour : kButtonColour);

@@ -257,7 +257,7 @@ void vlPlayer::RefreshDebugPosition()
 void vlPlayer::Update()
 {
     if (m_hud)
-        m_hud->Update();
+        m_hud->Update(datFrameTimer::Seconds());
     if (CanChat())
         CheckTalkKey();
     if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot) {
@@ -283,7 +283,7 @@ void vlPlayer::Update()
 void vlPlayer::PausedUpdate()
 {
     if (m_hud)
-        m_hud->Update();
+        m_hud->Update(datFrameTimer::Seconds());
     if (CanChat())
         CheckTalkKey();
     RefreshDebugPosition();

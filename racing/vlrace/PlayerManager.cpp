@@ -13,6 +13,7 @@
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetManager.h"
+#include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
@@ -36,6 +37,7 @@
 #include "racing/zel/src/gfx/Clear.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
@@ -88,6 +90,17 @@ void DrawRace(int viewer)
     if (const vlRaceManager* races = vlRaceManager::GetInstance())
         if (const vlRaceBase* race = races->GetRace())
             race->Draw(viewer);
+}
+
+// The player's HUD over its view, in the screen's pixels.
+void DrawHud(vlPlayer& player, const gfxViewport& view)
+{
+    hudHud* hud = player.GetHud();
+    if (!hud)
+        return;
+    gfxPushFullScreenViewport();
+    hud->Draw(view.x, view.y, view.width, view.height);
+    gfxPopViewport();
 }
 
 void DrawGlass(bool lit)
@@ -269,6 +282,7 @@ void vlPlayerManager::Draw()
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
         vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);
+        DrawHud(*m_players[i], *camera->Viewport());
         viewed = true;
     }
     m_current = 0;
