@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int   kWallSegments = 24;
-constexpr float kWallAlpha = 0.4f;   // at its foot
+constexpr float kWallAlpha = 0.25f;   // at its foot
 constexpr float kBeaconHalfWidthPerSize = 0.1f;   // a marker of size 8 has a beacon 1.6 m wide
 constexpr float kLeastBeaconHalfWidth = 0.3f;
 constexpr float kArrowLift = 0.5f;                // over the wall's top
