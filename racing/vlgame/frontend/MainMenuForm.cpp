@@ -8,6 +8,7 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/frontend/FeCarFiles.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -173,8 +174,9 @@ void vlFeMainMenu::CreateVehicleGroups(int order)
         std::snprintf(icon, sizeof icon, "ui_icon_%s", id);
         std::snprintf(help, sizeof help, "CM_%s_Help", id);
         const bool locked = !IsUnlocked(car);
+        const bool inFiles = vlFeCarInFiles(car);
         for (const RowPrefix& row : rows) {
-            if (row.row == r.singlePlayerVehicles.Get() && (vlConfig::IsCopCar(car) || car == 28))
+            if (!inFiles || (row.row == r.singlePlayerVehicles.Get() && (vlConfig::IsCopCar(car) || car == 28)))
                 continue;
             std::uint16_t text[80];
             JoinTexts(text, row.prefix, key);

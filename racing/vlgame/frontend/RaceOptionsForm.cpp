@@ -5,6 +5,7 @@
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/frontend/FeCarFiles.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
 #include "racing/vlgame/frontend/RaceOptionsRows.h"
 #include "racing/vlgame/frontend/Selections.h"
@@ -197,8 +198,9 @@ void vlFeRaceOptions::CreateVehicleGroups(int order)
         std::snprintf(key, sizeof key, "CM_%s", id);
         std::snprintf(icon, sizeof icon, "ui_icon_%s", id);
         const bool locked = progress && !progress->GetUnlocking().IsVehicleUnlocked(car);
-        for (const RowPrefix& row : rows)
-            AddVehicleItem(car, key, icon, locked, row.prefix, row.row);
+        if (vlFeCarInFiles(car))
+            for (const RowPrefix& row : rows)
+                AddVehicleItem(car, key, icon, locked, row.prefix, row.row);
         r.vehicles->AddIcon(2, id, 0, car);
     }
 }

@@ -207,6 +207,8 @@ void vlGameState::EnterStateGame()
     if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartRecording();
     ResetRace(false);
+    // A restarted race still shows the state the last run ended in.
+    const int stateAtReset = vlRaceStateNow().state;
     StartLoadTransition(VLCONFIG.mRaceConfig, VLCONFIG.mLoadedRaceConfig);
     if (argIsSet("quitonload"))
         PostRequest(kRequestQuit);
@@ -216,9 +218,11 @@ void vlGameState::EnterStateGame()
     if (const int text = StartPromptText(); text && vlLayerManager::GetInstance())
         WaitForStart(text, *vlLayerManager::GetInstance()->GetLayer(Layers::kRace), VLCONFIG.mLoadedRaceConfig);
     vlConfig::EnableFullScreenEffects();
-    // A network member may have had the host's countdown while its loading screen ended: it keeps
-    // that state instead of going back to wait for an announcement that has already come.
-    if (vlRaceStateNow().state < vlRaceStateDerived::kBeforeCountdown)
+    // A network member may have had the host's countdown while it waited for its peers or its
+    // loading screen ended: it keeps that state instead of going back to wait for an announcement
+    // that has already come. Any other race, a restarted one too, waits before its countdown.
+    const int state = vlRaceStateNow().state;
+    if (state < vlRaceStateDerived::kBeforeCountdown || state == stateAtReset)
         RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
     StartRaceManager();
 }

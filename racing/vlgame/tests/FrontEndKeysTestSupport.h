@@ -25,7 +25,7 @@
 #include <vector>
 
 constexpr int kKeyEnter = 0x1C, kKeyShift = 0x2A, kKeyA = 0x1E, kKeyB = 0x30, kKeyC = 0x2E, kKeyDown = 0xD0, kKeyUp = 0xC8,
-              kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyPause = 0x19;
+              kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyPause = 0x19, kKeyEscape = 0x01;
 
 // The user's configuration folder, and so the user-data folder, under `folder` for the object's
 // life; the caller's setting comes back afterwards.
@@ -227,35 +227,46 @@ inline int NextKeyTowardArcadeRace(vlFeHUB& hub, const vlFeMainMenu::Rows& rows,
                          {rows.arcadeVehicles.Get(), kVehiclePlayer1Var, car}});
 }
 
+// The pause menu's page when it is open, else its message page.
+inline const vlPopup* OpenPausePage(const vlPauseMenu& pause)
+{
+    const vlPopup* page = pause.GetPausePopup();
+    return page && page->IsOpen() ? page : pause.GetThirdPopup();
+}
+
+// On an open popup at the keys: Down until the row `row` is highlighted, then Enter. Called once
+// a tick while the keys are idle; true once that Enter was pressed.
+inline bool ChoosePopupRow(const vlPopup* popup, const char* row, KeyPresser& keys)
+{
+    if (!popup || !popup->IsOpen())
+        return false;
+    if (popup->GetSelection() != popup->FindRow(row)) {
+        keys.Press(kKeyDown);
+        return false;
+    }
+    keys.Press(kKeyEnter);
+    return true;
+}
+
 // From the open pause menu (the race-over page, or a network message page) back to the front end
-// at the keys: Down until "exit to the front end" is highlighted and Enter, then the same for
-// "Yes" on the question that follows. Called once a tick while the keys are idle; true once that
-// Yes was pressed.
+// at the keys: "exit to the front end", then "Yes" on the question that follows. Called once a
+// tick while the keys are idle; true once that Yes was pressed.
 class FrontEndExit {
 public:
     bool Step(KeyPresser& keys)
     {
         const vlPauseMenu* pause = vlPauseMenu::GetInstance();
-        const vlPopup*     popup = !pause ? nullptr : m_confirming ? pause->GetConfirmPopup() : OpenPage(*pause);
-        if (m_done || !popup || !popup->IsOpen())
+        if (m_done || !pause)
             return m_done;
-        if (popup->GetSelection() != popup->FindRow(m_confirming ? "Yes" : "GE_EXIT_TO_FE")) {
-            keys.Press(kKeyDown);
+        const vlPopup* popup = m_confirming ? pause->GetConfirmPopup() : OpenPausePage(*pause);
+        if (!ChoosePopupRow(popup, m_confirming ? "Yes" : "GE_EXIT_TO_FE", keys))
             return false;
-        }
-        keys.Press(kKeyEnter);
         m_done = m_confirming;
         m_confirming = true;
         return m_done;
     }
 
 private:
-    // The pause page when it is open, else the message page.
-    static const vlPopup* OpenPage(const vlPauseMenu& pause)
-    {
-        const vlPopup* page = pause.GetPausePopup();
-        return page && page->IsOpen() ? page : pause.GetThirdPopup();
-    }
     bool m_confirming = false, m_done = false;
 };
 

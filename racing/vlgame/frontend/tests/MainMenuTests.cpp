@@ -63,6 +63,9 @@ protected:
         city.hookmen[0].raceCount = 2;
         city.hookmen[0].races[0] = 6;
         city.hookmen[0].races[1] = 8;
+        // Each car's collision bound, which the car rows look for before they offer a car.
+        for (int car = 0; car < kCarCount; ++car)
+            Write(std::string("bound/") + vlNameOf(vlCarNames, car) + "_bound.bnd", "");
     }
     void TearDown() override
     {
@@ -165,6 +168,31 @@ TEST_F(MainMenuTest, TheArcadeRowsOfferNoRaceWhoseFileDoesNotRead)
     Write("tune/race/losangeles/la_b.rac", "RaceType CP_ORDERED NumOfLaps 2\n");
     OnMainMenu();
     EXPECT_EQ(Values(Rows().arcadeRaces[0].Get()), (std::vector<std::int32_t>{3}));
+}
+
+// A car whose files lack its bound would race hollow and unseen: no car row of the main menu or
+// the race options offers it; a bound in its binary form counts.
+TEST_F(MainMenuTest, TheCarRowsOfferOnlyCarsWhoseFilesAreThere)
+{
+    for (const int car : {1, 5, 28, 30})
+        std::filesystem::remove(folder / (std::string("bound/") + vlNameOf(vlCarNames, car) + "_bound.bnd"));
+    std::filesystem::rename(folder / "bound/vp_gto_bound.bnd", folder / "bound/vp_gto_bound.bbnd");
+    OnMainMenu();
+    std::vector<std::int32_t> offered;
+    for (int car = 0; car < kCarCount; ++car)
+        if (car != 1 && car != 5 && car != 28 && car != 30)
+            offered.push_back(car);
+    std::vector<std::int32_t> single;
+    for (const std::int32_t car : offered)
+        if (!vlConfig::IsCopCar(car))
+            single.push_back(car);
+    EXPECT_EQ(Values(Rows().singlePlayerVehicles.Get()), single);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Values(Rows().VehicleRow(i)), offered) << "row " << i;
+    // The race options' opponents' cars alike.
+    const vlFeRaceOptions::Rows& o = *Options().GetRows();
+    for (Group* row : {o.teamAVehicles.Get(), o.teamBVehicles.Get(), o.cpuVehicle1.Get(), o.cpuVehicle2.Get()})
+        EXPECT_EQ(Values(row), offered);
 }
 
 TEST_F(MainMenuTest, ACityWithOnlyACruiseStartsItsRaceTypesWithTheCruise)

@@ -79,6 +79,12 @@ bool vehBound::LoadImage(const std::uint8_t* bytes, std::uint32_t size)
     return ReadBinary(tokenizer, "VBN0");
 }
 
+bool vehBound::InFiles(const char* name)
+{
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    return assets && (assets->Exists("bound", name, "bbnd") || assets->Exists("bound", name, "bnd"));
+}
+
 bool vehBound::LoadFromFile(const char* name)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();

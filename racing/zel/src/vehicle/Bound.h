@@ -35,6 +35,8 @@ public:
     // vehicle bound.
     static void FixUp(const datResourceInfo& resource);
 
+    // Whether the files hold the bound, binary ("bbnd") or text ("bnd"), in the folder "bound".
+    static bool InFiles(const char* name);
     bool LoadFromFile(const char* name);
     // The bytes of a "bbnd" file, from memory.
     bool LoadImage(const std::uint8_t* bytes, std::uint32_t size);

@@ -5,12 +5,12 @@
 
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/vehicle/Bound.h"
 #include "racing/zel/src/vehicle/Chassis.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
@@ -98,8 +98,7 @@ void vehDriver::ReadScales(const char* model)
     char name[phArchetypeMgr::kNameSize];
     std::snprintf(name, sizeof name, "%s_%s", model, "driver");
     // Most models have no driver bound: that is no missing file, and the factors stay 1.
-    datAssetManager* assets = datAssetManager::GetCurrent();
-    if (!assets || (!assets->Exists("bound", name, "bbnd") && !assets->Exists("bound", name, "bnd")))
+    if (!vehBound::InFiles(name))
         return;
     const phArchetype* archetype = phArchetypeMgr::Instance ? phArchetypeMgr::Instance->GetArchetype(name) : nullptr;
     const phBound*     bound = archetype ? archetype->GetBound() : nullptr;
