@@ -3,9 +3,9 @@
 // touched.
 // Inputs up to 1 MiB: a texture file's bytes of any kind, or a record that is none.
 
-#include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/gfx/texture/fuzz/TextureFileFuzz.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,15 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The resource's own copy, as a loaded resource file holds it.
     std::vector<std::uint8_t> resource(data + 1, data + size);
     gfxForcePalettedTextures(data[0] & 1);
-    if (gfxImage* image = gfxReadPreloadedImage("t", resource.data(), std::uint32_t(resource.size()),
-                                                (data[0] & 2) != 0, true)) {
-        unsigned sum = 0;
-        for (const gfxImage* level = image; level; level = level->next)
-            for (std::size_t i = 0; i < std::size_t(level->stride) * level->height; ++i)
-                sum += level->pixels[i];
-        volatile unsigned sink = sum;
-        (void)sink;
-        image->Release();
-    }
+    FuzzTouchAndRelease(
+        gfxReadPreloadedImage("t", resource.data(), std::uint32_t(resource.size()), (data[0] & 2) != 0, true));
     return 0;
 }
