@@ -73,6 +73,8 @@ protected:
         vlGameState::Create();
         vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();
+        // The first measured frame starts here, not where an earlier test's last frame ended.
+        datFrameTimer::Reset();
     }
     void TearDown() override
     {
