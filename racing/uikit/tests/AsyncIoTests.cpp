@@ -10,7 +10,7 @@
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
-#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
@@ -78,7 +78,7 @@ protected:
         fs::create_directories(folder);
         datAssetManager::SetBasePath((folder.string() + "/").c_str());
         vlResourceLoader::Create();
-        gfxRegisterPaletteResources();
+        gfxRegisterTextureResources();
         gfxInitTextureTable();
         gfxModelInitTable();
     }

@@ -19,7 +19,7 @@
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/creature/Skeleton.h"
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -164,7 +164,7 @@ TEST_F(CharacterTest, WhileANameIndexIsLoadedTheVariantsAreItsPalettes)
                                                      {"vp_pal_player-b", kUiPaletteFile, PaletteFile()}};
     WriteFile("riderpal.rsc", vlUiResourceImage(palettes));
     WriteFile("riderpal.rnt", vlUiResourceNames(palettes));
-    gfxRegisterPaletteResources();
+    gfxRegisterTextureResources();
     WriteCar("vp_test", {0, 2}, false);
     vlCar& car = BuildCar();
 

@@ -40,7 +40,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
-#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
@@ -156,7 +156,7 @@ void vlGame::Init()
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
     crRegisterResourceHandlers();
-    gfxRegisterPaletteResources();
+    gfxRegisterTextureResources();
     vehWheelPtx::LoadRules(nullptr);
     vlResourceLoader::Create();
     vlBangerManager::CreateInstance();

@@ -78,6 +78,12 @@ void vlBangerGfx::Init(const vlBangerType& propType)
     drawable.SetActive(true);
 }
 
+void vlBangerGfx::Reset()
+{
+    if (type)
+        drawable.SetActive(true);
+}
+
 float vlBangerFixed::Obstacle::GetExtents(float& halfWidth, float& halfLength) const
 {
     halfWidth = halfLength = m_prop.radius;

@@ -64,6 +64,8 @@ private:
 struct vlBangerGfx {
     // Draws the type's model at the matrix from now on.
     void Init(const vlBangerType& propType);
+    // Drawn again as a race starts (a prop without a type stays inert).
+    void Reset();
 
     Matrix34            matrix;
     const vlBangerType* type = nullptr;   // borrowed: the manager's

@@ -1,6 +1,7 @@
 #include "racing/vlgame/world/BangerManager.h"
 
 #include "racing/vlcar/Car.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/BangerParticles.h"
@@ -62,6 +63,13 @@ Stream* OpenPropFile(const char* cityName)
     if (!stream)
         coreErrorf("could not open prop file: city/%s.prop", cityName);
     return stream;
+}
+
+// The particle manager's enabled flag: its throttle's emitting frames, none without a manager.
+bool ParticlesEnabled()
+{
+    const vlSwPtxManager* particles = vlSwPtxManager::GetInstance();
+    return particles && particles->UpdateFrame();
 }
 
 } // namespace
@@ -271,6 +279,8 @@ void vlBangerManager::ResetAll()
             m_dynamic[i].Reset();
     for (int i = m_fixedCount - 1; i >= 0; --i)
         m_fixed[i].Reset();
+    for (int i = m_gfxCount - 1; i >= 0; --i)
+        m_gfx[i].Reset();
     vlPropColliderPool::Instance().ReleaseAll();
     m_cursor = 0;
     const float distance = ActivationDistance(VLCONFIG.mRaceConfig.mNumViews);
@@ -316,7 +326,7 @@ void vlBangerManager::UpdateNear(const Vector3& centre)
         if (kind == vlBanger::kKind) {
             auto* banger = static_cast<vlBanger*>(object);
             if (dx * dx + dz * dz <= m_activationSquared || (banger->GetType() && banger->GetType()->far))
-                banger->Update(true);
+                banger->Update(ParticlesEnabled());
         } else if (dx * dx + dz * dz <= m_activationSquared) {
             auto* part = static_cast<vlBangerPart*>(object);
             if (part->owner && &part->owner->Part(0) == part)

@@ -21,6 +21,7 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
 
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "racing/vlgame/frontend/FeMsgBox.h"
 
@@ -90,6 +91,8 @@ protected:
     void SetUp() override
     {
         HubTest::SetUp();
+        // The frames' sleeps move the virtual clock at once: both machines live in this process.
+        ASSERT_TRUE(LoadHeadlessScript("", nullptr));
         Machine().vlGameStateBase::EnterState(kStateFrontEnd);
         port = FreePortRun(2 * netIO::kPortsTried);
         ASSERT_NE(port, 0);

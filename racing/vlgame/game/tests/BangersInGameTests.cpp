@@ -3,7 +3,8 @@
 // a far break makes its prop vanish, a race reset stands them all again, and the far broken
 // props are put away 500 a frame; a prop that explodes starts its explosion, and an explosion's
 // force field breaks the props it reaches; each number of views updates the props within its
-// activation distance; a hinged gate swings on a joint of the level where it stands and gives
+// activation distance, and a prop near the player sprays only on the particle manager's emitting
+// frames; a hinged gate swings on a joint of the level where it stands and gives
 // it back at a reset; a loose part larger than 0.8 m on every side is still tested against
 // what stands while it sleeps; traffic lights and stop signs are recorded while they stand; in a
 // network game a prop takes what hits it out of the impact and breaks for itself. The
@@ -13,11 +14,14 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/vleffects/TextModel.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/BangerParticles.h"
+#include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropColliderPool.h"
@@ -27,6 +31,7 @@
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
@@ -433,6 +438,43 @@ TEST_F(BangersInGame, TrafficLightsAndStopSignsAreRecordedWhileTheirPropsStand)
     EXPECT_LT((lights.Position(1) - Vector3{20.0f, 0.5f, -20.0f}).Mag(), 0.01f);
     Manager().UnloadAll();
     EXPECT_EQ(lights.Count(), 0) << "the record goes with the props";
+}
+
+// A hydrant near the player's car sprays one long-lived particle each time the frame's prop
+// update lets it: only on the frames on which the particle manager emits (every second frame
+// at 60 frames a second).
+TEST_F(BangersInGame, APropNearThePlayerSpraysOnlyOnTheParticleManagersEmittingFrames)
+{
+    Write("tune/effects/particle_water.ptx", "type: a\nptx {\nm_alwaysOn 1\nm_emitRate 1\nLife 100\n}\n");
+    for (const char* part : {"hydrant", "hydrant_particle_water_0"})
+        Write(std::string("model/") + part + ".xmod", vlTextModel({0, 0, 0, 1, 0, 0, 0, 1, 0}, {}, {}, {}, {0, 1, 2}, "prop"));
+    Write("bound/hydrant.bnd", "version: 1.10\ntype: box\nsize: 0.5 1 0.5\n");
+    Write("tune/phys/hydrant.phys", "version: 100\ntype: BREAK\nmass: 20\nimpactThreshold: 10\n");
+    Write("city/testphysics/testphysics.prop",
+          "prop_count: 1 fixed_prop_count: 0 gfx_prop_count: 0 num_prop_types: 1\n"
+          "prop_template hydrant { animation: 0 numparts: 1 part 0 { name: hydrant_particle_water offset: 0 0 0 } }\n" +
+              Prop("hydrant", 0, -20));
+    EnterGame();
+    ASSERT_EQ(Bangers().DynamicCount(), 1) << console;
+    ASSERT_NE(Bangers().Dynamic(0).GetType(), nullptr) << console;
+    ASSERT_EQ(Bangers().Dynamic(0).GetType()->ParticlePartCount(), 1) << console;
+    const vlSwPtxManager* particles = vlSwPtxManager::GetInstance();
+    ASSERT_NE(particles, nullptr);
+    auto sprayed = [] {
+        const swPtxBuffer* buffer = vlBangerParticles::Find();
+        int count = 0;
+        for (int i = 0; buffer && i < vlBangerParticles::kCapacity; ++i)
+            count += buffer->Particle(i).rule && buffer->Particle(i).lifeFraction < 1.0f;
+        return count;
+    };
+    int emitting = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frame();
+        emitting += particles->UpdateFrame();
+    }
+    EXPECT_EQ(emitting, 5);
+    EXPECT_EQ(sprayed(), emitting) << console;
+    Manager().UnloadAll();
 }
 
 TEST_F(BangersInGame, TheViewsUpdateThePropsWithinTheirActivationDistance)

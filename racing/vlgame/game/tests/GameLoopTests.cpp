@@ -73,6 +73,8 @@ protected:
         vlGameState::Create();
         vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();
+        // The first measured frame starts here, not where an earlier test's last frame ended.
+        datFrameTimer::Reset();
     }
     void TearDown() override
     {
@@ -283,6 +285,10 @@ protected:
         vlLayerManager::Create();
         firstAfterLegal = vlFirstFrontEndAfterLegal();
         vlFirstFrontEndAfterLegal() = false;
+        // The hub is built as after a race, whichever test built one before: the program's
+        // first hub would open the title screen over the test screen.
+        firstBuild = vlFeHUB::FirstBuild();
+        vlFeHUB::FirstBuild() = false;
         di8HeadlessReset();
         RunPasses(kStateFrontEnd, 4);
         auto* frontEnd = static_cast<vlLayerFrontend*>(vlLayerManager::GetInstance()->GetLayer(vlLayerManager::kFrontEnd));
@@ -300,6 +306,7 @@ protected:
         screen.Reset();
         vlLayerManager::GetInstance()->UnloadLayer(vlLayerManager::kFrontEnd);
         vlFirstFrontEndAfterLegal() = firstAfterLegal;
+        vlFeHUB::FirstBuild() = firstBuild;
         vlLayerManager::Destroy();
     }
     // Runs `passes` front-end frames of the program.
@@ -313,6 +320,7 @@ protected:
     vlFeHUB*            hub = nullptr;
     uiRef<vlTestScreen> screen;
     bool                firstAfterLegal = false;
+    bool                firstBuild = false;
 };
 
 TEST_F(GameLoopTestScreen, FrontEndFramesRunAScreensMenusFromScriptedKeysAndText)

@@ -2,6 +2,7 @@
 
 #include "racing/vlgame/world/BangerType.h"
 #include "racing/vlgame/world/PropModelList.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 
@@ -12,6 +13,13 @@ namespace {
 class NoModels : public vlPropModelList {
 public:
     gfxModel* Find(const char*) const override { return nullptr; }
+};
+
+// Every type draws one model (an empty one).
+class OneModel : public vlPropModelList {
+public:
+    gfxModel* Find(const char*) const override { return &model; }
+    mutable gfxModel model;
 };
 
 constexpr char kUpright[] = "1 0 0  0 1 0  0 0 1";
@@ -87,6 +95,22 @@ TEST_F(BangerManagerTest, APropFilePlacesEachKindOfPropWithItsType)
     EXPECT_EQ(bangers.TypeCount(), 0);
     EXPECT_EQ(bangers.DynamicCount(), 0);
     EXPECT_EQ(bangers.FindType("lamp"), nullptr);
+}
+
+TEST_F(BangerManagerTest, AResetDrawsTheGraphicsPropsWithATypeAgain)
+{
+    WriteFile("city/test/test.prop", PropFile(0, 0, 2, Prop("lamp") + Prop("hydrant")));
+    OneModel drawn;
+    ASSERT_TRUE(bangers.Load("test", drawn, nullptr));
+    ASSERT_EQ(bangers.GfxCount(), 2);
+    auto& lamp = const_cast<vlBangerGfx&>(bangers.Gfx(0));
+    auto& inert = const_cast<vlBangerGfx&>(bangers.Gfx(1));
+    EXPECT_TRUE(lamp.drawable.IsActive());
+    lamp.drawable.SetActive(false);
+    bangers.ResetAll();
+    EXPECT_TRUE(lamp.drawable.IsActive());
+    EXPECT_FALSE(inert.drawable.IsActive()) << "a prop whose type no template defined stays inert";
+    bangers.Unload();   // before the models go
 }
 
 TEST_F(BangerManagerTest, ZeroCountsLoadTheTypesOnly)

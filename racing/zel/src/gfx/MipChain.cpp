@@ -103,14 +103,6 @@ gfxMipChain::~gfxMipChain()
     PIPE.ReleaseResource(depthSurface);
 }
 
-void gfxMipChain::RelocateResource(void* entry)
-{
-    gfxMipChain* chain;
-    std::memcpy(&chain, entry, sizeof chain);
-    if (chain)
-        chain->refCount = 1000000000;
-}
-
 void gfxMipChain::Upload(const gfxImage& image)
 {
     const gfxImage* level = &image;

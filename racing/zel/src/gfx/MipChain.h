@@ -22,8 +22,6 @@ public:
     static gfxMipChain* Create(int width, int height, int format, int extraLevels);
     static gfxMipChain* Wrap(IDirect3DTexture9* texture, int width, int height, int format, int extraLevels);
     static gfxMipChain* CreateRenderTarget(int width, int height, int format);
-    // The handler of preloaded "MIP0" entries: the chain it names is never released.
-    static void RelocateResource(void* entry);
     // The Direct3D format of an image format.
     static D3DFORMAT TextureFormat(int format);
 

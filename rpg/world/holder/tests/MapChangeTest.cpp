@@ -17,6 +17,8 @@
 #include "rpg/world/holder/tests/MapChangeFixture.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 
+#include "platform/win32/headless/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +184,8 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
 TEST_F(MapChangeTest, ATeleportToAnotherMapIsHeardOnceInTheMix)
 {
     constexpr std::int16_t kTeleporter = 6000;
+    // The frames' sleeps move the virtual clock (and the mix that follows it) at once.
+    ASSERT_TRUE(LoadHeadlessScript("", nullptr));
     CSoundSystem* sound = OpenTestSoundDevice();
     ASSERT_NE(sound, nullptr);
     Put("Data/Sounds/Teleporter.wav", ConstantWaveFile(kTeleporter, 100));

@@ -151,7 +151,7 @@ TEST_F(MipChains, UploadSwapsRedAndBlueIntoEachLevel)
     image->Release();
 }
 
-TEST_F(MipChains, RenderTargetsAndPreloadedChains)
+TEST_F(MipChains, RenderTargetsAndFailedCreations)
 {
     gfxMipChain* target = gfxMipChain::CreateRenderTarget(64, 64, gfxImage::kRGBA32);
     ASSERT_NE(target, nullptr);
@@ -162,12 +162,6 @@ TEST_F(MipChains, RenderTargetsAndPreloadedChains)
     delete depth;
     delete target;
     EXPECT_EQ(PIPE.TrackedCount(), 2);
-    void* entry[1] = {nullptr};
-    gfxMipChain::RelocateResource(entry);   // a null entry is left alone
-    gfxMipChain chain;
-    entry[0] = &chain;
-    gfxMipChain::RelocateResource(entry);
-    EXPECT_EQ(chain.refCount, 1000000000);
     d3dFailCreationsAfter(0);
     EXPECT_EQ(gfxMipChain::Create(4, 4, gfxImage::kRGBA32, 0), nullptr);
     EXPECT_EQ(gfxMipChain::CreateRenderTarget(4, 4, gfxImage::kRGBA32), nullptr);

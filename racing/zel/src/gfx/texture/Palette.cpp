@@ -68,11 +68,6 @@ void gfxTexturePalette::RelocateResource(const datResourceInfo& resource)
     gfxReadPaletteBytes(resource.address, resource.size, "PAL0 resource", &read);
 }
 
-void gfxRegisterPaletteResources()
-{
-    datResourceHeader::RegisterHandler(datFourCC('P', 'A', 'L', '0'), gfxTexturePalette::RelocateResource);
-}
-
 void gfxSetPaletteEntry(gfxTexturePalette* palette, int index, std::uint32_t colour)
 {
     if (index >= 0 && index < 256)

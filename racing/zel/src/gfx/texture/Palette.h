@@ -22,9 +22,6 @@ struct gfxTexturePalette {
     static void RelocateResource(const datResourceInfo& resource);
 };
 
-// Makes resource files with "PAL0" entries loadable (at start-up, beside the other kinds).
-void gfxRegisterPaletteResources();
-
 // Null when all 2048 numbers are taken or the count is not 16 or 256.
 gfxTexturePalette* gfxCreatePalette(int entryCount);
 // Colour: red in the low byte, then green, blue, alpha.

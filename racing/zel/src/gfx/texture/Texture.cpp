@@ -8,6 +8,7 @@
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/PaletteVariant.h"
+#include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
@@ -97,30 +98,27 @@ void gfxNormaliseTextureName(char* out, int size, const char* name)
     out[i] = 0;
 }
 
-void gfxTexture::RelocateResource(void* entry)
-{
-    gfxTexture* texture;
-    std::memcpy(&texture, entry, sizeof texture);
-    if (texture)
-        texture->refCount = kPreloadedCount;
-}
-
 gfxTexture* gfxGetTexture(const char* name, bool wantMipmaps, bool quiet)
 {
-    if (void* preloaded = datResourceIndex::Find(name, datFourCC('T', 'E', 'X', '0')))
-        return static_cast<gfxTexture*>(preloaded);
+    std::uint32_t preloadedSize = 0;
+    void* preloaded = datResourceIndex::Find(name, datFourCC('T', 'E', 'X', '0'), &preloadedSize);
     memBucketScope bucket(kImageBucket);
     char key[256];
     gfxNormaliseTextureName(key, sizeof key, name);
     void* found = nullptr;
-    if (Table().Lookup(key, &found)) {
+    const bool known = Table().Lookup(key, &found);
+    // A name missed before its resource file loaded is looked for again in the resource.
+    if (known && (found || !preloaded)) {
         if (found)
             ++static_cast<gfxTexture*>(found)->refCount;
         return static_cast<gfxTexture*>(found);
     }
-    gfxTexture* texture = gfxGetPaletteVariant(key, wantMipmaps);
+    if (known)
+        Table().Delete(key);
+    gfxTexture* texture = preloaded ? nullptr : gfxGetPaletteVariant(key, wantMipmaps);
     if (!texture) {
-        if (gfxImage* image = gfxLoadImage(key, wantMipmaps, quiet)) {
+        if (gfxImage* image = preloaded ? gfxReadPreloadedImage(key, preloaded, preloadedSize, wantMipmaps, quiet)
+                                        : gfxLoadImage(key, wantMipmaps, quiet)) {
             texture = gfxCreateTextureFromImage(image, wantMipmaps && image->next != nullptr);
             if (texture)
                 texture->name = CopyName(key);

@@ -1,9 +1,10 @@
 #pragma once
-// gfxTexture: the engine's reference-counted texture, found by name. A look-up tries the
-// preloaded "TEX0" resources, then the name table (which also remembers names that were not
-// found), then a palette variant of another texture, then the image-loader hook. Names are
-// compared in lower case with "/" as "\". Textures share their Direct3D texture through the
-// mip chain they hold. Main thread only.
+// gfxTexture: the engine's reference-counted texture, found by name. A look-up tries the name
+// table (which also remembers names that were not found), then reads a preloaded "TEX0"
+// resource of the name where one is loaded (PreloadedTexture.h; it is looked for even when the
+// table remembers the name as missing), else a palette variant of another texture, then the
+// image-loader hook. Names are compared in lower case with "/" as "\". Textures share their
+// Direct3D texture through the mip chain they hold. Main thread only.
 
 #include <cstdint>
 
@@ -17,7 +18,6 @@ public:
         kClampU = 1u << 0, kDoubleSided = 1u << 5, kClampV = 1u << 16, kAlpha = 1u << 17, kLinear = 1u << 18,
         kMipmapped = 1u << 19,
     };
-    static constexpr std::int32_t kPreloadedCount = 1000000000;
 
     char*              name = nullptr;  // owned
     std::uint16_t      width = 0, height = 0;
@@ -26,12 +26,9 @@ public:
     gfxMipChain*       image = nullptr;  // owned
     std::uint32_t      refCount = 1;
     gfxTexture*        next = nullptr;  // borrowed: the program-wide list
-
-    // The handler of preloaded "TEX0" entries: such a texture is never destroyed.
-    static void RelocateResource(void* entry);
 };
 
-// The caller owns one reference (none for a preloaded texture). Null when not found.
+// The caller owns one reference. Null when not found.
 gfxTexture* gfxGetTexture(const char* name, bool wantMipmaps, bool quiet);
 // Null is ignored; destroys the texture when its last reference goes.
 void        gfxReleaseTexture(gfxTexture* texture);

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the texture-file fuzz targets: the input's first byte chooses paletted textures
 // and mip levels, the rest becomes "texture/t.<extension>" in a private folder, which the
-// loader reads; every pixel of every level is then touched.
+// loader reads; every pixel of every level is then touched (FuzzTouchAndRelease, which the
+// preloaded texture target shares).
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Image.h"
@@ -12,6 +13,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+// Reads every pixel of every level of the image, then gives its reference back; null is ignored.
+inline void FuzzTouchAndRelease(gfxImage* image)
+{
+    if (!image)
+        return;
+    unsigned sum = 0;
+    for (const gfxImage* level = image; level; level = level->next)
+        for (std::size_t i = 0; i < std::size_t(level->stride) * level->height; ++i)
+            sum += level->pixels[i];
+    volatile unsigned sink = sum;
+    (void)sink;
+    image->Release();
+}
 
 inline int FuzzTextureFile(const std::uint8_t* data, std::size_t size, const char* extension,
                            gfxImage* (*load)(const char*, bool))
@@ -26,14 +41,6 @@ inline int FuzzTextureFile(const std::uint8_t* data, std::size_t size, const cha
     gfxSetTextureFolder("texture");
     folder.WriteFile(std::string("texture/t.") + extension, data + 1, size - 1);
     gfxForcePalettedTextures(data[0] & 1);
-    if (gfxImage* image = load("t", (data[0] & 2) != 0)) {
-        unsigned sum = 0;
-        for (const gfxImage* level = image; level; level = level->next)
-            for (std::size_t i = 0; i < std::size_t(level->stride) * level->height; ++i)
-                sum += level->pixels[i];
-        volatile unsigned sink = sum;
-        (void)sink;
-        image->Release();
-    }
+    FuzzTouchAndRelease(load("t", (data[0] & 2) != 0));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "racing/zel/src/gfx/MipChain.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(TextureTableTest, MalformedPaletteFilesAreNoVariant)
 TEST_F(TextureTableTest, APaletteResourceIsCheckedAsAPaletteFileBeforeItMakesAVariant)
 {
     constexpr std::uint32_t kPal0 = datFourCC('P', 'A', 'L', '0');
-    gfxRegisterPaletteResources();
+    gfxRegisterTextureResources();
     WriteTga("sign");
     struct Case {
         const char* name;
@@ -155,6 +156,58 @@ TEST_F(TextureTableTest, APaletteResourceIsCheckedAsAPaletteFileBeforeItMakesAVa
             EXPECT_TRUE(Printed(c.report)) << console;
         } else {
             EXPECT_EQ(variant, gfxGetTexture("sign", false, true)) << console;
+        }
+        index->Unload();
+        datResourceHeader::Unload(5);
+        gfxReleaseAllTextures();
+        gfxInitTextureTable();
+    }
+}
+
+// A resource file whose "TEX0" entry "brick" holds the bytes given, beside a "MIP0" entry whose
+// first word reads like an address, loaded with its name index. The texture is read from the
+// entry as a texture file would be; the chain entry is left as it was stored.
+TEST_F(TextureTableTest, APreloadedTextureIsReadFromItsResourceThroughTheCheckedReaders)
+{
+    constexpr std::uint32_t kTex0 = datFourCC('T', 'E', 'X', '0'), kMip0 = datFourCC('M', 'I', 'P', '0');
+    gfxRegisterTextureResources();
+    struct Case {
+        const char* name;
+        Bytes       entry;
+        int         width;   // 0: no texture
+        const char* report;
+    } cases[] = {
+        {"a Targa picture", TgaHeader(4, 2, 32).fill(32, 200), 4, nullptr},
+        {"a .tex picture", TexHeader(2, 2, 9, 1).fill(4, 9), 2, nullptr},
+        {"a picture cut short", TgaHeader(64, 64, 32).fill(8, 1), 0, "Texture 'brick' not found"},
+        {"a texture record of raw words", Bytes().u32({0x41414141, 0x41414141, 0x41414141, 0x41414141}), 0,
+         "Texture 'brick' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        const std::uint32_t textureEnd = 28 + std::uint32_t(c.entry.size());
+        Bytes rsc = Bytes().text("rsc").u8({0}).u32({2, 28, kTex0, textureEnd, kMip0, textureEnd + 8});
+        rsc.insert(rsc.end(), c.entry.begin(), c.entry.end());
+        rsc.u32({0x41414141, 0x41414141});
+        scratch.WriteFile("tex.rsc", rsc.data(), rsc.size());
+        const Bytes rnt = Bytes().u32({0, 1, 0, 0, 0, 0, 36, kTex0, 1}).text("brick").u8({0});
+        scratch.WriteFile("tex.rnt", rnt.data(), rnt.size());
+        datResourceHeader* header = datResourceHeader::Load("tex", 5);
+        ASSERT_NE(header, nullptr) << console;
+        EXPECT_EQ(std::memcmp(header->Translate(2, kMip0), "AAAAAAAA", 8), 0);
+        datResourceIndex* index = datResourceIndex::Load("tex", header);
+        ASSERT_NE(index, nullptr);
+        gfxTexture* texture = gfxGetTexture("BRICK", false, false);
+        if (c.width) {
+            ASSERT_NE(texture, nullptr) << console;
+            EXPECT_EQ(texture->width, c.width);
+            EXPECT_NE(texture->image, nullptr);
+            EXPECT_EQ(texture->refCount, 1u);
+            EXPECT_EQ(gfxGetTexture("brick", false, false), texture) << "found again in the table";
+        } else {
+            EXPECT_EQ(texture, nullptr);
+            EXPECT_TRUE(Printed(c.report)) << console;
         }
         index->Unload();
         datResourceHeader::Unload(5);
