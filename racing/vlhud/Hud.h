@@ -86,6 +86,9 @@ private:
     txtFontTex* m_elementFont = nullptr;   // owned
 
     void AskFonts();
-    void DrawSplash(int left, int top, int width, int height);
+    float YoungestSplashAge() const;  // kSplashSeconds when no line is young enough to show
+    bool  ElementShowing(int element) const;
+    bool  AnyElementShowing() const;
+    void  DrawSplash(int left, int top, int width, int height);
     void DrawElements(int left, int top, int width, int height);
 };

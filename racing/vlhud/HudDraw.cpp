@@ -52,26 +52,49 @@ void hudHud::AskFonts()
     m_elementFont = txtGetFontTex(kElementFont, false);
 }
 
+// The device's states are left alone on the frames on which nothing is drawn.
 void hudHud::Draw(int left, int top, int width, int height)
 {
     if (!m_drawn || width <= 0 || height <= 0)
         return;
+    const bool splash = YoungestSplashAge() < kSplashSeconds, elements = AnyElementShowing();
+    if (!splash && !elements)
+        return;
     AskFonts();
     const hudScreenTextState state;
-    DrawSplash(left, top, width, height);
-    DrawElements(left, top, width, height);
+    if (splash)
+        DrawSplash(left, top, width, height);
+    if (elements)
+        DrawElements(left, top, width, height);
+}
+
+float hudHud::YoungestSplashAge() const
+{
+    float youngest = kSplashSeconds;
+    for (int line = 0; line < kMessageLines; ++line)
+        if (m_messages[line] && m_messageAge[line] < youngest)
+            youngest = m_messageAge[line];
+    return youngest;
+}
+
+bool hudHud::ElementShowing(int element) const
+{
+    return m_shown[element] && m_text[element][0] && m_elementAge[element] < kElementSeconds;
+}
+
+bool hudHud::AnyElementShowing() const
+{
+    for (int element = 0; element < kElements; ++element)
+        if (ElementShowing(element))
+            return true;
+    return false;
 }
 
 void hudHud::DrawSplash(int left, int top, int width, int height)
 {
     if (!m_splashFont)
         return;
-    float youngest = kSplashSeconds;
-    for (int line = 0; line < kMessageLines; ++line)
-        if (m_messages[line] && m_messageAge[line] < youngest)
-            youngest = m_messageAge[line];
-    if (youngest >= kSplashSeconds)
-        return;
+    const float youngest = YoungestSplashAge();
     int y = top + int(float(height) * kSplashTop);
     for (int line = 0; line < kMessageLines; ++line)
         if (m_messages[line] && m_messageAge[line] == youngest) {
@@ -87,7 +110,7 @@ void hudHud::DrawElements(int left, int top, int width, int height)
         return;
     int y = top + int(float(height) * kElementTop);
     for (int element = 0; element < kElements; ++element)
-        if (m_shown[element] && m_text[element][0] && m_elementAge[element] < kElementSeconds) {
+        if (ElementShowing(element)) {
             const hudWideText text(m_text[element]);
             y += DrawCentred(*m_elementFont, left + width / 2, y, text.Units(), 1.0f, kElementColour);
         }

@@ -10,6 +10,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Random.h"
@@ -194,17 +195,21 @@ protected:
 
 TEST_F(EffectsScene, DrawsItsReferencePictureAndRepeatsItsCallStreamFromTheSameSeed)
 {
-    const Shot first = Run(1234);
-    EXPECT_GT(first.calls.size(), 100u);
+    const Shot shown = Run(1234);
+    EXPECT_GT(shown.calls.size(), 100u);
     // The explosion's glow, the smoke and the flying chunks and sparks cover most of the screen,
     // whatever the kept picture holds.
-    const auto background = std::count_if(first.picture.pixels.begin(), first.picture.pixels.end(),
+    const auto background = std::count_if(shown.picture.pixels.begin(), shown.picture.pixels.end(),
                                           [](std::uint32_t pixel) { return ((pixel ^ kBackground) & 0xFFFFFFu) == 0; });
-    EXPECT_LT(background, std::ptrdiff_t(first.picture.pixels.size() / 2));
+    EXPECT_LT(background, std::ptrdiff_t(shown.picture.pixels.size() / 2));
     const std::string taken = (folder / "effectsscene.tga").string();
     // Within 2 a channel, and a few pixels' leeway for the rasteriser's edges.
-    EXPECT_LE(PixelsDifferingFromKept(first.picture, "effectsscene", taken), 64) << "taken: " << taken;
+    EXPECT_LE(PixelsDifferingFromKept(shown.picture, "effectsscene", taken), 64) << "taken: " << taken;
 
+    // The race started during that run and made the players' HUDs, whose lines come and go with
+    // the race's time: the runs compared draw the effects alone.
+    vlGetPlayer(0)->GetHud()->SetDrawn(false);
+    const Shot first = Run(1234);
     const Shot again = Run(1234);
     ASSERT_EQ(again.calls.size(), first.calls.size());
     for (std::size_t i = 0; i < first.calls.size(); ++i) {
