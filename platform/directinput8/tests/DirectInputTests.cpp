@@ -54,6 +54,9 @@ TEST_F(DirectInputTest, KeyboardStateAndBufferedPresses) {
     di8Headless().Key(0xC8, true);   // up arrow
     di8Headless().Key(0x1E, false);
     ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
+    EXPECT_EQ(keys[0x1E], 0x80);     // tapped since the last read: held for this one
+    EXPECT_EQ(keys[0xC8], 0x80);
+    ASSERT_EQ(keyboard->GetDeviceState(256, keys), DI_OK);
     EXPECT_EQ(keys[0x1E], 0);
     EXPECT_EQ(keys[0xC8], 0x80);
 
