@@ -1,12 +1,18 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 
+#include "platform/win32/headless/Headless.h"
+
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 class HeadlessBackend final : public di8Backend {
 public:
-    void ReadKeyboard(BYTE keys[256]) override { std::memcpy(keys, m_state.keys, 256); }
+    void ReadKeyboard(BYTE keys[256]) override {
+        std::memcpy(keys, m_state.keys, 256);
+        m_state.taps.AddTo(keys);
+    }
 
     int TakeKeyEvents(DIDEVICEOBJECTDATA* out, int max) override {
         int n = 0;
@@ -66,6 +72,16 @@ private:
 
 HeadlessBackend g_headless;
 
+void OnScriptedDevice(const HeadlessDeviceEvent& event) {
+    di8HeadlessState& state = g_headless.m_state;
+    switch (event.kind) {
+    case HeadlessDeviceEvent::Kind::Key:       state.Key(di8KeyCodeOf(event.keyNumber), event.down); break;
+    case HeadlessDeviceEvent::Kind::MouseMove: state.PointerTo(event.x, event.y); break;
+    case HeadlessDeviceEvent::Kind::Button:    state.Button(event.button, event.down); break;
+    case HeadlessDeviceEvent::Kind::Wheel:     state.Wheel(event.notches); break;
+    }
+}
+
 } // namespace
 
 void di8HeadlessState::Key(int code, bool down) {
@@ -74,7 +90,22 @@ void di8HeadlessState::Key(int code, bool down) {
     event.dwOfs = static_cast<DWORD>(code & 0xFF);
     event.dwData = down ? 0x80 : 0;
     keyEvents.push_back(event);
+    if (down)
+        taps.Pressed(code);
 }
+
+void di8HeadlessState::PointerTo(int x, int y) {
+    mouse.lX += x - pointer.x;
+    mouse.lY += y - pointer.y;
+    pointer = POINT{x, y};
+}
+
+void di8HeadlessState::Button(int button, bool down) {
+    if (button >= 0 && button < 8)
+        mouse.rgbButtons[button] = down ? 0x80 : 0;
+}
+
+void di8HeadlessState::Wheel(float notches) { mouse.lZ += static_cast<LONG>(std::lround(notches * 120.0f)); }
 
 di8HeadlessState& di8Headless() { return g_headless.m_state; }
 
@@ -87,4 +118,8 @@ void di8HeadlessReset() {
     g_headless.m_nextHandle = 1;
 }
 
-di8Backend& di8HeadlessBackend() { return g_headless; }
+di8Backend& di8HeadlessBackend() {
+    static const bool listening = (SetHeadlessDeviceListener(&OnScriptedDevice), true);
+    (void)listening;
+    return g_headless;
+}

@@ -1,9 +1,12 @@
 #pragma once
 // The headless DirectInput back end: device states that a test scripts, and a log of every
 // effect call, so a test can drive the game's input and check its force feedback without
-// hardware. Main thread only.
+// hardware. The keys, buttons, motion and wheel of the Windows stand-in's session script
+// (platform/win32/headless/Headless.h) reach these devices as they reach the window. Main
+// thread only.
 
 #include "platform/directinput8/internal/InputBackend.h"
+#include "platform/directinput8/internal/KeyTaps.h"
 
 #include <deque>
 #include <vector>
@@ -24,6 +27,7 @@ struct di8EffectCall {
 
 struct di8HeadlessState {
     BYTE                             keys[256] = {};
+    di8KeyTaps                       taps;          // pressed since the last state read
     std::deque<DIDEVICEOBJECTDATA>   keyEvents;     // taken by GetDeviceData
     DIMOUSESTATE2                    mouse{};        // motion and wheel are consumed by each read
     bool                             mouseLost = false;
@@ -32,9 +36,14 @@ struct di8HeadlessState {
     bool                             failEffects = false;
     HWND                             keyboardWindow = nullptr;   // as last given to SetCooperativeLevel
     HWND                             mouseWindow = nullptr;
+    POINT                            pointer{};      // where the script last put the pointer
 
     // A key change as the device would see it: state and one buffered event.
     void Key(int code, bool down);
+    // A change of the session script's mouse: motion from its last point, a button, the wheel.
+    void PointerTo(int x, int y);
+    void Button(int button, bool down);
+    void Wheel(float notches);
 };
 
 di8HeadlessState& di8Headless();

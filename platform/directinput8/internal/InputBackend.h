@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The DirectInput key code of a key number of the Windows stand-in's key table (set-1 scan code,
+// + 256 when extended): the scan code, + 0x80 when extended.
+inline int di8KeyCodeOf(unsigned keyNumber) { return keyNumber < 256 ? int(keyNumber) : int((keyNumber - 256) | 0x80); }
+
 struct di8JoystickInfo {
     std::string product;       // 8-bit names; the wide interface widens them
     std::string instance;

@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "platform/directinput8/internal/InputBackend.h"
+#include "platform/directinput8/internal/KeyTaps.h"
 #include "platform/win32/sdl/SdlHat.h"
 #include "platform/win32/sdl/SdlKeys.h"
 
 namespace {
 
 constexpr int kMaxJoysticks = 4;
-
-// DirectInput key code of a key number (set-1 scan code, + 256 when extended).
-int KeyCodeOf(unsigned keyNumber) { return keyNumber < 256 ? int(keyNumber) : int((keyNumber - 256) | 0x80); }
 
 Sint16 ToSdlLevel(LONG v) { return static_cast<Sint16>(std::clamp<long long>(v * 32767LL / 10000, -32767, 32767)); }
 Uint16 ToSdlUnsigned(DWORD v) { return static_cast<Uint16>(std::min<long long>(v * 65535LL / 10000, 65535)); }
@@ -33,7 +31,7 @@ public:
         SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
         for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
             if (const KeyInfo* key = FindKeyBySdlScancode(s))
-                m_codeOf[s] = KeyCodeOf(key->keyNumber);
+                m_codeOf[s] = di8KeyCodeOf(key->keyNumber);
         SDL_AddEventWatch(&SdlInput::Watch, this);
         const int count = std::min(SDL_NumJoysticks(), kMaxJoysticks);
         for (int i = 0; i < count; ++i)
@@ -47,6 +45,7 @@ public:
         for (int s = 0; s < n && s < SDL_NUM_SCANCODES; ++s)
             if (state[s] && m_codeOf[s] >= 0)
                 keys[m_codeOf[s]] = 0x80;
+        m_taps.AddTo(keys);
     }
 
     int TakeKeyEvents(DIDEVICEOBJECTDATA* out, int max) override {
@@ -241,6 +240,8 @@ private:
                 d.dwTimeStamp = event->key.timestamp;
                 d.dwSequence = ++input->m_sequence;
                 input->m_keyEvents.push_back(d);
+                if (event->type == SDL_KEYDOWN)
+                    input->m_taps.Pressed(code);
                 if (input->m_keyEvents.size() > 256)  // nobody reads: keep the newest
                     input->m_keyEvents.erase(input->m_keyEvents.begin());
             }
@@ -261,6 +262,7 @@ private:
 
     int m_codeOf[SDL_NUM_SCANCODES];
     std::vector<DIDEVICEOBJECTDATA> m_keyEvents;
+    di8KeyTaps m_taps;
     DWORD m_sequence = 0;
     LONG m_motionX = 0, m_motionY = 0, m_wheel = 0;
     std::vector<Stick> m_joysticks;

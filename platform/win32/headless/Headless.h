@@ -20,6 +20,18 @@
 
 #include <string>
 
+// A key or mouse event that the session script plays, as a stand-in that reads the devices
+// rather than the window messages (DirectInput's) sees it.
+struct HeadlessDeviceEvent {
+    enum class Kind { Key, MouseMove, Button, Wheel };
+    Kind     kind = Kind::Key;
+    unsigned keyNumber = 0;    // Key: the set-1 scan code, + 256 when extended
+    bool     down = false;     // Key and Button
+    int      button = 0;       // Button: left, right, middle, x1, x2 as 0 to 4
+    int      x = 0, y = 0;     // MouseMove: client coordinates of the input window
+    float    notches = 0.0f;   // Wheel: positive away from the user
+};
+
 // The exit code of a program still running when its script's `bound` comes (HeadlessScript.h).
 constexpr unsigned kHeadlessScriptBoundExitCode = 124;
 
@@ -30,6 +42,10 @@ constexpr unsigned long kHeadlessPassMicroseconds = 16667;
 // already there does nothing. Listeners stay for the life of the process. Thread-safe; a
 // listener that moves the clock itself does not run the listeners again from inside.
 void AddHeadlessClockListener(void (*listener)());
+
+// Sets the function that sees each key and mouse event the session script plays, as its
+// window messages are queued (null: none). Main thread only.
+void SetHeadlessDeviceListener(void (*listener)(const HeadlessDeviceEvent& event));
 
 // Passes since start, or since the last `LoadHeadlessScript`.
 unsigned long HeadlessPassCount();

@@ -107,6 +107,7 @@ public:
     }
 
     void SetScreenshotWriter(bool (*writer)(const char*)) { m_screenshotWriter = writer; }
+    void SetDeviceListener(void (*listener)(const HeadlessDeviceEvent&)) { m_deviceListener = listener; }
 
     bool ScreenshotsAhead()
     {
@@ -217,6 +218,7 @@ private:
     void Play(const ScriptEvent& e)
     {
         using Kind = ScriptEvent::Kind;
+        TellDevice(e);
         switch (e.kind) {
         case Kind::KeyDown:     OnKeyEvent(*e.key, true, false); break;
         case Kind::KeyUp:       OnKeyEvent(*e.key, false, false); break;
@@ -239,6 +241,42 @@ private:
             std::fflush(nullptr);
             std::_Exit(int(kHeadlessScriptBoundExitCode));
         }
+    }
+
+    // The device stand-ins that read the keyboard and the mouse themselves see what the
+    // script's input did to them.
+    void TellDevice(const ScriptEvent& e)
+    {
+        using Kind = ScriptEvent::Kind;
+        if (!m_deviceListener)
+            return;
+        HeadlessDeviceEvent device;
+        switch (e.kind) {
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            device.kind = HeadlessDeviceEvent::Kind::Key;
+            device.keyNumber = e.key->keyNumber;
+            device.down = e.kind == Kind::KeyDown;
+            break;
+        case Kind::MouseMove:
+            device.kind = HeadlessDeviceEvent::Kind::MouseMove;
+            device.x = e.x, device.y = e.y;
+            break;
+        case Kind::ButtonDown:
+        case Kind::ButtonUp:
+        case Kind::DoubleClick:
+            device.kind = HeadlessDeviceEvent::Kind::Button;
+            device.button = static_cast<int>(e.button);
+            device.down = e.kind != Kind::ButtonUp;
+            break;
+        case Kind::Wheel:
+            device.kind = HeadlessDeviceEvent::Kind::Wheel;
+            device.notches = e.notches;
+            break;
+        default:
+            return;
+        }
+        m_deviceListener(device);
     }
 
     void WriteScreenshot(const std::string& path)
@@ -277,6 +315,7 @@ private:
     bool                       m_inListeners = false;   // main thread only
     ScreenInfo                 m_screen{1280, 1024, 32, RECT{0, 0, 1280, 984}};
     bool                     (*m_screenshotWriter)(const char*) = nullptr;
+    void                     (*m_deviceListener)(const HeadlessDeviceEvent&) = nullptr;
 };
 
 Headless& Instance()
@@ -306,5 +345,7 @@ void HeadlessPointerMovedTo(int* x, int* y)
 }
 
 void SetHeadlessScreenshotWriter(bool (*writer)(const char* path)) { Instance().SetScreenshotWriter(writer); }
+
+void SetHeadlessDeviceListener(void (*listener)(const HeadlessDeviceEvent&)) { Instance().SetDeviceListener(listener); }
 
 bool HeadlessScreenshotsAhead() { return Instance().ScreenshotsAhead(); }

@@ -159,7 +159,7 @@ void vlFeHUB::Init()
     m_data = std::make_unique<vlFeHUBData>();
     if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && audio->IsEnabled())
         if (sndBankMgr* banks = sndBankMgr::GetInstance())
-            banks->LoadBank(kSoundBank, sndBank::kWave, true, false);
+            banks->LoadBank(kSoundBank, sndBank::kWave, false, false);
     if (vlProgressManager* progress = vlProgressManager::GetInstance())
         progress->SetArcadeRace(-1, -1);
 

@@ -34,7 +34,7 @@ void vlLayerRaceEditor::Load()
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
     vlWorldCall("vlaudiomgr::LoadRaceEditorSounds");
     if (sndBankMgr* banks = Banks())
-        banks->LoadBank(kSoundBank, sndBank::kWave, true, false);
+        banks->LoadBank(kSoundBank, sndBank::kWave, false, false);
     // Without its map the editor cannot work: the player is sent back to the front end.
     vlRaceEditor* editor = vlRaceEditor::Create();
     if (!editor->Init())

@@ -1,0 +1,111 @@
+// The demo in data/ played by a session script alone, as a person at the keyboard plays it: Enter
+// on the title, Enter on the create row of the empty save-game list, "ABC" typed with Shift on
+// the name keyboard and Enter, then Enter on the main menu, whose form starts at the demo race
+// with the demo car; the race's countdown begins and the race is under way when the close box
+// ends the session. Each key is tapped (down and up in one pass of the main loop). The pictures of
+// the title, the save list, the typed name, the main menu and the countdown equal the kept ones,
+// and each screen's key plays its sound (the front end of the demo has no music, so what the
+// headless output holds after a key is that key's sound). The test only watches: what was heard,
+// which states the race passed through, and what was raced.
+
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
+#include "racing/vlgame/tests/SessionScriptTestSupport.h"
+#include "racing/vlrace/RaceState.h"
+
+#include "platform/audio/headless/HeadlessAudio.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+// The front end's keys, each tapped at its pass.
+struct FrontEndKey {
+    const char*   screen;
+    unsigned long pass;
+};
+constexpr FrontEndKey kFrontEndKeys[] = {{"title", 90}, {"save list", 450}, {"name keyboard", 581}, {"main menu", 985}};
+// Passes after a key within which its sound is heard.
+constexpr unsigned long kSoundPasses = 30;
+
+// What the session reached, seen from outside.
+struct SessionSeen {
+    std::map<int, unsigned long>  firstPassInRaceState;
+    std::string                   raceName;
+    int                           playerCar = -1;
+    std::map<std::string, int>    loudestAfterKey;   // by screen: the largest sample heard
+    std::size_t                   nextKey = 0;
+    bool                          listening = false;
+};
+SessionSeen* gSeen = nullptr;
+
+// Clears the output just before each front-end key and reads it once its sound had time.
+void ListenToTheKeys(SessionSeen& seen)
+{
+    if (seen.nextKey >= std::size(kFrontEndKeys))
+        return;
+    const FrontEndKey& key = kFrontEndKeys[seen.nextKey];
+    const unsigned long pass = HeadlessPassCount();
+    if (!seen.listening && pass + 1 >= key.pass) {
+        HeadlessAudioClearCapture();
+        seen.listening = true;
+    } else if (seen.listening && pass >= key.pass + kSoundPasses) {
+        int loudest = 0;
+        for (const std::int16_t sample : HeadlessAudioCapture())
+            loudest = std::max(loudest, std::abs(int(sample)));
+        seen.loudestAfterKey[key.screen] = loudest;
+        seen.listening = false;
+        ++seen.nextKey;
+    }
+}
+
+void WatchTheSession()
+{
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!gSeen || !machine)
+        return;
+    ListenToTheKeys(*gSeen);
+    if (machine->GetState() != kStateGame)
+        return;
+    gSeen->firstPassInRaceState.emplace(int(vlRaceStateNow().state), HeadlessPassCount());
+    gSeen->raceName = VLCONFIG.mRaceConfig.mRaceName;
+    gSeen->playerCar = VLCONFIG.mRaceConfig.mPlayers[0].mCar;
+}
+
+class DemoScriptedSession : public DemoFrontEndPictureFolder {};
+
+TEST_F(DemoScriptedSession, KeysAloneLeadFromTheTitleThroughANewSaveToTheRace)
+{
+    SessionScript script(folder);
+    script.At(kFrontEndKeys[0].pass).Screenshot("session_title").Tap("Enter");
+    script.At(kFrontEndKeys[1].pass).Screenshot("session_saves").Tap("Enter");
+    script.At(kFrontEndKeys[2].pass - 1).TypeShifted("ABC", 30);
+    script.At(670).Screenshot("session_name").Tap("Enter");
+    script.At(kFrontEndKeys[3].pass).Screenshot("session_menu").Tap("Enter");
+    script.At(1150).Screenshot("session_countdown");
+    script.At(1300).Close();
+
+    SessionSeen seen;
+    gSeen = &seen;
+    AddHeadlessClockListener(WatchTheSession);
+    ASSERT_TRUE(LoadHeadlessScript(script.Text(), nullptr));
+    EXPECT_EQ(Main(), 0);
+    gSeen = nullptr;
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "config" / "vl2" / "userdata" / "ABC.sav")) << console;
+    EXPECT_EQ(seen.raceName, kDemoRace);
+    EXPECT_EQ(seen.playerCar, vlFindName(vlCarNames, kDemoCar));
+    ASSERT_TRUE(seen.firstPassInRaceState.count(vlRaceStateDerived::kCountdown)) << console;
+    ASSERT_TRUE(seen.firstPassInRaceState.count(vlRaceStateDerived::kRacing)) << console;
+    EXPECT_LT(seen.firstPassInRaceState[vlRaceStateDerived::kCountdown], 1150u);
+    EXPECT_LT(seen.firstPassInRaceState[vlRaceStateDerived::kRacing], 1300u);
+    EXPECT_EQ(script.ShotsDifferingFromKept(), "");
+    for (const FrontEndKey& key : kFrontEndKeys)
+        EXPECT_GT(seen.loudestAfterKey[key.screen], 1000) << "no sound after the key on the " << key.screen;
+    EXPECT_EQ(MissingFileLines(console), "");
+}
+
+} // namespace
