@@ -58,6 +58,14 @@ public:
     vlFeHUB&     Hub() { return *m_hub; }
     vlFeMemCard& Popup() { return *m_popup; }
 
+    // A frame of the storage and the hub.
+    void RunFrame()
+    {
+        vlMemCard::GetInstance()->Update();
+        datClock::Update();
+        m_hub->Update();
+    }
+
     // Cancels what the popup still runs and passes frames until the hub is back where it
     // settled; builds the hub again when that does not happen.
     void Settle()
@@ -90,13 +98,6 @@ private:
         for (int frame = 0; frame < kSettleFrames && (m_hub->IsTransitionRunning() || m_hub->PendingRequests() > 0); ++frame)
             RunFrame();
         m_settledStack = m_hub->GetStack();
-    }
-
-    void RunFrame()
-    {
-        vlMemCard::GetInstance()->Update();
-        datClock::Update();
-        m_hub->Update();
     }
 
     bool IsSettled() const
@@ -150,9 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 hub.Update();
             }
         }
-        vlMemCard::GetInstance()->Update();
-        datClock::Update();
-        hub.Update();
+        settled.RunFrame();
         if (static_cast<int>(popup->GetSteps().size()) > kMaxSteps || (popup->GetSteps().empty() && popup->GetKind() != 0))
             std::abort();
     }
