@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,11 @@ const TProfileArray<CObject*>& CGameCharacterEventLog::List(EList list) const
     return *lists[list];
 }
 
+TProfileArray<CObject*>& CGameCharacterEventLog::List(EList list)
+{
+    return const_cast<TProfileArray<CObject*>&>(std::as_const(*this).List(list));
+}
+
 const CGameEventLogItem* CGameCharacterEventLog::GetEntry(EList list, std::uint32_t i) const
 {
     CObject* const* entry = List(list).At(i);
@@ -138,19 +144,24 @@ void CGameCharacterEventLog::AddToList(EList list, std::int32_t type, const char
         const char* end = piece;
         while (*end && *end != '\n') ++end;
         if (end != piece) {
-            // A full list drops its oldest entry, whose object then carries the new line.
-            CGameEventLogItem* item = nullptr;
-            if (List(list).GetCount() >= kMaxEntries) {
-                CObject*& oldest = *static_cast<CObject**>(g_pLists[list]->GetElement(this, 0));
-                item = static_cast<CGameEventLogItem*>(oldest);
-                oldest = nullptr;
-                g_pLists[list]->RemoveAt(this, 0);
+            // A full list drops its oldest entry, whose object then carries the new line: the
+            // others move down one place in the block and the last place is the new line's.
+            TProfileArray<CObject*>& entries = List(list);
+            CObject**                slot = nullptr;
+            if (entries.GetCount() >= kMaxEntries) {
+                CObject* const oldest = entries[0];
+                std::move(entries.m_pData + 1, entries.m_pData + entries.GetCount(), entries.m_pData);
+                slot = &entries[entries.GetCount() - 1];
+                *slot = oldest;
+            } else {
+                slot = static_cast<CObject**>(g_pLists[list]->AppendElement(this));
+                *slot = nullptr;
             }
-            if (!item) item = new CGameEventLogItem;
+            auto* item = static_cast<CGameEventLogItem*>(*slot);
+            if (!item) *slot = item = new CGameEventLogItem;
             item->ResetToDefaults();
             item->m_Description.AssignChars(piece, static_cast<int>(end - piece));
             item->m_nType = type;
-            *static_cast<CObject**>(g_pLists[list]->AppendElement(this)) = item;
             m_bChanged[list] = true;
         }
         piece = *end ? end + 1 : end;

@@ -84,6 +84,7 @@ public:
 private:
     void AddToList(EList list, std::int32_t type, const char* text);
     const TProfileArray<CObject*>& List(EList list) const;
+    TProfileArray<CObject*>&       List(EList list);
 
     TProfileArray<CObject*> m_Dialog0Events;
     TProfileArray<CObject*> m_Dialog1Events;

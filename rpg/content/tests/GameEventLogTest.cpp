@@ -90,6 +90,7 @@ TEST_F(GameEventLogTest, TextIsWrappedAtTheWindowWidthAndEachListKeepsItsLastSix
     for (int i = 1; i <= 61; ++i) m_log.AddEventLocal(kEventTypeCombat, std::to_string(i).c_str(), -1, false);
     ASSERT_EQ(m_log.GetCount(CGameCharacterEventLog::kCombat), 60u);
     EXPECT_STREQ(m_log.GetEntry(CGameCharacterEventLog::kCombat, 0)->m_Description.GetCString(), "2");
+    EXPECT_STREQ(m_log.GetEntry(CGameCharacterEventLog::kCombat, 59)->m_Description.GetCString(), "61");
     EXPECT_TRUE(m_log.HasChanged(CGameCharacterEventLog::kCombat));
 }
 

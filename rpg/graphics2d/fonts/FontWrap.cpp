@@ -33,6 +33,13 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
     };
 
     if (!text.IsWide()) {
+        // Every 8-bit code has its entry once the table is made, and asking a width only fills
+        // that entry, so the loop reads the table in place and calls out only for an unknown one.
+        GetCharWidth(Blank);
+        const std::int32_t* const widths = m_charWidths.data();
+        const auto narrowWidth = [this, widths](std::uint8_t code) {
+            return widths[code] != 0 ? widths[code] : GetCharWidth(code);
+        };
         const auto*  codes    = reinterpret_cast<const std::uint8_t*>(text.GetCString());
         std::int32_t position = start;
         bool         first    = true;
@@ -43,13 +50,13 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
             bool          endsInFeed = false;
             if (codes[position] == Blank) {
                 end       = position + 1;
-                wordWidth = static_cast<std::uint32_t>(charWidth(Blank));
+                wordWidth = static_cast<std::uint32_t>(narrowWidth(Blank));
             } else {
                 while (end < length && codes[end] != Blank && codes[end] != LineFeed)
-                    wordWidth += static_cast<std::uint32_t>(charWidth(codes[end++]));
+                    wordWidth += static_cast<std::uint32_t>(narrowWidth(codes[end++]));
                 if (end < length) {
                     endsInFeed = codes[end] == LineFeed;
-                    if (!endsInFeed) wordWidth += static_cast<std::uint32_t>(charWidth(Blank));
+                    if (!endsInFeed) wordWidth += static_cast<std::uint32_t>(narrowWidth(Blank));
                     ++end;
                 }
             }

@@ -2,12 +2,15 @@
 // The demo adventure for the benchmarks: the committed demo (QURN_DEMO_DATA, which the end-to-end
 // tests keep equal to what the generator writes) copied once per process into a temporary game
 // folder, with the run command's fonts (QURN_DEMO_FONTS), on the headless back end with the
-// game's window made; the current folder is that game folder from then on.
+// game's window made; the current folder is that game folder from then on. The back end runs on
+// its virtual clock, so that a flip's wait for the display's refresh costs no real time and a
+// benchmark times the frame's own work.
 // Answers false (and says why) when the folder cannot be prepared.
 
 #include "rpg/core/shell/AppShell.h"
 
 #include "platform/win32/Backend.h"
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/ui/Window.h"
 
 #include <cstdio>
@@ -33,6 +36,7 @@ inline bool EnterDemoBenchGame()
                                    ("qurn-demo-bench-" + std::to_string(::getpid()))};
     static const bool ready = [] {
         SelectBackend("headless");
+        LoadHeadlessScript("", nullptr);
         namespace fs = std::filesystem;
         const fs::path& game = folder.path;
         std::error_code error;

@@ -2,8 +2,10 @@
 // and the HUD, alone and with the character window open over the map: one update step of 1/30 s
 // and one draw into the 800 x 600, 16-bit back buffer, against a memcpy of such a frame. A frame
 // must fit the 1/30 s a frame may take, the slow ones too.
-// Counters: p99_ms is the 99th percentile of the frames' times; p99_over_budget divides it by
-// 1/30 s (below 1 when the slowest frames fit); frame_over_copy is a mean frame over a copy.
+// The flip's wait for the display's refresh runs on the headless virtual clock, so the times are
+// the frame's own work. Counters: median_ms and p99_ms are the 50th and 99th percentiles of the
+// frames' times; p99_over_budget divides the latter by 1/30 s (below 1 when the slowest frames
+// fit); frame_over_copy is a mean frame over a copy.
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
@@ -104,10 +106,14 @@ void TownFrames(benchmark::State& state, const std::function<bool()>& open)
         frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(frames.begin(), frames.end());
-    const double p99 = frames.empty() ? 0.0 : frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    const auto percentile = [&frames](std::size_t percent) {
+        return frames.empty() ? 0.0 : frames[std::min(frames.size() - 1, frames.size() * percent / 100)];
+    };
+    const double p99 = percentile(99);
     double mean = 0.0;
     for (double f : frames) mean += f;
     mean = frames.empty() ? 0.0 : mean / static_cast<double>(frames.size());
+    state.counters["median_ms"] = percentile(50) * 1000.0;
     state.counters["p99_ms"] = p99 * 1000.0;
     state.counters["p99_over_budget"] = p99 / (1.0 / 30.0);
     state.counters["frame_over_copy"] = g_CopySeconds > 0 ? mean / g_CopySeconds : 0;

@@ -7,6 +7,8 @@
 // attack (the host's frames until it has read the message, or the client's read of it), and
 // "worst_frame_cpu_ms" the most processor time the frame's thread took in one frame, which a busy
 // machine does not inflate; a Release build keeps both under 50 ms.
+#include "platform/win32/Backend.h"
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/net/DirectPlay8Session.h"
@@ -85,13 +87,15 @@ struct SHostileClient {
 
     explicit SHostileClient(const char* address)
     {
+        // The connection binds the address as it connects: the host counts waiting joins per
+        // address, so each client must come from the address it was given.
         setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
         session.reset(CreateNetSession(callbacks));
-        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
         toServer.BuildReaderList(1);
         CPlayerOptions guest;
         guest.m_Name = "Guest";
         if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHostAddress, nullptr, guest)) session.reset();
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
     }
     ~SHostileClient()
     {
@@ -116,6 +120,10 @@ class CHostBench {
 public:
     explicit CHostBench(benchmark::State& state) : m_state(state)
     {
+        // The game's clock is the back end's virtual one, which a sleep moves at once (an empty
+        // script keeps it from waiting in real time too): the admission wait costs no real time.
+        SelectBackend("headless");
+        LoadHeadlessScript("", nullptr);
         CDirectPlay8Session::SetPort(static_cast<std::uint16_t>(20000 + getpid() % 10000));
         setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHostAddress, 1);
         CPlayerOptions host;
