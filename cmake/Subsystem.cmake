@@ -69,6 +69,15 @@ function(mark_as_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
+# A build that only checks the tree (CHECK_TEST_CODE_ONLY) runs the compiler's front end over the
+# tests' and benchmarks' sources, with every warning it gives, and makes no objects of them: it
+# links only the programs. Their precompiled header is still made, as the front end reads it.
+function(check_only_when_asked target)
+  if(CHECK_TEST_CODE_ONLY)
+    target_compile_options(${target} PRIVATE -fsyntax-only)
+  endif()
+endfunction()
+
 # The test sources' common headers, compiled once and reused by every test executable: most of
 # a test file's compile time is GoogleTest's headers.
 function(use_test_precompiled_headers target)
@@ -148,6 +157,7 @@ function(add_subsystem name)
   if(ENABLE_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     mark_as_test_code(${name}_tests)
+    check_only_when_asked(${name}_tests)
     use_test_precompiled_headers(${name}_tests)
     link_subsystems(${name}_tests ${name})
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -168,6 +178,7 @@ function(add_subsystem name)
 
   if(ENABLE_BENCHMARKS AND benches)
     add_executable(${name}_bench ${benches})
+    check_only_when_asked(${name}_bench)
     link_subsystems(${name}_bench ${name})
     target_link_libraries(${name}_bench PRIVATE ${ARG_BENCH_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name}_bench SYSTEM PRIVATE ${ARG_BENCH_INCLUDES})
