@@ -1,8 +1,10 @@
 // The demo adventure in data/ is what the generator writes: a fresh generation equals the
 // committed files byte for byte (so the generator is deterministic and data/ holds nothing else),
-// and the whole demo stays small.
+// and the whole demo stays small. A run of the program on it (a new game, F9, F11) writes back
+// none of its files: what a run leaves is only what it makes (saves, the last character).
 
 #include "rpg/tests/DemoGame.h"
+#include "rpg/tests/DemoProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ bool IsRunArtefact(const std::string& path)
         return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
     };
     return (path.rfind("Resources/", 0) == 0 && ends(".ttf")) || path.rfind("Cache/Levels/", 0) == 0 ||
-           path.rfind("Screen Shot ", 0) == 0;
+           path.rfind("Screen Shot ", 0) == 0 || path.rfind("SaveGames/", 0) == 0 || path.rfind("Characters/", 0) == 0;
 }
 
 // Every file below the folder but the run's artefacts, by its path below the folder.
@@ -67,6 +69,28 @@ TEST(DemoData, TheWholeDemoStaysUnderTwoMegabytes)
     std::uintmax_t total = 0;
     for (const auto& [path, bytes] : ReadFolder(generated / "Data")) total += bytes.size();
     EXPECT_LT(total, 2u * 1024 * 1024);
+}
+
+using DemoDataRun = DemoProgramTest;
+
+TEST_F(DemoDataRun, ARunOfTheGameWritesBackNoneOfTheDemosFiles)
+{
+    constexpr int kCorinRowX = 37, kCorinRowY = 148, kBeginX = 437, kBeginY = 565;  // the creator's
+    constexpr int kFirstReplyX = 472, kFirstReplyY = 523;  // the first reply to the smith's question
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
+    script.Click(kFirstReplyX, kFirstReplyY).Wait(20).Key("F9").Wait(10).Key("F11").Wait(20);
+    ASSERT_NO_FATAL_FAILURE(Run(script.Close()));
+    ASSERT_TRUE(fs::exists(m_root / "Data" / "SaveGames" / "QuickSave.sav")) << "the game was not played";
+
+    const std::map<std::string, std::string> generated = ReadFolder(demo_game::Generated() / "Data");
+    for (const auto& [path, bytes] : ReadFolder(m_root / "Data")) {
+        const auto was = generated.find(path);
+        if (was == generated.end())
+            ADD_FAILURE() << path << " was made by the run";
+        else
+            EXPECT_TRUE(was->second == bytes) << path << " was written back";
+    }
 }
 
 }  // namespace

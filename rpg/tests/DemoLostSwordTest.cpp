@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -66,6 +67,7 @@ constexpr int kLoadX = 215, kLoadY = 473;                 // the load window's L
 constexpr int kRestWhileThePathIsTested = 12;             // passes
 constexpr int kScrollPasses = 60;                         // an arrow key held to the map's edge
 constexpr int kSettlePasses = 40;                         // the view coming to rest after it
+constexpr int kLoadPasses = 40;                           // a quick load, its loading screen and fade
 constexpr float kDraughtPrice = 22.0f;                    // 1.5 times its value of 15, rounded half to even
 
 // The checkpoints' screenshots, by name, in the order the script takes them.
@@ -91,15 +93,30 @@ protected:
         found.Clear();
         return part;
     }
-    // The whole adventure, its screenshots written into the game folder.
-    static SessionScript Adventure(const fs::path& game)
+    // The steps of the adventure's script: a click that walks the hero, resting first so that the
+    // path under the pointer is tested, then the passes he takes; an arrow key held to the map's
+    // edge; a checkpoint's screenshot written into the game folder.
+    static void Walk(SessionScript& script, int x, int y, unsigned long passes)
+    {
+        script.Hover(x, y).Wait(kRestWhileThePathIsTested).Click(x, y).Wait(passes);
+    }
+    static void Scroll(SessionScript& script, const char* key)
+    {
+        script.Hover(400, 300).Hold(key, kScrollPasses).Wait(kSettlePasses);
+    }
+    static void Shot(SessionScript& script, const fs::path& game, const char* name)
+    {
+        script.Screenshot(game / (std::string(name) + ".tga"));
+    }
+    // The adventure from the main menu to the hero's arrival in the crypt: the smith's quest, the
+    // draught bought from the trader, the crypt door. With `quickSaveInTown`, F9 and at once F11
+    // in the town once the quest is taken, and the rest is played on the game loaded.
+    static SessionScript ToTheCrypt(const fs::path& game, bool quickSaveInTown)
     {
         SessionScript script(150);
-        const auto walk = [&script](int x, int y, unsigned long passes) {
-            script.Hover(x, y).Wait(kRestWhileThePathIsTested).Click(x, y).Wait(passes);
-        };
-        const auto scroll = [&script](const char* key) { script.Hover(400, 300).Hold(key, kScrollPasses).Wait(kSettlePasses); };
-        const auto shot = [&script, &game](const char* name) { script.Screenshot(game / (std::string(name) + ".tga")); };
+        const auto walk = [&script](int x, int y, unsigned long passes) { Walk(script, x, y, passes); };
+        const auto scroll = [&script](const char* key) { Scroll(script, key); };
+        const auto shot = [&script, &game](const char* name) { Shot(script, game, name); };
         script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
         script.Click(kFirstReplyX, kFirstReplyY).Wait(20);  // "Not now." to the question at the town's first load
         // The view at the town's top left: the smith stands at his map point.
@@ -110,6 +127,7 @@ protected:
         shot("Smith");
         script.Click(kFirstReplyX, kFirstReplyY).Wait(20);
         shot("QuestTaken");
+        if (quickSaveInTown) script.Key("F9").Wait(10).Key("F11").Wait(kLoadPasses);
         // The view at the town's bottom right, the trader on the square near its top.
         scroll("Right");
         scroll("Down");
@@ -122,6 +140,15 @@ protected:
         walk(520, 370, 400);
         walk(520, 300, 250);
         shot("Crypt");
+        return script;
+    }
+    // The whole adventure, its screenshots written into the game folder.
+    static SessionScript Adventure(const fs::path& game)
+    {
+        SessionScript script = ToTheCrypt(game, false);
+        const auto walk = [&script](int x, int y, unsigned long passes) { Walk(script, x, y, passes); };
+        const auto scroll = [&script](const char* key) { Scroll(script, key); };
+        const auto shot = [&script, &game](const char* name) { Shot(script, game, name); };
         // Near the first goblin it sees him and comes; a click on it fights it until it falls.
         walk(347, 240, 20);
         walk(450, 200, 40);
@@ -240,6 +267,46 @@ TEST_F(DemoLostSword, TheAdventurePlayedAgainRepeatsAndItsQuickSaveLoadsInASecon
     const CQuestStatus* quest = quests->FindQuestStatus(GetQuestList().FindIndexByName(demo::kQuest, 0));
     ASSERT_NE(quest, nullptr) << "the quest was taken on";
     EXPECT_EQ(quest->GetStatusCode(), 2u) << "completed";
+}
+
+// Quick saves played on: in the town, F9 once the smith's quest is taken and at once F11, and the
+// adventure goes on from the game loaded (the trader, the crypt door); in the crypt, F9 on
+// arrival, a step, F11 back to the arrival, and the same step again, then F9. The save, loaded
+// here, holds the crypt with the hero off the stairs, the draught bought after the town's load
+// and the rest of the advance. A second run then loads it from the main menu's Load Game, the
+// hero walks on, and F9 saves him farther along.
+TEST_F(DemoLostSword, QuickSavesInTheTownAndTheCryptLoadAndTheGameGoesOn)
+{
+    constexpr int kStepX = 347, kStepY = 240;  // the adventure's first step in the crypt
+    SessionScript script = ToTheCrypt(m_root, true);
+    script.Key("F9").Wait(10);
+    Walk(script, kStepX, kStepY, 40);
+    script.Key("F11").Wait(kLoadPasses);
+    Walk(script, kStepX, kStepY, 60);
+    script.Key("F9").Wait(10);
+    ASSERT_NO_FATAL_FAILURE(Run(script.Close()));
+
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kCryptMap);
+    const FloatPoint walked = Hero().GetMapPosition();
+    CLayerPart* stairs = Find(demo::kCryptArrival);
+    ASSERT_NE(stairs, nullptr);
+    const FloatPoint arrival = stairs->GetMapPosition();
+    EXPECT_GT(std::hypot(walked.x - arrival.x, walked.y - arrival.y), 30.0f) << "the step after the crypt's load";
+    const CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u) << "bought after the town's load";
+    EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice);
+
+    SessionScript load(150);
+    load.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(kLoadPasses);
+    Walk(load, 450, 200, 60);
+    load.Key("F9").Wait(10);
+    ASSERT_NO_FATAL_FAILURE(Run(load.Close()));
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
+    EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kCryptMap);
+    const FloatPoint farther = Hero().GetMapPosition();
+    EXPECT_GT(std::hypot(farther.x - walked.x, farther.y - walked.y), 10.0f) << "he walked on after Load Game";
 }
 
 // The smith's conversation and the crypt's chest in this process, as the clicks run them: the

@@ -1,8 +1,8 @@
 // The quick save and quick load keys as the program handles them on the demo: the game object is
 // created and loads its data as at start-up, which opens the main menu. F9 writes
 // "SaveGames/QuickSave.sav" only while a game runs and the hero lives; F11 brings the game of that
-// file back and closes the pages (replacing windows) over it. Both keys wait while a modal window
-// is open. Escape's game menu waits while the main menu is shown. Keys reach the game through the
+// file back and closes the pages (replacing windows) over it, on every map of the demo. Both keys
+// wait while a modal window is open. Escape's game menu waits while the main menu is shown. Keys reach the game through the
 // keyboard's typed characters, one frame each, on the headless back end. Escape opens the in-game
 // menu once; its "End Game" right after a start returns to the main menu without asking; Enter
 // fast-forwards a playing cut scene unless the game is paused; F4 and F5 open their window and
@@ -30,6 +30,8 @@
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 #include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/Layer.h"
+#include "rpg/models/compiler/main/DemoContent.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -133,6 +135,47 @@ TEST_F(DemoQuickSave, F9SavesARunningGameAndF11BringsItBackClosingThePagesOverIt
     EXPECT_EQ(FileBytes(QuickSaveFile()), living);
     Press(kF11);
     EXPECT_EQ(HeroHitPoints(), saved);
+}
+
+// F9 and F11 on every map of the demo: a game started there and run for a while (its goblins
+// coming for the hero, its doors opening) is saved and comes back on the same map, and goes on.
+// The road's start opens the world map, a modal window that the keys wait for: Escape closes it.
+// (The network games' start map takes the party on to the town at once.)
+TEST_F(DemoQuickSave, EveryDemoMapIsQuickSavedAndLoadedAgain)
+{
+    CMainMenuBase::GetCurrent()->Destroy();
+    const struct {
+        const char* map;
+        const char* start;
+        bool        opensWorldMap;
+    } maps[] = {{demo::kTownMap, demo::kTownStart, false},         {demo::kCryptMap, demo::kCryptArrival, false},
+                {demo::kMapA, demo::kMapAStart, false},            {demo::kMapB, demo::kMapBArrival, false},
+                {demo::kFireballMap, demo::kFireballStart, false}, {demo::kClicksMap, demo::kClicksStart, false},
+                {demo::kRoadMap, demo::kRoadStart, true}};
+    for (const auto& [map, start, opensWorldMap] : maps) {
+        SCOPED_TRACE(map);
+        std::filesystem::remove(QuickSaveFile());
+        ASSERT_TRUE(Game().StartNewGame(1, map, start, 0));
+        for (int frame = 0; frame < 60; ++frame) {
+            Sleep(100);
+            Game().RunFrame();
+        }
+        ASSERT_GT(HeroHitPoints(), 0.0f);
+        if (opensWorldMap) Press(kEscape);
+        Press(kF9);
+        ASSERT_TRUE(std::filesystem::exists(QuickSaveFile()));
+        const float saved = HeroHitPoints();
+        Press(kF11);
+        ASSERT_TRUE(Game().IsInGame());
+        ASSERT_NE(Game().GetCurrentActiveLayer(), nullptr);
+        EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), map);
+        EXPECT_EQ(HeroHitPoints(), saved);
+        for (int frame = 0; frame < 10; ++frame) {
+            Sleep(100);
+            Game().RunFrame();
+        }
+        EXPECT_TRUE(Game().IsInGame()) << "the game goes on";
+    }
 }
 
 TEST_F(DemoQuickSave, EscapeOpensOneInGameMenuWhoseEndGameRightAfterAStartReturnsToTheMainMenu)
@@ -253,3 +296,4 @@ TEST_F(DemoQuickSave, ARestartOpensYouHaveDiedWhoseRestartGoesBackToTheNewGamesM
 }
 
 }  // namespace
+

@@ -13,6 +13,7 @@ CCheckedIdSlots::SId CCheckedIdSlots::Add(void* object)
     SSlot& slot = m_slots[index];
     slot.object = object;
     ++slot.generation;
+    m_live.insert(object);
     return SId{index, slot.generation};
 }
 
@@ -20,6 +21,7 @@ void CCheckedIdSlots::Remove(SId id)
 {
     if (!Resolve(id)) return;
     SSlot& slot = m_slots[id.index];
+    m_live.erase(slot.object);
     slot.object = nullptr;
     // The generation moves on as the object goes; one that wraps to zero retires the slot.
     if (++slot.generation != 0) m_free.push_back(id.index);

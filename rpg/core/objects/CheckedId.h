@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
         const SSlot& slot = m_slots[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
+    // Whether the address is that of a live object of the family; never reads through it, so a
+    // pointer kept past its object's end may be asked about.
+    bool  Holds(const void* object) const { return object && m_live.count(object) != 0; }
 
 private:
     struct SSlot {
@@ -48,8 +52,9 @@ private:
         std::uint32_t generation = 0;
     };
 
-    std::vector<SSlot>         m_slots;
-    std::vector<std::uint32_t> m_free;  // indices of free slots
+    std::vector<SSlot>              m_slots;
+    std::vector<std::uint32_t>      m_free;  // indices of free slots
+    std::unordered_set<const void*> m_live;  // the objects of the live slots
 };
 
 template <typename Family>
@@ -72,6 +77,8 @@ public:
     {
         return static_cast<Family*>(m_slots.Resolve({id.index, id.generation}));
     }
+    // Whether the address is a live object of the family (see CCheckedIdSlots::Holds).
+    bool    Holds(const void* object) const { return m_slots.Holds(object); }
 
 private:
     CCheckedIdSlots m_slots;

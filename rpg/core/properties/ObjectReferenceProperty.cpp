@@ -9,8 +9,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+struct SLiveCheck {
+    const CClassInfo*                    family;
+    CObjectReferenceProperty::LiveCheck isLive;
+};
+
+std::vector<SLiveCheck>& LiveChecks()
+{
+    static std::vector<SLiveCheck> checks;
+    return checks;
+}
 
 // The stream's identifier of an object, listing it with the stream's referenced objects; 0 on a
 // stream without a reference table.
@@ -50,7 +62,21 @@ void CObjectReferenceProperty::DestroyValue(void* holder) const { MemberAs<CObje
 void CObjectReferenceProperty::SetToDefault(void* holder) const { MemberAs<CObject*>(holder) = nullptr; }
 bool CObjectReferenceProperty::IsDefault(const void* holder) const { return !MemberAs<CObject*>(holder); }
 
-const CObject* CObjectReferenceProperty::GetTarget(const void* holder) const { return MemberAs<CObject*>(holder); }
+void CObjectReferenceProperty::AddLiveCheck(const CClassInfo* family, LiveCheck isLive)
+{
+    for (const SLiveCheck& check : LiveChecks())
+        if (check.family == family) return;
+    LiveChecks().push_back({family, isLive});
+}
+
+const CObject* CObjectReferenceProperty::GetTarget(const void* holder) const
+{
+    const CObject* object = MemberAs<CObject*>(holder);
+    if (!object || !m_pReferencedClass) return object;
+    for (const SLiveCheck& check : LiveChecks())
+        if (m_pReferencedClass->IsDerivedFrom(check.family) && !check.isLive(object)) return nullptr;
+    return object;
+}
 
 void CObjectReferenceProperty::ReadTarget(void* holder, std::uint32_t id, CFileStream* stream) const
 {

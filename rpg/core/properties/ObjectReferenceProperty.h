@@ -12,6 +12,11 @@
 // Members of another form (a checked reference, CCheckedReferenceProperty) derive and give how the
 // member is read as an object (GetTarget) and how an identifier read is put into it (ReadTarget).
 //
+// A plain pointer may outlive its object (a holder that missed the object's end). Families whose
+// objects carry checked ids (map parts) say so with AddLiveCheck: a pointer to such a family is
+// asked about by its address before anything is read through it, and one whose object is gone
+// reads, describes and is written as none, so a save never reaches a freed object.
+//
 // Contract: never deletes what it points to; never sent over the network. Main thread only.
 
 #include "rpg/core/properties/Property.h"
@@ -22,6 +27,11 @@ public:
                              std::uint32_t descriptionFlag, CClassInfo* referencedClass, const void* reserved);
 
     CClassInfo* GetReferencedClass() const { return m_pReferencedClass; }
+
+    // Pointers to `family` or a class derived from it are taken only while `isLive` answers true
+    // for their address (which it must not read through). Set once per family, at start.
+    using LiveCheck = bool (*)(const CObject* object);
+    static void AddLiveCheck(const CClassInfo* family, LiveCheck isLive);
 
     CProperty* Clone() const override;
     bool       IsSingleValue() const override { return true; }
@@ -39,7 +49,7 @@ public:
     void*      NewValueArray(std::uint32_t count) const override;  // null pointers
 
 protected:
-    // The object the member refers to, or null.
+    // The object the member refers to, or null (also once a checked family's object is gone).
     virtual const CObject* GetTarget(const void* holder) const;
     // Puts the object of the stream's identifier (0: none) into the member, at once or when the
     // stream is closed.

@@ -74,6 +74,10 @@ void CLayerPart::RegisterProperties(CClassInfo& info)
 {
     using C = CLayerPart;
     info.SetCategory("LayerPart");
+    // A plain pointer to a part is taken only while the part lives. CObject is the part's first
+    // base, so a part's CObject address is the one its checked id holds.
+    CObjectReferenceProperty::AddLiveCheck(
+        &info, [](const CObject* object) { return CCheckedIdTable<CLayerPart>::GetInstance().Holds(object); });
     info.AddIgnoredPropertyName("Broadcaster");
     const std::uint32_t flags = MemberOffset(&C::m_nFlags);
     auto bit = [&](const char* name, std::uint32_t key, std::uint32_t mask, bool on, CBitFlagProperty::Setter setter) {

@@ -7,6 +7,7 @@
 // then ends with an error instead of leaving a half-written demo unnoticed. Main thread only.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ void PutDemoTga(const std::string& path, const CFrame& frame);
 // Notes a failure that happened elsewhere (a compile), with the path it concerns.
 void NoteDemoFailure(const std::string& what);
 bool DemoFilesFailed();
+// Reads every text object file below the data folder's "Resources" and "Death Behaviors" as the
+// game does and saves it back in the game's own text form; run once everything is written.
+void WriteDemoCanonicalForms(const std::filesystem::path& data);
 
 // "Class\n{\n" + body + "}\n"; the body is lines ending in "\n".
 std::string DemoObject(const char* className, const std::string& body);

@@ -47,5 +47,6 @@ int main(int argc, char** argv)
     WriteDemoHudPanels();
     WriteDemoMapWindows();
     WriteDemoSideWindowPictures();
+    WriteDemoCanonicalForms(data);
     return DemoFilesFailed() ? 1 : 0;
 }
