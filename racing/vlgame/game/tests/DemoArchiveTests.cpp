@@ -1,6 +1,7 @@
 // The demo archive broken on purpose: a required member missing (the program reports the name in
 // one line and carries on or ends through the fatal report naming it), the archive cut short
-// (the mount refuses it) and one byte flipped in any member (reading the member refuses it). And
+// (the mount refuses it, and the program ends through the fatal box) and one byte flipped in any
+// member (opening the member ends the program through the fatal box). And
 // its fonts as the kit measures them: a line of text as high as the font's line.
 
 #include "racing/vlgame/tests/DemoTestSupport.h"
@@ -12,6 +13,7 @@
 #include "racing/zel/src/text/FontTex.h"
 
 #include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -114,7 +116,7 @@ TEST_F(DemoArchive, AnArchiveCutShortIsRefusedByTheMount)
     }
 }
 
-TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
+TEST_F(DemoArchive, AByteFlippedInAnyMemberEndsTheProgramThroughTheFatalBoxWhenTheMemberIsOpened)
 {
     const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
     std::vector<zipEntry> entries;
@@ -134,21 +136,62 @@ TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
         std::string flipped = archive;
         flipped[entries[i].dataOffset + entries[i].storedSize / 2] ^= 0x20;
         console.clear();
+        ResetMessageBoxRecord();
         zipFile zip;
         ASSERT_TRUE(zip.MountMemory("flipped", flipped.data(), std::uint32_t(flipped.size())));
-        int read = 0;
         const std::optional<UINT> exit = CatchProcessExit([&] {
-            Stream* stream = Stream::OpenOn(names[i].c_str(), &zipFile::GetDevice(), true);
-            ASSERT_NE(stream, nullptr);
-            std::string bytes(entries[i].size, '\0');
-            read = stream->Read(bytes.data(), int(bytes.size()));
-            stream->Close();
+            // Opened where the string table opens its file: read from a seek, not from the start.
+            if (Stream* stream = Stream::OpenOn(names[i].c_str(), &zipFile::GetDevice(), true)) {
+                char byte = 0;
+                stream->Seek(int(entries[i].size / 2));
+                stream->Read(&byte, 1);
+                stream->Close();
+            }
         });
-        // A member fails its check or its inflation; either way the read reports it and does not
-        // hand the member over whole, and the program carries on.
-        EXPECT_FALSE(exit.has_value()) << console;
-        EXPECT_NE(console.find("is damaged"), std::string::npos) << console;
-        EXPECT_LT(read, int(entries[i].size));
+        EXPECT_EQ(exit, std::optional<UINT>(1)) << console;
+        EXPECT_NE(console.find("member '" + names[i] + "' is damaged"), std::string::npos) << console;
+        EXPECT_EQ(LastMessageBox().caption, "Fatal Error: ");
+        EXPECT_EQ(LastMessageBox().text, "Fatal disc error");
+    }
+}
+
+// The program on a damaged demo archive: the fatal box, never a black window or a game that
+// plays on with its texts missing. Each run is a child process (see above); it prints its log
+// and its last box and leaves with 0 only when the run ended with exit code 1.
+TEST_F(DemoArchive, TheProgramOnADamagedArchiveEndsThroughTheFatalBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
+    std::string flipped = archive;
+    {
+        zipFile zip;
+        ASSERT_TRUE(zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())));
+        const int table = zip.Find("fonts/vlstrings.strtbl");
+        ASSERT_GE(table, 0);
+        flipped[zip.Entry(table).dataOffset + zip.Entry(table).storedSize / 2] ^= 0x01;
+    }
+    const struct {
+        const char*        what;
+        const std::string& contents;
+        std::size_t        length;
+        const char*        box;   // the box's text, as an extended regular expression
+    } cases[] = {
+        {"cut in half", archive, archive.size() / 2, "Failed to load archive 'assets_d.dat'"},
+        {"a byte of the string table flipped", flipped, flipped.size(), "Fatal disc error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("assets_d.dat", c.contents.substr(0, c.length));
+        EXPECT_EXIT(
+            {
+                ResetForRun();
+                LoadHeadlessScript("12000 close\n", nullptr);
+                const std::optional<UINT> exit = CatchProcessExit([&] { Main(); });
+                const MessageBoxRecord&   box = LastMessageBox();
+                std::fprintf(stderr, "%s\nbox [%s] [%s]\n", console.c_str(), box.caption.c_str(), box.text.c_str());
+                std::_Exit(exit == std::optional<UINT>(1) ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), std::string("box \\[Fatal Error: \\] \\[") + c.box + "\\]");
     }
 }
 
