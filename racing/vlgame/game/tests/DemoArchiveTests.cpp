@@ -4,6 +4,7 @@
 // member (opening the member ends the program through the fatal box). And
 // its fonts as the kit measures them: a line of text as high as the font's line.
 
+#include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/vlrace/RaceState.h"
@@ -192,6 +193,30 @@ TEST_F(DemoArchive, TheProgramOnADamagedArchiveEndsThroughTheFatalBox)
                 std::_Exit(exit == std::optional<UINT>(1) ? 0 : 2);
             },
             ::testing::ExitedWithCode(0), std::string("box \\[Fatal Error: \\] \\[") + c.box + "\\]");
+    }
+}
+
+// Each colour set of the demo gives the cursor of the central menu and of the lists a colour of
+// its own, so that the player sees which line or row it is on: the colour table's default is
+// the same white for all of them.
+TEST_F(DemoArchive, EveryColourSetShowsTheMenuAndListCursorsInAColourOfTheirOwn)
+{
+    std::string tune;
+    for (const auto& [member, bytes] : DemoArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat")))
+        if (member == "tune/ui/640x480/en/colors.ui")
+            tune = bytes;
+    ASSERT_FALSE(tune.empty());
+    const auto colour = [&](const std::string& set, const char* name) {
+        const std::string key = "Colors." + set + ".Color." + name + " ";
+        const std::size_t at = tune.find(key);
+        return at == std::string::npos ? std::string("1 1 1 1") : tune.substr(at + key.size(), tune.find('\n', at) - at - key.size());
+    };
+    for (int set = 0; set < vlFeColors::kSets; ++set) {
+        const std::string name = vlFeColors::SetName(set);
+        SCOPED_TRACE(name);
+        EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_rest_of_text"));
+        EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_next_to_cursor"));
+        EXPECT_NE(colour(name, "list_menu_cursor"), colour(name, "list_menu_regular"));
     }
 }
 
