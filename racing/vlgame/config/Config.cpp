@@ -72,6 +72,7 @@ void vlConfig::Init(const char*)
     // window, so a missing or damaged one ends the program through the fatal box.
     if (const char* failed = zipMountArchives())
         coreFatalf("Failed to load archive '%s'", failed);
+    VLCONFIG.mPackedResources = argGetCount("archive") > 0;
     PIPE.Begin();
     gfxSetTextureFolder("texture_x");
     gfxModelExtension = "xmod";
