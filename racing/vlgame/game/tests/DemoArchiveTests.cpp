@@ -1,10 +1,13 @@
 // The demo archive broken on purpose: a required member missing (the program reports the name in
 // one line and carries on or ends through the fatal report naming it), the archive cut short
 // (the mount refuses it, and the program ends through the fatal box) and one byte flipped in any
-// member (opening the member ends the program through the fatal box). And
-// its fonts as the kit measures them: a line of text as high as the font's line.
+// member (opening the member ends the program through the fatal box). And what the archive
+// gives the menus: the cursor's own colour, hints that name the keys that work, and fonts that
+// the kit measures as high as their line.
 
 #include "racing/vlgame/frontend/Colors.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/vlrace/RaceState.h"
@@ -14,6 +17,8 @@
 #include "racing/zel/src/text/FontTex.h"
 
 #include "platform/win32/system/Process.h"
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/ui/KeyTable.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <cstdint>
@@ -217,6 +222,51 @@ TEST_F(DemoArchive, EveryColourSetShowsTheMenuAndListCursorsInAColourOfTheirOwn)
         EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_rest_of_text"));
         EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_next_to_cursor"));
         EXPECT_NE(colour(name, "list_menu_cursor"), colour(name, "list_menu_regular"));
+    }
+}
+
+// The perimeter's hints name the key that gives each event on the keyboard: the screens' input
+// goes back on Backspace, and the main menu changes the car's colour on F1 and helps on F2.
+struct HintRun {
+    std::vector<std::string> texts;
+    bool                     read = false;
+};
+HintRun* gHints = nullptr;
+constexpr const char* kHintKeys[] = {"BT_back_to_previous_screen", "BT_back_cancel_keyboard_input",
+                                     "BT_help_button_for_help", "BT_change_color_button_explanation"};
+
+// Once the front end is up, reads the hints as the string table gives them and quits.
+void ReadHints()
+{
+    HintRun*     run = gHints;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || run->read || !machine || machine->GetState() != kStateFrontEnd || !vlFeHUB::Get())
+        return;
+    for (const char* key : kHintKeys) {
+        std::string text;
+        for (const char16_t unit : vlFeLookup(key))
+            text += char(unit);
+        run->texts.push_back(text);
+    }
+    run->read = true;
+    machine->PostRequest(kRequestQuit);
+}
+
+TEST_F(DemoArchive, EachButtonHintNamesTheKeyThatGivesItsEvent)
+{
+    HintRun run;
+    gHints = &run;
+    AddHeadlessClockListener(ReadHints);
+    ASSERT_TRUE(LoadHeadlessScript("12000 close\n", nullptr));   // a safety net: the quit ends the run
+    EXPECT_EQ(Main(), 0);
+    gHints = nullptr;
+    ASSERT_EQ(run.texts.size(), std::size(kHintKeys));
+    const unsigned keys[] = {14, 14, 60, 59};   // Backspace, Backspace, F2, F1
+    for (std::size_t i = 0; i < run.texts.size(); ++i) {
+        SCOPED_TRACE(run.texts[i]);
+        const KeyInfo* key = FindKeyByName(run.texts[i].substr(0, run.texts[i].find(':')).c_str());
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->keyNumber, keys[i]);
     }
 }
 
