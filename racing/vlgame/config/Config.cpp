@@ -68,7 +68,11 @@ void vlConfig::Init(const char*)
         if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
             heap->DisableSmallocator();
     }
-    zipMountArchives();
+    // The game's content is all in its archive: without it the player would face a black
+    // window, so a missing or damaged one ends the program through the fatal box.
+    if (const char* failed = zipMountArchives())
+        coreFatalf("Failed to load archive '%s'", failed);
+    VLCONFIG.mPackedResources = argGetCount("archive") > 0;
     PIPE.Begin();
     gfxSetTextureFolder("texture_x");
     gfxModelExtension = "xmod";

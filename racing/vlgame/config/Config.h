@@ -102,6 +102,7 @@ public:
     std::int32_t   mGameMode = kModeCruise;
     std::uint8_t   mFromConfigurator = 0;
     std::uint8_t   mFullScreenEffectsActive = 0;
+    std::uint8_t   mPackedResources = 0;      // the game runs from its packed archive (mounted by Init)
     std::uint8_t   mUnlockRaces = 0;
     std::uint8_t   mUnlockCities = 0;
     std::uint8_t   mUnlockVehicles = 0;

@@ -104,6 +104,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     if (!vlAddDemoFonts(files, fontFile) || !vlAddDemoScreens(files, loose, fontFile) ||
         !vlAddDemoSounds(files, scratch + "/sounds"))
         return false;
+    vlAddDemoFrontEndVehicles(files, loose);
     // The stream archives the sound system mounts at start and the city's texture archive for its
     // times and weather (the demo sprint's dusk, the chase's midnight); the demo has neither streams nor textures of its own for them yet.
     loose["streams_pc.dat"] = loose["streams_d.dat"] = vlPackZip({});
@@ -114,6 +115,5 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
         return false;
     }
     loose["assets_d.dat"] = vlPackZip(files);
-    vlAddDemoFrontEndCar(files, loose);
     return true;
 }

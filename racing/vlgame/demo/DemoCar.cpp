@@ -118,16 +118,22 @@ void vlAddDemoCar(vlDemoFiles& files)
         files["texture_x/" + PaintName(n) + ".pal"] = PaintPalette(kPaints[n]);
 }
 
-void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose)
+void vlAddDemoFrontEndVehicles(vlDemoFiles& files, vlDemoFiles& loose)
 {
-    const std::string car = kDemoCar;
-    vlUiArchiveResource resource{
-        car,
-        {{car + "_body_ui_h", kUiModelFile, files.at("model/" + car + "_body_h.xmod")},
-         {car + "_wheels_ui_h", kUiModelFile, files.at("model/" + car + "_whl0_h.xmod")},
-         {car + "_colours", kUiTextureFile, files.at("texture_x/" + car + "_colours.tga")}}};
+    std::vector<vlUiArchiveResource> resources;
+    for (const std::string vehicle : {kDemoCar, kDemoBike})
+        resources.push_back({vehicle,
+                             {{vehicle + "_body_ui_h", kUiModelFile, files.at("model/" + vehicle + "_body_h.xmod")},
+                              {vehicle + "_wheels_ui_h", kUiModelFile, files.at("model/" + vehicle + "_whl0_h.xmod")},
+                              {vehicle + "_colours", kUiTextureFile, files.at("texture_x/" + vehicle + "_colours.tga")},
+                              {"none", kUiTextureFile, files.at("texture_x/none.tga")}}});   // every model's untextured stage
     for (std::size_t n = 0; n < std::size(kPaints); ++n)
-        resource.entries.push_back({PaintName(n), kUiPaletteFile, files.at("texture_x/" + PaintName(n) + ".pal")});
-    for (auto& [name, bytes] : vlUiAsyncArchive({resource}, {}))
+        resources[0].entries.push_back({PaintName(n), kUiPaletteFile, files.at("texture_x/" + PaintName(n) + ".pal")});
+    // The name indexes are read through the asset manager, which looks in the mounted archive:
+    // the archive carries them as well as the folder beside it.
+    for (auto& [name, bytes] : vlUiAsyncArchive(resources, {})) {
+        if (name.rfind("resource/", 0) == 0)
+            files[name] = bytes;
         loose[name] = std::move(bytes);
+    }
 }

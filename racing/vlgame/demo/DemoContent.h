@@ -55,9 +55,10 @@ void vlAddDemoCar(vlDemoFiles& files);
 void vlAddDemoPoliceCar(vlDemoFiles& files);
 // The motorcycle (two wheels, a gyro that wheelies) and its rider: rig, model and skins.
 void vlAddDemoBike(vlDemoFiles& files);
-// The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,
-// one wheel and its textures from `files` under the names the front end asks for, into `loose`.
-void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
+// The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's and the
+// bike's bodies, one wheel each and their textures from `files` under the names the front end
+// asks for, into `loose`; their name indexes into `files` too.
+void vlAddDemoFrontEndVehicles(vlDemoFiles& files, vlDemoFiles& loose);
 // The front-end models of the car and the bike under the names the front end loads up front, from their
 // models in `files`.
 void vlAddDemoTurntableCar(vlDemoFiles& files);

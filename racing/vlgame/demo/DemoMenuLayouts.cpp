@@ -49,15 +49,26 @@ std::string CarStats()
 
 // The menus' text shadows, dark and half transparent in every colour set (the colour table's
 // default is opaque white), and the smoke laid partly see-through over its background picture.
+// The cursor of the menus and lists stands out in amber, the lines around it fading from white to the
+// pale blue of the rest, so that the player sees which line and which row the cursor is on.
 std::string Colours()
 {
+    struct Colour {
+        const char* name;
+        const char* value;
+    };
+    static constexpr Colour kColours[] = {
+        {"central_menu_shadow", "0 0 0 0.5"},        {"message_text_shadow", "0 0 0 0.5"},
+        {"message_box_text_shadow", "0 0 0 0.5"},    {"heading_text_shadow", "0 0 0 0.5"},
+        {"smoke", "1 1 1 0.7"},                      {"central_menu_rest_of_text", "0.55 0.68 0.85 1"},
+        {"central_menu_cursor", "1 0.8 0.25 1"},     {"central_menu_next_to_cursor", "0.9 0.93 1 1"},
+        {"central_menu_second_next_to_cursor", "0.72 0.8 0.93 1"},
+        {"list_menu_regular", "0.55 0.68 0.85 1"},   {"list_menu_cursor", "1 0.8 0.25 1"},
+    };
     std::string fields;
-    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"}) {
-        const std::string prefix = "Colors." + std::string(set) + ".Color.";
-        for (const char* shadow : {"central_menu_shadow", "message_text_shadow", "message_box_text_shadow", "heading_text_shadow"})
-            fields += prefix + shadow + " 0 0 0 0.5\n";
-        fields += prefix + "smoke 1 1 1 0.7\n";
-    }
+    for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"})
+        for (const Colour& colour : kColours)
+            fields += "Colors." + std::string(set) + ".Color." + colour.name + " " + colour.value + "\n";
     return Tune(fields);
 }
 

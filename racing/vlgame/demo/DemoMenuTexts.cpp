@@ -16,11 +16,12 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"SS_CorruptedSavegame", "Damaged save game"},
     {"SS_NotEnoughSpaceForSavegame", "No room for another save game"},
     {"SS_SavegameEnterName_Heading", "Name your save game"},
-    // The perimeter's button hints.
-    {"BT_back_to_previous_screen", "Esc: back"},
-    {"BT_back_cancel_keyboard_input", "Esc: cancel"},
-    {"BT_help_button_for_help", "F1: help"},
-    {"BT_change_color_button_explanation", "C: change colour"},
+    // The perimeter's button hints, each naming the key the screens' input gives its event:
+    // Enter accepts, Backspace goes back, F1 changes the colour, F2 helps.
+    {"BT_back_to_previous_screen", "Backspace: back"},
+    {"BT_back_cancel_keyboard_input", "Backspace: cancel"},
+    {"BT_help_button_for_help", "F2: help"},
+    {"BT_change_color_button_explanation", "F1: change colour"},
     {"BT_ok_to_create_savegame", "Enter: create save game"},
     {"BT_ok_to_load_savegame", "Enter: load save game"},
     {"BT_ok_to_continue_without_saving", "Enter: play without saving"},

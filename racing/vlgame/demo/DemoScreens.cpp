@@ -50,37 +50,48 @@ std::string TextPicture(vlDemoRaster& raster, int width, int height, std::uint32
 // The front end's frame pieces in the demo's blue, each shaped as the perimeter draws it: the frame
 // sizes a piece to its display width at the texture's aspect, so a wide, low texture gives a thin
 // strip and only the strip's pixels are drawn. The background tiles are clear bands with a lighter
-// edge where the frame's top part ends and its bottom part begins, so that the smoke drifting behind
-// the menus shows through; the bars are solid strips and the glows soft lines.
+// edge where the frame's top part ends and at the foot of its bottom part, so that the smoke
+// drifting behind the menus shows through; the bars are solid strips and the glows soft lines.
+// The frame's bottom part hangs from the middle of the 640 x 480 screen (y 207, its bar 30 pixels
+// lower): its tiles, bars and glow reach down to the screen's foot, where their edge, strip and
+// line are, so that no band lies across the menus as if it marked a line.
 struct FramePiece {
     const char* name;
     int         width, height;
-    enum Kind { TopTile, BottomTile, Bar, Glow } kind;
+    enum Kind { TopTile, BottomTile, Bar, LowerBar, Glow } kind;
 };
 constexpr FramePiece kFramePieces[] = {
-    {"ui_pc_bkg_toplft", 128, 32, FramePiece::TopTile},       {"ui_pc_bkg_topright", 128, 32, FramePiece::TopTile},
-    {"ui_pc_bkg_toplft_ext", 128, 32, FramePiece::TopTile},   {"ui_pc_bkg_bottomlft", 128, 32, FramePiece::BottomTile},
-    {"ui_pc_bkg_bottomright", 128, 32, FramePiece::BottomTile}, {"ui_pc_topbarleft", 128, 4, FramePiece::Bar},
-    {"ui_pc_topbarright", 128, 4, FramePiece::Bar},           {"ui_pc_lowerbar_left", 128, 4, FramePiece::Bar},
-    {"ui_pc_lowerbar_right", 128, 4, FramePiece::Bar},        {"ui_bkg_neonglow_top", 128, 8, FramePiece::Glow},
-    {"ui_bkg_neonglow_bottom", 128, 8, FramePiece::Glow},
+    {"ui_pc_bkg_toplft", 128, 32, FramePiece::TopTile},        {"ui_pc_bkg_topright", 128, 32, FramePiece::TopTile},
+    {"ui_pc_bkg_toplft_ext", 128, 32, FramePiece::TopTile},    {"ui_pc_bkg_bottomlft", 128, 109, FramePiece::BottomTile},
+    {"ui_pc_bkg_bottomright", 128, 109, FramePiece::BottomTile}, {"ui_pc_topbarleft", 128, 4, FramePiece::Bar},
+    {"ui_pc_topbarright", 128, 4, FramePiece::Bar},            {"ui_pc_lowerbar_left", 128, 97, FramePiece::LowerBar},
+    {"ui_pc_lowerbar_right", 128, 97, FramePiece::LowerBar},   {"ui_bkg_neonglow_top", 128, 8, FramePiece::Glow},
+    {"ui_bkg_neonglow_bottom", 128, 108, FramePiece::Glow},
 };
 
 std::uint32_t FramePiecePixel(const FramePiece& piece, int y)
 {
     constexpr std::uint32_t rim = 0xFF5070A0u, clear = 0x00203050u;
+    // A tall piece keeps its last row clear: drawn filtered and repeated, its top row would
+    // otherwise pick up a trace of the edge at its foot.
+    const int foot = piece.height > 32 ? piece.height - 2 : piece.height - 1;
     switch (piece.kind) {
     case FramePiece::TopTile:
-        return y == piece.height - 1 ? rim : clear;
     case FramePiece::BottomTile:
-        return y == 0 ? rim : clear;
+    case FramePiece::LowerBar:
+        return y == foot ? rim : clear;
     case FramePiece::Bar:
         return rim;
     case FramePiece::Glow:
         break;
     }
-    const float centre = (piece.height - 1) * 0.5f;
-    const auto  alpha = static_cast<std::uint32_t>(255.0f * (1.0f - std::fabs(y - centre) / (centre + 1.0f)));
+    // A glow's soft line is the eight rows up to its foot.
+    constexpr int kGlowRows = 8;
+    const int     row = y - (foot + 1 - kGlowRows);
+    if (row < 0 || y > foot)
+        return 0x008090C0u;
+    const float centre = (kGlowRows - 1) * 0.5f;
+    const auto  alpha = static_cast<std::uint32_t>(255.0f * (1.0f - std::fabs(row - centre) / (centre + 1.0f)));
     return alpha << 24 | 0x8090C0u;
 }
 

@@ -1,6 +1,7 @@
-// The car on the main menu's turntable. The game does not run from packed resources, so the
-// front end's loader loads every car up front from the models "<car>_body_ui_h" and
-// "<car>_wheels_ui_h": the demo car's and the demo bike's are their race body and front wheel.
+// The car on the main menu's turntable when the front end's loader loads every car up front (the
+// option noferesources): from the models "<car>_body_ui_h" and "<car>_wheels_ui_h", the demo
+// car's and the demo bike's race body and front wheel. Otherwise it pages them in from
+// "ui_asyncx.dat".
 
 #include "racing/vlgame/demo/DemoContent.h"
 

@@ -38,7 +38,7 @@ vlRaceEditorWidgets::vlRaceEditorWidgets(vlUiFlowControl* carFlow) : m_root(new 
         std::vector<std::string> cars;
         for (int car = 0; car < vlCarNames.count; ++car)
             cars.emplace_back(vlNameOf(vlCarNames, car) ? vlNameOf(vlCarNames, car) : "");
-        m_loader = std::make_unique<vlUiAsyncIo>(cars, vlFeHUB::UsesPackedResources());
+        m_loader = std::make_unique<vlUiAsyncIo>(cars, vlFeHUB::UsesFrontEndResources());
     }
 
     m_keyboard = new vlUiKeyboard("reKeyboard", 0);

@@ -40,6 +40,16 @@ constexpr const char* kStartNames[] = {"%s-ClientRaceStartingText", "%s-RaceStar
 
 vlNetManagerDerived* Net() { return vlNetManagerDerived::GetInstance(); }
 
+// Everyone is connected only once no row of the room still waits for a player.
+bool EverySlotTaken(const vlNetManagerDerived& net)
+{
+    const vlRaceConfig& race = VLCONFIG.mRaceConfig;
+    for (int i = 0; i < vlRaceConfig::kMaxPlayers && i < race.mNumPlayers; ++i)
+        if (!net.IsMember(i))
+            return false;
+    return true;
+}
+
 int OwnIndex()
 {
     const vlNetManagerDerived* net = Net();
@@ -810,7 +820,9 @@ void vlFeNetworkWaitForPlayersScreen::UpdateDescriptionTexts()
             (race.mTeamMode == kTeamOpposingBalanced || race.mTeamMode == kTeamOpposingUnbalanced) && onOwnRow)
             texts[2] = "BT_change_team_membership";
         if (IsHost())
-            texts[3] = !net->IsLinkUp() ? "net_cable_disconnected" : net->AllPeersReachable() ? "BT_NAT_Ready" : "BT_NAT_Waiting";
+            texts[3] = !net->IsLinkUp()                              ? "net_cable_disconnected"
+                       : EverySlotTaken(*net) && net->AllPeersReachable() ? "BT_NAT_Ready"
+                                                                      : "BT_NAT_Waiting";
         texts[5] = m_hostLost ? "" : "BT_to_show_chat_keyboard";
         texts[6] = IsHost() && m_playerList && m_playerList->GetCursorRow() > 0 ? "BT_boot_player" : "";
     } else if (m_state == kInRoom || m_state == kSearching || m_state == kJoining) {

@@ -148,6 +148,8 @@ bool vlFeHUB::UsesPackedResources()
     return VLCONFIG.mLoadedRaceConfig.mResources != 0 && !argIsSet("noferesources");
 }
 
+bool vlFeHUB::UsesFrontEndResources() { return VLCONFIG.mPackedResources != 0 && !argIsSet("noferesources"); }
+
 bool& vlFeHUB::FirstBuild()
 {
     static bool first = true;
@@ -209,7 +211,7 @@ void vlFeHUB::CreateElements()
     std::vector<std::string> cars;
     for (int car = 0; car < vlCarNames.count; ++car)
         cars.emplace_back(vlCarNames.names[car] ? vlCarNames.names[car] : "");
-    d.loader = std::make_unique<vlUiAsyncIo>(cars, UsesPackedResources());
+    d.loader = std::make_unique<vlUiAsyncIo>(cars, UsesFrontEndResources());
     d.perimeter = new vlFePerimeter("Perimeter", 20);
     d.smoke = new vlFeSmoke("Smoke", 40);
     d.flare = new vlFeFlare("Flare", 30);

@@ -87,10 +87,13 @@ public:
 
     // The hub while one exists, else null.
     static vlFeHUB* Get();
-    // Whether the front end uses the game's packed resources: the loaded race has them on and
-    // the option noferesources is not given. The front-end layer then holds its resource file,
-    // and the hub's loader pages the cars in instead of loading them all at once.
+    // Whether the front-end layer holds its resource file: the loaded race has resources on and
+    // the option noferesources is not given.
     static bool UsesPackedResources();
+    // Whether the front end's loader reads its cars and textures from packed resources (paged
+    // from its archive, or read when asked for) rather than all at once: the game runs from its
+    // packed archive and the option noferesources is not given.
+    static bool UsesFrontEndResources();
 
     void Init();
     void Shutdown();

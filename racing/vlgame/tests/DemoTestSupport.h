@@ -34,7 +34,7 @@
 inline const char* const kDemoGameFiles[] = {
     "assets_d.dat",       "streams_pc.dat",    "streams_d.dat",      "psx2icon/iconview.psi",
     "video/palisade.bik", "video/bmlogo.bik", "video/vl2intro.bik", "texture_x/losangeles_dusk_clear.dat",
-    "texture_x/losangeles_midnight_clear.dat",
+    "texture_x/losangeles_midnight_clear.dat", "ui_asyncx.dat",
 };
 
 // Frames of the race (and of its replay) past which a test gives up on it: about three times

@@ -287,17 +287,12 @@ protected:
     std::optional<ScopedConfigHome> configHome;
 };
 
-// The same with the front end's paged archive of the demo car and its name index, so that the car
-// rows show the car on its turntable, drawn with OpenGL from a first build of the front end on.
+// The same drawn with OpenGL from a first build of the front end on.
 class DemoFrontEndPictureFolder : public DemoFrontEndFolder {
 protected:
     void SetUp() override
     {
         DemoFrontEndFolder::SetUp();
-        for (const char* file : {"ui_asyncx.dat", "resource/vehicle/frontend_vp_escort.rnt"}) {
-            std::filesystem::create_directories((folder / file).parent_path());
-            std::filesystem::copy_file(DemoDataFolder() / file, folder / file);
-        }
         vlFeHUB::FirstBuild() = true;
         d3dSelectDriver("gl");
     }

@@ -10,6 +10,8 @@
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/FeInternet.h"
 #include "racing/vlgame/frontend/FeInternetState.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FeWidgets.h"
 #include "racing/vlgame/frontend/tests/FakeLobby.h"
 #include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
@@ -200,6 +202,28 @@ TEST_F(NetworkRoom, TheHostsRoomListsTheJoinerChatsAndCountsDownIntoTheRace)
     EXPECT_EQ(race.mNumPlayers, 2);
     EXPECT_EQ(race.mPlayers[0].mView, 0);
     EXPECT_EQ(race.mPlayers[1].mView, -1);
+}
+
+// The host's perimeter says everyone is connected only once no row waits for a player.
+TEST_F(NetworkRoom, TheHostSaysEveryoneIsConnectedOnlyOnceEverySlotHoldsAPlayer)
+{
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    vlNetManagerDerived::Create();
+    ChooseLanGame(eLANRoleHost);
+    ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    vlFePlayerListMenu*  list = Room()->GetPlayerList();
+    const auto connection = [&] { return Line(hub->GetPerimeter()->GetButton(3)->GetPendingLabel()); };
+    const auto text = [](const char* key) { return Line(reinterpret_cast<const std::uint16_t*>(vlFeLookup(key).c_str())); };
+    ASSERT_TRUE(Until([&] { return list->GetShownRowCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return !connection().empty(); }));
+    EXPECT_EQ(Line(list->GetCellText(1, 1)), text("JOIN_WaitingForPlayerToJoin"));
+    EXPECT_EQ(connection(), text("BT_NAT_Waiting"));
+
+    other = std::make_unique<OtherMachine>(port + netIO::kPortsTried);
+    other->Join(net->GetIO().GetOwnAddress(), Wide("J").data(), nullptr);
+    ASSERT_TRUE(Until([&] { return Line(list->GetCellText(1, 1)) == "J"; }));
+    EXPECT_TRUE(Until([&] { return connection() == text("BT_NAT_Ready"); })) << connection();
 }
 
 TEST_F(NetworkRoom, AClickOnAnArrowOfTheOwnRowStepsTheCar)

@@ -1,8 +1,13 @@
 // The demo archive broken on purpose: a required member missing (the program reports the name in
 // one line and carries on or ends through the fatal report naming it), the archive cut short
-// (the mount refuses it) and one byte flipped in any member (reading the member refuses it). And
-// its fonts as the kit measures them: a line of text as high as the font's line.
+// (the mount refuses it, and the program ends through the fatal box) and one byte flipped in any
+// member (opening the member ends the program through the fatal box). And what the archive
+// gives the menus: the cursor's own colour, hints that name the keys that work, and fonts that
+// the kit measures as high as their line.
 
+#include "racing/vlgame/frontend/Colors.h"
+#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/vlrace/RaceState.h"
@@ -12,6 +17,9 @@
 #include "racing/zel/src/text/FontTex.h"
 
 #include "platform/win32/system/Process.h"
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/ui/KeyTable.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -114,7 +122,7 @@ TEST_F(DemoArchive, AnArchiveCutShortIsRefusedByTheMount)
     }
 }
 
-TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
+TEST_F(DemoArchive, AByteFlippedInAnyMemberEndsTheProgramThroughTheFatalBoxWhenTheMemberIsOpened)
 {
     const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
     std::vector<zipEntry> entries;
@@ -134,21 +142,131 @@ TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
         std::string flipped = archive;
         flipped[entries[i].dataOffset + entries[i].storedSize / 2] ^= 0x20;
         console.clear();
+        ResetMessageBoxRecord();
         zipFile zip;
         ASSERT_TRUE(zip.MountMemory("flipped", flipped.data(), std::uint32_t(flipped.size())));
-        int read = 0;
         const std::optional<UINT> exit = CatchProcessExit([&] {
-            Stream* stream = Stream::OpenOn(names[i].c_str(), &zipFile::GetDevice(), true);
-            ASSERT_NE(stream, nullptr);
-            std::string bytes(entries[i].size, '\0');
-            read = stream->Read(bytes.data(), int(bytes.size()));
-            stream->Close();
+            // Opened where the string table opens its file: read from a seek, not from the start.
+            if (Stream* stream = Stream::OpenOn(names[i].c_str(), &zipFile::GetDevice(), true)) {
+                char byte = 0;
+                stream->Seek(int(entries[i].size / 2));
+                stream->Read(&byte, 1);
+                stream->Close();
+            }
         });
-        // A member fails its check or its inflation; either way the read reports it and does not
-        // hand the member over whole, and the program carries on.
-        EXPECT_FALSE(exit.has_value()) << console;
-        EXPECT_NE(console.find("is damaged"), std::string::npos) << console;
-        EXPECT_LT(read, int(entries[i].size));
+        EXPECT_EQ(exit, std::optional<UINT>(1)) << console;
+        EXPECT_NE(console.find("member '" + names[i] + "' is damaged"), std::string::npos) << console;
+        EXPECT_EQ(LastMessageBox().caption, "Fatal Error: ");
+        EXPECT_EQ(LastMessageBox().text, "Fatal disc error");
+    }
+}
+
+// The program on a damaged demo archive: the fatal box, never a black window or a game that
+// plays on with its texts missing. Each run is a child process (see above); it prints its log
+// and its last box and leaves with 0 only when the run ended with exit code 1.
+TEST_F(DemoArchive, TheProgramOnADamagedArchiveEndsThroughTheFatalBox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
+    std::string flipped = archive;
+    {
+        zipFile zip;
+        ASSERT_TRUE(zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())));
+        const int table = zip.Find("fonts/vlstrings.strtbl");
+        ASSERT_GE(table, 0);
+        flipped[zip.Entry(table).dataOffset + zip.Entry(table).storedSize / 2] ^= 0x01;
+    }
+    const struct {
+        const char*        what;
+        const std::string& contents;
+        std::size_t        length;
+        const char*        box;   // the box's text, as an extended regular expression
+    } cases[] = {
+        {"cut in half", archive, archive.size() / 2, "Failed to load archive 'assets_d.dat'"},
+        {"a byte of the string table flipped", flipped, flipped.size(), "Fatal disc error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("assets_d.dat", c.contents.substr(0, c.length));
+        EXPECT_EXIT(
+            {
+                ResetForRun();
+                LoadHeadlessScript("12000 close\n", nullptr);
+                const std::optional<UINT> exit = CatchProcessExit([&] { Main(); });
+                const MessageBoxRecord&   box = LastMessageBox();
+                std::fprintf(stderr, "%s\nbox [%s] [%s]\n", console.c_str(), box.caption.c_str(), box.text.c_str());
+                std::_Exit(exit == std::optional<UINT>(1) ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), std::string("box \\[Fatal Error: \\] \\[") + c.box + "\\]");
+    }
+}
+
+// Each colour set of the demo gives the cursor of the central menu and of the lists a colour of
+// its own, so that the player sees which line or row it is on: the colour table's default is
+// the same white for all of them.
+TEST_F(DemoArchive, EveryColourSetShowsTheMenuAndListCursorsInAColourOfTheirOwn)
+{
+    std::string tune;
+    for (const auto& [member, bytes] : DemoArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat")))
+        if (member == "tune/ui/640x480/en/colors.ui")
+            tune = bytes;
+    ASSERT_FALSE(tune.empty());
+    const auto colour = [&](const std::string& set, const char* name) {
+        const std::string key = "Colors." + set + ".Color." + name + " ";
+        const std::size_t at = tune.find(key);
+        return at == std::string::npos ? std::string("1 1 1 1") : tune.substr(at + key.size(), tune.find('\n', at) - at - key.size());
+    };
+    for (int set = 0; set < vlFeColors::kSets; ++set) {
+        const std::string name = vlFeColors::SetName(set);
+        SCOPED_TRACE(name);
+        EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_rest_of_text"));
+        EXPECT_NE(colour(name, "central_menu_cursor"), colour(name, "central_menu_next_to_cursor"));
+        EXPECT_NE(colour(name, "list_menu_cursor"), colour(name, "list_menu_regular"));
+    }
+}
+
+// The perimeter's hints name the key that gives each event on the keyboard: the screens' input
+// goes back on Backspace, and the main menu changes the car's colour on F1 and helps on F2.
+struct HintRun {
+    std::vector<std::string> texts;
+    bool                     read = false;
+};
+HintRun* gHints = nullptr;
+constexpr const char* kHintKeys[] = {"BT_back_to_previous_screen", "BT_back_cancel_keyboard_input",
+                                     "BT_help_button_for_help", "BT_change_color_button_explanation"};
+
+// Once the front end is up, reads the hints as the string table gives them and quits.
+void ReadHints()
+{
+    HintRun*     run = gHints;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || run->read || !machine || machine->GetState() != kStateFrontEnd || !vlFeHUB::Get())
+        return;
+    for (const char* key : kHintKeys) {
+        std::string text;
+        for (const char16_t unit : vlFeLookup(key))
+            text += char(unit);
+        run->texts.push_back(text);
+    }
+    run->read = true;
+    machine->PostRequest(kRequestQuit);
+}
+
+TEST_F(DemoArchive, EachButtonHintNamesTheKeyThatGivesItsEvent)
+{
+    HintRun run;
+    gHints = &run;
+    AddHeadlessClockListener(ReadHints);
+    ASSERT_TRUE(LoadHeadlessScript("12000 close\n", nullptr));   // a safety net: the quit ends the run
+    EXPECT_EQ(Main(), 0);
+    gHints = nullptr;
+    ASSERT_EQ(run.texts.size(), std::size(kHintKeys));
+    const unsigned keys[] = {14, 14, 60, 59};   // Backspace, Backspace, F2, F1
+    for (std::size_t i = 0; i < run.texts.size(); ++i) {
+        SCOPED_TRACE(run.texts[i]);
+        const KeyInfo* key = FindKeyByName(run.texts[i].substr(0, run.texts[i].find(':')).c_str());
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->keyNumber, keys[i]);
     }
 }
 

@@ -5,7 +5,8 @@
 // progress would. Left highlights it and Down walks to its car row, where the demo car turns on its
 // turntable beside its statistics over the drifting smoke; Up and Right go back to the arcade,
 // Down walks it to its car row, and Enter there with custom race settings opens the race options.
-// The save-game list, the career's car row and the race options equal the kept pictures.
+// The car on the turntable is paged in from the front end's archive. The save-game list, the
+// career's car row and the race options equal the kept pictures.
 
 #include "racing/uikit/AsyncIo.h"
 #include "racing/vlgame/frontend/FeHostSelectScreen.h"
@@ -253,6 +254,10 @@ TEST_F(DemoMenus, TheSaveGameListTheCarRowAndTheRaceOptionsLookAsKept)
                               << player.save.StageNumber() << ") after " << player.menuSteps
                               << " steps on the main menu";
     EXPECT_TRUE(player.carShown) << "the car row's car was not on its turntable";
+    // The front end's loader paged that car in from its archive.
+    EXPECT_TRUE(Printed("vlUiAsyncIo: Using asynchronous mode")) << console;
+    EXPECT_TRUE(Printed(std::string("ASynchronousLoadingFixUp: vehicle asked for: ") + kDemoCar)) << console;
+    EXPECT_FALSE(Printed("vlUiAsyncIo: loading all data upfront"));
     EXPECT_EQ(player.statsAlpha, 1.0f) << "the career's car row did not show the car statistics";
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_saves", &player.saves},
                                         {"demo_carrow", &player.carRow},

@@ -28,6 +28,8 @@
 #include "racing/zel/src/gfx/Window.h"
 
 #include "platform/direct3d9/Control.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/direct3d9/Recorder.h"
 #include "platform/win32/headless/Headless.h"
@@ -37,6 +39,7 @@
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -417,8 +420,13 @@ TEST_F(GameMain, ThrottleDrivesTheSprintThroughTheProgramToItsResults)
     EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 3);
 }
 
-TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
+// Nothing of the game loads without its archive: the reasons are reported, then the fatal box
+// names the archive and the program ends with 1. Each case runs in a child process (a death
+// test), as the fatal report leaves the engine's heap behind; the child prints its log and the
+// last box, and leaves with 0 only when the run ended with exit code 1.
+TEST_F(GameMain, AMissingOrDamagedArchiveEndsTheProgramThroughTheFatalBox)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string archive = StoredZip({{"tune/readme.txt", "packed\n"}});
     const struct {
         const char*                what;
@@ -435,12 +443,16 @@ TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
         fs::remove(folder / "assets_d.dat");
         if (test.contents)
             Write("assets_d.dat", *test.contents);
-        console.clear();
-        EXPECT_EQ(Run({}), 0);
-        EXPECT_TRUE(Printed(test.problem)) << console;
-        EXPECT_TRUE(Printed("Error: Failed to load archive 'assets_d.dat'"));
-        EXPECT_TRUE(Printed("Warning: LogOneFile(psx2icon/iconview.psi) failed!"));   // a warning only
-        EXPECT_TRUE(Printed("vlGame:Execute"));
+        EXPECT_EXIT(
+            {
+                std::optional<int>        code;
+                const std::optional<UINT> exit = CatchProcessExit([&] { code = Run({}); });
+                const MessageBoxRecord&   box = LastMessageBox();
+                std::fprintf(stderr, "%s\nbox [%s] [%s]\n", console.c_str(), box.caption.c_str(), box.text.c_str());
+                std::_Exit(exit == std::optional<UINT>(1) ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0),
+            std::string(test.problem) + ".*box \\[Fatal Error: \\] \\[Failed to load archive 'assets_d.dat'\\]");
     }
 }
 

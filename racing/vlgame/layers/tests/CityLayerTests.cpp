@@ -17,6 +17,7 @@
 #include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -234,13 +235,14 @@ TEST_F(RaceLayers, CpvsArchiveIsUsedOnlyWhenItsDirectoryChecksOut)
 {
     argParseString(("vl2 -path=" + folder.string()).c_str());
     const std::string cpvs = "city/testphysics/midnight_clear/testphysics_midnight_clear_cpvs.dat";
-    // A stored zip of one member "testphysics.cpv" with the contents "colours".
+    // A stored zip of one member "testphysics.cpv" with the contents "colours" and their CRC-32.
     const std::string member = "testphysics.cpv", contents = "colours";
     auto le16 = [](int v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
     auto le32 = [&](std::uint32_t v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); };
-    std::string local = "PK\3\4" + le16(10) + le16(0) + le16(0) + le32(0) + le32(0) + le32(contents.size()) +
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(contents.data()), uInt(contents.size())));
+    std::string local = "PK\3\4" + le16(10) + le16(0) + le16(0) + le32(0) + le32(crc) + le32(contents.size()) +
                         le32(contents.size()) + le16(int(member.size())) + le16(0) + member + contents;
-    std::string central = "PK\1\2" + le16(20) + le16(10) + le16(0) + le16(0) + le32(0) + le32(0) +
+    std::string central = "PK\1\2" + le16(20) + le16(10) + le16(0) + le16(0) + le32(0) + le32(crc) +
                           le32(contents.size()) + le32(contents.size()) + le16(int(member.size())) + le16(0) + le16(0) +
                           le16(0) + le16(0) + le32(0) + le32(0) + member;
     std::string end = "PK\5\6" + le16(0) + le16(0) + le16(1) + le16(1) + le32(central.size()) + le32(local.size()) +

@@ -80,15 +80,17 @@ TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFile
     const struct {
         const char* name;
         bool        resources;      // the loaded race's resources byte
+        bool        packed;         // the game runs from its packed archive
         const char* options;
         bool        filePresent;
         bool        held;
         bool        carsPaged;      // the hub's loader pages cars in rather than loading all at once
     } cases[] = {
-        {"resources", true, "", true, true, true},
-        {"noferesources", true, "-noferesources", true, false, false},
-        {"race without resources", false, "", true, false, false},
-        {"missing file", true, "", false, false, true},
+        {"resources", true, true, "", true, true, true},
+        {"noferesources", true, true, "-noferesources", true, false, false},
+        {"race without resources", false, true, "", true, false, true},
+        {"missing file", true, true, "", false, false, true},
+        {"loose files", true, false, "", true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +100,7 @@ TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFile
         argFreeAll();
         argParseString((std::string("vl2.exe ") + c.options).c_str());
         VLCONFIG.mLoadedRaceConfig.mResources = c.resources ? 1 : 0;
+        VLCONFIG.mPackedResources = c.packed ? 1 : 0;
 
         Manager().LoadLayer(Layers::kFrontEnd);
         EXPECT_TRUE(FrontEnd().IsLoaded());

@@ -56,6 +56,10 @@ void ZipFree(voidpf, voidpf address) { memFree(address); }
 
 bool IsDeflated(const zipEntry& e) { return e.size != e.storedSize; }
 
+// A member that is not what the directory says it is means the disc cannot be trusted: after
+// the report that names the member, the fatal box ends the program.
+void DiscError() { coreFatalf("Fatal disc error"); }
+
 bool StartInflate(OpenMember& m)
 {
     m.inflate = z_stream{};
@@ -68,6 +72,9 @@ bool StartInflate(OpenMember& m)
 }
 
 // ---- the zip device -------------------------------------------------------------------------
+
+bool CheckedOnce(int slot);
+int  ZipClose(int handle);
 
 int ZipOpen(const char* name, bool readOnly)
 {
@@ -96,6 +103,8 @@ int ZipOpen(const char* name, bool readOnly)
             return -1;
         }
         m.archive = archive;
+        if (!CheckedOnce(slot))
+            return -1;
         if (g_logOpens)
             coreDisplayf("::OPEN::(%s)", name);
         return slot;
@@ -135,6 +144,7 @@ bool Checked(OpenMember& m, std::uint32_t from, const void* bytes, int count)
     m.checking = false;
     coreErrorf("zipFile: member '%s' is damaged (its CRC-32 is %08X, not %08X).", m.archive->MemberName(m.index),
                m.crc, m.expectedCrc);
+    DiscError();
     return false;
 }
 
@@ -157,11 +167,10 @@ int ZipRead(int handle, void* buffer, int count)
     z.next_out = static_cast<Bytef*>(buffer);
     z.avail_out = static_cast<uInt>(count);
     while (z.avail_out > 0) {
-        if (z.avail_in == 0) {
-            const std::uint32_t left = m->entry.storedSize - m->consumed;
+        // With all its input taken, the stream may still hold output for this read.
+        const std::uint32_t left = m->entry.storedSize - m->consumed;
+        if (z.avail_in == 0 && left > 0) {
             const int piece = static_cast<int>(std::min<std::uint32_t>(kPiece, left));
-            if (piece == 0)
-                break;
             if (m->archive->ReadRaw(m->entry.dataOffset + m->consumed, m->input, piece) != piece)
                 return -1;
             m->consumed += piece;
@@ -172,10 +181,9 @@ int ZipRead(int handle, void* buffer, int count)
         if (status == Z_STREAM_END)
             break;
         if (status != Z_OK && status != Z_BUF_ERROR) {
-            // Damaged compressed data refuses this read (and every later one: zlib keeps its
-            // error) instead of ending the program.
             coreErrorf("zipFile: member '%s' is damaged (its data does not inflate: %s).",
                        m->archive->MemberName(m->index), z.msg ? z.msg : "no reason given");
+            DiscError();
             return -1;
         }
         if (status == Z_BUF_ERROR && z.avail_in == 0 && m->consumed >= m->entry.storedSize)
@@ -186,6 +194,7 @@ int ZipRead(int handle, void* buffer, int count)
     if (produced < count) {
         coreErrorf("zipFile: member '%s' is damaged (its data ends %u bytes before its size).",
                    m->archive->MemberName(m->index), unsigned(m->entry.size - m->position));
+        DiscError();
         return -1;
     }
     return Checked(*m, from, buffer, produced) ? produced : -1;
@@ -220,6 +229,33 @@ int ZipSeek(int handle, int offset, int origin)
             break;
     }
     return static_cast<int>(m->position);
+}
+
+// A member is read whole once per mount, the first time it is opened, so that it is checked
+// against its CRC-32 before anyone reads it in any order; it is then back at its start. A member
+// that fails is closed again, also when a test catches the fatal exit.
+bool CheckedOnce(int slot)
+{
+    OpenMember& m = g_members[slot];
+    if (!m.checking || m.archive->Checked(m.index))
+        return true;
+    struct CloseUnlessChecked {
+        int  slot;
+        bool checked = false;
+        ~CloseUnlessChecked()
+        {
+            if (!checked)
+                ZipClose(slot);
+        }
+    } guard{slot};
+    std::uint8_t scratch[kPiece];
+    while (m.position < m.entry.size)
+        if (ZipRead(slot, scratch, kPiece) <= 0)
+            return false;
+    m.archive->SetChecked(m.index);
+    m.checking = false;
+    guard.checked = ZipSeek(slot, 0, 0) == 0;
+    return guard.checked;
 }
 
 int ZipClose(int handle)
@@ -472,6 +508,7 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
 
     m_directory = new ("zipfile.cpp", __LINE__) zipEntry[count ? count : 1];
     m_crcs = new ("zipfile.cpp", __LINE__) std::uint32_t[count ? count : 1];
+    m_checked.assign(count, false);
     std::vector<std::unique_ptr<char[]>> owned;
     std::vector<char*> names;
     std::vector<std::uint32_t> localOffsets;

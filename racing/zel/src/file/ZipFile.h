@@ -9,18 +9,20 @@
 // that would leave the archive's root are never found or listed. Mounting with MountDefault makes the zip device the
 // read-only default, after which read-only opens look only in the archives, newest first.
 // Every count, offset and size read from an archive is checked against the archive before use;
-// a directory that fails a check is rejected with a warning. A standard zip's member read whole
-// from its start in order is checked against its directory's CRC-32 as its last bytes arrive,
-// and a deflated member whose data ends before its size is damaged too: a member that fails is
-// reported and that read fails (-1); members read out of order, and the optimized archive's
-// (which records no CRC), are not checked against a CRC. At most 16 members are open at
-// once. Archives are owned by the global list (CloseAll destroys them). Main thread only.
+// a directory that fails a check is rejected with a warning. The first open of a standard
+// zip's member after its mount reads it whole and checks it against its directory's CRC-32
+// (the optimized archive records none); a member that fails that check, compressed data that
+// does not inflate and a deflated member whose data ends before its size are damaged: the
+// report names the member, then the fatal report "Fatal disc error" ends the program (its read
+// or open fails only where a test catches the exit). At most 16 members are open at once.
+// Archives are owned by the global list (CloseAll destroys them). Main thread only.
 
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/ZipNameIndex.h"
 #include "racing/zel/src/file/ZipNames.h"
 
 #include <cstdint>
+#include <vector>
 
 class Stream;
 
@@ -54,6 +56,9 @@ public:
     const char*     MemberName(int index) const { return m_index.Name(index); }
     // The member's CRC-32 from a standard zip's directory; false for the optimized archive's.
     bool            Crc(int index, std::uint32_t& crc) const;
+    // Whether member `index` has been read whole and matched its CRC-32 since the mount.
+    bool            Checked(int index) const { return m_checked[index]; }
+    void            SetChecked(int index) { m_checked[index] = true; }
 
     static void              CloseAll();
     static const FileDevice& GetDevice();
@@ -82,6 +87,7 @@ private:
     zipNameIndex      m_index;
     zipEntry*         m_directory = nullptr;  // owned
     std::uint32_t*    m_crcs = nullptr;       // owned: in directory order; null for the optimized archive
+    std::vector<bool> m_checked;              // in directory order, beside m_crcs
     int               m_count = 0;
     std::int64_t      m_rawPosition = -1;
     const FileDevice* m_device = nullptr;  // borrowed: devices live for the run

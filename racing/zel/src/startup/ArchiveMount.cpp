@@ -6,8 +6,9 @@
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/memory/New.h"
 
-void zipMountArchives()
+const char* zipMountArchives()
 {
+    const char* failed = nullptr;
     if (argIsSet("logopen"))
         zipFile::SetLogOpens(true);
     const int count = argGetCount("archive");
@@ -18,8 +19,11 @@ void zipMountArchives()
         if (!archive->MountDefault(name)) {
             coreErrorf("Failed to load archive '%s'", name);
             delete archive;
+            if (!failed)
+                failed = name;
             continue;
         }
         datAssetManager::SetBasePath("");
     }
+    return failed;
 }

@@ -4,13 +4,17 @@
 #include "racing/zel/src/file/ZipFile.h"
 
 #include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,22 +72,41 @@ std::string Optimized(const std::vector<std::pair<std::string, std::string>>& me
 void Le16(std::string& out, std::uint16_t v) { out.append({char(v), char(v >> 8)}); }
 void Append32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
 
-// A zip of stored members, in the given order, with their CRC-32s.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
+// Raw deflate data (no zlib header), as a zip holds it.
+std::string RawDeflate(const std::string& bytes)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, uLong(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A zip of the members, in the given order, with their CRC-32s: stored, or deflated.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members, bool deflated = false)
 {
     std::string zip, central;
+    const std::uint16_t method = deflated ? 8 : 0;
     for (auto& [name, bytes] : members) {
         const auto at = static_cast<std::uint32_t>(zip.size());
         const auto size = static_cast<std::uint32_t>(bytes.size());
         const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(size)));
+        const std::string data = deflated ? RawDeflate(bytes) : bytes;
+        const auto stored = static_cast<std::uint32_t>(data.size());
         Append32(zip, 0x04034B50);
-        Le16(zip, 10); Le16(zip, 0); Le16(zip, 0); Append32(zip, 0); Append32(zip, crc);
-        Append32(zip, size); Append32(zip, size);
+        Le16(zip, 10); Le16(zip, 0); Le16(zip, method); Append32(zip, 0); Append32(zip, crc);
+        Append32(zip, stored); Append32(zip, size);
         Le16(zip, static_cast<std::uint16_t>(name.size())); Le16(zip, 0);
-        zip += name + bytes;
+        zip += name + data;
         Append32(central, 0x02014B50);
-        Le16(central, 10); Le16(central, 10); Le16(central, 0); Le16(central, 0); Append32(central, 0);
-        Append32(central, crc); Append32(central, size); Append32(central, size);
+        Le16(central, 10); Le16(central, 10); Le16(central, 0); Le16(central, method); Append32(central, 0);
+        Append32(central, crc); Append32(central, stored); Append32(central, size);
         Le16(central, static_cast<std::uint16_t>(name.size())); Le16(central, 0); Le16(central, 0);
         Le16(central, 0); Le16(central, 0); Append32(central, 0); Append32(central, at);
         central += name;
@@ -153,7 +176,47 @@ TEST_F(ZipTest, SeekingBackInADeflatedMemberGivesTheSameBytes)
     s->Close();
 }
 
-TEST_F(ZipTest, AMemberThatFailsItsCrcFailsItsLastReadWithAReport)
+// Data that deflates to a few bytes has all its input taken by the first read; the rest of the
+// member still comes out, in reads of any size and past seeks.
+TEST_F(ZipTest, ADeflatedMemberWhoseInputIsAllTakenStillReadsToItsEnd)
+{
+    std::string body(18, '\0');   // a picture of one colour: its last match outlasts its input
+    for (int i = 0; i < 3072; ++i)
+        body += "\x40\x20\x10\xff";
+    const std::string bytes = StoredZip({{"small.tga", body}}, true);
+    ASSERT_LT(bytes.size(), 200u);
+    zipFile archive;
+    ASSERT_TRUE(archive.MountMemory("packed", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    for (const int piece : {1, 18, 4096, 12306}) {
+        SCOPED_TRACE(piece);
+        Stream* s = Stream::OpenOn("small.tga", &zipFile::GetDevice(), true);
+        ASSERT_NE(s, nullptr);
+        std::string out;
+        std::string buffer(std::size_t(piece), '\0');
+        for (int n; (n = s->Read(buffer.data(), piece)) > 0;)
+            out.append(buffer, 0, std::size_t(n));
+        EXPECT_EQ(out, body);
+        s->Seek(12300);
+        EXPECT_EQ(s->Read(buffer.data(), std::min(piece, 6)), std::min(piece, 6));
+        EXPECT_EQ(buffer.substr(0, std::size_t(std::min(piece, 6))), body.substr(12300, std::size_t(std::min(piece, 6))));
+        s->Close();
+    }
+    EXPECT_EQ(console.find("is damaged"), std::string::npos) << console;
+}
+
+// A damaged member is a disc that cannot be trusted: the report names the member, then the fatal
+// box ends the program. Caught here, the exit leaves the open failed.
+void ExpectFatalDiscError(const std::string& console, const std::optional<UINT>& exit, const std::string& report)
+{
+    EXPECT_EQ(exit, std::optional<UINT>(1)) << console;
+    EXPECT_NE(console.find(report), std::string::npos) << console;
+    EXPECT_EQ(LastMessageBox().caption, "Fatal Error: ");
+    EXPECT_EQ(LastMessageBox().text, "Fatal disc error");
+}
+
+// Checked on its first open, a member fails its CRC whatever its reader asks for first: the
+// whole of it, a few bytes or a byte past a seek (as the string table reads its file).
+TEST_F(ZipTest, AMemberThatFailsItsCrcEndsTheProgramThroughTheFatalBoxWhenOpened)
 {
     const std::string body(5000, 'x');
     std::string bytes = StoredZip({{"a.txt", body}, {"b.txt", body}});
@@ -163,42 +226,44 @@ TEST_F(ZipTest, AMemberThatFailsItsCrcFailsItsLastReadWithAReport)
     ASSERT_TRUE(archive.MountMemory("flipped", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     const struct {
         const char* name;
-        int         firstRead;   // bytes asked for first; the rest follows in one read
-    } cases[] = {{"a.txt", 4096}, {"b.txt", 4096}, {"a.txt", 5000}};
+        int         seek;   // before the read; -1 reads from the start
+        int         read;
+    } cases[] = {{"a.txt", -1, 5000}, {"b.txt", -1, 16}, {"a.txt", 1, 4999}, {"b.txt", 4000, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(c.seek));
         console.clear();
-        Stream* s = Stream::OpenOn(c.name, &zipFile::GetDevice(), true);
-        ASSERT_NE(s, nullptr);
-        std::string out(5000, '\0');
-        const int first = s->Read(out.data(), c.firstRead);
-        const int rest = c.firstRead < 5000 ? s->Read(out.data() + first, 5000 - c.firstRead) : 0;
-        s->Close();
-        EXPECT_LT(first + rest, 5000);
-        EXPECT_NE(console.find(std::string("member '") + c.name + "' is damaged"), std::string::npos) << console;
+        ResetMessageBoxRecord();
+        const std::optional<UINT> exit = CatchProcessExit([&] {
+            if (Stream* s = Stream::OpenOn(c.name, &zipFile::GetDevice(), true)) {
+                std::string out(5000, '\0');
+                if (c.seek >= 0)
+                    s->Seek(c.seek);
+                s->Read(out.data(), c.read);
+                s->Close();
+            }
+        });
+        ExpectFatalDiscError(console, exit, std::string("member '") + c.name + "' is damaged");
     }
-    // Read in order from a seek past the start, a member is not checked; whole, an intact one passes.
+    // An intact member passes its check and reads whole, from its start and from a seek.
     const std::string intact = StoredZip({{"c.txt", body}});
     zipFile second;
     ASSERT_TRUE(second.MountMemory("intact", intact.data(), static_cast<std::uint32_t>(intact.size())));
     console.clear();
-    Stream* s = Stream::OpenOn("c.txt", &zipFile::GetDevice(), true);
-    ASSERT_NE(s, nullptr);
-    std::string out(5000, '\0');
-    EXPECT_EQ(s->Read(out.data(), 5000), 5000);
-    EXPECT_EQ(out, body);
-    s->Close();
-    s = Stream::OpenOn("a.txt", &zipFile::GetDevice(), true);
-    ASSERT_NE(s, nullptr);
-    s->Seek(1);
-    EXPECT_EQ(s->Read(out.data(), 4999), 4999);
-    s->Close();
+    for (const int seek : {0, 1}) {
+        Stream* s = Stream::OpenOn("c.txt", &zipFile::GetDevice(), true);
+        ASSERT_NE(s, nullptr);
+        std::string out(5000 - seek, '\0');
+        s->Seek(seek);
+        EXPECT_EQ(s->Read(out.data(), 5000 - seek), 5000 - seek);
+        EXPECT_EQ(out, body.substr(seek));
+        s->Close();
+    }
     EXPECT_EQ(console.find("is damaged"), std::string::npos) << console;
 }
 
 // Compressed data that does not inflate (an invalid block type at its start, or its Huffman
-// tables spoilt) refuses the read with a report naming the member; the program carries on.
-TEST_F(ZipTest, ADeflatedMemberThatDoesNotInflateRefusesTheReadWithAReport)
+// tables spoilt) is damaged as well.
+TEST_F(ZipTest, ADeflatedMemberThatDoesNotInflateEndsTheProgramThroughTheFatalBox)
 {
     const std::string good = Slurp(kData / "archive.zip");   // Data/Tune/Big.TXT deflated first
     const std::size_t data = 30 + std::uint8_t(good[26]) + 256 * std::uint8_t(good[27]) + std::uint8_t(good[28]) +
@@ -210,14 +275,12 @@ TEST_F(ZipTest, ADeflatedMemberThatDoesNotInflateRefusesTheReadWithAReport)
         zipFile archive;
         ASSERT_TRUE(archive.MountMemory("spoilt", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
         console.clear();
-        Stream* s = Stream::OpenOn("data/tune/big.txt", &zipFile::GetDevice(), true);
-        ASSERT_NE(s, nullptr);
-        std::string out(3599, '\0');
-        EXPECT_LT(s->Read(out.data(), 3599), 3599);
-        EXPECT_LT(s->Read(out.data(), 3599), 1);   // and every read after it
-        s->Close();
-        EXPECT_NE(console.find("member 'data/tune/big.txt' is damaged (its data does not inflate"), std::string::npos)
-            << console;
+        ResetMessageBoxRecord();
+        const std::optional<UINT> exit = CatchProcessExit([&] {
+            if (Stream* s = Stream::OpenOn("data/tune/big.txt", &zipFile::GetDevice(), true))
+                s->Close();
+        });
+        ExpectFatalDiscError(console, exit, "member 'data/tune/big.txt' is damaged (its data does not inflate");
     }
 }
 
