@@ -84,16 +84,25 @@ const char* vlLobby::ReportKeyName(int index)
 }
 
 vlLobby* vlLobby::GetInstance() { return g_Lobby; }
-void     vlLobby::SetInstance(vlLobby* lobby) { g_Lobby = lobby; }
 
-void vlLobby::Destroy()
+void vlLobby::SetInstance(vlLobby* lobby)
 {
-    delete g_Lobby;
-    g_Lobby = nullptr;
+    if (!lobby || lobby == g_Lobby)
+        return;
+    lobby->earlier = g_Lobby;
+    g_Lobby = lobby;
 }
+
+void vlLobby::Destroy() { delete g_Lobby; }
 
 vlLobby::~vlLobby()
 {
+    // Out of the chain of instances, wherever this lobby stands in it.
+    for (vlLobby** link = &g_Lobby; *link; link = &(*link)->earlier)
+        if (*link == this) {
+            *link = earlier;
+            break;
+        }
     // The kit is not shut down here (Shutdown does that); the lists' entries are ours.
     rooms.Clear();
     games.Clear();

@@ -4,8 +4,10 @@
 // match this machine hosts (the answers come from the derived lobby), and runs NAT negotiation
 // on the game's UDP socket for the matchmaking module (user data: the lobby) or for the network
 // manager between race peers (any other user data). The kit works only inside Think and inside
-// the query and NAT datagrams the network manager hands over. One lobby at a time (GetInstance);
-// created as a vlLobbyDerived when the front end loads. Main thread only.
+// the query and NAT datagrams the network manager hands over. Created as a vlLobbyDerived when
+// the front end loads. Several may live in one process (two sides of a test, each with a kit peer
+// of its own): GetInstance is the newest one alive, and a lobby that ends hands that role back to
+// the one made before it, so the instance never names a deleted lobby. Main thread only.
 //
 // The kit takes query datagrams only from the lobby server and NAT datagrams only from the
 // server or a partner with a live cookie; the secret key is the option "lobbykey" (default
@@ -57,7 +59,8 @@ public:
     };
 
     static vlLobby* GetInstance();
-    // Deletes the singleton through its virtual destructor and clears it (no kit shutdown).
+    // Deletes the instance through its virtual destructor (no kit shutdown); the lobby made
+    // before it, if still alive, becomes the instance.
     static void     Destroy();
 
     ~vlLobby() override;
@@ -141,6 +144,7 @@ public:
 
 protected:
     vlLobby() = default;
+    // The new lobby becomes the instance; the one it replaces is remembered for its end.
     static void SetInstance(vlLobby* lobby);
     // A new[] copy of the text (empty for null), as the list entries own their names.
     static char* CopyName(const char* text);
@@ -170,4 +174,6 @@ protected:
 
 private:
     static LobbyCallbacks MakeCallbacks(vlLobby* lobby);
+
+    vlLobby* earlier = nullptr;   // the instance this lobby replaced (borrowed)
 };

@@ -7,7 +7,8 @@
 // diagram over it, its labels blinking from one button layout to the next, and a frame of the main
 // menu over the title, each against the same 1/60 s. Counters: seconds per start or frame, and
 // the ratios; for the front-end frames also their processor time, which leaves out the waits for
-// a core on a busy machine.
+// a core on a busy machine. A frame of the LAN room this machine hosts for four (its player
+// list, chat and race description rebuilt every frame) against the same 1/60 s.
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
@@ -22,6 +23,8 @@
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/MainMenuRows.h"
+#include "racing/vlgame/frontend/Selections.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlrace/Player.h"
@@ -29,6 +32,8 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/net/IO.h"
+#include "racing/zel/src/net/tests/TestPorts.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -86,6 +91,7 @@ struct Watch {
     bool                    firstFrameOnly = false;
     bool                    controllerScreen = false;   // frames of the controller configuration
     bool                    mainMenu = false;           // frames of the main menu
+    bool                    room = false;               // frames of the LAN room this machine hosts
     bool                    breakProps = false;         // the race with the player's car driven into props
     int                     propsDown = 0;              // the city's props knocked over by the run's end
     Clock::time_point       start, firstFrame, last;
@@ -161,6 +167,26 @@ void OnMainMenuPass(Watch& watch, vlGameState& machine)
         MarkFrontEndFrame(watch, machine);
 }
 
+// The frames of the LAN room, hosted for four on the demo race as the main menu's Enter would,
+// opened over the first screen that takes keys.
+void OnRoomPass(Watch& watch, vlGameState& machine)
+{
+    vlFeHUB* hub = machine.GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    if (hub && !watch.screenAsked) {
+        int race = -1;
+        vlCityData::GetInstance()->LookupRace(kCityLosAngeles, kDemoRace, &race);
+        hub->SetSelection(kMainSelectionVar, kFeNetwork);
+        hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+        hub->SetSelection(kCityVar, kCityLosAngeles);
+        hub->SetSelection(kRaceVar, race);
+        hub->SetSelection(kNetworkTypeVar, eNetworkTypeLAN);
+        hub->SetSelection(kLANRoleVar, eLANRoleHost);
+        hub->SetSelection(kNetworkNumberOfPlayersVar, 4);
+    }
+    if (ScreenOverFirst(watch, machine, eWaitingForPlayersToJoin))
+        MarkFrontEndFrame(watch, machine);
+}
+
 // At the start signal the player's car stands facing the lamp across the street, and the gas is
 // held from then on.
 void AimAtTheLamp()
@@ -207,6 +233,10 @@ void OnPass()
     }
     if (watch->mainMenu) {
         OnMainMenuPass(*watch, *machine);
+        return;
+    }
+    if (watch->room) {
+        OnRoomPass(*watch, *machine);
         return;
     }
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !watch->raceAsked) {
@@ -365,5 +395,20 @@ void BM_DemoMainMenuFrame(benchmark::State& state)
     FrontEndFrames(state, menu);
 }
 BENCHMARK(BM_DemoMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DemoRoomFrame(benchmark::State& state)
+{
+    // The room's game port, free for this process.
+    const int port = FreePortRun(netIO::kPortsTried);
+    if (port == 0) {
+        state.SkipWithError("no free ports");
+        return;
+    }
+    vlNetManagerDerived::SetDefaultPort(static_cast<std::uint16_t>(port));
+    Watch room;
+    room.room = true;
+    FrontEndFrames(state, room);
+}
+BENCHMARK(BM_DemoRoomFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

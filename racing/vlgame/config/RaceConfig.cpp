@@ -6,6 +6,8 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 
+#include <algorithm>
+
 namespace {
 
 // The identifier at the index, or a placeholder for a value outside the table (a car of 33 is
@@ -106,6 +108,17 @@ void vlRaceConfig::AdjustViews()
         coreWarningf("changing layout to QUAD");
         mLayout = kLayoutQuad;
     }
+}
+
+void vlRaceConfig::KeepJoinedPlaces(std::uint32_t members)
+{
+    int places = 0;
+    for (int i = 0; i < std::clamp(mNumPlayers, 0, static_cast<std::int32_t>(kMaxPlayers)); ++i)
+        if (members >> i & 1)
+            places = i + 1;
+    if (places != mNumPlayers)
+        coreDisplayf("Loading %d of the race's %d places: the others were not joined", places, mNumPlayers);
+    mNumPlayers = places;
 }
 
 void vlRaceConfig::Dump() const

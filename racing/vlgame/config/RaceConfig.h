@@ -65,6 +65,9 @@ public:
     static void DrawLoadingScreenName(int city, char* name, int size);
     // Makes the view count match the players' views and the layout fit the view count.
     void AdjustViews();
+    // A network race loads the places up to the last one a member holds (bit i of `members`:
+    // slot i joined), so that places nobody joined are not raced; a gap below stays a place.
+    void KeepJoinedPlaces(std::uint32_t members);
     // The player this process drives: the network's local slot in a network race, else player 0.
     int  LocalPlayer() const { return mNetworkRace && mLocalNetworkSlot >= 0 ? mLocalNetworkSlot : 0; }
     void Dump() const;

@@ -34,6 +34,15 @@ using Layers = vlLayerManager;
 // Unload order of the race's layers: the race first, the conditions before the ambients.
 constexpr int kUnloadOrder[] = {Layers::kRace, Layers::kConditions, Layers::kAmbients, Layers::kCpvs, Layers::kCity};
 
+// A network race loads the places up to the last one a session member holds, not every place
+// the match offers.
+void LoadOnlyJoinedPlaces(vlRaceConfig& race)
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (race.mNetworkRace && net && net->InNetworkGame())
+        race.KeepJoinedPlaces(net->GetValidMask());
+}
+
 struct LayerLoad {
     int         layer;
     const char* section;
@@ -149,7 +158,10 @@ void vlGameState::LoadRace(bool commit)
     bool loadedNow[vlRaceReloads::kLayers];
     for (int i = 0; i < vlRaceReloads::kLayers; ++i)
         loadedNow[i] = layers.IsLoaded(i);
-    const vlRaceReloads reloads = vlDecideRaceReloads(wanted, loaded, loadedNow, m_state == kStateFrontEnd,
+    // Compared as it will load, so that a restart with the same members keeps its race loaded.
+    vlRaceConfig wantedPlaces = wanted;
+    LoadOnlyJoinedPlaces(wantedPlaces);
+    const vlRaceReloads reloads = vlDecideRaceReloads(wantedPlaces, loaded, loadedNow, m_state == kStateFrontEnd,
                                                       argIsSet("forceunloadambients"));
     const bool anyReload = reloads.Any();
     if (anyReload)
@@ -161,8 +173,10 @@ void vlGameState::LoadRace(bool commit)
     for (int layer : kUnloadOrder)
         if (reloads.layer[layer] && layers.IsLoaded(layer))
             layers.UnloadLayer(layer);
-    if (commit)
+    if (commit) {
         vlConfig::CommitRaceConfig();
+        LoadOnlyJoinedPlaces(VLCONFIG.mLoadedRaceConfig);
+    }
     UseGameFrameSettings();
     datShiplist::Section("LOADING_SCREENS");
 

@@ -128,4 +128,33 @@ TEST(Lobby, ListingAndNatResultsSetTheMatchmakingState)
     EXPECT_EQ(vlLobby::GetInstance(), nullptr);
 }
 
+
+// Two lobbies in one process (two sides of a test): the newer is the instance, and whichever
+// ends first, the instance is then the one still alive, never the one deleted.
+struct EndingOrder {
+    const char* name;
+    bool        newerFirst;
+};
+class LobbiesInOneProcess : public ::testing::TestWithParam<EndingOrder> {};
+
+TEST_P(LobbiesInOneProcess, TheInstanceIsAlwaysALobbyStillAlive)
+{
+    ASSERT_EQ(vlLobby::GetInstance(), nullptr);
+    vlLobby* older = vlLobbyDerived::Create();
+    vlLobby* newer = vlLobbyDerived::Create();
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(vlLobby::GetInstance(), newer);
+
+    vlLobby* first = GetParam().newerFirst ? newer : older;
+    vlLobby* second = first == newer ? older : newer;
+    delete first;
+    EXPECT_EQ(vlLobby::GetInstance(), second);
+    vlLobby::Destroy();
+    EXPECT_EQ(vlLobby::GetInstance(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, LobbiesInOneProcess,
+                         ::testing::Values(EndingOrder{"NewerFirst", true}, EndingOrder{"OlderFirst", false}),
+                         [](const ::testing::TestParamInfo<EndingOrder>& info) { return std::string(info.param.name); });
+
 }  // namespace

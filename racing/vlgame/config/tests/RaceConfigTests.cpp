@@ -200,3 +200,26 @@ TEST_F(ShellTest, TextsAreCutToTheirMembers)
     EXPECT_EQ(race.mHookmanSlotRace[10], 7);
     EXPECT_EQ(race.mHookmanSlotFollowRace[10], -1);
 }
+
+TEST_F(ShellTest, ANetworkRaceKeepsThePlacesUpToTheLastJoinedOne)
+{
+    struct Case {
+        int           places;
+        std::uint32_t members;
+        int           kept;
+    };
+    const Case cases[] = {
+        {4, 0b0011, 2},     // two joined a match of four
+        {4, 0b0101, 3},     // the second left: its place stays between the other two
+        {4, 0b1111, 4},     // full
+        {2, 0b1111, 2},     // members beyond the places are not places
+        {4, 0, 0},          // nobody
+        {99, 0xFFFF, 8},    // a count from outside the slots' range
+    };
+    for (const Case& c : cases) {
+        vlRaceConfig race;
+        race.mNumPlayers = c.places;
+        race.KeepJoinedPlaces(c.members);
+        EXPECT_EQ(race.mNumPlayers, c.kept) << c.places << " places, members " << c.members;
+    }
+}

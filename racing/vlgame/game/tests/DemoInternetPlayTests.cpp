@@ -457,15 +457,15 @@ TEST_F(DemoInternetPlay, TwoProgramsMeetThroughOurLobbyServerAndRace)
     EXPECT_TRUE(Reports(meeting.counted, "maxplayers=4")) << meeting.counted;
     EXPECT_TRUE(Reports(meeting.counted, "hostname=HOSTA")) << meeting.counted;
     // The host's start takes both into the race as internet members, each sending its player
-    // state every 133 ms, each as its own slot of the match's places; both drive the laps to the
-    // results.
+    // state every 133 ms, each as its own slot; the race loads the two joined places of the four,
+    // and both drive the laps to the results.
     for (const char* role : {"host", "join"}) {
         SCOPED_TRACE(role);
         const bool host = std::string(role) == "host";
         EXPECT_EQ(meeting.Seen(role, "inRace"), "1") << meeting.Log(role);
         EXPECT_EQ(meeting.Seen(role, "raceInternet"), "1");
         EXPECT_EQ(meeting.Seen(role, "raceInterval"), "133");
-        EXPECT_EQ(meeting.Seen(role, "launch"), std::string("1 ") + std::to_string(kPlaces) + (host ? " 0" : " 1"));
+        EXPECT_EQ(meeting.Seen(role, "launch"), host ? "1 2 0" : "1 2 1");
         ExpectRacedToTheResults([&](const char* what) { return meeting.Seen(role, what); }, meeting.Log(role),
                                 host ? 1 : 0);
     }
