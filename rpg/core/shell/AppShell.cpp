@@ -66,6 +66,7 @@ void RecordInput(const MSG& msg)
     auto press = [pointer](std::uint32_t bit, bool doubleClick) {
         if (pointer) {
             pointer->m_nButtons |= bit;
+            pointer->m_nUnreadPresses |= bit;
             if (doubleClick)
                 pointer->m_nDoubleClicks |= bit;
         }
