@@ -333,6 +333,8 @@ TEST(StartupChecks, FolderThatCannotTakeAFileShowsErrorAndLeavesNothing)
     EXPECT_FALSE(CheckFolderWritable());
     EXPECT_EQ(LastMessageBox().caption, "Error");
     EXPECT_EQ(LastMessageBox().text.rfind("Executable path is not writable.  If you launched", 0), 0u);
+    EXPECT_NE(LastMessageBox().text.find(std::filesystem::canonical(folder).string()), std::string::npos)
+        << "the box names the folder: " << LastMessageBox().text;
     std::filesystem::current_path(before);
     std::filesystem::remove_all(folder);
 }
