@@ -43,6 +43,16 @@ protected:
         ScreenTest::TearDown();
     }
     void Run(const SessionScript& script) { RunScriptedProgram(script, m_root); }
+    // The quick save of the run loaded into a new game object of this process.
+    void LoadQuickSave()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
+        game.SetActive(true);
+        ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    }
     // The pixel (0x00RRGGBB) of a screenshot; 0 when it cannot be read.
     static std::uint32_t Pixel(const fs::path& shot, int x, int y)
     {
@@ -75,12 +85,7 @@ TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
     EXPECT_NE(Pixel(sneaking, kSneakX, kSneakY), Pixel(start, kSneakX, kSneakY)) << "the Sneak button is down";
     EXPECT_NE(Pixel(hidden, kEdgeX, kEdgeY), Pixel(start, kEdgeX, kEdgeY)) << "F2 took the bar away";
 
-    delete GetGame();
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
-    game.SetActive(true);
-    ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->IsSneaking()) << "the server switched the hero to sneaking";
@@ -121,7 +126,7 @@ constexpr int kFirstItemX = 54, kFirstItemY = 74;
 // over the map and let go there leaves the game running to its close.
 TEST_F(DemoHud, TheTargetButtonAimsAtALegAndAnItemCarriedOverTheMapLeavesTheGameRunning)
 {
-    const fs::path start = m_root / "hud.tga", aiming = m_root / "aiming.tga", carried = m_root / "carried.tga";
+    const fs::path start = m_root / "hud.tga", aiming = m_root / "aiming.tga";
     SessionScript script(150);
     script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
     script.Screenshot(start);
@@ -132,18 +137,12 @@ TEST_F(DemoHud, TheTargetButtonAimsAtALegAndAnItemCarriedOverTheMapLeavesTheGame
     script.Key("F9").Wait(10);
     script.Click(kInventoryX, kInventoryY).Hover(600, 200).Wait(20);
     script.Hover(kFirstItemX, kFirstItemY).Press().Wait(2).Hover(400, 150).Hover(600, 200).Wait(10);
-    script.Screenshot(carried);
     script.Release().Wait(20);
     script.Close();
     ASSERT_NO_FATAL_FAILURE(Run(script));
     EXPECT_NE(Pixel(aiming, kLegsX, kLegsY), Pixel(start, kLegsX, kLegsY)) << "the legs' button shows down";
 
-    delete GetGame();
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
-    game.SetActive(true);
-    ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(GetTargetedBodyPartIndex(hero), GetTargetBodyPartList().FindIndexByName("Legs", 0));
