@@ -99,8 +99,8 @@ protected:
 };
 
 // The pictures, sequences and list entries that the stat bar's Target button, an item dragged
-// over the map, the inventory's and the merchant's filter buttons and the character screens ask
-// for by name.
+// over the map, the inventory's and the merchant's filter and close buttons and the character
+// screens ask for by name.
 TEST_F(DemoDataNames, EveryNameTheScreensRequireIsThere)
 {
     const struct {
@@ -119,7 +119,8 @@ TEST_F(DemoDataNames, EveryNameTheScreensRequireIsThere)
     for (const auto& [list, name] : required)
         EXPECT_NE(list.FindIndexByName(name.c_str(), 0), kNoIndex) << name;
     for (const char* picture : {"Arms", "Head", "Legs", "Torso", "Show All", "Show Armor", "Show Weapons", "Show Misc",
-                                "Show Quest Items"})
+                                "Show Quest Items", "Close Inventory Button", "Merchant Window Close Button",
+                                "Close Character Window"})
         for (const char* state : {" Pressed", " Hover"})
             EXPECT_NE(GetFrameList().FindIndexByName((std::string(picture) + state).c_str(), 0), kNoIndex)
                 << picture << state;

@@ -1,9 +1,9 @@
 // The demo's pictures of the HUD's side windows: the inventory and merchant windows' backgrounds,
 // carved rims round the window and round each item list (clear elsewhere) and a coin where the
-// gold lies, the item lists' filter buttons, the character window's background (rims round the
-// window and its pages) and the attributes page's border strips, and the item buttons' look: the
-// skin theme they are made with and the three backgrounds behind an item the character cannot
-// use, an equipped one and a magic one.
+// gold lies, the item lists' filter buttons, the three windows' close boxes, the character
+// window's background (rims round the window and its pages) and the attributes page's border
+// strips, and the item buttons' look: the skin theme they are made with and the three backgrounds
+// behind an item the character cannot use, an equipped one and a magic one.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
@@ -72,6 +72,34 @@ void PaintFilterFaces(CDemoCanvas& canvas)
     }
 }
 
+// The close box in a window's top right corner, 8 pixels in from its right edge: its face at rest
+// in the window's background, its pressed and hover pictures over it, a cross on a carved square.
+// `artLeft` is where the window's pictures place its left edge (the character window's pictures
+// are placed for the whole screen).
+constexpr std::int32_t kCloseSize = 20, kCloseTop = 6;
+
+constexpr std::int32_t CloseLeft(std::int32_t windowWidth) { return windowWidth - kCloseSize - 8; }
+
+void PaintCloseFace(CDemoCanvas& canvas, std::int32_t left, std::int32_t top, float shade, std::uint32_t ink)
+{
+    canvas.FillRect(left, top, left + kCloseSize, top + kCloseSize, kCarving);
+    canvas.FillRect(left + 2, top + 2, left + kCloseSize - 2, top + kCloseSize - 2, DemoShade(kCarving, shade));
+    const float x0 = static_cast<float>(left + 6), y0 = static_cast<float>(top + 6);
+    const float x1 = x0 + static_cast<float>(kCloseSize - 12), y1 = y0 + static_cast<float>(kCloseSize - 12);
+    canvas.FillLine({x0, y0}, {x1, y1}, 2, ink);
+    canvas.FillLine({x1, y0}, {x0, y1}, 2, ink);
+}
+
+void PutCloseButton(const char* image, std::int32_t windowWidth, std::int32_t artLeft)
+{
+    for (const bool pressed : {true, false}) {
+        CDemoCanvas canvas(kCloseSize, kCloseSize);
+        PaintCloseFace(canvas, 0, 0, pressed ? 0.45f : 0.8f, pressed ? DemoRgb(236, 220, 170) : DemoRgb(255, 244, 210));
+        PutFrame(std::string(image) + (pressed ? " Pressed" : " Hover"), canvas, true,
+                 static_cast<std::int16_t>(artLeft + CloseLeft(windowWidth)), kCloseTop);
+    }
+}
+
 // The player's item list: 350 x 285 at (24, 61), in the inventory and the merchant window alike.
 constexpr SOpening kPlayersList{24, 61, 374, 346};
 
@@ -81,7 +109,9 @@ void WriteInventoryBackground()
     CDemoCanvas canvas = Panel(kWindowW, {kPlayersList});
     PaintCoin(canvas, 327.0f, 360.5f);
     PaintFilterFaces(canvas);
+    PaintCloseFace(canvas, CloseLeft(kWindowW), kCloseTop, 0.6f, DemoRgb(200, 190, 160));
     PutFrame("Inventory Background", canvas, true, 0, 0);
+    PutCloseButton("Close Inventory Button", kWindowW, 0);
 }
 
 void WriteMerchantWindowBackground()
@@ -90,13 +120,18 @@ void WriteMerchantWindowBackground()
     CDemoCanvas canvas = Panel(2 * kWindowW, {kPlayersList, {426, 51, 776, 381}});
     PaintCoin(canvas, 327.0f, 356.5f);
     PaintFilterFaces(canvas);
+    PaintCloseFace(canvas, CloseLeft(2 * kWindowW), kCloseTop, 0.6f, DemoRgb(200, 190, 160));
     PutFrame("Merchant Window Background", canvas, true, 0, 0);
+    PutCloseButton("Merchant Window Close Button", 2 * kWindowW, 0);
 }
 
 void WriteCharacterWindowPictures()
 {
     // The pages: 379 x 388 at (6, 36) of the window, which stands at x 400 of the screen.
-    PutFrame("Character Window Background", Panel(kWindowW, {{6, 36, 385, 424}}), true, 400, 0);
+    CDemoCanvas background = Panel(kWindowW, {{6, 36, 385, 424}});
+    PaintCloseFace(background, CloseLeft(kWindowW), kCloseTop, 0.6f, DemoRgb(200, 190, 160));
+    PutFrame("Character Window Background", background, true, 400, 0);
+    PutCloseButton("Close Character Window", kWindowW, 400);
     CDemoCanvas across(32, 2, kCarving);
     across.FillRect(0, 1, 32, 2, DemoShade(kCarving, 0.5f));
     PutFrame("Interface/Character Window/Borders/Small Horizontal", across, true, 0, 0);
