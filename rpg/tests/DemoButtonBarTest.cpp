@@ -31,7 +31,7 @@ using DemoButtonBar = DemoProgramTest;
 constexpr int kHelpRuleX = 400, kHelpRuleY = 21;
 constexpr int kHelpButtonX = 752, kHelpButtonY = 580;
 // The smith's first question opens in the bar as the game begins; "Not now." ends it.
-constexpr int kNotNowX = 472, kNotNowY = 523;
+constexpr int kNotNowX = 480, kNotNowY = 549;
 
 TEST_F(DemoButtonBar, TheBarStandsAtTheLowerRightAndF1OpensAndClosesTheHelpPage)
 {

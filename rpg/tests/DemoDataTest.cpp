@@ -1,10 +1,23 @@
 // The demo adventure in data/ is what the generator writes: a fresh generation equals the
 // committed files byte for byte (so the generator is deterministic and data/ holds nothing else),
 // and the whole demo stays small. A run of the program on it (a new game, F9, F11) writes back
-// none of its files: what a run leaves is only what it makes (saves, the last character).
+// none of its files: what a run leaves is only what it makes (saves, the last character). Every
+// name that an ordinary click makes the game look up, and end the program with the not-found
+// report without, is in the demo as the game loads it.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/DemoProgramTest.h"
+
+#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/shell/GameBase.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/models/SequenceList.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/screens/frontend/MainMenu.h"
+#include "rpg/session/GameCreation.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +104,77 @@ TEST_F(DemoDataRun, ARunOfTheGameWritesBackNoneOfTheDemosFiles)
         else
             EXPECT_TRUE(was->second == bytes) << path << " was written back";
     }
+}
+
+// The demo loaded into the game object of this process, as QURN loads it at start.
+class DemoDataNames : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CopyDemoGame(m_root));
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+    }
+    void TearDown() override
+    {
+        delete GetGame();
+        ScreenTest::TearDown();
+    }
+};
+
+// The pictures, sequences and list entries that the stat bar's Target button, an item dragged
+// over the map, the inventory's and the merchant's filter and close buttons and the character
+// screens ask for by name.
+TEST_F(DemoDataNames, EveryNameTheScreensRequireIsThere)
+{
+    const struct {
+        const CVirtualArrayBase& list;
+        std::string              name;
+    } required[] = {
+        {GetSequenceList(), "Drop Cursor"},
+        {GetTargetBodyPartList(), "Arms"},
+        {GetTargetBodyPartList(), "Head"},
+        {GetTargetBodyPartList(), "Legs"},
+        {GetTargetBodyPartList(), "Torso"},
+        {GetDerivedCharacterAttributeList(), "Sneak Enabled"},
+        {GetDerivedCharacterAttributeList(), "Companion Follow Enabled"},
+        {GetDerivedCharacterAttributeList(), "Skill Points Per Level"},
+    };
+    for (const auto& [list, name] : required)
+        EXPECT_NE(list.FindIndexByName(name.c_str(), 0), kNoIndex) << name;
+    for (const char* picture : {"Arms", "Head", "Legs", "Torso", "Show All", "Show Armor", "Show Weapons", "Show Misc",
+                                "Show Quest Items", "Close Inventory Button", "Merchant Window Close Button",
+                                "Close Character Window"})
+        for (const char* state : {" Pressed", " Hover"})
+            EXPECT_NE(GetFrameList().FindIndexByName((std::string(picture) + state).c_str(), 0), kNoIndex)
+                << picture << state;
+}
+
+// The targeting window's buttons stand for the body part list's entries 0 to 3.
+TEST_F(DemoDataNames, TheBodyPartsStandInTheTargetingButtonsOrder)
+{
+    const char* const parts[] = {"Arms", "Head", "Legs", "Torso"};
+    ASSERT_EQ(GetTargetBodyPartList().GetCount(), std::size(parts));
+    for (std::uint32_t i = 0; i < std::size(parts); ++i)
+        EXPECT_EQ(GetTargetBodyPartList().FindIndexByName(parts[i], 0), i) << parts[i];
+}
+
+// What the client reads of the sheet is sent to it, and each attribute has the label the
+// character screens show.
+TEST_F(DemoDataNames, TheClientGetsWhatItReadsAndEveryAttributeHasItsLabel)
+{
+    CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
+    for (const char* name : {"Sneak Enabled", "Companion Follow Enabled", "Skill Points Per Level", "Mana Capacity",
+                             "(HP) Hit Points", "CarryWeight"}) {
+        const std::uint32_t index = derived.FindIndexByName(name, 0);
+        ASSERT_NE(index, kNoIndex) << name;
+        EXPECT_TRUE(derived.GetAt(index)->IsDisplayed()) << name << " is sent to the client";
+    }
+    CNamedResourceList<CCharacterAttribute>& attributes = GetCharacterAttributeList();
+    ASSERT_GT(attributes.GetCount(), 0u);
+    for (std::uint32_t i = 0; i < attributes.GetCount(); ++i)
+        EXPECT_FALSE(attributes.GetAt(i)->GetShortName().IsEmpty()) << attributes.GetItemName(i);
 }
 
 }  // namespace

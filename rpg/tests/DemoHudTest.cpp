@@ -4,7 +4,8 @@
 // hero to sneaking, and the button shows down once the next sheet arrives (kept screenshot); F2
 // hides the bar for the minimal HUD. The quick save (F9) taken before F2, loaded by this process,
 // holds the hero sneaking. The stat bar's Inventory button opens the inventory window, and each
-// page button of the button bar the character window on its page (kept screenshots).
+// page button of the button bar the character window on its page (kept screenshots). The Target
+// button's body-part buttons aim the hero, and an item carried over the map ends nothing.
 
 #include "rpg/tests/DemoGame.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -12,6 +13,7 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -41,6 +43,16 @@ protected:
         ScreenTest::TearDown();
     }
     void Run(const SessionScript& script) { RunScriptedProgram(script, m_root); }
+    // The quick save of the run loaded into a new game object of this process.
+    void LoadQuickSave()
+    {
+        delete GetGame();
+        CreateGameSession();
+        if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
+        auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
+        game.SetActive(true);
+        ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    }
     // The pixel (0x00RRGGBB) of a screenshot; 0 when it cannot be read.
     static std::uint32_t Pixel(const fs::path& shot, int x, int y)
     {
@@ -73,12 +85,7 @@ TEST_F(DemoHud, TheStatBarShowsItsSneakToggleFollowsTheServerAndF2HidesIt)
     EXPECT_NE(Pixel(sneaking, kSneakX, kSneakY), Pixel(start, kSneakX, kSneakY)) << "the Sneak button is down";
     EXPECT_NE(Pixel(hidden, kEdgeX, kEdgeY), Pixel(start, kEdgeX, kEdgeY)) << "F2 took the bar away";
 
-    delete GetGame();
-    CreateGameSession();
-    if (CMainMenuBase* menu = CMainMenuBase::GetCurrent()) menu->Destroy();
-    auto& game = *static_cast<CQURNLayerHolder*>(GetGame());
-    game.SetActive(true);
-    ASSERT_TRUE(game.LoadGame(CQURNLayerHolder::kQuickSavePath));
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
     ASSERT_NE(hero, nullptr);
     EXPECT_TRUE(hero->IsSneaking()) << "the server switched the hero to sneaking";
@@ -108,12 +115,45 @@ TEST_F(DemoHud, TheInventoryButtonOpensTheInventoryWindowAndEscapeClosesIt)
         << "Escape closed the inventory";
 }
 
+// The stat bar's Target button, and the legs of the crest's target figure once it shows.
+constexpr int kTargetX = 20, kTargetY = 454;
+constexpr int kLegsX = 199, kLegsY = 557;
+// The first item of the inventory's list (the hero's sword).
+constexpr int kFirstItemX = 54, kFirstItemY = 74;
+
+// The Target button opens the body-part buttons over the crest, a click on the legs has the server
+// aim the hero at them (the quick save holds the choice), and an item of the inventory carried out
+// over the map and let go there leaves the game running to its close.
+TEST_F(DemoHud, TheTargetButtonAimsAtALegAndAnItemCarriedOverTheMapLeavesTheGameRunning)
+{
+    const fs::path start = m_root / "hud.tga", aiming = m_root / "aiming.tga";
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(40, 120).Click(437, 565).Wait(40);  // Start Game, Aldric, Begin
+    script.Screenshot(start);
+    script.Click(kTargetX, kTargetY).Hover(600, 200).Wait(60);
+    script.Click(kLegsX, kLegsY).Hover(600, 200).Wait(20);
+    script.Screenshot(aiming);
+    script.Click(kTargetX, kTargetY).Wait(20);
+    script.Key("F9").Wait(10);
+    script.Click(kInventoryX, kInventoryY).Hover(600, 200).Wait(20);
+    script.Hover(kFirstItemX, kFirstItemY).Press().Wait(2).Hover(400, 150).Hover(600, 200).Wait(10);
+    script.Release().Wait(20);
+    script.Close();
+    ASSERT_NO_FATAL_FAILURE(Run(script));
+    EXPECT_NE(Pixel(aiming, kLegsX, kLegsY), Pixel(start, kLegsX, kLegsY)) << "the legs' button shows down";
+
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
+    CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(GetTargetedBodyPartIndex(hero), GetTargetBodyPartList().FindIndexByName("Legs", 0));
+}
+
 // The button bar's page buttons (Attributes, Journal, Perks, Skills, a column at the right edge),
 // a point of the character window (over the map while it is closed), and the smith's opening
 // question, whose "Not now." clears the bar for the event log so that every page button shows.
 constexpr int kPageButtonX = 773, kAttributesY = 454, kJournalY = 480, kPerksY = 506, kSkillsY = 532;
 constexpr int kCharacterX = 600, kCharacterY = 200;
-constexpr int kNotNowX = 472, kNotNowY = 523;
+constexpr int kNotNowX = 480, kNotNowY = 549;
 
 TEST_F(DemoHud, ThePageButtonsOpenTheCharacterWindowOnTheirPagesAndTheShownPagesButtonClosesIt)
 {

@@ -60,6 +60,7 @@ namespace fs = std::filesystem;
 constexpr int kCorinRowX = 37, kCorinRowY = 148;          // the creator's ready-made list
 constexpr int kBeginX = 437, kBeginY = 565;               // the creator's Begin
 constexpr int kFirstReplyX = 472, kFirstReplyY = 523;     // the dialogue window's first reply, in the button bar
+constexpr int kSecondReplyX = 480, kSecondReplyY = 549;   // and its second
 constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;      // the merchant window's first item of the trader's
 constexpr int kBuySellX = 765, kBuySellY = 408;           // the window's Buy/Sell button
 constexpr int kFirstSaveRowX = 100, kFirstSaveRowY = 165; // the load window's first row
@@ -118,7 +119,7 @@ protected:
         const auto scroll = [&script](const char* key) { Scroll(script, key); };
         const auto shot = [&script, &game](const char* name) { Shot(script, game, name); };
         script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
-        script.Click(kFirstReplyX, kFirstReplyY).Wait(20);  // "Not now." to the question at the town's first load
+        script.Click(kSecondReplyX, kSecondReplyY).Wait(20);  // "Not now." to the question at the town's first load
         // The view at the town's top left: the smith stands at his map point.
         scroll("Up");
         scroll("Left");

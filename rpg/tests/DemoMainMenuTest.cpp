@@ -382,11 +382,16 @@ TEST_F(DemoMainMenu, DuringAGameF4OpensTheSaveWindowAndF5TheLoadWindowInItsPlace
     EXPECT_TRUE(session.IsInGame());
     EXPECT_EQ(HudWindows(), 3) << "the save's HUD step opens no second HUD";
 
-    // Without hit points there is nothing to save; loading stays open to the player.
+    // Without hit points there is nothing to save; loading stays open to the player, through the
+    // game-over window that the hero's death opens (which takes the keys while it is open).
     session.GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1000000", nullptr);
     session.OpenSaveWindow();
     EXPECT_EQ(GetOpenLoadSaveWindow(), nullptr);
-    load = PressKey(kF5, frames);
+    Frames(1);
+    CGameOverWindow* over = CGameOverWindow::GetCurrent();
+    ASSERT_NE(over, nullptr) << "the hero's death opened the game-over window";
+    over->GetLoadButton()->Click();
+    load = GetOpenLoadSaveWindow();
     ASSERT_NE(load, nullptr);
     EXPECT_FALSE(load->IsSaveMode());
     load->Close();
@@ -435,9 +440,9 @@ TEST_F(DemoMainMenu, TheSmithAsksOnTheTownAndTakingTheQuestOnFillsTheQuestLog)
     EXPECT_EQ(talk->GetContinueButton(), nullptr);
     const CQuestStatusManager& progress = GetClientQuestStatusManager();  // the loaded game's
 
-    // The second reply, as its button reports a click: it goes to the session, which takes the
+    // The first reply, as its button reports a click: it goes to the session, which takes the
     // quest on, and the window goes half a second later.
-    talk->NotifyParent(talk->GetReplyButton(1), kNotifyClicked);
+    talk->NotifyParent(talk->GetReplyButton(0), kNotifyClicked);
     Frames(3);
     EXPECT_FALSE(CDialogTreeDisplay::IsInDialog(CLayerHolder::GetPlayerCharacter(0)));
     ASSERT_EQ(progress.GetCount(), 1u);

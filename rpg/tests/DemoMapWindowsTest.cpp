@@ -56,7 +56,7 @@ protected:
 };
 
 // The smith's first question opens in the bar as the game begins in the town; "Not now." ends it.
-constexpr int kNotNowX = 472, kNotNowY = 523;
+constexpr int kNotNowX = 480, kNotNowY = 549;
 // The button bar's AutoMap button (the fifth of its column; its pressed picture's rim runs down its
 // left edge) and the automap window's close button; a point of the automap's wooden frame.
 constexpr int kAutoMapButtonX = 773, kAutoMapButtonY = 558, kAutoMapRimX = 752;

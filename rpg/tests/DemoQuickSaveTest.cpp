@@ -14,6 +14,7 @@
 
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/rules/CharacterScriptActions.h"
@@ -128,11 +129,15 @@ TEST_F(DemoQuickSave, F9SavesARunningGameAndF11BringsItBackClosingThePagesOverIt
     EXPECT_EQ(Game().GetScreenWindow()->FindChildByName("Page"), nullptr);
     EXPECT_NE(CQurnStatBar::GetInstance(), nullptr) << "the HUD is no page and stays";
 
-    // A dead hero is not quick saved: the file keeps the living one.
+    // A dead hero is not quick saved: the file keeps the living one. The death opens the game-over
+    // window, which takes the keys while it is open; once it is gone F11 loads the living hero.
     const std::string living = FileBytes(QuickSaveFile());
     Game().GetFirstPlayerCharacter()->SetPropertyFromText("Cur Damage", "1000000", nullptr);
     Press(kF9);
     EXPECT_EQ(FileBytes(QuickSaveFile()), living);
+    CGameOverWindow* over = CGameOverWindow::GetCurrent();
+    ASSERT_NE(over, nullptr) << "the hero's death opened the game-over window";
+    over->Destroy();
     Press(kF11);
     EXPECT_EQ(HeroHitPoints(), saved);
 }

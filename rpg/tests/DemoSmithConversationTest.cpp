@@ -1,7 +1,7 @@
 // The smith's conversation on the demo town, played through QURN itself on the headless back end
 // by session scripts. A ready-made hero (Corin, taken on the creator's first page) begins the
 // game, and the town's first load starts "Smith": the window shows its two replies. F9 saves the
-// game in the middle of that conversation; the click on the second reply's button takes the quest
+// game in the middle of that conversation; the click on the first reply's button takes the quest
 // on, and "q" shows it in the quest log. A second QURN process in the same folder loads that save
 // from the main menu's load window: the conversation stands open again, the very screen of the
 // question, and the same click takes the quest on there too. Each step is checked by a screenshot
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // Screen points of the demo's windows at 800 x 600.
 constexpr int kCorinRowX = 37, kCorinRowY = 148;            // the creator's ready-made list
 constexpr int kBeginX = 437, kBeginY = 565;                 // the creator's Begin
-constexpr int kSecondReplyX = 480, kSecondReplyY = 549;     // the dialogue window's second reply, in the button bar
+constexpr int kFirstReplyX = 472, kFirstReplyY = 523;       // the dialogue window's first reply, in the button bar
 constexpr int kFirstSaveRowX = 100, kFirstSaveRowY = 165;   // the load window's first row
 constexpr int kLoadX = 215, kLoadY = 473;                   // the load window's Load
 
@@ -43,16 +43,16 @@ protected:
 
     // Runs QURN in the game folder through the script to its end, which must close it with 0.
     void Run(const SessionScript& script) { RunScriptedProgram(script, m_game); }
-    // The second reply clicked, then "q" for the quest log, shot into the file.
+    // The first reply clicked, then "q" for the quest log, shot into the file.
     static void TakeTheQuestOn(SessionScript& script, const fs::path& questLog)
     {
-        script.Click(kSecondReplyX, kSecondReplyY).Wait(20).Key("Q").Wait(5).Screenshot(questLog);
+        script.Click(kFirstReplyX, kFirstReplyY).Wait(20).Key("Q").Wait(5).Screenshot(questLog);
     }
 
     fs::path m_game;
 };
 
-TEST_F(DemoSmithConversation, TheSecondReplyTakesTheQuestOnAndAGameSavedMidConversationReloadsInAFreshProcess)
+TEST_F(DemoSmithConversation, TheFirstReplyTakesTheQuestOnAndAGameSavedMidConversationReloadsInAFreshProcess)
 {
     const fs::path asked = m_game / "asked.tga", taken = m_game / "taken.tga";
     SessionScript first(150);

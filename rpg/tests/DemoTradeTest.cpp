@@ -1,13 +1,14 @@
 // Trading on the demo town, played through QURN itself on the headless back end by a session
-// script. The ready-made Corin begins, takes the smith's quest on (which closes the smith's
-// question), clicks the gold pile south-west of him and then the trader on the square: the hero
+// script. The ready-made Corin begins, takes the smith's quest on with its advance of 25 gold
+// (which closes the smith's question), clicks the gold pile south-west of him and then the trader on the square: the hero
 // walks to each through the point-and-click controller; the gold becomes money, and at the trader
 // the trade opens, restocking his ten goods, in the merchant window. Corin sells his sword (the
 // trader pays half its value of 30) and buys a healing draught at one and a half times its value
 // of 15 (22.5, rounded half to even to 22). Escape closes the window; the trader's farewell in
 // the dialogue window shows that the trade ended on the server (the trade's after-closed
 // action). F9 then saves the game, and the quick save, loaded by this process, holds the goods
-// and the gold where the trade left them.
+// and the gold where the trade left them. The advance alone buys a draught, which a right click on
+// it in the inventory window drinks.
 
 #include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
@@ -31,13 +32,15 @@ namespace fs = std::filesystem;
 // Screen points of the demo at 800 x 600.
 constexpr int kCorinRowX = 37, kCorinRowY = 148;        // the creator's ready-made list
 constexpr int kBeginX = 437, kBeginY = 565;             // the creator's Begin
-constexpr int kSecondReplyX = 480, kSecondReplyY = 549; // the smith's second reply, in the button bar
+constexpr int kFirstReplyX = 472, kFirstReplyY = 523;   // the smith's first reply, in the button bar
 constexpr int kGoldX = 320, kGoldY = 358;               // the gold pile
 constexpr int kTraderX = 600, kTraderY = 268;           // the trader
 constexpr int kOwnFirstX = 55, kOwnFirstY = 74;         // the merchant window's first item of the hero's
 constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;    // and of the trader's
 constexpr int kBuySellX = 765, kBuySellY = 408;         // the window's Buy/Sell button
 constexpr int kRestWhileThePathIsTested = 12;           // passes
+constexpr int kInventoryX = 46, kInventoryY = 454;      // the stat bar's Inventory button
+constexpr int kFirstItemX = 54, kFirstItemY = 74;       // the inventory window's first item
 
 using DemoTrade = DemoProgramTest;
 
@@ -55,7 +58,7 @@ TEST_F(DemoTrade, TheHeroSellsHisSwordBuysADraughtAndEscapeEndsTheTrade)
     const fs::path trading = m_root / "trading.tga", traded = m_root / "traded.tga", farewell = m_root / "farewell.tga";
     SessionScript  script(150);
     script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
-    script.Click(kSecondReplyX, kSecondReplyY).Wait(20);
+    script.Click(kFirstReplyX, kFirstReplyY).Wait(20);
     script.Hover(kGoldX, kGoldY).Wait(kRestWhileThePathIsTested).Click(kGoldX, kGoldY).Wait(150);
     script.Hover(kTraderX, kTraderY).Wait(kRestWhileThePathIsTested).Click(kTraderX, kTraderY).Wait(300);
     script.Screenshot(trading);
@@ -71,7 +74,8 @@ TEST_F(DemoTrade, TheHeroSellsHisSwordBuysADraughtAndEscapeEndsTheTrade)
     EXPECT_EQ(Find(demo::kGoldPile), nullptr) << "the gold was picked up";
     CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
     ASSERT_NE(inventory, nullptr);
-    EXPECT_EQ(inventory->GetMoney(), 10.0f + 15.0f - 22.0f) << "10 picked up, 15 for the sword, 22 for the draught";
+    EXPECT_EQ(inventory->GetMoney(), static_cast<float>(demo::kSmithAdvance) + 10.0f + 15.0f - 22.0f)
+        << "the advance, 10 picked up, 15 for the sword, 22 for the draught";
     EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 0u);
     EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u);
     EXPECT_EQ(GetMerchantInventoryPlayerIsTalkingTo(&Hero()), nullptr) << "Escape ended the trade";
@@ -85,6 +89,28 @@ TEST_F(DemoTrade, TheHeroSellsHisSwordBuysADraughtAndEscapeEndsTheTrade)
     const CMerchantAI* merchant = CMerchantAI::GetFromLayerPart(stockPart);
     ASSERT_NE(merchant, nullptr);
     EXPECT_GT(merchant->GetTimeOfLastRestocking(), 0.0f) << "the first trade restocked";
+}
+
+// The smith's first question as the town loads: its first reply takes the quest on and pays the
+// advance, with which the hero buys a draught and has the rest; a right click on the draught, the
+// inventory's first item, drinks it.
+TEST_F(DemoTrade, TheAdvanceForTheQuestTakenAsTheTownLoadsBuysADraughtThatARightClickDrinks)
+{
+    SessionScript script(150);
+    script.Key("S").Wait(20).Click(kCorinRowX, kCorinRowY).Click(kBeginX, kBeginY).Wait(20);
+    script.Click(kFirstReplyX, kFirstReplyY).Wait(20);
+    script.Hover(kTraderX, kTraderY).Wait(kRestWhileThePathIsTested).Click(kTraderX, kTraderY).Wait(300);
+    script.Click(kGoodsFirstX, kGoodsFirstY).Wait(5).Click(kBuySellX, kBuySellY).Wait(40);
+    script.Key("Esc").Wait(20).Click(kInventoryX, kInventoryY).Hover(600, 200).Wait(20);
+    script.RightClick(kFirstItemX, kFirstItemY).Wait(20).Key("F9").Wait(60);
+    ASSERT_NO_FATAL_FAILURE(Run(script.Close()));
+
+    ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
+    CAIInventory* inventory = CAIInventory::GetFromLayerPart(&Hero());
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->GetMoney(), static_cast<float>(demo::kSmithAdvance) - 22.0f);
+    EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 0u) << "bought, then drunk";
+    EXPECT_EQ(CountNamed(*inventory, "Short Sword"), 1u);
 }
 
 }  // namespace

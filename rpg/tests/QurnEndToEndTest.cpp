@@ -297,6 +297,24 @@ TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
     }
 }
 
+// A name missing during a game ends it the same way: the not-found box names it, and the way out
+// from the middle of a game, with its sounds playing, touches nothing already torn down and leaves
+// nothing behind (the checked build says so). Here the Target button's first body-part picture.
+TEST_F(Qurn, ANameMissingDuringAGameEndsWithTheBoxAndNothingBreaksOnTheWayOut)
+{
+    Script("150 keydown S\n151 keyup S\n"                                                       // Start Game
+           "172 mousemove 40 120\n173 buttondown left\n174 buttonup left\n"                      // Aldric
+           "176 mousemove 437 565\n177 buttondown left\n178 buttonup left\n"                     // Begin
+           "220 mousemove 20 454\n221 buttondown left\n222 buttonup left\n"                      // Target
+           "# never reached: the game ends at the missing picture\n400 close\n");
+    const fs::path game = MakeDemoGame();
+    ASSERT_TRUE(fs::remove(game / "Data/Cache/Resources/Arms Pressed.frm16"));
+    const auto [code, errors] = RunCapturingErrors(game);
+    EXPECT_EQ(code, 255u);  // -1
+    EXPECT_NE(errors.find("The item we are looking for is \"Arms Pressed\""), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+}
+
 // A damaged picture that start-up shows is named on standard error in one line: the intro picture
 // is skipped and the program goes on; a menu background whose record does not read leaves the menu
 // black and goes on; one whose record is corrupt beyond reading ends with the frame error box.

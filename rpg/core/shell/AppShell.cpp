@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -66,6 +67,7 @@ void RecordInput(const MSG& msg)
     auto press = [pointer](std::uint32_t bit, bool doubleClick) {
         if (pointer) {
             pointer->m_nButtons |= bit;
+            pointer->m_nUnreadPresses |= bit;
             if (doubleClick)
                 pointer->m_nDoubleClicks |= bit;
         }
@@ -440,9 +442,14 @@ bool CheckFolderWritable()
     DeleteFileA(kProbeFile);
     CFileStream probe;
     if (!probe.OpenLiteral(kProbeFile, kOpenCreate | kOpenWrite)) {
-        ShowPlainMessageBox("Error",
-                            "Executable path is not writable.  If you launched the application directly from the "
-                            "CD, please run the installer to install the application.");
+        // The box names the folder too, so a player knows which one to make writable.
+        char folder[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof folder, folder);
+        const std::string text = std::string("Executable path is not writable.  If you launched the application "
+                                             "directly from the CD, please run the installer to install the "
+                                             "application.\n\nThe folder that cannot be written: ") +
+                                 folder;
+        ShowPlainMessageBox("Error", text.c_str());
         return false;
     }
     probe.Close();

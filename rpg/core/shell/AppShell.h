@@ -13,13 +13,24 @@
 
 #include <cstdint>
 
-// The pointer fields that the pump writes and the mouse pointer consumes.
+// The pointer fields that the pump writes and the mouse pointer consumes. A press is kept until
+// a frame reads the buttons (TakeButtons), so a click that is pressed and let go between two
+// frames still reads as held for one frame, and as let go at the next.
 struct SPointerInput {
     std::int32_t  m_nX = 0;
     std::int32_t  m_nY = 0;
     std::uint32_t m_nButtons = 0;       // held: 1 left, 2 right, 4 middle, 8 and 16 the extra buttons
     std::uint32_t m_nDoubleClicks = 0;  // the same bits, set by double clicks only
+    std::uint32_t m_nUnreadPresses = 0; // the same bits, pressed since the last TakeButtons
     float         m_Wheel = 0.0f;       // notches
+
+    // The buttons a frame reads: those held and those pressed since the last read.
+    std::uint32_t TakeButtons()
+    {
+        const std::uint32_t buttons = m_nButtons | m_nUnreadPresses;
+        m_nUnreadPresses = 0;
+        return buttons;
+    }
 };
 
 // The game's default screen size, used before the screen frame exists.

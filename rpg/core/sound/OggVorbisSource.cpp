@@ -17,7 +17,7 @@ constexpr int kBytesPerSample = 2;
 
 CSoundPool<OggVorbis_File>& GetDecoderStatePool()
 {
-    static CSoundPool<OggVorbis_File> pool(kInitialDecoderStates);
+    static CSoundPool<OggVorbis_File>& pool = *new CSoundPool<OggVorbis_File>(kInitialDecoderStates);
     return pool;
 }
 

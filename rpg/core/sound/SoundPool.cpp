@@ -6,6 +6,6 @@ constexpr int kInitialScratchBuffers = 3;
 
 CSoundPool<ScratchBuffer>& GetScratchPool()
 {
-    static CSoundPool<ScratchBuffer> pool(kInitialScratchBuffers);
+    static CSoundPool<ScratchBuffer>& pool = *new CSoundPool<ScratchBuffer>(kInitialScratchBuffers);
     return pool;
 }

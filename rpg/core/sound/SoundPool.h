@@ -3,8 +3,10 @@
 //
 // A process-wide set of reusable items with a free flag each, for the sound sources' scratch
 // buffers and decoder states. Taking returns a free item, or makes a new one and appends it;
-// returning marks it free again. The first take creates a few items at once. Items are freed
-// when the pool is destroyed at process exit.
+// returning marks it free again. The first take creates a few items at once. A pool lives until
+// the process ends and its items with it: a program that ends while a source still plays (a fatal
+// exit, a static's destructor) finds every item its sources borrowed still there, and the
+// decoder states they hold stay reachable rather than freed under them.
 //
 // Take and Return may run on the main thread and the streaming timer thread at once: a lock
 // guards both.

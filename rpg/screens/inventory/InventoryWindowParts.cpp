@@ -98,8 +98,12 @@ void SetUpPictureButton(CJWindow& parent, CJButton& button, const char* caption,
         button.SetPicture(pressed, false, true);
         button.SetBackgroundPicture(hover);
         const RECT a = FrameRect(*pressed), b = FrameRect(*hover);
-        button.SetRect(RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                            std::max(a.bottom, b.bottom)});
+        const RECT area{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                        std::max(a.bottom, b.bottom)};
+        button.SetRect(area);
+        // The pictures draw at their own offsets, which place them in the parent: scrolled by the
+        // rectangle's corner they land in the button, where its pixel hit test looks too.
+        button.SetScrollPosition(area.left, area.top);
     } else {
         button.FitToCaption();
     }

@@ -100,7 +100,7 @@ void CScreenWindow::Update(float elapsed)
     const POINT point = pointer.GetPosition();
     if (const std::int32_t steps = pointer.TakeWheelSteps()) MouseWheel(steps, point);
 
-    std::uint32_t held = pointer.GetButtons();
+    std::uint32_t held = pointer.TakeButtons();
     for (std::int32_t n = 0; n < static_cast<std::int32_t>(kButtonCount); ++n) {
         const std::uint32_t bit = 1u << n;
         if (!pointer.TakeDoubleClick(bit)) continue;

@@ -122,6 +122,22 @@ TEST_F(Shell, PumpRecordsInputBeforeDispatch)
     EXPECT_EQ(typed, (std::vector<std::uint32_t>{19, 11, 0x41, 18}));
 }
 
+// A click pressed and let go within one pump (shorter than a frame) reads as held at the next
+// frame's read and as let go at the one after; a held button reads as held at every read.
+TEST_F(Shell, AClickShorterThanAFrameReadsAsHeldOnce)
+{
+    Post(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    Post(WM_RBUTTONUP, 0, 0);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PumpMessages();
+    EXPECT_EQ(pointer.m_nButtons, 1u) << "only the left button is still down";
+    EXPECT_EQ(pointer.TakeButtons(), 1u | 2u);
+    EXPECT_EQ(pointer.TakeButtons(), 1u);
+    Post(WM_LBUTTONUP, 0, 0);
+    PumpMessages();
+    EXPECT_EQ(pointer.TakeButtons(), 0u);
+}
+
 TEST_F(Shell, TabTypesNineThroughItsCharacterOnlyUnlessCtrlIsHeld)
 {
     LoadHeadlessScript("0 keydown Tab\n0 keyup Tab\n1 keydown Ctrl\n1 keydown Tab\n", nullptr);
@@ -317,6 +333,8 @@ TEST(StartupChecks, FolderThatCannotTakeAFileShowsErrorAndLeavesNothing)
     EXPECT_FALSE(CheckFolderWritable());
     EXPECT_EQ(LastMessageBox().caption, "Error");
     EXPECT_EQ(LastMessageBox().text.rfind("Executable path is not writable.  If you launched", 0), 0u);
+    EXPECT_NE(LastMessageBox().text.find(std::filesystem::canonical(folder).string()), std::string::npos)
+        << "the box names the folder: " << LastMessageBox().text;
     std::filesystem::current_path(before);
     std::filesystem::remove_all(folder);
 }

@@ -164,7 +164,7 @@ void WriteDemoHud();
 // The inventory, merchant and character windows' backgrounds, the attributes page's borders, and
 // the item buttons' skin theme and state backgrounds.
 void WriteDemoSideWindowPictures();
-// The tree "Smith", whose second reply starts the quest, and the action the town runs on its first
+// The tree "Smith", whose first reply starts the quest, and the action the town runs on its first
 // load: the crypt door's balloon, then the smith's question; the dialogue display options and the
 // log window's tab pictures.
 void WriteDemoDialogs();

@@ -2,9 +2,10 @@
 // "Use" over an object to trigger, "Pick Up" over an item lying about, "Attack" over a monster,
 // "Unlock" over a locked object whose key the character carries and "Lock Pick" over a locked
 // object while the character picks locks; during a conversation "In Dialog" until a click may
-// cancel it, "Cancel Dialog" after. Each is one small picture centred on the pointer. The
-// list's entry 0 is a placeholder that sorts first ("!None"): the types, the controller and the
-// cursor stub read entry 0 as "no cursor", so no real cursor may stand there.
+// cancel it, "Cancel Dialog" after. Each is one small picture centred on the pointer. Beside
+// them, "Drop Cursor", the pointer's shape while it carries an item over the map. The list's
+// entry 0 is a placeholder that sorts first ("!None"): the types, the controller and the cursor
+// stub read entry 0 as "no cursor", so no real cursor may stand there.
 
 #include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"
@@ -71,6 +72,12 @@ void WriteDemoInteractionCursors()
         c.FillPolygon({{4, 10}, {8, 11}, {3, 15}}, DemoRgb(240, 236, 220));
     };
     PutCursor("In Dialog", bubble);
+    // What the pointer shows while it carries an item out over the map: an arrow down to the
+    // ground, its tip on the hot spot.
+    PutDemoSequence("Resources", "Drop Cursor", 1, -kSize / 2, -kSize, 1, kSize, kSize, [](CDemoCanvas& c, int) {
+        c.FillRect(6, 0, 10, 9, DemoRgb(236, 196, 80));
+        c.FillPolygon({{2, 8}, {14, 8}, {8, 15}}, DemoRgb(236, 196, 80));
+    });
     PutCursor("Cancel Dialog", [&](CDemoCanvas& c) {
         bubble(c);
         c.FillLine({4, 3}, {12, 11}, 2, DemoRgb(190, 40, 30));

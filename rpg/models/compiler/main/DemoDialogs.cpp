@@ -1,5 +1,6 @@
 // The demo's conversation: the smith (standing in for him, the crypt door) asks the hero about
-// his lost sword when the town first loads; the second reply takes the quest on. The smith in
+// his lost sword when the town first loads; the first reply takes the quest on with an advance of
+// gold, as it does when the smith asks in person, and the second lets it wait. The smith in
 // person, clicked, says what suits the quest: he asks again (the first reply takes the quest on
 // with an advance of gold), waits for the sword, takes it (the first reply hands it over,
 // completing the quest for a reward) or thanks the hero. Also the look of conversations: the
@@ -51,10 +52,13 @@ std::string GiveGold(int amount)
     return DemoObject("CGiveMoneyToAllPlayersAction", DemoLine("Value to give", std::to_string(amount)));
 }
 
+// What "I will find it." does, whenever the smith asks: the quest begins and he pays the advance.
+std::string TakeTheQuest() { return Actions({DemoQuestStartAction(), GiveGold(demo::kSmithAdvance)}); }
+
 // The smith's nodes when the hero talks to him in person.
 std::string SmithInPersonNodes()
 {
-    const std::string take = Actions({DemoQuestStartAction(), GiveGold(demo::kSmithAdvance)});
+    const std::string take = TakeTheQuest();
     const std::string handOver =
         Actions({DemoObject("CActionRemoveInventoryItem",
                             DemoLine("Who to remove from", "$instigator") +
@@ -104,9 +108,8 @@ void WriteDemoDialogs()
                                                             DemoLine("Dialog Balloon Font", "Window Font")));
     const std::string firstLoadNodes =
         DialogNode(demo::kSmithNode, "My sword is gone, %<Player Name>%. Will you look for it?",
-                   DemoReply(DemoLine("Reply Text", "Not now.")) +
-                       DemoReply(DemoLine("Reply Text", "I will find it.") +
-                                 DemoNested("Custom Action", DemoQuestStartAction()))) +
+                   DemoReply(DemoLine("Reply Text", "I will find it.") + DemoNested("Custom Action", TakeTheQuest())) +
+                       DemoReply(DemoLine("Reply Text", "Not now."))) +
         DialogNode(demo::kGreetingNode, "The old crypt door creaks in the wind.");
     PutDemoFile(std::string("Resources/Dialog/") + demo::kSmithTree + ".DialogTree",
                 "CDialogTree\n{\n" + DemoLine("Name", demo::kSmithTree) + firstLoadNodes + SmithInPersonNodes() + "}\n");

@@ -361,13 +361,18 @@ void WriteDemoFigures()
                      DemoRgb(210, 214, 226), 1.0f, false, true};
     const SLook goblin{DemoRgb(112, 150, 64), DemoRgb(110, 78, 44), DemoRgb(84, 64, 40), DemoRgb(56, 72, 30),
                        DemoRgb(150, 140, 120), 0.8f, true, false};
+    // A player character that dies opens the game-over window, which offers to load a saved game.
+    const std::string gameOver =
+        DemoObject("CPlayerDiedAction", DemoLine("Game Over Window Title", "You Have Fallen") +
+                                            DemoLine("Game Over Message", "The hero has fallen. Load a saved game to go on."));
     AuthorCharacter("Hero", hero,
                     DemoObject("CModel", DemoLine("Printable Name", "Hero") + DemoLine("Max Velocity", "90") +
                                              DemoLine("Bounds Poly", "-7, -4, 7, -4, 7, 4, -7, 4") +
                                              DemoNested("Default Entity",
                                                         DemoObject("CEntityWalking", DemoLine("Category", "Player") +
                                                                                          DemoLine("Tries To Collide", "1") +
-                                                                                         DemoLine("Has Hit Points", "1")))));
+                                                                                         DemoLine("Has Hit Points", "1") +
+                                                                                         DemoNested("Destroyed Script Action", gameOver)))));
     AuthorCharacter("Goblin", goblin,
                     DemoObject("CModel", DemoLine("Printable Name", "Goblin") + DemoLine("Max Velocity", "80") +
                                              DemoLine("Max Hit Points", "12") +

@@ -1,7 +1,7 @@
 // The demo's HUD pictures, authored in screen coordinates as the game's HUD expects: the lower
 // HUD's background (a panel from y 436 down, under a decorated edge from y 402), with the face of
 // every stat bar button painted in, the buttons' pressed and hover pictures, the two vital
-// gauges, the crest's sequences and the minimal HUD's symbols.
+// gauges, the crest's sequences, the targeting windows' pictures and the minimal HUD's symbols.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
@@ -152,6 +152,27 @@ void WriteCrest()
     });
 }
 
+// The targeting windows' pictures, in screen coordinates: for each body part of the crest's
+// target figure a pressed and a hover picture over its place (head, left arm, torso, legs; the
+// places do not overlap, so each click finds one button), and the accuracy slider's ground.
+void WriteTargeting()
+{
+    const struct {
+        const char*  part;
+        std::int32_t left, top, right, bottom;  // in the crest
+    } parts[] = {{"Arms", 18, 34, 34, 62}, {"Head", 35, 14, 55, 34}, {"Legs", 34, 69, 56, 100}, {"Torso", 34, 34, 56, 69}};
+    for (const auto& p : parts)
+        for (const bool pressed : {true, false}) {
+            CDemoCanvas canvas(p.right - p.left, p.bottom - p.top, kEdge);
+            canvas.FillRect(1, 1, p.right - p.left - 1, p.bottom - p.top - 1,
+                            pressed ? DemoRgb(200, 60, 40) : DemoRgb(230, 210, 150));
+            PutFrameAt(std::string(p.part) + (pressed ? " Pressed" : " Hover"), canvas, kCrestX + p.left, kCrestY + p.top);
+        }
+    CDemoCanvas slider(199, 76, kEdge);
+    slider.FillRect(3, 3, 196, 73, kPanel);
+    PutFrameAt("Target Window Slider Background", slider, 0, 359);
+}
+
 // The minimal HUD's symbols, centred on the point the game draws them at.
 void WriteWithoutHudSymbols()
 {
@@ -179,5 +200,6 @@ void WriteDemoHud()
     WriteButtons();
     WriteGauges();
     WriteCrest();
+    WriteTargeting();
     WriteWithoutHudSymbols();
 }

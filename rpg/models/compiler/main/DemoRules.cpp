@@ -107,8 +107,18 @@ void WriteStartup()
 
 void WriteAttributes()
 {
-    for (const char* name : {"Agility", "Endurance", "Strength"})
-        PutObject(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute", "");
+    // The character screens label each attribute with its short name and explain it with the rest.
+    const struct {
+        const char* name;
+        const char* shortName;
+        const char* description;
+    } attributes[] = {{"Agility", "AGI", "Quickness of hand and foot."},
+                      {"Endurance", "END", "Staying power in a long fight."},
+                      {"Strength", "STR", "Force behind a blow and weight carried."}};
+    for (const auto& a : attributes)
+        PutObject(std::string("Resources/Character Attributes/") + a.name + ".CharacterAttribute", "CCharacterAttribute",
+                  DemoLine("Short Name", a.shortName) + DemoLine("Long Name", a.name) +
+                      DemoLine("Description", a.description));
     const std::pair<const char*, float> derived[] = {
         {"(HP) Hit Points", 40.0f},
         {"Sneak Enabled", 0.0f},
@@ -136,10 +146,10 @@ void WriteAttributes()
         {"Mojo", 1.0f},
         {"CarryWeight", 100.0f},
     };
-    // The HUD and the inventory show these on the client, so the server sends them although no
-    // attribute list does.
+    // The HUD, the inventory and the skills page read these on the client, so the server sends
+    // them although no attribute list does.
     const std::string hud[] = {"(HP) Hit Points", "Sneak Enabled", "Companion Follow Enabled", "Mana Capacity",
-                               "CarryWeight"};
+                               "CarryWeight",     "Skill Points Per Level"};
     for (const auto& [name, value] : derived) {
         const bool shown = std::find(std::begin(hud), std::end(hud), name) != std::end(hud);
         PutObject(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
@@ -180,7 +190,10 @@ void WriteCombatRules()
     PutObject("Resources/Damage Types/Damage Hit Or Miss/Blade.DamageHitOrMiss", "CDamageHitOrMiss",
               DemoNested("Attackers Hit Or Miss Value", DemoConstant(10)) +
                   DemoNested("Defenders Hit Or Miss Value", DemoConstant(5)));
-    PutObject("Resources/Target Body Parts/Torso.TargetBodyPart", "CTargetBodyPart", "");
+    // The four parts the stat bar's targeting window aims at (its buttons stand for list entries
+    // 0 to 3 in name order).
+    for (const char* part : {"Arms", "Head", "Legs", "Torso"})
+        PutObject(std::string("Resources/Target Body Parts/") + part + ".TargetBodyPart", "CTargetBodyPart", "");
     for (const char* kind : {"Melee", "Ranged", "Luck"})
         PutObject(std::string("Resources/CriticalHitExpression") + kind + ".txt",
                   (std::string("CCriticalHitExpression") + kind).c_str(), DemoNested("Should Critical Hit Occur", DemoConstant(0)));
@@ -248,8 +261,9 @@ std::string DemoWeapon(const char* name, float range, float minimum, float maxim
 
 namespace {
 
-// The healing draught's drink (a right click on it in the inventory): the drinker gets back
-// demo::kDraughtHealing hit points, and the draught is used up.
+// The healing draught's drink (a right click on it in the inventory, which uses the items of the
+// slot type "HotKey"): the drinker gets back demo::kDraughtHealing hit points, and the draught is
+// used up.
 std::string HealingDraughtUse()
 {
     const std::string heal = DemoObject("CGiveHealthToCharacterAction",
@@ -260,6 +274,11 @@ std::string HealingDraughtUse()
 
 void WriteItems()
 {
+    // The slot types: a placeholder at entry 0, where the items that name no slot stand, and the
+    // slot of the items a right click uses, which a click does not select.
+    PutObject("Resources/Character Slot Types/!None.CharacterSlotType", "CCharacterSlotType", "");
+    PutObject("Resources/Character Slot Types/HotKey.CharacterSlotType", "CCharacterSlotType",
+              DemoLine("Name", "HotKey") + DemoLine("Items In This Slot Can Be Selected", "0"));
     // Each item's picture in the inventory is its picture on the ground.
     PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem",
               DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)) +
@@ -271,7 +290,8 @@ void WriteItems()
         const char* name;
         int         value;
         std::string use;
-    } loot[] = {{"Rusty Dagger", 4, ""}, {"Healing Draught", 15, HealingDraughtUse()}, {"Chest Key", 1, ""}};
+    } loot[] = {{"Rusty Dagger", 4, ""}, {"Healing Draught", 15, DemoLine("Slot Used In", "HotKey") + HealingDraughtUse()},
+                {"Chest Key", 1, ""}};
     for (const auto& item : loot)
         PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
                   DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
