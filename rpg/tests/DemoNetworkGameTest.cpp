@@ -83,6 +83,9 @@ constexpr SScreenPart kGamesLeftOfPing{kGamesLeft, kGamesTop, kPingColumnLeft, k
     kGamesLeftOfPointer{kPingColumnRight, kPointerTop, kPointerLeft, kGamesBottom},
     kGamesRightOfPointer{kPointerRight, kPointerTop, kGamesRight, kGamesBottom},
     kGamesBelowPointer{kPointerLeft, kPointerBottom, kPointerRight, kGamesBottom};
+// On a client's screen: the quick status's names and health at the left edge, and the HUD's rows
+// below the map left and right of the mana's gauge and number.
+constexpr SScreenPart kListedNames{0, 45, 60, 95}, kHudLeftOfMana{0, 440, 240, 600}, kHudRightOfMana{340, 440, 800, 600};
 // The view at the town's top left shows map pixels at their screen pixels: there the smith
 // (standing at demo::kSmithX, kSmithY; a click a little below his position) and the point
 // where Bob walks first, near enough that the fog of war no longer hides the smith.
@@ -660,8 +663,8 @@ bool LastMapView(const std::string& shown, int& x, int& y)
 // Brenna hosts with `QURN -host` and Corin joins with `QURN -connect ADDRESS`, as the README
 // says, each picking a ready-made character in the window the command line opens: both copies
 // name the joiner after his character, the client's quick status lists both heroes by name, and
-// the client draws both heroes where the list places them.
-TEST_F(DemoNetworkGame, BothPlayersStartedAsTheReadmeSaysSeeBothHeroesByName)
+// the client draws both heroes where the list places them, under its whole HUD.
+TEST_F(DemoNetworkGame, BothPlayersStartedAsTheReadmeSaysSeeBothHeroesByNameAndAWholeHud)
 {
     CCopy host(m_folder, "host"), client(m_folder, "client");
     const fs::path shot = m_folder / "client.tga";
@@ -703,4 +706,7 @@ TEST_F(DemoNetworkGame, BothPlayersStartedAsTheReadmeSaysSeeBothHeroesByName)
     for (const SListedPlayer& hero : heroes)
         EXPECT_GE(TunicPixelsAround(pixels, width, height, int(hero.x) - viewX, int(hero.y) - viewY), 20)
             << hero.name << " is not drawn at " << hero.x << "," << hero.y;
+    // The names in the quick status, and the whole HUD: the stat bar, its buttons and the log
+    // panel with its tab, all but the mana, which grows while the picture is taken.
+    ExpectScreenshotPartsMatch(shot, "NetworkClientScreen.tga", {kListedNames, kHudLeftOfMana, kHudRightOfMana});
 }
