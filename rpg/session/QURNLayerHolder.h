@@ -63,7 +63,7 @@ public:
     // stat bar's AdjustVisibleArea).
     void GetViewRect(RECT& rect) const override;
     // The shown stat bar's and button bar's backgrounds, which stand below the map's view.
-    void DrawIntoMapFrame() override;
+    void DrawIntoMapFrame(bool whole) override;
     // The load and save window in save mode, centred over the game: only while a game runs and
     // the first player character has hit points. An open load window closes first; nothing
     // while the save window is open or a load and save window is being built. A network client

@@ -144,12 +144,12 @@ void CQURNLayerHolder::GetViewRect(RECT& rect) const
     if (const CQurnStatBar* bar = CQurnStatBar::GetInstance()) bar->AdjustVisibleArea(rect);
 }
 
-void CQURNLayerHolder::DrawIntoMapFrame()
+void CQURNLayerHolder::DrawIntoMapFrame(bool whole)
 {
     CQurnStatBar* bar = CQurnStatBar::GetInstance();
-    if (bar && bar->IsShown()) bar->DrawBackgroundIntoMapFrame();
+    if (bar && bar->IsShown()) bar->DrawBackgroundIntoMapFrame(whole);
     CStatBarHoverTextWindow* buttons = CStatBarHoverTextWindow::GetInstance();
-    if (buttons && buttons->IsShown()) buttons->DrawIntoMapFrame();
+    if (buttons && buttons->IsShown()) buttons->DrawIntoMapFrame(whole);
 }
 
 void CQURNLayerHolder::ToggleQuestLog()

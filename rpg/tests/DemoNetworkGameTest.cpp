@@ -51,8 +51,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The character window's first ready-made character, in screen pixels; Enter is its "Begin".
-constexpr int kFirstCharacterX = 40, kFirstCharacterY = 120;
+// The character window's first ready-made character, in screen pixels; Enter is its "Begin". The
+// list's rows are 14 pixels apart: Aldric, Brenna, Corin.
+constexpr int kFirstCharacterX = 40, kFirstCharacterY = 120, kCharacterRowHeight = 14;
+constexpr int kBrennaY = kFirstCharacterY + kCharacterRowHeight, kCorinY = kFirstCharacterY + 2 * kCharacterRowHeight;
 // In screen pixels: the main menu's "Multiplayer", the games window's "Host Game", the host
 // options' down arrow of "Maximum Players:" and their "Start Game".
 constexpr int kMultiplayerX = 600, kMultiplayerY = 253;
@@ -81,6 +83,9 @@ constexpr SScreenPart kGamesLeftOfPing{kGamesLeft, kGamesTop, kPingColumnLeft, k
     kGamesLeftOfPointer{kPingColumnRight, kPointerTop, kPointerLeft, kGamesBottom},
     kGamesRightOfPointer{kPointerRight, kPointerTop, kGamesRight, kGamesBottom},
     kGamesBelowPointer{kPointerLeft, kPointerBottom, kPointerRight, kGamesBottom};
+// On a client's screen: the quick status's names and health at the left edge, and the HUD's rows
+// below the map left and right of the mana's gauge and number.
+constexpr SScreenPart kListedNames{0, 45, 60, 95}, kHudLeftOfMana{0, 440, 240, 600}, kHudRightOfMana{340, 440, 800, 600};
 // The view at the town's top left shows map pixels at their screen pixels: there the smith
 // (standing at demo::kSmithX, kSmithY; a click a little below his position) and the point
 // where Bob walks first, near enough that the fog of war no longer hides the smith.
@@ -203,6 +208,20 @@ protected:
         script.Click(kFirstCharacterX, kFirstCharacterY).Key("Enter");
         script.WaitForFile(Go("playing")).Key("Tab");
         script.WaitForFile(Go("client-quit")).Close();
+        return script;
+    }
+    // A player started as the README says, who picks the ready-made character in the row at `y`
+    // and Begins; for the client, the quick status (Tab) once his game runs and a screenshot into
+    // the file once told to (a few frames later); the close box once told to quit.
+    SessionScript ReadmePlayerScript(const char* name, int y, const fs::path& shot = {}) const
+    {
+        SessionScript script(kCharacterWindowPass);
+        script.Click(kFirstCharacterX, y).Key("Enter");
+        if (!shot.empty()) {
+            script.WaitForFile(Go("playing")).Key("Tab");
+            script.WaitForFile(Go((std::string(name) + "-shot").c_str())).Wait(10).Screenshot(shot);
+        }
+        script.WaitForFile(Go((std::string(name) + "-quit").c_str())).Close();
         return script;
     }
     // A host for two players made in the menus: "Multiplayer", "Host Game", "Maximum Players:"
@@ -610,3 +629,84 @@ TEST_F(DemoNetworkGame, AThirdCopysLocalSearchListsTheGameWithItsTwoPlayers)
 }
 
 }  // namespace
+
+namespace {
+
+// A hero's tunic: blue well above its red and green, a colour that the town's ground, its paths
+// and its trees never show.
+bool IsTunicBlue(std::uint32_t pixel)
+{
+    const int red = int(pixel >> 16 & 0xFF), green = int(pixel >> 8 & 0xFF), blue = int(pixel & 0xFF);
+    return blue > red + 30 && blue > green + 10;
+}
+
+// The tunic's pixels in the box around a hero whose bounds have their middle at (x, y) on the
+// screen: the sprite stands up from there.
+int TunicPixelsAround(const std::vector<std::uint32_t>& pixels, int width, int height, int x, int y)
+{
+    int count = 0;
+    for (int row = std::max(y - 40, 0); row < std::min(y + 10, height); ++row)
+        for (int column = std::max(x - 20, 0); column < std::min(x + 20, width); ++column)
+            count += IsTunicBlue(pixels[std::size_t(row) * std::size_t(width) + std::size_t(column)]) ? 1 : 0;
+    return count;
+}
+
+// The last view of the map that the copy traced moving to ("map view: <x>,<y>"), in map pixels.
+bool LastMapView(const std::string& shown, int& x, int& y)
+{
+    const std::size_t at = shown.rfind("map view: ");
+    return at != std::string::npos && std::sscanf(shown.c_str() + at, "map view: %d,%d", &x, &y) == 2;
+}
+
+}  // namespace
+
+// Brenna hosts with `QURN -host` and Corin joins with `QURN -connect ADDRESS`, as the README
+// says, each picking a ready-made character in the window the command line opens: both copies
+// name the joiner after his character, the client's quick status lists both heroes by name, and
+// the client draws both heroes where the list places them, under its whole HUD.
+TEST_F(DemoNetworkGame, BothPlayersStartedAsTheReadmeSaysSeeBothHeroesByNameAndAWholeHud)
+{
+    CCopy host(m_folder, "host"), client(m_folder, "client");
+    const fs::path shot = m_folder / "client.tga";
+    host.Script(ReadmePlayerScript("host", kBrennaY));
+    client.Script(ReadmePlayerScript("client", kCorinY, shot));
+
+    ASSERT_TRUE(host.Start({"unshare", "--net"}, kPrivateNetwork, "-host", "127.0.0.2"));
+    ASSERT_TRUE(WaitUntilListening(host)) << host.Shown();
+    ASSERT_TRUE(client.Start({"nsenter", "--net=/proc/" + std::to_string(host.Id()) + "/ns/net"}, "",
+                             "-connect 127.0.0.2", "127.0.0.3"));
+    // Each copy shows the join, naming the joiner.
+    for (CCopy* copy : {&host, &client}) {
+        const std::size_t joined = copy->WaitForShown(" joined the game\n");
+        ASSERT_NE(joined, std::string::npos) << copy->Shown();
+        const std::string shown = copy->Shown();
+        EXPECT_EQ(LineAt(shown, shown.rfind('\n', joined - 2) + 1), "message: Corin joined the game");
+    }
+
+    Say("playing");
+    std::vector<SListedPlayer> heroes;
+    ASSERT_TRUE(WaitUntilListed(client, [&heroes](const std::vector<SListedPlayer>& players) {
+        heroes = players;
+        return players.size() == 2;
+    })) << client.Shown();
+    ASSERT_EQ(heroes[0].name, "Brenna");
+    ASSERT_EQ(heroes[1].name, "Corin");
+    Say("client-shot");
+    Say("client-quit");
+    EXPECT_EQ(client.Finish(), 0u);
+    Say("host-quit");
+    EXPECT_EQ(host.Finish(), 0u);
+
+    // Nobody clicked, so neither hero nor the view moved since the list placed them.
+    int viewX = 0, viewY = 0;
+    ASSERT_TRUE(LastMapView(client.Shown(), viewX, viewY)) << client.Shown();
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
+    ASSERT_FALSE(pixels.empty()) << "no screenshot " << shot;
+    for (const SListedPlayer& hero : heroes)
+        EXPECT_GE(TunicPixelsAround(pixels, width, height, int(hero.x) - viewX, int(hero.y) - viewY), 20)
+            << hero.name << " is not drawn at " << hero.x << "," << hero.y;
+    // The names in the quick status, and the whole HUD: the stat bar, its buttons and the log
+    // panel with its tab, all but the mana, which grows while the picture is taken.
+    ExpectScreenshotPartsMatch(shot, "NetworkClientScreen.tga", {kListedNames, kHudLeftOfMana, kHudRightOfMana});
+}

@@ -406,28 +406,59 @@ TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
     EXPECT_EQ(qurn.Finish(kRunBackstopMilliseconds), 4u);
 }
 
-TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
+// The instance mutex that a copy of QURN holds in the lock folder, once one does; empty when none
+// did within the bound.
+std::string HeldInstanceMutex(const fs::path& locks)
 {
+    for (int i = 0; i < 12000; ++i) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(locks)) {
+            const std::string name = entry.path().stem().string();
+            if (entry.path().extension() != ".lock" || name.rfind("KivCurrentlyRunningMutex ", 0) != 0) continue;
+            if (HANDLE held = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str())) {
+                CloseHandle(held);
+                return name;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+// While a copy runs in its game folder, a second copy of the same folder shows "Program Already
+// Running" and ends with -1; one in a game folder of its own (a second player's) plays.
+TEST_F(Qurn, SecondCopyOfTheSameGameFolderShowsAlreadyRunningOneOfAnotherFolderPlays)
+{
+    struct SCase {
+        const char* folder;
+        DWORD       exitCode;
+        const char* errors;
+    };
+    const SCase cases[] = {
+        {"game", 255u,   // -1
+         "Program Already Running: This program is already running.  Click on the button on the Windows task bar "
+         "to activate it.\n"},
+        {"second player", 0u, ""},
+    };
     CStartedProgram first;
     Start(first, (MakeDemoGame() / "QURN").string());   // no script: runs until stopped
-    // Wait until the first copy holds the instance mutex.
-    HANDLE seen = nullptr;
-    for (int i = 0; i < 12000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_NE(seen, nullptr);
-    CloseHandle(seen);
+    ASSERT_FALSE(HeldInstanceMutex(m_folder).empty());
+    CopyDemoGame(m_folder / "second player");
+    fs::copy_file(QURN_PROGRAM, m_folder / "second player" / "QURN");
+    Script("300 close\n");
 
-    // The second copy's standard error (where the headless back end writes its message boxes)
-    // goes to a file.
-    const fs::path errors = m_folder / "second.err";
-    std::string line = JoinCommandLine({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QURN_PROGRAM, errors.string()});
-    CStartedProgram second;
-    ASSERT_TRUE(second.Start(line));
-    EXPECT_EQ(second.Finish(kRunBackstopMilliseconds), 255u);   // -1
-    std::stringstream text;
-    text << std::ifstream(errors).rdbuf();
-    EXPECT_EQ(text.str(), "Program Already Running: This program is already running.  Click on the button on the "
-                          "Windows task bar to activate it.\n");
+    for (const SCase& test : cases) {
+        // The second copy's standard error (where the headless back end writes its message boxes)
+        // goes to a file.
+        const fs::path errors = m_folder / (std::string(test.folder) + ".err");
+        const std::string line = JoinCommandLine(
+            {"/bin/sh", "-c", "exec \"$0\" /SkipMovies 2>\"$1\"", (m_folder / test.folder / "QURN").string(), errors.string()});
+        CStartedProgram second;
+        ASSERT_TRUE(second.Start(line));
+        EXPECT_EQ(second.Finish(kRunBackstopMilliseconds), test.exitCode) << test.folder;
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        EXPECT_EQ(text.str(), test.errors) << test.folder;
+    }
 
     EXPECT_EQ(first.Finish(0), STILL_ACTIVE);
     ::kill(static_cast<pid_t>(first.Id()), SIGTERM);

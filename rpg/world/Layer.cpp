@@ -312,11 +312,15 @@ bool CLayer::ApplyShake(SFloatPair& position)
 
 void CLayer::Draw()
 {
-    if (GetTargetFrame()) {
-        RECT view;
-        GetRect(&view);
-        m_SaveData.DrawLocal(this, view);
+    RECT view;
+    GetRect(&view);
+    // A client between two views draws the parts of the last one again: the server's parts are
+    // only ever in a view, so the local draw would leave the heroes off the screen.
+    if (IsNetworkGame()) {
+        m_SaveData.DrawFromView(GetTargetFrame() ? this : nullptr, nullptr, 0, view);
+        return;
     }
+    if (GetTargetFrame()) m_SaveData.DrawLocal(this, view);
     m_bViewReceived = true;
     m_bViewEverReceived = true;
 }

@@ -6,6 +6,7 @@
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
@@ -370,9 +371,21 @@ void RegisterShellMessages()
     g_nWheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
 }
 
+std::string InstanceMutexName(const char* gameFolder)
+{
+    char hash[16];
+    std::snprintf(hash, sizeof hash, " %08X", static_cast<unsigned>(HashLoose(gameFolder, -1)));
+    return std::string(kInstanceMutex) + hash;
+}
+
 bool EnsureSingleInstance()
 {
-    if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutex)) {
+    // One copy per game folder: a second player on the machine plays from a game folder of his
+    // own, where his settings, characters and saved games are his.
+    char folder[4096] = {};
+    GetProgramFolder(folder, sizeof folder);
+    const std::string name = InstanceMutexName(folder);
+    if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str())) {
         CloseHandle(other);
         MessageBoxA(nullptr,
                     "This program is already running.  Click on the button on the Windows task bar to activate it.",
@@ -380,7 +393,7 @@ bool EnsureSingleInstance()
         return false;
     }
     // Held, never closed: the mutex goes when the process ends.
-    CreateMutexA(nullptr, FALSE, kInstanceMutex);
+    CreateMutexA(nullptr, FALSE, name.c_str());
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/win32/system/WinMain.h"
 
 #include <cstdint>
+#include <string>
 
 // The pointer fields that the pump writes and the mouse pointer consumes. A press is kept until
 // a frame reads the buttons (TakeButtons), so a click that is pressed and let go between two
@@ -67,8 +68,11 @@ bool      IsActiveForFrames();
 // Start-up steps of WinMain.
 // Registers "MSJSTICK_VJOYD_MSGSTR" and "MSWHEEL_ROLLMSG" and keeps their ids for the pump.
 void RegisterShellMessages();
-// Another copy holds the instance mutex: shows "Program Already Running" and answers false.
-// Otherwise takes the mutex for the life of the process and answers true.
+// The instance mutex of the game folder: "KivCurrentlyRunningMutex", a blank and the folder's
+// hash in eight hex digits (the hash ignores case).
+std::string InstanceMutexName(const char* gameFolder);
+// Another copy of the game folder holds its instance mutex: shows "Program Already Running" and
+// answers false. Otherwise takes the mutex for the life of the process and answers true.
 bool EnsureSingleInstance();
 // Registers the class "WinGameClass" and creates the main window titled by string resource 1;
 // a failure shows the error box and exits -1.

@@ -88,9 +88,10 @@ public:
     void DrawBackground(CFrameInterface& frame);
     // The whole background into the session's back buffer on the bar's place: tracked into every
     // screen buffer the first time and after a change of the portrait or a return from hiding,
-    // else only where something was drawn over it last frame. The bar's own Draw paints just the
-    // decorated top edge that overlaps the map's view.
-    void DrawBackgroundIntoMapFrame();
+    // else only where something was drawn over it last frame; into every buffer also when `whole`
+    // (all of it was drawn over). The bar's own Draw paints just the decorated top edge that
+    // overlaps the map's view.
+    void DrawBackgroundIntoMapFrame(bool whole = false);
     void DrawEquippedSpell(CFrameInterface& frame, std::int32_t x, std::int32_t y);
     // While the bar is hidden: the minimal HUD (vitals, spell, sneak and search symbols); the
     // background goes into the map frame again, tracked, once the bar is back.

@@ -95,8 +95,9 @@ void CQurnStatBar::DrawBackground(CFrameInterface& frame)
     DrawPicture(frame, background, 0, -kTop);
 }
 
-void CQurnStatBar::DrawBackgroundIntoMapFrame()
+void CQurnStatBar::DrawBackgroundIntoMapFrame(bool whole)
 {
+    if (whole) m_LowerRows.Forget();
     const std::uint32_t portrait = GetShownPortrait();
     const bool          changed = !m_bBackgroundDrawn || portrait != m_nDrawnPortrait;
     const auto          lowerRows = [this](CFrameInterface& frame) {

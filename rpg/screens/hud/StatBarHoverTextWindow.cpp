@@ -280,8 +280,9 @@ void CStatBarHoverTextWindow::Draw(COffsetClippedProxyFrame& frame)
     DrawChildrenAboveLowerRows(*this, frame);
 }
 
-void CStatBarHoverTextWindow::DrawIntoMapFrame()
+void CStatBarHoverTextWindow::DrawIntoMapFrame(bool whole)
 {
+    if (whole) m_LowerRows.Forget();
     const bool         log = IsEventLogShown();
     const std::int32_t top = GetScreenRect().top;
     const bool         changed = top != m_nDrawnTop || log != m_bDrawnLog;

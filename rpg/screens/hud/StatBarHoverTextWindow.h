@@ -82,9 +82,10 @@ public:
     // ---- the map's back buffer ----
     // The bar's background into the session's back buffer on the bar's place: tracked into every
     // screen buffer when the bar's top or the event log's visibility changed since the last call,
-    // else only where something was drawn over it last frame. The bar's own Draw paints just the
-    // part above the lower HUD's solid 164 rows.
-    void DrawIntoMapFrame();
+    // else only where something was drawn over it last frame; into every buffer also when `whole`
+    // (all of it was drawn over). The bar's own Draw paints just the part above the lower HUD's
+    // solid 164 rows.
+    void DrawIntoMapFrame(bool whole = false);
 
     // ---- hover text while the bar is hidden ----
     static void DrawHoverTextOverlay(CFrameInterface& frame);

@@ -1,5 +1,6 @@
 #include "rpg/session/menus/NetworkCommandLine.h"
 
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/HostServices.h"
@@ -7,6 +8,7 @@
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/JoinReaders.h"
@@ -28,9 +30,14 @@ void ShowStartFailure(CGameBase& game, CJWindow* menu, const char* text)
     if (parent) CJWindow::ShowMessageBox(parent, s_Error, text);
 }
 
+// The player is named after the character just chosen, as one chosen in the games window names
+// its player; "-name" names him otherwise.
 CPlayerOptions CommandLinePlayer(const SNetworkCommandLine& line)
 {
     CPlayerOptions player = LoadLocalPlayerOptions();
+    const auto* session = dynamic_cast<const CQURNLayerHolder*>(CKivLayerHolder::GetKivSession());
+    if (const CAICharacterProfile* chosen = session ? session->GetPendingCharacterProfile() : nullptr)
+        if (!chosen->GetUserAssignedName().IsEmpty()) player.m_Name = chosen->GetUserAssignedName();
     if (!line.m_PlayerName.IsEmpty()) player.m_Name = line.m_PlayerName;
     return player;
 }

@@ -307,7 +307,8 @@ bool CLayerHolder::Draw()
             // The windows over the map (the HUD) may have changed the part of the screen it shows.
             GetViewRect(m_ViewRect);
             PointCurrentMapAtView();
-            DrawIntoMapFrame();
+            DrawIntoMapFrame(m_bWaitingScreenShown);
+            m_bWaitingScreenShown = false;
             RepaintMapUnderOverlays(*map);
             ProcessPlayerCommands(true);
             // The map keeps its own drawing up to date; only what is drawn over it from here on

@@ -190,8 +190,9 @@ public:
     virtual void        DrawScreenWindow() { RedrawRootWindow(); }
     // Windows whose pictures stand in the back buffer outside the view rectangle, where the map
     // never draws, paint them there; called each frame on a map before the map draws, while the
-    // erase grid still holds what was drawn over the back buffer last frame.
-    virtual void        DrawIntoMapFrame() {}
+    // erase grid still holds what was drawn over the back buffer last frame; `whole` when the
+    // waiting screen covered the whole back buffer last frame (the erase grid does not hold it).
+    virtual void        DrawIntoMapFrame(bool /*whole*/) {}
 
     // ---- views (SessionViews.cpp) ----
     // Moves the view of the player (-1: of every player) to centre on (x, y): mode 0 at once and
@@ -472,6 +473,7 @@ private:
     bool                                         m_bPresentationSuppressed = false;
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
+    bool                                         m_bWaitingScreenShown = false;  // in the last frame
     bool                                         m_bShowGrid = false;  // "Show Grid" at construction
 
     static std::uint32_t ChangedAntiAliasingTypeId();

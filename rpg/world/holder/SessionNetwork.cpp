@@ -129,6 +129,7 @@ void CLayerHolder::DrawWaitingScreen()
     const CColor black(0, 0, 0, 255);
     RECT area{0, 0, kWaitingWidth, kWaitingHeight};
     m_pBackBuffer->FillRect(&area, &black);
+    m_bWaitingScreenShown = true;
     if (CFont* font = GetDefaultFont()) {
         static const CLocalizedCaption s_Caption("Waiting for game state...");
         font->DrawText(m_pBackBuffer, kWaitingWidth / 2, kWaitingHeight / 2, s_Caption, kCentred, 0);
