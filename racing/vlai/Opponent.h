@@ -133,6 +133,10 @@ public:
     float                EarlyStart() const { return m_earlyStart; }
     bool                 EnabledAtStart() const { return m_enabledAtStart != 0; }
     int                  TeleportTally() const { return m_teleportTally; }
+    // What its name tag's colour tells: the controller is after another car, and the car drives
+    // normally (the first of the stuck detector's modes) rather than getting itself out.
+    bool                 HasTarget() const { return m_brain && m_brain->GetTarget() >= 0; }
+    bool                 InFirstMode() const { return m_stuck.Current() == aiStuckDetector::kNone; }
     // How often the car was put back because it was really stuck.
     int                  ReallyStuckCount() const { return m_reallyStuckCount; }
     // A racer or follow car driving its route (the Race state) gets its own car out: when it

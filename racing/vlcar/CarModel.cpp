@@ -21,8 +21,11 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/vehicle/Axle.h"
 #include "racing/zel/src/vehicle/Driver.h"
+#include "racing/zel/src/vehicle/Engine.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/vehicle/Suspension.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 #include <algorithm>
@@ -410,6 +413,7 @@ void vlCarModel::DrawSolid()
     gfxSetBlendMode(gfxBlendAlpha, 128);
     gfxSetFog(true);
     if (!stealth) {
+        DrawDriver();
         gfxModel* onePiece = m_type->OnePieceBody();
         gfxModel* body = onePiece && m_lod <= 1 ? onePiece : m_type->Body(m_lod);
         if (body) {
@@ -421,18 +425,49 @@ void vlCarModel::DrawSolid()
         gfxSetZWrite(true);
         m_brakeHeat = NextBrakeHeat(m_brakeHeat, m_sim->brake, m_sim->GetSpeed());
         DrawWheels();
+        DrawMechanics();
         if (!onePiece)
             DrawPanels();
-        // A rider draws itself, skinned over its own skeleton, at the two nearest levels.
-        const vlCar* car = m_sim->GetGameCar();
-        vehDriver*   driver = car ? car->GetDriver() : nullptr;
-        if (driver && m_lod <= 1 && !(driver->GetFlags() & vehDriver::kDrawnByCar))
-            driver->Draw();
     }
     FollowInputs();
     if (!stealth)
         DrawLightGeometry();
     gfxSetCullMode(cull);
+}
+
+void vlCarModel::DrawDriver() const
+{
+    const vlCar* car = m_sim->GetGameCar();
+    vehDriver*   driver = car ? car->GetDriver() : nullptr;
+    if (!driver)
+        return;
+    // A rider draws itself, skinned over its own skeleton.
+    if (m_lod <= 1 && !(driver->GetFlags() & vehDriver::kDrawnByCar)) {
+        gfxSetWorldMatrix(kIdentity);
+        driver->Draw();
+        return;
+    }
+    if (m_lod == 0 && m_type->OnePieceBody())
+        DrawPart(m_type->Driver(0), driver->GetWorldMatrix());
+}
+
+void vlCarModel::DrawMechanics() const
+{
+    const auto link = [this](int slot) { return m_sim->GetLinkSlot(static_cast<vehChassis::LinkSlot>(slot)); };
+    if (m_lod == 0 || (m_lod == 1 && m_sim->GetNumWheels() == 2)) {
+        for (int i = 0; i < vlCarModelType::kSuspensionLinks; ++i) {
+            if (const vehSuspension* shock = link(vehChassis::kShock0 + i); shock && m_type->Shock(i))
+                DrawPart(m_type->Shock(i), shock->GetMatrix());
+            if (const vehSuspension* arm = link(vehChassis::kArm0 + i); arm && m_type->Arm(i))
+                DrawPart(m_type->Arm(i), arm->GetMatrix());
+        }
+        const vehAxle* axles[vlCarModelType::kAxles] = {m_sim->GetFrontAxle(), m_sim->GetBackAxle()};
+        for (int i = 0; i < vlCarModelType::kAxles; ++i)
+            if (axles[i])
+                DrawPart(m_type->Axle(i), axles[i]->GetMatrix());
+    }
+    if (const vehEngine* engine = m_lod <= 1 ? m_sim->GetEngine() : nullptr)
+        DrawPart(m_type->Engine(), engine->GetOutputMatrix());
 }
 
 void vlCarModel::DrawLightGeometry()

@@ -285,7 +285,13 @@ private:
     void DrawMissile();
     void EmitEffects();
     void DrawSolid();
+    // The driver: a rider draws itself at the two nearest levels; a car's driver, moved by its
+    // body motion, is the car's level-0 driver part at the nearest level of a one-piece body.
+    void DrawDriver() const;
     void DrawWheels();
+    // The shocks, arms and axles at the chassis' links (nearest level; a two-wheeler's at the
+    // next too), and the engine at the engine's matrix at the two nearest levels.
+    void DrawMechanics() const;
     // The wheel's matrix moved back within the suspension limit, before any spin.
     Matrix34 UnspunWheel(int wheel) const;
     // The light colour at the car from the city's nearest lights; black without a city.

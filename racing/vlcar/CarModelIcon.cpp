@@ -179,6 +179,11 @@ void vlCarModel::DrawLabel(int entry, const Vector3& position, const std::uint16
         return;
     const float point[4] = {position.x, position.y + kLabelLift, position.z, 1.0f};
     float       projected[4];
+    // The projection goes through the world matrix in force: the point is in the world's frame,
+    // not in the icon's that the sign was drawn in.
+    Matrix34 identity;
+    identity.Identity();
+    gfxSetWorldMatrix(identity);
     gfxProjectPoint(projected, point);
     int width = 0, height = 0;
     gfxText().GetScreenSize(&width, &height);

@@ -147,6 +147,12 @@ vlCarModelType::~vlCarModelType()
         gfxModel::Release(m_hubs[slot]);
         gfxModel::Release(m_discs[slot]);
     }
+    for (int i = 0; i < kSuspensionLinks; ++i) {
+        gfxModel::Release(m_shocks[i]);
+        gfxModel::Release(m_arms[i]);
+    }
+    for (gfxModel* model : {m_axles[0], m_axles[1], m_drivers[0], m_drivers[1], m_engine})
+        gfxModel::Release(model);
     gfxModel::Release(m_groundShadow);
     gfxModel::Release(m_missile);
     for (const std::vector<LightPart>& group : m_lights)
@@ -172,6 +178,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     const DamageMaterialsDrawnLast damageLast;
     LoadBodies(folder, car, high, onePiece);
     LoadWheels(folder, car, high);
+    LoadMechanics(folder, car, high);
     if (high)
         LoadPanels(folder, car, damage, high);
     LoadEffectParts(folder, car);
@@ -224,6 +231,20 @@ void vlCarModelType::LoadWheels(const char* folder, const char* car, bool high)
         FillLevels(slot);
         ++m_wheelCount;
     }
+}
+
+void vlCarModelType::LoadMechanics(const char* folder, const char* car, bool high)
+{
+    for (int i = 0; i < kSuspensionLinks; ++i) {
+        m_shocks[i] = LoadModel(folder, "%s_shock%d_h", car, i);
+        m_arms[i] = LoadModel(folder, "%s_arm%d_h", car, i);
+    }
+    for (int i = 0; i < kAxles; ++i)
+        m_axles[i] = LoadModel(folder, "%s_axle%d_h", car, i);
+    m_drivers[1] = LoadModel(folder, "%s_driver_m", car);
+    if (high || !m_drivers[1])
+        m_drivers[0] = LoadModel(folder, "%s_driver_h", car);
+    m_engine = LoadModel(folder, "%s_engine_h", car);
 }
 
 void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage, bool high)

@@ -59,6 +59,15 @@ public:
     gfxModel* Wheel(int slot, int level) const;
     gfxModel* Hub(int slot) const { return Valid(slot, kWheels) ? m_hubs[slot] : nullptr; }
     gfxModel* BrakeDisc(int slot) const { return Valid(slot, kWheels) ? m_discs[slot] : nullptr; }
+    // The suspension's parts "<car>_shock%d_h" and "<car>_arm%d_h" (four each) and
+    // "<car>_axle%d_h" (front and back), the driver "<car>_driver_h" (level 0) and
+    // "<car>_driver_m" (level 1), and the engine "<car>_engine_h"; null where the car has none.
+    static constexpr int kSuspensionLinks = 4, kAxles = 2;
+    gfxModel* Shock(int i) const { return Valid(i, kSuspensionLinks) ? m_shocks[i] : nullptr; }
+    gfxModel* Arm(int i) const { return Valid(i, kSuspensionLinks) ? m_arms[i] : nullptr; }
+    gfxModel* Axle(int i) const { return Valid(i, kAxles) ? m_axles[i] : nullptr; }
+    gfxModel* Driver(int level) const { return Valid(level, 2) ? m_drivers[level] : nullptr; }
+    gfxModel* Engine() const { return m_engine; }
     // The car's ground shadow "<car>_shadow_l", and the missile "rocket" of the "model" folder.
     gfxModel* GroundShadow() const { return m_groundShadow; }
     gfxModel* Missile() const { return m_missile; }
@@ -159,6 +168,7 @@ private:
     void        LoadBodies(const char* folder, const char* car, bool high, bool onePiece);
     void        LoadWheels(const char* folder, const char* car, bool high);
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
+    void        LoadMechanics(const char* folder, const char* car, bool high);
     void        LoadEffectParts(const char* folder, const char* car);
     void        LoadLights(const char* folder, const char* car);
     void        LoadGlows(const char* car);
@@ -173,6 +183,11 @@ private:
     gfxModel*    m_hubs[kWheels] = {};
     gfxModel*    m_discs[kWheels] = {};
     int          m_wheelCount = 0;
+    gfxModel*    m_shocks[kSuspensionLinks] = {};
+    gfxModel*    m_arms[kSuspensionLinks] = {};
+    gfxModel*    m_axles[kAxles] = {};
+    gfxModel*    m_drivers[2] = {};   // high, medium
+    gfxModel*    m_engine = nullptr;
     gfxModel*    m_groundShadow = nullptr;
     gfxModel*    m_missile = nullptr;
     Vector3      m_engineFire[2] = {{0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 0.0f}};

@@ -69,22 +69,7 @@ void DrawCarPass(int pass)
         cars->DrawPass(pass);
 }
 
-// The opponent sign over every rival of the viewing player's car: red over computer-driven
-// cars, cyan over other players'.
-void DrawRivalIcons(const vlCar* own)
-{
-    constexpr int kPlayerColour = 0, kOpponentColour = 1;
-    const vlRacerList* racers = vlRacerList::GetInstance();
-    for (int i = 0; racers && i < racers->Count(); ++i) {
-        const vlRacer* racer = racers->Get(i);
-        vlCar*         car = racer ? racer->GetCar() : nullptr;
-        if (vlCarModel* model = car && car != own ? car->GetCarModel() : nullptr)
-            model->DrawIcon(car->opponent ? kOpponentColour : kPlayerColour, vlCarModel::kIconOpponent, nullptr,
-                            false, false, false);
-    }
-}
-
-// The race's markers for the viewing player.
+// The race's name tags and markers for the viewing player.
 void DrawRace(int viewer)
 {
     if (const vlRaceManager* races = vlRaceManager::GetInstance())
@@ -250,7 +235,6 @@ void vlPlayerManager::Draw()
         for (int i = 0; racers && i < racers->Count(); ++i)
             if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
                 racer->GetCar()->GetPowerUpState()->Draw();
-        DrawRivalIcons(m_players[m_current] ? m_players[m_current]->GetCar() : nullptr);
     };
     // One pass per player view; without any view, one pass in whatever view is set.
     bool viewed = false;

@@ -44,6 +44,7 @@ void vlRaceBase::SetRainZones() const
 
 void vlRaceBase::Draw(int viewer) const
 {
+    DrawNameTags(viewer);
     const vlCP::DrawState markers;
     DrawMarkers(viewer);
 }

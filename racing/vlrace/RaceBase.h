@@ -308,8 +308,25 @@ public:
     // A racer (by racer index) bumped the flag carrier; only the battle races act on it.
     virtual void StealFlag(int /*carrier*/, int /*other*/) {}
     static constexpr float kFallHeight = -40.0f;
-    // The race's drawing in a player's view: every checkpoint marker shown to the viewer.
+    // The race's drawing in a player's view: the name tags over the other cars, then every
+    // checkpoint marker shown to the viewer.
     void Draw(int viewer) const;
+    // A name tag: its label and the icon colour entry it is drawn in.
+    static constexpr int kNameTagSize = 64;
+    struct NameTag {
+        char text[kNameTagSize] = {};
+        int  kind = 0;
+    };
+    // Opponent i's tag: kind 2 while its AI is after a car, else 1 while it drives normally.
+    static NameTag OpponentTag(int opponent, bool hasTarget, bool firstMode);
+    // Player i's tag: the peer's name in a network game (none: null or empty), coloured by team
+    // in team modes.
+    static NameTag PlayerTag(int player, const char* peerName, bool teams, int team);
+    // The depth comparison of the tags: behind what stands in front of them with occlusion on.
+    static std::uint32_t NameTagDepthTest(bool occlusion);
+    // The viewer's tags over every visible opponent (with the AI on) and every other present
+    // player, while the viewer's HUD is drawn; the render state is left as it was.
+    virtual void DrawNameTags(int viewer) const;
     // The race type's checkpoint markers for the viewer, inside the markers' drawing state.
     virtual void DrawMarkers(int /*viewer*/) const {}
     // The save display at the race's end, per frame while the race state saves: a wrong card

@@ -121,6 +121,48 @@ TEST_F(CarDrawingTest, EveryLevelDrawsTheLowBodyAndLevelsUpToTwoTheWheels)
     }
 }
 
+TEST_F(CarDrawingTest, TheDriverEngineAndSuspensionPartsLoadAndTheEngineAndDriverDraw)
+{
+    const char* const parts[] = {"vp_test_shock0_h", "vp_test_shock3_h", "vp_test_arm1_h", "vp_test_axle0_h",
+                                 "vp_test_axle1_h", "vp_test_engine_h", "vp_test_driver_h", "vp_test_body_one_m"};
+    for (const char* part : parts)
+        WritePart(part);
+    vlCar&      car = BuildCar();
+    vlCarModel& model = *car.GetCarModel();
+    ASSERT_NE(car.GetDriver(), nullptr);
+    // The player's car, with every level of its own: the parts it has, none of those it lacks.
+    const vlCarModelType& type = model.Type();
+    EXPECT_NE(type.Shock(0), nullptr);
+    EXPECT_NE(type.Shock(3), nullptr);
+    EXPECT_EQ(type.Shock(1), nullptr);
+    EXPECT_NE(type.Arm(1), nullptr);
+    EXPECT_EQ(type.Arm(0), nullptr);
+    EXPECT_NE(type.Axle(0), nullptr);
+    EXPECT_NE(type.Axle(1), nullptr);
+    EXPECT_NE(type.Engine(), nullptr);
+    EXPECT_NE(type.Driver(0), nullptr);   // no medium driver: the high one is looked up
+    EXPECT_EQ(type.Driver(1), nullptr);
+    EXPECT_EQ(type.Shock(4), nullptr);
+    EXPECT_EQ(type.Axle(2), nullptr);
+
+    const vlCarSim& sim = *car.GetCarSim();
+    const int       part = ModelDraws("vp_test_engine_h");
+    ASSERT_GT(part, 0);
+    const auto bodyPass = [&](float distance) {
+        CameraBehind(model, distance);
+        return PassDraws(model, kCarPassBody);
+    };
+    // The engine comes and goes with the two nearest levels.
+    const int own[3] = {bodyPass(sim.Medium_Lod), bodyPass(sim.Low_Lod), bodyPass(sim.Very_Low_Lod)};
+    EXPECT_EQ(own[1] - own[2], part);
+    // An opponent's car, with its one-piece body: at the nearest level its driver is drawn too,
+    // which the player's car, without that body, does not draw.
+    model.Setup(car.GetCarSim(), "vp_test", false, false);
+    ASSERT_NE(model.Type().OnePieceBody(), nullptr);
+    const int opponent[2] = {bodyPass(sim.Medium_Lod), bodyPass(sim.Low_Lod)};
+    EXPECT_EQ((opponent[0] - opponent[1]) - (own[0] - own[1]), part);
+}
+
 TEST(BrakeHeat, BrakingAbove10HeatsTheDiscsWhichCoolFasterAtOrBelow5)
 {
     const struct {

@@ -19,9 +19,6 @@ constexpr std::int32_t kPlayerDefaults[vlGameSettings::kPlayerFieldCount] = {0, 
 constexpr float        kVolumeDefaults[vlGameSettings::kVolumeCount] = {0.8f, 1.0f, 1.0f, 0.7f};
 constexpr int          kReservedAt = 32;
 
-// Whether `slot` has storage of its own outside the stored part.
-bool IsSecondPlayer(int slot) { return slot == 1; }
-
 } // namespace
 
 vlGameSettings::vlGameSettings() { ResetAll(); }

@@ -7,7 +7,9 @@
 // whole in both directions by CopyStored; bytes nobody reads (padding, reserved values) travel
 // unchanged. The per-player values have one field each in the stored part, which is slot 0's;
 // slot 1 (the second local player) has its own copy outside the stored part, and any other slot
-// reads and writes slot 0's. Setters set the dirty flag only when a value changes.
+// reads and writes slot 0's. Setters set the dirty flag only when a value changes. The name-tag
+// occlusion of each controller has no place in the save file: it lives in the run-time part,
+// off (tags seen through walls) until set, and changing it leaves the settings clean.
 // Main thread only.
 
 #include <cstdint>
@@ -54,6 +56,11 @@ public:
     void SetIconTransparency(int slot, std::int32_t v) { SetPlayerValue(kIconTransparency, slot, v); }
     void SetSpeedometerUnits(int slot, std::int32_t v) { SetPlayerValue(kSpeedometerUnits, slot, v); }
 
+    // Whether the name tags over the other cars in this slot's view are hidden behind what
+    // stands in front of them.
+    bool GetNameTagOcclusion(int slot) const { return mNameTagOcclusion[IsSecondPlayer(slot) ? 1 : 0]; }
+    void SetNameTagOcclusion(int slot, bool on) { mNameTagOcclusion[IsSecondPlayer(slot) ? 1 : 0] = on; }
+
     // Subtitles for every movie (off: only the movies with tutorial text show any).
     bool GetSubtitles() const { return mStored[kSubtitlesAt] != 0; }
     void SetSubtitles(bool on);
@@ -98,10 +105,12 @@ private:
     static constexpr int kWideAt      = 474;
 
     void ResetChatPhrases();
+    static bool IsSecondPlayer(int slot) { return slot == 1; }
 
     std::uint8_t mStored[kStoredSize] = {};
     std::int32_t mSecondPlayer[kPlayerFieldCount] = {};
     bool         mDirty = false;
+    bool         mNameTagOcclusion[2] = {};
     float        mSquaredGains[kVolumeCount] = {};
     bool         mGainsChanged = false;
 };

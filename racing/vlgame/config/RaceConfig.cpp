@@ -39,6 +39,7 @@ std::int32_t vlPlayerConfig::GetMirrorMode() const { return VLCONFIG.mPlayerSett
 std::int32_t vlPlayerConfig::GetMiniMapRotation() const { return VLCONFIG.mPlayerSettings.GetMiniMapRotation(mSettingsSlot); }
 std::int32_t vlPlayerConfig::GetIconTransparency() const { return VLCONFIG.mPlayerSettings.GetIconTransparency(mSettingsSlot); }
 std::int32_t vlPlayerConfig::GetSpeedometerUnits() const { return VLCONFIG.mPlayerSettings.GetSpeedometerUnits(mSettingsSlot); }
+bool         vlPlayerConfig::GetNameTagOcclusion() const { return VLCONFIG.mPlayerSettings.GetNameTagOcclusion(mSettingsSlot); }
 
 void vlRaceConfig::SetRaceName(const char* name) { coreStrCopy(mRaceName, name, sizeof mRaceName); }
 void vlRaceConfig::SetLoadingScreen(const char* name) { coreStrCopy(mLoadingScreen, name, sizeof mLoadingScreen); }

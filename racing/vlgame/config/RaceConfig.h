@@ -28,6 +28,7 @@ public:
     std::int32_t GetMiniMapRotation() const;
     std::int32_t GetIconTransparency() const;
     std::int32_t GetSpeedometerUnits() const;
+    bool         GetNameTagOcclusion() const;
 
     std::int32_t mCar = 1;
     std::int32_t mChosenCar = 1;

@@ -96,6 +96,14 @@ void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::st
         "Wheels {\n Sample surfaces:squeal\n}\n}\n";
     files["geometry/" + car + "_engine.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.6f, 1.4f));
     files["geometry/" + car + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.35f, 1.0f, -0.2f));
+    // The driver, drawn at that pivot as the body motion moves it: a body in the seat and a
+    // helmet that stands out of the roof, so that its lean in the corners is seen.
+    vlDemoMesh  driver;
+    const float bodyLo[3] = {-0.2f, -0.1f, -0.15f}, bodyHi[3] = {0.2f, 0.3f, 0.15f};
+    const float helmetLo[3] = {-0.13f, 0.3f, -0.13f}, helmetHi[3] = {0.13f, 0.58f, 0.13f};
+    driver.Box(bodyLo, bodyHi, hub);
+    driver.Box(helmetLo, helmetHi, tyre, hub);
+    files["model/" + car + "_driver_h.xmod"] = driver.Text("driver", colours);
     files["geometry/" + car + "_hlight0.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(-0.6f, 0.7f, 2.0f));
     files["geometry/" + car + "_hlight1.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(0.6f, 0.7f, 2.0f));
     // Where its lamps glow: the headlights' glows (white: there are no glow colour models) just

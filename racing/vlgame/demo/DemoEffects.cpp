@@ -1,9 +1,11 @@
 // The effects' own content, written by their content writer and read back as members, and the
 // effects' textures that writer leaves to the game: the headlights' mask, pattern and detail
 // map, the lightning bolt, the rain's splash, streak and spray, the wheels' debris, the flames
-// and sparks of a car's burning engine, and the glows of its lamps.
+// and sparks of a car's burning engine, the glows of its lamps, and the opponent sign that
+// floats over the other cars with their name tags.
 
 #include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/demo/DemoMesh.h"
 
 #include "racing/vleffects/EffectsContent.h"
 
@@ -26,12 +28,28 @@ std::string SoftDisc(int size)
     });
 }
 
+// The opponent sign: a diamond of eight faces, 1 m high, its corners shared so that its outline
+// is found from the edges between them; white, the icon's colour is its tint.
+std::string OpponentSign()
+{
+    vlDemoMesh  mesh;
+    const float corners[6][3] = {{0, 0.5f, 0}, {0.35f, 0, 0}, {0, 0, 0.35f}, {-0.35f, 0, 0}, {0, 0, -0.35f}, {0, -0.5f, 0}};
+    for (const auto& c : corners)
+        mesh.Vertex(c[0], c[1], c[2], c[0], c[1], c[2], 0.5f);
+    for (int side = 0; side < 4; ++side) {
+        const int a = 1 + side, b = 1 + (side + 1) % 4;
+        mesh.triangles.insert(mesh.triangles.end(), {0, b, a, 5, a, b});
+    }
+    return mesh.Text("sign", "none");
+}
+
 } // namespace
 
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch)
 {
     // What a material without textures names: white, so that it draws in its own colours.
     files["texture_x/none.tga"] = vlDemoTarga(1, 1, [](int, int) { return 0xFFFFFFFFu; });
+    files["model/hud_opponent_icon.xmod"] = OpponentSign();
     // The wheels' debris ("l_props_particle") is one 32 x 32 frame.
     for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying",
                              "l_props_particle", "fx_flame01", "fx_enginespark", "fx_hlight_glow", "fx_hlight_star",

@@ -5,6 +5,8 @@
 #include "racing/vlgame/career/GameSettings.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
+#include <cstring>
+
 TEST_F(ShellTest, FreshSettingsHoldTheDefaults)
 {
     const vlGameSettings settings;
@@ -50,6 +52,31 @@ TEST_F(ShellTest, SecondPlayerSlotHasItsOwnValuesOutsideTheStoredPart)
     EXPECT_TRUE(settings.IsDirty());
     settings.SetCinematicCamera(-1, 0);            // no slot: the stored value
     EXPECT_EQ(settings.GetCinematicCamera(0), 0);
+}
+
+TEST_F(ShellTest, NameTagOcclusionIsKeptPerControllerOutsideTheSaveFile)
+{
+    vlGameSettings settings;
+    std::uint8_t   before[vlGameSettings::kStoredSize];
+    vlGameSettings::CopyStored(before, settings.Stored());
+    EXPECT_FALSE(settings.GetNameTagOcclusion(0));
+    settings.SetNameTagOcclusion(1, true);
+    EXPECT_TRUE(settings.GetNameTagOcclusion(1));
+    EXPECT_FALSE(settings.GetNameTagOcclusion(0));
+    settings.SetNameTagOcclusion(0, true);
+    settings.SetNameTagOcclusion(1, false);
+    EXPECT_TRUE(settings.GetNameTagOcclusion(-1));   // no slot: slot 0's
+    EXPECT_FALSE(settings.GetNameTagOcclusion(1));
+    EXPECT_FALSE(settings.IsDirty());
+    EXPECT_EQ(std::memcmp(before, settings.Stored(), sizeof before), 0);
+
+    // A player's entry reads its controller's slot.
+    VLCONFIG.mPlayerSettings.SetNameTagOcclusion(1, true);
+    vlPlayerConfig entry;
+    entry.mSettingsSlot = 1;
+    EXPECT_TRUE(entry.GetNameTagOcclusion());
+    entry.mSettingsSlot = 0;
+    EXPECT_FALSE(entry.GetNameTagOcclusion());
 }
 
 TEST_F(ShellTest, VolumesGoToTheNearestTenth)

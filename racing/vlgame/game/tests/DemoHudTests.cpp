@@ -3,8 +3,9 @@
 // checkpoint's marker stands ahead of the start line in the marker colour, and its place is
 // logged; a hit checkpoint's marker is drawn no more and the next one's place is logged; the
 // win and lose messages are drawn where the countdown was, and nothing of them once the HUD is
-// switched off. The car stands still on the start line, so the view does not move between the
-// pictures.
+// switched off. The opponents' name tags, in their icon colour, hang over their cars beside
+// the player's on the grid while the HUD is drawn, and are gone with it. The car stands still on
+// the start line, so the view does not move between the pictures.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/demo/DemoContent.h"
@@ -33,13 +34,13 @@ namespace {
 // Racing frames: the marker's picture, the hit, and the HUD's messages each a few frames after
 // the step before.
 constexpr int kMarkerFrame = 90, kHitFrame = 91, kAfterHitFrame = 95, kWinFrame = 96, kLoseFrame = 101,
-              kHideFrame = 106, kLastFrame = 111, kSettle = 4;
+              kHideFrame = 106, kTagsHiddenFrame = 200, kTagsFrame = 205, kLastFrame = 206, kSettle = 4;
 constexpr int kCountdownFrames = 5;
 
 struct HudRun {
     bool    asked = false, quitAsked = false;
     int     countdownFrames = 0, racingFrames = 0;
-    Picture countdown, marker, afterHit, win, lose, hidden;
+    Picture countdown, marker, afterHit, win, lose, hidden, tagsHidden, tags;
 };
 HudRun* gHud = nullptr;
 
@@ -68,6 +69,13 @@ void StepRacing(HudRun& run)
         vlGetPlayer(0)->SetHudDrawn(false);   // as the pause menu's "HUD" row does
     if (frame == kHideFrame + kSettle)
         run.hidden = BackBufferPicture();
+    // By now the opponents, started behind the player, have passed it and drive ahead in view.
+    if (frame == kTagsHiddenFrame) {
+        run.tagsHidden = BackBufferPicture();
+        vlGetPlayer(0)->SetHudDrawn(true);
+    }
+    if (frame == kTagsFrame)
+        run.tags = BackBufferPicture();
 }
 
 void WatchHud()
@@ -119,6 +127,29 @@ constexpr std::uint32_t kSplash = hudHud::kSplashColour & 0xFFFFFF;
 std::vector<int> SplashPixels(const Picture& picture) { return PixelsOf(picture, kSplash, 0.25f, 0.3f, 0.75f, 0.5f, 24); }
 std::vector<int> MarkerPixels(const Picture& picture) { return PixelsOf(picture, vlCP::kMarkerColour, 0, 0, 1, 1, 6); }
 
+// The pixels in the red of an opponent driving its route (the icons' default, 0.95, 0.1, 0.2, its
+// brightness fading with distance), in which its sign and its label are drawn: blue about twice
+// green, unlike the cars' red paint and their tail lamps.
+struct TagPixels {
+    int count = 0;
+    int left = 1 << 30, right = -1;   // the columns they span
+};
+TagPixels TagPixelsOf(const Picture& picture)
+{
+    TagPixels found;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint32_t c = picture.pixels[i];
+        const int           r = int(c >> 16 & 255), g = int(c >> 8 & 255), b = int(c & 255);
+        if (!(r > 120 && b > g + 8 && r > 3 * b))
+            continue;
+        const int x = int(i % std::size_t(picture.width));
+        ++found.count;
+        found.left = std::min(found.left, x);
+        found.right = std::max(found.right, x);
+    }
+    return found;
+}
+
 class DemoHud : public DemoGameFolder {};
 
 TEST_F(DemoHud, CountdownMarkerAndMessagesAreDrawnWhereThePlayerLooks)
@@ -138,7 +169,8 @@ TEST_F(DemoHud, CountdownMarkerAndMessagesAreDrawnWhereThePlayerLooks)
     EXPECT_TRUE(Printed("Next checkpoint 1 at 200.00 0.00 200.00"));
     if (std::strcmp(d3dDriverName(), "gl") != 0)
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
-    for (const Picture* picture : {&run.countdown, &run.marker, &run.afterHit, &run.win, &run.lose, &run.hidden})
+    for (const Picture* picture :
+         {&run.countdown, &run.marker, &run.afterHit, &run.win, &run.lose, &run.hidden, &run.tagsHidden, &run.tags})
         ASSERT_FALSE(picture->pixels.empty());
 
     // The number and the messages cover a good part of their band; with the HUD off, none.
@@ -148,6 +180,14 @@ TEST_F(DemoHud, CountdownMarkerAndMessagesAreDrawnWhereThePlayerLooks)
     EXPECT_GT(SplashPixels(run.lose).size(), std::size_t(letters));
     EXPECT_NE(SplashPixels(run.win), SplashPixels(run.lose));
     EXPECT_EQ(SplashPixels(run.hidden).size(), 0u);
+
+    // The tag over the opponent ahead while the HUD is drawn: its sign and, beside it, the label
+    // that reaches several times the sign's width; none with the HUD off.
+    const TagPixels tags = TagPixelsOf(run.tags);
+    EXPECT_GT(tags.count, 150);
+    EXPECT_GT(tags.right - tags.left, run.tags.width / 16) << tags.left << ".." << tags.right;
+    EXPECT_EQ(TagPixelsOf(run.tagsHidden).count, 0);
+    EXPECT_EQ(TagPixelsOf(run.countdown).count, 0) << "the opponents are still behind the player";
 
     // The first checkpoint's beacon stands 70 m ahead, in the middle of the view.
     const std::vector<int> marker = MarkerPixels(run.marker);
