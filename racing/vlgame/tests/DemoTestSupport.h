@@ -41,6 +41,16 @@ inline const char* const kDemoGameFiles[] = {
 // what the scripted race needs.
 constexpr int kDemoRaceFrameLimit = 60 * 60 * 5;
 
+// Where a test's presses of the game's keys (DirectInput key numbers) go: to the keyboard stand-in
+// at once, unless a test plays them through its session script (LiveSessionKeys).
+using TestKeySink = void (*)(int key, bool down);
+inline void KeyToTheKeyboard(int key, bool down) { di8Headless().Key(key, down); }
+inline TestKeySink& TestKeys()
+{
+    static TestKeySink sink = KeyToTheKeyboard;
+    return sink;
+}
+
 inline std::string ReadWhole(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -88,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        TestKeys() = KeyToTheKeyboard;
         di8HeadlessReset();
         LoadHeadlessScript("", nullptr);
         std::filesystem::current_path(saved);
@@ -149,6 +160,12 @@ public:
                 m_points.push_back({corner[0], corner[1]});
     }
     explicit ScriptedDriver(std::vector<Point> points) : m_points(std::move(points)) {}
+    // From now on steers for `next` alone, as for the last of the way points.
+    void Aim(Point next)
+    {
+        m_points = {next};
+        m_target = 0;
+    }
 
     void Step(const Matrix34& car)
     {
@@ -181,10 +198,10 @@ public:
 private:
     static void Keys(bool gas, bool brake, bool left, bool right)
     {
-        di8Headless().Key(kGasKey, gas);
-        di8Headless().Key(kBrakeKey, brake);
-        di8Headless().Key(kLeftKey, left);
-        di8Headless().Key(kRightKey, right);
+        TestKeys()(kGasKey, gas);
+        TestKeys()(kBrakeKey, brake);
+        TestKeys()(kLeftKey, left);
+        TestKeys()(kRightKey, right);
     }
 
     std::vector<Point> m_points;

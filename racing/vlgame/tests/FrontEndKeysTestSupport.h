@@ -11,6 +11,7 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlhud/Popup.h"
+#include "racing/vlhud/PopupOpening.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
@@ -64,10 +65,10 @@ public:
         m_from = PIPE.FrameCount();
         ++presses;
         if (shifted) {
-            di8Headless().Key(kKeyShift, true);
+            TestKeys()(kKeyShift, true);
             m_phase = Phase::Shift;
         } else {
-            di8Headless().Key(key, true);
+            TestKeys()(key, true);
             m_phase = Phase::Down;
         }
     }
@@ -78,13 +79,13 @@ public:
         m_from = PIPE.FrameCount();
         switch (m_phase) {
         case Phase::Shift:
-            di8Headless().Key(m_key, true);
+            TestKeys()(m_key, true);
             m_phase = Phase::Down;
             break;
         case Phase::Down:
-            di8Headless().Key(m_key, false);
+            TestKeys()(m_key, false);
             if (m_shifted)
-                di8Headless().Key(kKeyShift, false);
+                TestKeys()(kKeyShift, false);
             m_phase = Phase::Up;
             break;
         default: m_phase = Phase::Idle; break;
@@ -232,6 +233,15 @@ inline const vlPopup* OpenPausePage(const vlPauseMenu& pause)
 {
     const vlPopup* page = pause.GetPausePopup();
     return page && page->IsOpen() ? page : pause.GetThirdPopup();
+}
+
+// The pause menu's page once it has opened, else null.
+inline const vlPopup* OpenedPausePage()
+{
+    const vlPauseMenu* pause = vlPauseMenu::GetInstance();
+    if (!pause || vlPopupOpeningNow().counter != vlPopupOpening::kCounterOpen)
+        return nullptr;
+    return OpenPausePage(*pause);
 }
 
 // On an open popup at the keys: Down until the row `row` is highlighted, then Enter. Called once

@@ -14,6 +14,7 @@
 #include "platform/win32/headless/Headless.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,49 @@ private:
     unsigned long            m_pass = 0;
     std::string              m_text;
     std::vector<std::string> m_shots;
+};
+
+// Keys and pictures that a test decides as the session goes, from what the program draws and
+// logs, played through the session script as a person's would be: each batch is loaded as a
+// script of its own whose events play on the next pass, closing the window at the session's
+// bound. Its keys are DirectInput key numbers (TestKeys() takes them). A test decides its next
+// batch only once the last one has played (Ready).
+class LiveSessionKeys {
+public:
+    // The close box comes `bound` passes after the start of the session.
+    LiveSessionKeys(std::filesystem::path folder, unsigned long bound) : m_pictures(std::move(folder)), m_bound(bound) {}
+
+    // Whether the last batch loaded has played (a pass of its script has gone by).
+    static bool Ready() { return HeadlessPassCount() >= 1; }
+    // Passes since the start of the session.
+    unsigned long Passes() const { return m_passes + HeadlessPassCount(); }
+
+    void Key(int key, bool down)
+    {
+        static const std::map<int, std::string> kNames = {{0x01, "Esc"},  {0x19, "P"},    {0x1C, "Enter"}, {0x2A, "Shift"},
+                                                          {0xC8, "Up"},   {0xCB, "Left"}, {0xCD, "Right"}, {0xD0, "Down"}};
+        m_batch += std::string(down ? "0 keydown " : "0 keyup ") + kNames.at(key) + "\n";
+    }
+    void Screenshot(const std::string& name)
+    {
+        m_pictures.Screenshot(name);
+        m_batch += "0 screenshot " + m_pictures.ShotPath(name).string() + "\n";
+    }
+    // Loads what was decided since the last batch, if anything.
+    void Play()
+    {
+        if (m_batch.empty())
+            return;
+        m_passes += HeadlessPassCount();
+        m_batch += std::to_string(m_bound > m_passes ? m_bound - m_passes : 1) + " close\n";
+        LoadHeadlessScript(m_batch, nullptr);
+        m_batch.clear();
+    }
+    std::string ShotsDifferingFromKept() const { return m_pictures.ShotsDifferingFromKept(); }
+
+private:
+    SessionScript m_pictures;   // only its pictures' names and files
+    unsigned long m_bound;
+    unsigned long m_passes = 0;   // of the batches before the last
+    std::string   m_batch;
 };

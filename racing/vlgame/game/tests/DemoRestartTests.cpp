@@ -51,15 +51,6 @@ RestartRun* gRun = nullptr;
 
 bool InState(int state) { return vlGameState::GetInstance()->GetState() == state; }
 
-// The pause menu's page once it has opened, else null.
-const vlPopup* OpenedPausePage()
-{
-    const vlPauseMenu* pause = vlPauseMenu::GetInstance();
-    if (!pause || vlPopupOpeningNow().counter != vlPopupOpening::kCounterOpen)
-        return nullptr;
-    return OpenPausePage(*pause);
-}
-
 void Next(RestartRun& run, Stage stage)
 {
     run.stage = stage;
