@@ -45,9 +45,22 @@ protected:
                                           std::string("First Map Name=") + demo::kCryptMap},
                                          {std::string("First Map Spawn Point=") + demo::kTownStart,
                                           std::string("First Map Spawn Point=") + demo::kCryptArrival}}));
-        ASSERT_NO_FATAL_FAILURE(
-            Replace(m_root / "Data/Resources/Derived Character Attributes/(HP) Hit Points.DerivedCharacterAttribute",
-                    {{"Constant Value=4e+01", "Constant Value=" + std::to_string(kHeroHitPoints)}}));
+        const fs::path hitPoints =
+            m_root / "Data/Resources/Derived Character Attributes/(HP) Hit Points.DerivedCharacterAttribute";
+        const std::string value = ValueOf(hitPoints, "Constant Value");
+        ASSERT_FALSE(value.empty());
+        ASSERT_NO_FATAL_FAILURE(Replace(hitPoints, {{"Constant Value=" + value + "\r\n",
+                                                     "Constant Value=" + std::to_string(kHeroHitPoints) + "\r\n"}}));
+    }
+    // The value of the file's first line "<key>=<value>", however the game wrote the number.
+    static std::string ValueOf(const fs::path& file, const std::string& key)
+    {
+        const std::string text = ReadBytes(file);
+        const std::size_t at = text.find(key + "=");
+        if (at == std::string::npos)
+            return "";
+        const std::size_t from = at + key.size() + 1;
+        return text.substr(from, text.find_first_of("\r\n", from) - from);
     }
     // Each text of the file replaced, once.
     static void Replace(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& changes)
