@@ -65,8 +65,10 @@ void TRealProperty<Real>::GetValueText(const void* holder, CStr& text) const
     const Real value = this->template MemberAs<Real>(holder);
     if (m_pszSpecialName && value == m_Special)
         text = m_pszSpecialName;
-    else
-        text.Format("%g", static_cast<double>(value));
+    else {
+        char exact[40];
+        text = FormatExactReal(value, "%g", exact);
+    }
 }
 
 template <typename Real>

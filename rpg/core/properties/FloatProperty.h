@@ -1,7 +1,8 @@
 #pragma once
 // CFloatProperty, CDoubleProperty
 //
-// A 32-bit or 64-bit floating-point member (ScalarProperty.h). Text "%g", read with `atof` and
+// A 32-bit or 64-bit floating-point member (ScalarProperty.h). Text "%g" (more digits where six
+// would not read back exactly), read with `atof` and
 // clamped to [minimum, maximum] when the two differ; binary 4 or 8 bytes; network the raw 32 or
 // 64 bits, byte-aligned. Defaults and comparisons are exact.
 //

@@ -2,6 +2,7 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/properties/ScalarProperties.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,10 +12,16 @@ void FormatValueText(const SIntPair& value, CStr& text) { text.Format("%d,%d", v
 
 void FormatValueText(const SFloatPair& value, CStr& text)
 {
-    text.Format("%f,%f", static_cast<double>(value.first), static_cast<double>(value.second));
+    char first[40];
+    char second[40];
+    text.Format("%s,%s", FormatExactReal(value.first, "%f", first), FormatExactReal(value.second, "%f", second));
 }
 
-void FormatValueText(float value, CStr& text) { text.Format("%g", static_cast<double>(value)); }
+void FormatValueText(float value, CStr& text)
+{
+    char exact[40];
+    text = FormatExactReal(value, "%g", exact);
+}
 
 bool IsFiniteValue(float value) { return std::isfinite(value); }
 

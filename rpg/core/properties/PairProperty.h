@@ -3,7 +3,8 @@
 // CFloatPointProperty (the second float-pair kind), and the template they share with the vector
 // and plain-float kinds (VectorProperty.h).
 //
-// Text: the numbers separated by commas ("%d,%d" for integers, "%f,%f" for float pairs); a
+// Text: the numbers separated by commas ("%d,%d" for integers, "%f,%f" for float pairs, a float
+// in more digits where those would not read back exactly); a
 // text that does not give every number leaves the member as it was. Binary: each number as 4
 // raw little-endian bytes. A float that is NaN or infinite, in text or binary, is no number:
 // the member keeps its value. Never sent over the network: two values always count as equal. A

@@ -3,6 +3,7 @@
 #include "rpg/session/net/MessageBlock.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,38 @@ double ParseFloatText(const char* text)
             return value;
     }
     return std::atof(text);
+}
+
+namespace {
+
+// A float is read both through the double parser of the scalar properties and straight through
+// strtof (the scanf of the pairs and vectors): the text must give the value either way.
+bool ReadsBackAs(const char* text, float value)
+{
+    return static_cast<float>(ParseFloatText(text)) == value && std::strtof(text, nullptr) == value;
+}
+
+bool ReadsBackAs(const char* text, double value) { return ParseFloatText(text) == value; }
+
+template <typename Real>
+const char* FormatExact(Real value, const char* style, char (&text)[40], int mostDigits)
+{
+    std::snprintf(text, sizeof text, style, static_cast<double>(value));
+    for (int digits = 7; !ReadsBackAs(text, value) && digits <= mostDigits; ++digits)
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+const char* FormatExactReal(float value, const char* style, char (&text)[40])
+{
+    return FormatExact(value, style, text, 9);
+}
+
+const char* FormatExactReal(double value, const char* style, char (&text)[40])
+{
+    return FormatExact(value, style, text, 17);
 }
 
 void WriteRangedInt(CMessageBlock& message, std::int32_t value, std::int32_t minimum, std::int32_t maximum)

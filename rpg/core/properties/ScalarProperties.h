@@ -1,6 +1,6 @@
 #pragma once
 // What the scalar property kinds (integers, enumerations, floats, booleans, bit flags and named
-// flags) share: number parsing with the C library's meaning, and the ranged network code of the
+// flags) share: number parsing with the C library's meaning, exact text of reals, and the ranged network code of the
 // integer kinds.
 //
 // Text numbers read like `atoi` and `atof` of the 32-bit program: leading blanks and a sign are
@@ -15,6 +15,12 @@ class CMessageBlock;
 
 std::int32_t ParseIntText(const char* text);     // atoi, saturating at the 32-bit limits
 double       ParseFloatText(const char* text);   // atof
+
+// Text of a real number that reads back to exactly the same value: printf's `style` ("%g", or
+// "%f" for the pairs) when that is exact, else "%g" with as many significant digits as it takes
+// (at most 9 for a float, 17 for a double). The value is finite.
+const char*  FormatExactReal(float value, const char* style, char (&text)[40]);
+const char*  FormatExactReal(double value, const char* style, char (&text)[40]);
 
 // The value clamped to [minimum, maximum] (signed) and sent in the range's code.
 void         WriteRangedInt(CMessageBlock& message, std::int32_t value, std::int32_t minimum, std::int32_t maximum);

@@ -1,11 +1,17 @@
 #include "rpg/core/properties/VectorProperty.h"
 
+#include "rpg/core/properties/ScalarProperties.h"
+
 #include <cmath>
 #include <cstdio>
 
 void FormatValueText(const SVector3& value, CStr& text)
 {
-    text.Format("%g,%g,%g", static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z));
+    char x[40];
+    char y[40];
+    char z[40];
+    text.Format("%s,%s,%s", FormatExactReal(value.x, "%g", x), FormatExactReal(value.y, "%g", y),
+                FormatExactReal(value.z, "%g", z));
 }
 
 bool ParseValueText(const char* text, SVector3& value)

@@ -2,7 +2,8 @@
 // CVector3Property, CPlainFloatProperty
 //
 // Three floats (text "%g,%g,%g", always written) and one float without range or unit (text
-// "%g", written unless it equals its default exactly). Binary: 4 raw little-endian bytes per
+// "%g", written unless it equals its default exactly); a float takes more digits where six would
+// not read back exactly. Binary: 4 raw little-endian bytes per
 // float. Never sent over the network. The rest as the pair kinds (PairProperty.h).
 //
 // Contract: main thread only.

@@ -126,6 +126,29 @@ TEST(FixedKinds, ValuesReadAndWriteAsTheirText)
     EXPECT_EQ(loaded.m_Direction, object.m_Direction);
 }
 
+// Every float kind's text reads back to the very value written: six digits, or the pairs' six
+// decimals, would lose each of these.
+TEST(FixedKinds, FloatsReadBackExactlyAsWritten)
+{
+    const float values[] = {0.71276593f, 1.0f / 3.0f, 1e-7f, -2.5e-6f, 123456.79f, 16777215.0f,
+                            3.4028235e38f, 1.4e-45f, 0.1f, 100.0f};
+    for (const float value : values) {
+        CKindsTestObject object;
+        object.ResetToDefaults();
+        object.m_Scale = SFloatPair{value, -value};
+        object.m_Point = SFloatPair{1.0f, value};
+        object.m_Direction = SVector3{value, 2.0f, -value};
+        object.m_fWeight = value;
+        const std::string text = WriteText(object);
+        CKindsTestObject loaded;
+        ASSERT_TRUE(LoadText(loaded, text)) << text;
+        EXPECT_EQ(loaded.m_Scale, object.m_Scale) << text;
+        EXPECT_EQ(loaded.m_Point, object.m_Point) << text;
+        EXPECT_EQ(loaded.m_Direction, object.m_Direction) << text;
+        EXPECT_EQ(loaded.m_fWeight, object.m_fWeight) << text;
+    }
+}
+
 TEST(FixedKinds, NumbersThatAreNoneOrInfiniteLeaveTheFloatKindsAsTheyWere)
 {
     CKindsTestObject object;

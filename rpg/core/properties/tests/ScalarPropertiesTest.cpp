@@ -189,6 +189,38 @@ TEST(FloatProperty, TextClampsAndNetworkSendsRawBits)
     EXPECT_TRUE(speed.IsDefault(&received));
 }
 
+// A real's text reads back to the very value written, in the fewest digits that do so.
+TEST(FloatProperty, TextReadsBackExactlyInTheFewestDigits)
+{
+    const CFloatProperty speed("Speed", kSpeed, 4, 0, 0, nullptr, 0, 0);
+    const CDoubleProperty mass("Mass", kMass, 8, 0, 0.0, nullptr, 0.0, 0.0);
+    struct Case {
+        float       speed;
+        double      mass;
+        const char* line;  // the speed's
+    } const cases[] = {
+        {0.71276593f, 0.71276593, "Speed=0.71276593\r\n"},
+        {1.0f / 3.0f, 1.0 / 3.0, "Speed=0.33333334\r\n"},
+        {16777215.0f, 16777215.0, "Speed=16777215\r\n"},
+        {1e-7f, 1e-300, "Speed=1e-07\r\n"},
+        {123456.79f, 0.1, "Speed=123456.79\r\n"},
+        {0.5f, 2.5, "Speed=0.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SScalars sample;
+        sample.m_fSpeed = c.speed;
+        sample.m_dMass = c.mass;
+        const std::string speedLine = LineOf(speed, sample);
+        const std::string massLine = LineOf(mass, sample);
+        EXPECT_EQ(speedLine, c.line);
+        SScalars read;
+        speed.ReadValueText(&read, speedLine.substr(6).c_str(), nullptr);
+        mass.ReadValueText(&read, massLine.substr(5).c_str(), nullptr);
+        EXPECT_EQ(read.m_fSpeed, c.speed) << speedLine;
+        EXPECT_EQ(read.m_dMass, c.mass) << massLine;
+    }
+}
+
 TEST(BoolProperty, NumbersOnlyAndWrittenWhenNotDefault)
 {
     CBoolProperty on("On", kOn, 1, 0, false, nullptr);
