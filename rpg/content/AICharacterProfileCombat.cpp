@@ -2,8 +2,8 @@
 // thresholds and resistances.
 #include "rpg/content/AICharacterProfile.h"
 
-#include "rpg/rules/CanOfWhoopAss.h"
-#include "rpg/rules/QURNDamageType.h"
+#include "rpg/rules/damage/CanOfWhoopAss.h"
+#include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <algorithm>

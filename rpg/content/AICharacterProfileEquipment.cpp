@@ -6,8 +6,8 @@
 #include "rpg/content/InventoryItemSlotArray.h"
 #include "rpg/content/InventoryMessages.h"
 #include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/rules/CharacterSlotType.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/character/CharacterSlotType.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 

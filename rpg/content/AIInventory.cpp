@@ -12,9 +12,9 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
-#include "rpg/rules/PlugInBehaviorAttack.h"
-#include "rpg/rules/QURNPlugInBehaviorLauncher.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
+#include "rpg/rules/combat/PlugInBehaviorAttack.h"
+#include "rpg/rules/combat/QURNPlugInBehaviorLauncher.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -13,8 +13,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

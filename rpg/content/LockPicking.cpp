@@ -11,7 +11,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/Model.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"

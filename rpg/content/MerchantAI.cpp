@@ -12,7 +12,7 @@
 #include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/rules/InventoryItemGenerator.h"
+#include "rpg/rules/items/InventoryItemGenerator.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

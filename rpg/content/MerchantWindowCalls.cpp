@@ -5,7 +5,7 @@
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MerchantSession.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/MerchantWindow.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"

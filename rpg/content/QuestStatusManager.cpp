@@ -5,7 +5,7 @@
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 

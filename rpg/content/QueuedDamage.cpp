@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/rules/QURNDamageType.h"
+#include "rpg/rules/damage/QURNDamageType.h"
 
 IMPLEMENT_CLASS_INFO(CQueuedDamage, CObject, 1.0f)
 

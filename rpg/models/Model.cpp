@@ -14,12 +14,12 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/AudioActions.h"
+#include "rpg/world/SurfaceType.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/FidgetSettings.h"
-#include "rpg/world/SurfaceType.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "rpg/models/QURNCharacterCompositeGrannyModelAttachment.h"
 
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 
 IMPLEMENT_CLASS_INFO(CQURNCharacterCompositeGrannyModelAttachment, CGrannyModelAttachment, 1.0f)
 

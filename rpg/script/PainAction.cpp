@@ -4,7 +4,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/script/NonInteractiveSequence.h"

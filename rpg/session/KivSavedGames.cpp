@@ -20,7 +20,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/SavedGameChecksum.h"
 #include "rpg/session/swap/CompressedObjectBlock.h"

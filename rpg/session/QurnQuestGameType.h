@@ -7,7 +7,7 @@
 //
 // Contract: main thread only.
 
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 
 class CQurnQuestGameType : public CGameType {
     DECLARE_CLASS_INFO(CQurnQuestGameType)

@@ -17,7 +17,7 @@
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/models/compiler/main/DemoContent.h"
-#include "rpg/rules/Spirit.h"
+#include "rpg/rules/character/Spirit.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
 #include "rpg/screens/creation/TraitSpiritTagPanels.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"

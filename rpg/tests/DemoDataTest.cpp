@@ -13,9 +13,9 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/rules/CharacterAttribute.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
-#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/rules/attributes/CharacterAttribute.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
+#include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 

@@ -13,7 +13,7 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
-#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"

@@ -9,7 +9,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/PartyVariables.h"
+#include "rpg/rules/attributes/PartyVariables.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"

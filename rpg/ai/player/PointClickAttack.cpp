@@ -6,8 +6,8 @@
 
 #include "rpg/ai/movement/ChasePursueAI.h"
 #include "rpg/ai/player/Interaction.h"
-#include "rpg/ai/player/PointClickItems.h"
 #include "rpg/ai/player/PointClickInteractionRules.h"
+#include "rpg/ai/player/PointClickItems.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/ai/skeleton/NormalAttackAI.h"
@@ -20,7 +20,7 @@
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/SpellCastTimeTracker.h"
+#include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 namespace {

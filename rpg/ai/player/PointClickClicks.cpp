@@ -5,8 +5,8 @@
 #include "rpg/ai/player/PointClickAI.h"
 
 #include "rpg/ai/player/Interaction.h"
-#include "rpg/ai/player/PointClickItems.h"
 #include "rpg/ai/player/PointClickInteractionRules.h"
+#include "rpg/ai/player/PointClickItems.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/content/AICharacterProfile.h"
@@ -14,7 +14,7 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/shell/CannedAction.h"
-#include "rpg/rules/SpellCastTimeTracker.h"
+#include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityCharacter.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/InventoryItem.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 
 CContainerForPlugInBehaviors* PrimaryInteractionItem(CLayerPart* character)
 {

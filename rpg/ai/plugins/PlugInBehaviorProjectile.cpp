@@ -8,8 +8,8 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/CanOfWhoopAss.h"
-#include "rpg/rules/QURNProjectile.h"
+#include "rpg/rules/combat/QURNProjectile.h"
+#include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
 

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/CanOfWhoopAss.h"
+#include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorProjectileInstantHit, CPlugInBehavior, 1.0f)

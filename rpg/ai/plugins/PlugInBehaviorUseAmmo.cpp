@@ -5,7 +5,7 @@
 #include "rpg/content/InventoryItem.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <cmath>

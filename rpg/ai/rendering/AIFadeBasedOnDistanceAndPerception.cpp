@@ -7,7 +7,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/entities/EntityDestructable.h"

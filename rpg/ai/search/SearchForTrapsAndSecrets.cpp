@@ -4,7 +4,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 
 #include "rpg/core/properties/BoolProperty.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/world/Layer.h"
 
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include "platform/win32/Backend.h"

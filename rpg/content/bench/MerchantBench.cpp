@@ -21,7 +21,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/rules/InventoryItemGenerator.h"
+#include "rpg/rules/items/InventoryItemGenerator.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include "platform/win32/Backend.h"

@@ -5,11 +5,11 @@
 // against FreeType summing the advances of its characters. Every side reads its inputs through
 // bench::Hide or DoNotOptimize, so the compiler sees none of them; ReportSpeedRatio alternates
 // which side runs first. Run from a Release build.
+#include "bench/PairTimer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "bench/PairTimer.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 
 #include "platform/win32/Backend.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/fuzz/ProfileQueries.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityBase.h"

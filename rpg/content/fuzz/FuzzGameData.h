@@ -17,9 +17,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/rules/InventoryAddition.h"
-#include "rpg/rules/InventoryAdditionGroup.h"
-#include "rpg/rules/ShoppingStrategy.h"
+#include "rpg/rules/items/InventoryAddition.h"
+#include "rpg/rules/items/InventoryAdditionGroup.h"
+#include "rpg/rules/items/ShoppingStrategy.h"
 #include "rpg/session/QURNLayerHolder.h"
 
 #include <cstdlib>

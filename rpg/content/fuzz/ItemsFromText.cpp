@@ -12,8 +12,8 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/rules/InventoryAddition.h"
-#include "rpg/rules/InventoryItemGenerator.h"
+#include "rpg/rules/items/InventoryAddition.h"
+#include "rpg/rules/items/InventoryItemGenerator.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -10,8 +10,8 @@
 #include "rpg/content/fuzz/ProfileQueries.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/rules/CharacterAttribute.h"
-#include "rpg/rules/Race.h"
+#include "rpg/rules/attributes/CharacterAttribute.h"
+#include "rpg/rules/character/Race.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include "platform/win32/Backend.h"

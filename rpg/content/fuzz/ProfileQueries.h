@@ -3,9 +3,9 @@
 // indexes past its lists, points are spent, experience given and the temporary state cleared.
 
 #include "rpg/content/AICharacterProfile.h"
-#include "rpg/rules/CharacterAttribute.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/attributes/CharacterAttribute.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
+#include "rpg/rules/skills/SkillDescription.h"
 
 #include <cstdint>
 

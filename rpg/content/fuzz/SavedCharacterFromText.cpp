@@ -11,7 +11,7 @@
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include "platform/win32/Backend.h"

@@ -6,10 +6,10 @@
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/InventoryItemRarity.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/properties/IntProperty.h"
-#include "rpg/rules/InventoryAddition.h"
-#include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/items/InventoryAddition.h"
+#include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

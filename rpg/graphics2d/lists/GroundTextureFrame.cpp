@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/SurfaceType.h"
 
 IMPLEMENT_CLASS_INFO(CGroundTextureFrame, CFrame, 1.0f)

@@ -2,7 +2,7 @@
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 
 void BindArraysToSlotTypes(CClassInfo& info, std::initializer_list<const char*> names)
 {

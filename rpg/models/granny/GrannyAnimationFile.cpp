@@ -12,7 +12,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/BlitTypeProperty.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,10 @@
 // defender's hit points a number within its range (FuzzStrikeScene.h).
 // Inputs up to 16 KiB: a definition with nested expressions or a body part of many rows.
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/rules/CriticalHitEffect.h"
-#include "rpg/rules/DamageHitOrMiss.h"
-#include "rpg/rules/QURNDamageType.h"
-#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/rules/combat/TargetBodyPart.h"
+#include "rpg/rules/critical/CriticalHitEffect.h"
+#include "rpg/rules/damage/DamageHitOrMiss.h"
+#include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/rules/fuzz/FuzzStrikeScene.h"
 
 #include "platform/win32/Backend.h"

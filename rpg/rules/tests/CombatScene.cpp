@@ -4,7 +4,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/rules/QURNDamageType.h"
+#include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"

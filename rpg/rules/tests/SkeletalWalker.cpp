@@ -12,7 +12,7 @@
 #include "rpg/models/granny/GrannyModelFile.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
-#include "rpg/rules/CharacterScriptActions.h"
+#include "rpg/rules/actions/CharacterScriptActions.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <string>

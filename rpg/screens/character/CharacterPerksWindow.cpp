@@ -2,8 +2,8 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/CharacterPerk.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/screens/character/BorderPicture.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterCreatorPanel.h"
 
-#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/attributes/CharacterAttribute.h"
 
 void CCharacterCreatorPage::AddPanel(CCharacterCreatorPanel* panel, std::int32_t x, std::int32_t y)
 {

@@ -3,7 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/ModelPreview.h"
-#include "rpg/rules/Race.h"
+#include "rpg/rules/character/Race.h"
 #include "rpg/windows/views/BrowsableImageView.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -6,9 +6,9 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/QURNDamageType.h"
-#include "rpg/rules/RuleExpressionVariables.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/attributes/RuleExpressionVariables.h"
+#include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/views/SequenceImageWindow.h"
 

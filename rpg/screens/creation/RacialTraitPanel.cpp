@@ -2,8 +2,8 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/CharacterTrait.h"
-#include "rpg/rules/Race.h"
+#include "rpg/rules/character/CharacterTrait.h"
+#include "rpg/rules/character/Race.h"
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/windows/controls/StaticText.h"

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/common/PictureScaling.h"
 #include "rpg/screens/hud/AffectingPlayerItem.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/EventLogTextWindow.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/PlayerListClientData.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/SaveGameData.h"
 
 #include <memory>

@@ -1,13 +1,13 @@
 // The stat bar's construction, its per-frame update, its buttons and its side windows.
 #include "rpg/screens/hud/QurnStatBar.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/CannedAction.h"
-#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/hud/HudPictureButton.h"
 #include "rpg/screens/hud/QuickItemSlotButton.h"

@@ -3,17 +3,17 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/common/PictureScaling.h"
 #include "rpg/screens/hud/HudMapFrame.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 
 namespace {
 

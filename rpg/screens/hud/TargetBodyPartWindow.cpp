@@ -2,8 +2,8 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

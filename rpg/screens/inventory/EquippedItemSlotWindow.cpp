@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/screens/common/PictureScaling.h"
 #include "rpg/screens/inventory/InventoryItemButton.h"
 

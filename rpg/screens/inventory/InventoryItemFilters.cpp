@@ -3,7 +3,7 @@
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 
 #include <cstdint>
 #include <initializer_list>

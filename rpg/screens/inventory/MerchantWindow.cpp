@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ClickHandler.h"

@@ -1,11 +1,11 @@
 #include "rpg/script/expressions/MathFunctions.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/LabelProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/VariableSkill.h"
-#include "rpg/core/maths/IntegerConversion.h"
+#include "rpg/rules/skills/VariableSkill.h"
 
 // ---- CRandom ----------------------------------------------------------------------------------------
 

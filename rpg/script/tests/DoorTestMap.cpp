@@ -2,7 +2,7 @@
 
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <gtest/gtest.h>

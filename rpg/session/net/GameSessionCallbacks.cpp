@@ -3,7 +3,7 @@
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 
 #include "rpg/content/AICharacterProfile.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/QueryAnswers.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/ScoreActions.h"
 #include "rpg/session/SessionActions.h"

@@ -5,11 +5,11 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/Model.h"
-#include "rpg/rules/ExplosionDamage.h"
+#include "rpg/rules/damage/ExplosionDamage.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorInstant.h"
+#include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/holder/Explosions.h"
 
 #include <strings.h>

@@ -15,7 +15,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityCharacter.h"

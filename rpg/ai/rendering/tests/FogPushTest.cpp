@@ -7,12 +7,12 @@
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/rules/character/Race.h"
+#include "rpg/script/expressions/Expression.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/tests/EntityTestModels.h"
-#include "rpg/rules/Race.h"
-#include "rpg/script/expressions/Expression.h"
-#include "rpg/session/net/RemoteCall.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/tests/WorldTestParts.h"

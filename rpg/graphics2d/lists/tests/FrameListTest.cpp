@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/lists/FramePreview.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/StandAloneFrame.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"

@@ -6,7 +6,7 @@
 // Inputs up to 4 KiB.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/character/CharacterExportWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

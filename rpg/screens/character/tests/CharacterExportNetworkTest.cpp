@@ -8,7 +8,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/character/CharacterExportWindow.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/session/net/tests/GameTestKit.h"

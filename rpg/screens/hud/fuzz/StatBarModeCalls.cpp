@@ -5,7 +5,7 @@
 // Inputs up to 64 bytes: one bit of payload and whatever follows it.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityCharacter.h"

@@ -6,7 +6,7 @@
 // Inputs up to 4 KiB.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/rules/TargetBodyPart.h"
+#include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/screens/hud/AffectingPlayerIconActions.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"

@@ -5,7 +5,7 @@
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/screens/hud/QuickItemSlotButton.h"
 #include "rpg/screens/hud/QurnStatBar.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/screens/hud/QuickItemSlotButton.h"
 #include "rpg/screens/hud/QurnStatBar.h"

@@ -2,6 +2,7 @@
 // character sheet, the gauges' fill rule and the rows they draw, the Sneak toggle following the
 // server's sheet, the crest's states, the flash action, the side windows and the server's halves
 // of the mode calls on a party's characters.
+#include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/properties/Property.h"
@@ -10,13 +11,13 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/FlashHudIconAction.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
-#include "rpg/ai/search/SearchForTrapsAndSecrets.h"
+#include "rpg/script/Action.h"
 #include "rpg/session/CameraTrakerAI.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/windows/controls/FlashingButton.h"
@@ -24,7 +25,6 @@
 #include "rpg/windows/themes/tests/SkinTestSupport.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
-#include "rpg/script/Action.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>

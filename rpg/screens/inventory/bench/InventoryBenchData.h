@@ -9,8 +9,8 @@
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/entities/EntityBase.h"
 

@@ -9,7 +9,7 @@
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"

@@ -6,10 +6,10 @@
 // selection.
 #include "rpg/content/DialogTreeInProgress.h"
 #include "rpg/content/InventoryClientData.h"
-#include "rpg/rules/CharacterClientData.h"
-#include "rpg/script/Action.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/tests/InventoryCallsFixture.h"
+#include "rpg/script/Action.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // inventory and the merchant's stock, and dragging: a dragged item is offered to the nearest
 // window under the pointer that takes items, and an item let go where no window lies is dropped
 // through the server, never a quest item and never one let go over a window.
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/DragAndDropInventoryItemMessage.h"
 #include "rpg/screens/inventory/InventoryItemButton.h"

@@ -5,7 +5,7 @@
 // items grey the button; selecting in one list clears the other; the filters reach both lists;
 // the window's keys.
 #include "rpg/content/InventoryClientData.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/InventoryItemButton.h"
 #include "rpg/screens/inventory/MerchantWindow.h"

@@ -8,7 +8,7 @@
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
 #include "rpg/screens/maps/WorldMapWindow.h"
 #include "rpg/session/tests/PlainCharacterGame.h"

@@ -1,4 +1,4 @@
-#include "rpg/rules/VariableSkill.h"
+#include "rpg/rules/skills/VariableSkill.h"
 #include "rpg/script/expressions/AggregateFunctions.h"
 #include "rpg/script/expressions/MathFunctions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"

@@ -3,10 +3,10 @@
 // references and by the remote call that brings a client its character sheet. Whatever arrives,
 // reading ends with an answer, never with the process's exit.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/RemoteCall.h"
 
 #include "platform/win32/Backend.h"
 

@@ -1,8 +1,8 @@
-#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/QueryAnswers.h"
+#include "rpg/session/net/RemoteCall.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // ports finds it with the host settings' keys and the game's own, until the session closes; a
 // published game is reported to our lobby server, again when a player joins.
 #include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/rules/GameType.h"
+#include "rpg/rules/character/GameType.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/MasterServerReporting.h"
 #include "rpg/session/net/tests/GameTestKit.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"

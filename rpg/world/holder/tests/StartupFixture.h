@@ -22,9 +22,9 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/rules/CharacterSlotType.h"
-#include "rpg/rules/DeathBehaviors.h"
-#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/rules/character/CharacterSlotType.h"
+#include "rpg/rules/damage/DamageTypeDefinition.h"
+#include "rpg/rules/damage/DeathBehaviors.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/windows/MousePointer.h"
@@ -33,9 +33,9 @@
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/WaterWarpEffectFrame.h"
-#include "rpg/world/rules/Rules.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/world/rules/Rules.h"
 
 #include <gtest/gtest.h>
 
