@@ -1,6 +1,6 @@
 #include "rpg/script/TargetText.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/ScriptReports.h"

@@ -1,6 +1,6 @@
 // Chat in a network game: a client's line goes to the server, which passes it on to every player
 // as a notice; each machine shows what arrives in its scrolling messages and its event log.
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/KivNetworkCalls.h"
 
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/KivLayerHolder.h"

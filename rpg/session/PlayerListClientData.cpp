@@ -1,6 +1,6 @@
 #include "rpg/session/PlayerListClientData.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/FloatProperty.h"

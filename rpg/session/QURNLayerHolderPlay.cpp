@@ -4,10 +4,10 @@
 // script asked for, the cut-scene indicator, the status icons, the player list, the hover text of
 // a hidden HUD and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/DialogTreeDisplay.h"
-#include "rpg/content/MerchantSession.h"
-#include "rpg/content/QuipCategory.h"
+#include "rpg/content/dialog/DialogTreeDisplay.h"
+#include "rpg/content/dialog/QuipCategory.h"
+#include "rpg/content/merchants/MerchantSession.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/screens/hud/AffectingPlayerIconWindow.h"

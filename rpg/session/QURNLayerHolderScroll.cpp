@@ -1,7 +1,7 @@
 // The game's session as the scroll screen's host: the players' scrolling state lives in their
 // records, the direction travels as a command to the server, and views move through the
 // session's MoveViewTo.
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"

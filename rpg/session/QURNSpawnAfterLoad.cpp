@@ -2,7 +2,7 @@
 // holds for it (recognised by the client player number in its profile), a player the save does
 // not know gets a new one beside the leader, and the save's characters of players who are not
 // here leave the game.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameConnection.h"

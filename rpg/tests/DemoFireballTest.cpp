@@ -12,7 +12,7 @@
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/ScriptedProgram.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"

@@ -11,7 +11,7 @@
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/ScriptedProgram.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/frontend/MainMenu.h"

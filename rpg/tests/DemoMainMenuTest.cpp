@@ -12,11 +12,11 @@
 
 #include "rpg/tests/DemoGame.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/DialogTreeDisplay.h"
-#include "rpg/content/QuestDefinition.h"
-#include "rpg/content/QuestStatus.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/dialog/DialogTreeDisplay.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/quests/QuestDefinition.h"
+#include "rpg/content/quests/QuestStatus.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"

@@ -13,10 +13,10 @@
 #include "rpg/tests/DemoProgramTest.h"
 #include "rpg/tests/KeptScreenshot.h"
 
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/MerchantAI.h"
-#include "rpg/content/MerchantSession.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/merchants/MerchantAI.h"
+#include "rpg/content/merchants/MerchantSession.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 
 #include <gtest/gtest.h>

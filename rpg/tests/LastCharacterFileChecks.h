@@ -5,7 +5,7 @@
 // text starting with "CSavedCharacter", and a character that reads back with the attributes
 // chosen and no equipment.
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/world/SavedCharacter.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/world/SavedCharacter.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/content/GameEventLog.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/sound/SoundList.h"

@@ -3,11 +3,11 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/base/SendAIDoneMessage.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/parts/LayerPartMap.h"
 
 CObjectPointerProperty* NewSubAIProperty(const char* name, std::uint32_t fieldOffset)

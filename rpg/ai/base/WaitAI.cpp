@@ -1,14 +1,14 @@
 #include "rpg/ai/base/WaitAI.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CWaitAI, CLayerPartAI, 1.0f)
 

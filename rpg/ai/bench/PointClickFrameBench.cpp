@@ -16,7 +16,7 @@
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/world/Layer.h"

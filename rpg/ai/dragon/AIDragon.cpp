@@ -1,7 +1,7 @@
 #include "rpg/ai/dragon/AIDragon.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/GoToCombat.h"
+#include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/player/PointClickItems.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/skills/SkillDescription.h"
 
 CContainerForPlugInBehaviors* PrimaryInteractionItem(CLayerPart* character)

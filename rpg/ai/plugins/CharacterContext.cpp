@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/CharacterContext.h"
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/script/Action.h"
 
 CAICharacterProfile* ResolveCharacterContext(CLayer* map, const CStr& context, CLayerPart* triggerPart,

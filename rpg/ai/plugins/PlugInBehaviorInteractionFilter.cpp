@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/PlugInBehaviorInteractionFilter.h"
 
-#include "rpg/content/AIInteractionKind.h"
+#include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

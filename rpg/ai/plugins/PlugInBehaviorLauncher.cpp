@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"

@@ -3,11 +3,11 @@
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cfloat>

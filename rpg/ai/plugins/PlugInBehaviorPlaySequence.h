@@ -9,7 +9,7 @@
 // ends with exit code -1. Main thread only.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

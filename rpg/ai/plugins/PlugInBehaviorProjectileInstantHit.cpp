@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/PlugInBehaviorProjectileInstantHit.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/world/parts/LayerPart.h"

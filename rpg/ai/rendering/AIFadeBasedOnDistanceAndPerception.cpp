@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

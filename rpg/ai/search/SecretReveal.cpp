@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/NormalAttackAI.h"
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
@@ -11,13 +11,13 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/script/Action.h"
+#include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/MapChangedMessage.h"
+#include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityWalking.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
-#include "rpg/world/behaviors/EntityBehaviorStack.h"
 
 #include <algorithm>
 #include <cmath>

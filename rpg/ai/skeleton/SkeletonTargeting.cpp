@@ -10,7 +10,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonActions.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/models/Model.h"
 #include "rpg/rules/combat/TargetingMessages.h"

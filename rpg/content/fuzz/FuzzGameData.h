@@ -9,7 +9,7 @@
 // font).
 
 #include "rpg/ai/base/CannedObject.h"
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/text/StringList.h"

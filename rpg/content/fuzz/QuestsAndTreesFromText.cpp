@@ -6,11 +6,11 @@
 // byte chooses the quest touched, the state activated and the node looked for. Touching a quest
 // leaves its status first, and a node never keeps more replies than a reply mask holds.
 // Inputs up to 64 KiB: a tree of a few dozen nodes with their replies.
-#include "rpg/content/DialogTree.h"
-#include "rpg/content/QuestDefinition.h"
-#include "rpg/content/QuestStatus.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/dialog/DialogTree.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/quests/QuestDefinition.h"
+#include "rpg/content/quests/QuestStatus.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 

@@ -2,8 +2,8 @@
 // fractions clamped into 0 to 3, the class's older spelling) and the chance-drop action that
 // scatters items around its trigger (one draw per pass, the maximum, the minimum's passes).
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/ActionInventoryItemGenerator.h"
-#include "rpg/content/LevelOfDifficulty.h"
+#include "rpg/content/inventory/ActionInventoryItemGenerator.h"
+#include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

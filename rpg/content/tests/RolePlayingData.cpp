@@ -1,7 +1,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 
 #include "rpg/ai/base/CannedObject.h"
-#include "rpg/content/InventoryGroupingCategory.h"
+#include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/character/CharacterFaction.h"

@@ -7,12 +7,12 @@
 // who is not the one talking, hears the smith's voice-over (the demo's, as its generator wrote
 // it): its mix holds sound for the recording's length and silence after it. Every step waits for
 // an event; time limits are only safety nets.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/DialogTree.h"
-#include "rpg/content/DialogTreeDisplay.h"
-#include "rpg/content/GameEventLog.h"
-#include "rpg/content/QuestStatus.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/dialog/DialogTree.h"
+#include "rpg/content/dialog/DialogTreeDisplay.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/quests/QuestStatus.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/sound/SoundSource.h"

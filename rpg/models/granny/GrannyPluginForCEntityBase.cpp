@@ -1,6 +1,6 @@
 #include "rpg/models/granny/GrannyPluginForCEntityBase.h"
 
-#include "rpg/content/ProfileArrayProperty.h"
+#include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"

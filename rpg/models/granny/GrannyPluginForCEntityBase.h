@@ -10,7 +10,7 @@
 // array. Names are copied. Main thread only.
 
 #include "rpg/ai/plugins/PluginForCEntityBase.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,18 +1,18 @@
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 
-#include "rpg/content/ProfileArrayProperty.h"
+#include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/TextRoutines.h"
+#include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelAttachment.h"
 #include "rpg/models/granny/GrannyModelFile.h"
 #include "rpg/models/granny/GrannyPluginForCEntityBase.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/models/Model.h"
 
 #include <cstdint>
 

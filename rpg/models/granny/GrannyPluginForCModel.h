@@ -19,7 +19,7 @@
 // only.
 
 #include "rpg/ai/plugins/PluginForCModel.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
 
-#include "rpg/content/ProfileArrayProperty.h"
+#include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"

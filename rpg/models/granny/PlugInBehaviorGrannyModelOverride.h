@@ -11,7 +11,7 @@
 // changes nothing (withdrawing then keeps "Override Active" set). Main thread only.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/QURNGrannyAnimationFile.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,8 +1,8 @@
 #include "rpg/rules/actions/ActionGiveInventoryItem.h"
 
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/GameEventLog.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -14,7 +14,7 @@
 // Contract: the custom action owns its item; a given copy belongs to the receiving inventory, a
 // copy nobody could take is deleted. Main thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
 

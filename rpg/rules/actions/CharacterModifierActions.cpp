@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/WaitAI.h"
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

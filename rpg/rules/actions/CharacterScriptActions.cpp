@@ -2,8 +2,8 @@
 
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"

@@ -10,7 +10,7 @@
 // Contract: every action owns its properties (the damage action its damages); targets are
 // resolved per run and never kept. Main thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"

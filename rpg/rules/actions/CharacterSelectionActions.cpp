@@ -1,7 +1,7 @@
 #include "rpg/rules/actions/CharacterSelectionActions.h"
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterTrait.h"

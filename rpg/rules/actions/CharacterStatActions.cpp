@@ -2,7 +2,7 @@
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/IntProperty.h"

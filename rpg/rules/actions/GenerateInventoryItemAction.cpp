@@ -1,7 +1,7 @@
 #include "rpg/rules/actions/GenerateInventoryItemAction.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/rules/actions/MoneyActions.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/rules/items/MoneyPlugInBehavior.h"
 #include "rpg/script/TargetNameProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/actions/SpellTimerActions.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"

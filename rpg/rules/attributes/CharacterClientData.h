@@ -21,7 +21,7 @@
 // Contract: the sheet owns its arrays and nested objects. Main thread only. Only the server's
 // messages and Reset change the local copy.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/text/Str.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/attributes/PartyVariables.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/attributes/QURNAITriggerWhenLevelUp.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/attributes/RuleExpressionVariables.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -12,7 +12,7 @@
 //
 // Contract: main thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // and against plain C++ computing the same numbers and formatting the same line
 // (`plain_over_ours`, with the plain side against itself as `control`). Run from a Release
 // build.
-#include "rpg/content/AICharacterProfile.h"
 #include "bench/PairTimer.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/rules/fuzz/FuzzStrikeScene.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/rules/character/Spirit.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/TargetNameProperty.h"

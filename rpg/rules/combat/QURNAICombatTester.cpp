@@ -2,8 +2,8 @@
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/graphics2d/fonts/Font.h"

@@ -18,7 +18,7 @@
 // readers; a missing bone or model launches from the user's position.
 
 #include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "rpg/rules/combat/TargetingExpressions.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 
 namespace {

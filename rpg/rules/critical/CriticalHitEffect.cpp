@@ -2,7 +2,7 @@
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

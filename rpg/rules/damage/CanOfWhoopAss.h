@@ -11,7 +11,7 @@
 // nothing. Amounts that are no finite number or beyond 32 bits saturate when rounded. Main
 // thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"

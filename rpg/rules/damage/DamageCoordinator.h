@@ -17,7 +17,7 @@
 // (ClearParticipants lets it outlive them: a projectile keeps it from launch to impact). Main
 // thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/text/Str.h"

@@ -1,7 +1,7 @@
 #include "rpg/rules/damage/DamageHitOrMiss.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

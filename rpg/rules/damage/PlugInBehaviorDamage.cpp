@@ -1,8 +1,8 @@
 #include "rpg/rules/damage/PlugInBehaviorDamage.h"
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/ResourceUseBatch.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"

@@ -12,7 +12,7 @@
 // Contract: the plug-in owns its damages. Main thread only.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/rules/damage/DamageHitOrMiss.h"
 
 #include <cstdint>

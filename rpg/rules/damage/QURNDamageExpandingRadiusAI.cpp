@@ -3,7 +3,7 @@
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

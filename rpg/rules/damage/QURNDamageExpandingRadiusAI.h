@@ -23,7 +23,7 @@
 // Contract: owns its expressions, damages, action and evaluated bundle. Main thread only.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

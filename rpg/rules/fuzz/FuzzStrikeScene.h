@@ -5,8 +5,8 @@
 // [0, maximum], whatever the definitions say.
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/Layer.h"

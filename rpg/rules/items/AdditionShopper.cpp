@@ -1,7 +1,7 @@
 #include "rpg/rules/items/AdditionShopper.h"
 
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/rules/items/InventoryAddition.h"

@@ -1,7 +1,7 @@
 #include "rpg/rules/items/InventoryAddition.h"
 
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/Interpolation.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -11,7 +11,7 @@
 // Contract: the addition owns its expressions and plug-ins. Money outside the curve's values is
 // clamped to them before pricing. Main thread only.
 
-#include "rpg/content/InventoryItemBase.h"
+#include "rpg/content/inventory/InventoryItemBase.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/script/expressions/NamedExpressions.h"

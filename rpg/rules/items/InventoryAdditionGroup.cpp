@@ -1,6 +1,6 @@
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/IntegerProperty.h"

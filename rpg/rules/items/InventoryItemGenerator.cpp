@@ -1,7 +1,7 @@
 #include "rpg/rules/items/InventoryItemGenerator.h"
 
 #include "rpg/ai/base/CannedObject.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"

@@ -7,7 +7,7 @@
 // Contract: a level below 1 reads the first value, one past the end the last; an empty table, or
 // none, reads 0. Main thread only.
 
-#include "rpg/content/ProfileArray.h"
+#include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 

@@ -12,7 +12,7 @@
 // deletes the item and gives nothing. Main thread only.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/InventoryItemPlugInBehavior.h"
+#include "rpg/content/inventory/InventoryItemPlugInBehavior.h"
 
 #include <cstdint>
 

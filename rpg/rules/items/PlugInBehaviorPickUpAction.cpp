@@ -1,7 +1,7 @@
 #include "rpg/rules/items/PlugInBehaviorPickUpAction.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/content/InventoryMessages.h"
+#include "rpg/content/inventory/InventoryMessages.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/modifiers/CharacterModifier.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/BoolProperty.h"

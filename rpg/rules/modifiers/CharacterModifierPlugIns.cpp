@@ -1,7 +1,7 @@
 #include "rpg/rules/modifiers/CharacterModifierPlugIns.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/content/FixSelectionMessage.h"
+#include "rpg/content/profile/FixSelectionMessage.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"

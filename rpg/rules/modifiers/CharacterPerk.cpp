@@ -1,7 +1,7 @@
 #include "rpg/rules/modifiers/CharacterPerk.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/modifiers/NonAccumulatingModifier.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/script/ScriptReports.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/CannedAction.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/skills/PlugInBehaviorWand.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"

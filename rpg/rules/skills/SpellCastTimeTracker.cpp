@@ -1,6 +1,6 @@
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 
-#include "rpg/content/ProfileArrayProperty.h"
+#include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/skills/VariableSkill.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/RuleExpressionVariables.h"

@@ -1,8 +1,8 @@
 #include "rpg/rules/tests/CombatScene.h"
 
 #include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/world/Layer.h"

@@ -2,7 +2,7 @@
 // the players' side and for whoever the players damaged, reads the hit points as a percent of
 // the maximum, and knows the local player's own character.
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/SyncedToClientDataArray.h"

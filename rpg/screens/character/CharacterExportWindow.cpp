@@ -1,6 +1,6 @@
 #include "rpg/screens/character/CharacterExportWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/text/LocalizedCaption.h"

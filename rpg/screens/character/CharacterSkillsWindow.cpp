@@ -1,6 +1,6 @@
 #include "rpg/screens/character/CharacterSkillsWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"

@@ -1,8 +1,8 @@
 #include "rpg/screens/character/QuestLogWindow.h"
 
-#include "rpg/content/QuestDefinition.h"
-#include "rpg/content/QuestStatus.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/quests/QuestDefinition.h"
+#include "rpg/content/quests/QuestStatus.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/BlitType.h"

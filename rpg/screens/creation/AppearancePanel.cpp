@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/RaceAndAppearancePanels.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/hue/HueRemapHolderList.h"

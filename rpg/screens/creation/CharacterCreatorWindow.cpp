@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/MusicMixer.h"

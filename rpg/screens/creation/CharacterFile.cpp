@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterFile.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileSearch.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/ModelPreview.h"
 #include "rpg/rules/character/Race.h"

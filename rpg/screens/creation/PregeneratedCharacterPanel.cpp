@@ -1,7 +1,7 @@
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/PreexistingCharacter.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/profile/PreexistingCharacter.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/TraitSpiritTagPanels.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/SequenceList.h"

@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/DialogTreeWindow.h"
 
-#include "rpg/content/DialogTree.h"
-#include "rpg/content/DialogTreeDisplay.h"
-#include "rpg/content/DialogTreeDisplayOptions.h"
+#include "rpg/content/dialog/DialogTree.h"
+#include "rpg/content/dialog/DialogTreeDisplay.h"
+#include "rpg/content/dialog/DialogTreeDisplayOptions.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"

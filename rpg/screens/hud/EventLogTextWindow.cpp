@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/EventLogTextWindow.h"
 
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/graphics2d/ColorMaskBlitType.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/EventLogWindow.h"
 
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"

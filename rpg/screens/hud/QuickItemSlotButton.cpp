@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/QuickItemSlotButton.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"

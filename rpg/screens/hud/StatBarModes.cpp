@@ -4,7 +4,7 @@
 // and a call cut short change nothing.
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/TargetBodyPartWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/combat/TargetBodyPart.h"

@@ -1,9 +1,9 @@
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/DialogTreeInProgress.h"
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/dialog/DialogTreeInProgress.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -1,8 +1,8 @@
 // The item list's window: rebuilding its rows of item buttons, its selection and its handlers.
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/InventoryGroupingCategory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/common/PictureButtonsTheme.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/inventory/EquippedItemSlotWindow.h"
 
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"

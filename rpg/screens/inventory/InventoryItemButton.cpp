@@ -1,6 +1,6 @@
 #include "rpg/screens/inventory/InventoryItemButton.h"
 
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"

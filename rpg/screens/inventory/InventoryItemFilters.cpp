@@ -1,7 +1,7 @@
 #include "rpg/screens/inventory/InventoryItemFilters.h"
 
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/InventoryGroupingCategory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/screens/inventory/InventoryWindowParts.h"
 
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/inventory/MerchantWindow.h"
 
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/MerchantWindowCalls.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/merchants/MerchantWindowCalls.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/shell/GameBase.h"

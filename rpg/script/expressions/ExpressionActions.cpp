@@ -1,12 +1,12 @@
 #include "rpg/script/expressions/ExpressionActions.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/Map.h"
+#include "rpg/world/parts/LayerPart.h"
 
 namespace {
 

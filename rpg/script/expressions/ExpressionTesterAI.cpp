@@ -1,11 +1,11 @@
 #include "rpg/script/expressions/ExpressionTesterAI.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"

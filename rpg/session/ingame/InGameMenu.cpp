@@ -1,6 +1,6 @@
 #include "rpg/session/ingame/InGameMenu.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/LocalizedCaption.h"

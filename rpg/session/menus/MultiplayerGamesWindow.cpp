@@ -1,6 +1,6 @@
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/OptionsServices.h"
@@ -15,9 +15,9 @@
 #include "rpg/session/menus/LocalPlayerOptions.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"
 #include "rpg/session/menus/ServerRows.h"
+#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/MasterServerReporting.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/QueryAnswers.h"

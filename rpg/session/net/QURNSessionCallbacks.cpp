@@ -1,6 +1,6 @@
 #include "rpg/session/net/QURNSessionCallbacks.h"
 
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -2,24 +2,24 @@
 // bit, the player pause, the overlay caption's time, a new game's fresh saved-game data, a map
 // change without a map and the pictures shown while maps load; the custom rules class that data
 // files name.
-#include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/KivCustomRules.h"
-#include "rpg/screens/maps/AutoMapOptions.h"
-#include "rpg/screens/hud/AutoMapRecord.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/session/KivLayerHolder.h"
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/files/FrameFiles.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/screens/hud/AutoMapRecord.h"
+#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/maps/AutoMapOptions.h"
+#include "rpg/session/KivCustomRules.h"
+#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
-#include "rpg/graphics2d/files/FrameFiles.h"
-#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/rules/Rules.h"
-#include "rpg/content/QuestStatusManager.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
-#include "rpg/session/net/tests/GameTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // its saved-game data starts afresh), and the host's loading of the
 // saved game brings the client back to the saved map with its log cleared. Every step waits for an event; time limits are only
 // safety nets.
-#include "rpg/content/GameEventLog.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"

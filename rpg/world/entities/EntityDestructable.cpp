@@ -4,7 +4,7 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
-#include "rpg/content/LevelOfDifficulty.h"
+#include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -1,5 +1,5 @@
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/tests/WorldTestParts.h"

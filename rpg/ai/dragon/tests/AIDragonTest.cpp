@@ -3,7 +3,7 @@
 // dragons.
 #include "rpg/ai/dragon/AIDragon.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/GoToCombat.h"
+#include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/granny/GrannyFrameCache.h"

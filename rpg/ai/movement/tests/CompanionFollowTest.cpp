@@ -3,7 +3,7 @@
 // following is not the companion's to handle.
 
 #include "rpg/ai/movement/CompanionManagerAI.h"
-#include "rpg/content/CompanionFollowMessage.h"
+#include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <gtest/gtest.h>

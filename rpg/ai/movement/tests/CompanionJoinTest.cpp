@@ -2,17 +2,17 @@
 // the leader's deletion, a canned patrol AI of the wrong class, a saved manager's flags, and the
 // guard that wanders from rest.
 
+#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/movement/CompanionActions.h"
 #include "rpg/ai/movement/CompanionManagerAI.h"
 #include "rpg/ai/movement/GaurdNearMovingPosAI.h"
 #include "rpg/ai/movement/PatrolAreaAI.h"
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/AIInteractionKind.h"
-#include "rpg/content/CompanionFollowMessage.h"
-#include "rpg/content/GoToCombat.h"
+#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/GoToCombat.h"
+#include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/world/entities/EntityWalking.h"

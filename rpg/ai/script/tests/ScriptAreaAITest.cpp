@@ -4,7 +4,7 @@
 #include "rpg/ai/script/AIAreaOvalManager.h"
 #include "rpg/ai/script/AIAttractCamera.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/map/UpdateMonitors.h"
 

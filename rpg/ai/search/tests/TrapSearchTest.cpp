@@ -1,7 +1,7 @@
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/ai/search/SecretReveal.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/skills/SkillDescription.h"

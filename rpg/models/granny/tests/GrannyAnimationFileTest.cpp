@@ -6,7 +6,7 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/bench/StoredZipWriter.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/GeneralObjectList.h"

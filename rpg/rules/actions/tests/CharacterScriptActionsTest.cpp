@@ -4,10 +4,10 @@
 // actions' answers, removing critical hits, cancelling damage over time, the weapon mode's
 // fallback, the pick-up plug-in, and the credits that end the game.
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/InventoryMessages.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/inventory/InventoryMessages.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterScriptActions.h"

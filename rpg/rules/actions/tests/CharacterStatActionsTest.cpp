@@ -1,7 +1,7 @@
 // Experience from a slain monster for every player, the level table's thresholds, perks at the
 // first perk level, and the mana actions' limits.
 #include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterStatActions.h"

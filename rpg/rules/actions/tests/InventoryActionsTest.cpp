@@ -3,12 +3,12 @@
 // when the item was taken, magic additions on a standard item, and slot types read from their
 // folder.
 #include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/GameEventLog.h"
-#include "rpg/content/InventoryGroupingCategory.h"
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryGroupingCategory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/ActionGiveInventoryItem.h"

@@ -1,10 +1,10 @@
 // Money: a gold pick-up turns into money by its value and the finder's "Found Money Multiplier"
 // (never worth nothing when positive), the actions that give money to every player, take it and
 // test for it, and the messages each change logs for the character.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/GameEventLog.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -5,10 +5,10 @@
 // gives to other processes does not count and no clock is read per refresh. Then the bytes of one changed attribute's message against zlib's compress2 of
 // the whole sheet's message (`bytes_per_change`, `zlib_whole_sheet`, `zlib_over_change`).
 // Run from a Release build.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityWalking.h"

@@ -4,8 +4,8 @@
 // arrays never hold more elements than this machine's lists allow, and reading ends with an
 // answer, never with the process's exit.
 // Inputs up to 64 KiB: a body of a sheet with a few hundred elements, as the size check below.
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"

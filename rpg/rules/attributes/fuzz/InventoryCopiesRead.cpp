@@ -5,13 +5,13 @@
 // Whatever arrives, every entry of both copies lies in the ranges the copy sends, can be found by
 // its select id, and reading ends with an answer, never with the process's exit.
 // Inputs up to 64 KiB: a body of a sheet whose copies hold a few hundred entries.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/MerchantAI.h"
-#include "rpg/content/MerchantSession.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/merchants/MerchantAI.h"
+#include "rpg/content/merchants/MerchantSession.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/fuzz/SheetChangeInput.h"
 #include "rpg/world/entities/EntityWalking.h"

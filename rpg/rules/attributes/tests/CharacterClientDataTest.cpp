@@ -1,8 +1,8 @@
 // The character sheet: what a fill shows, what its change-only message carries, what a client
 // refuses, and a player's perk choice reaching the server.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"

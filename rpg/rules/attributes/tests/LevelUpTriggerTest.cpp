@@ -1,7 +1,7 @@
 // The level-up trigger on a character of the combat scene: it records the first level it sees,
 // runs its action once for any change of level (several at once, or down), and never on a part
 // without character statistics.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/attributes/QURNAITriggerWhenLevelUp.h"
 #include "rpg/rules/tests/CombatScene.h"

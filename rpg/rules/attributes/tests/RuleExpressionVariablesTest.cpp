@@ -1,6 +1,6 @@
 // The expression variables that read a character: raw and limited attributes, membership tests,
 // hit points of entities that have none, and answers from the local sheet.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -1,7 +1,7 @@
 // Attributes in display order; perks with ranks, requirements and unspent perks; traits and
 // factions given by scripts, with their plug-ins told.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/rules/actions/CharacterSelectionActions.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"

@@ -1,7 +1,7 @@
 // Aiming at body parts: the choices a character keeps (with their defaults and limits), the
 // targeting variables of the combat formulas and their explanations, and the critical-hit table
 // of the body part a roll names, whose windows include their minimum and exclude their maximum.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/rules/combat/TargetingExpressions.h"

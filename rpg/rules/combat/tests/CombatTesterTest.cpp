@@ -1,9 +1,9 @@
 // The combat tester's report: the share of successful attacks of the weapon's kind, the lines
 // for a weapon without or with one play-sequence plug-in, and a bow reported by the arrow its
 // launcher would fire.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/combat/QURNAICombatTester.h"
 #include "rpg/rules/tests/CombatScene.h"

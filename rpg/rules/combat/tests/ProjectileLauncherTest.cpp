@@ -6,9 +6,9 @@
 // that leave from a bone and a line of sight taken from the bone at the launch frame.
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"

@@ -1,7 +1,7 @@
 // Sneaking: the switch and its canned reactions, the roll of a creature that tries to take a
 // sneaking character as its target (seeded), the reward for getting past it, and the pulse of a
 // sneaking character's opacity.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/rules/combat/TargetingMessages.h"

@@ -2,7 +2,7 @@
 // twice or two instant effects at once, knock-around and skeleton-AI effects, the describing
 // and applying walks, and the critical hit in a blow.
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/critical/CriticalHitEffect.h"

@@ -1,7 +1,7 @@
 // The damage coordinator: the strike's order of steps on a bundle of 12 Fire and 3 Cold against
 // a defender resisting half of the fire, the log line it writes, the critical increase, evasion,
 // the guards, resistances and healing, and the mana shields.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"

@@ -1,7 +1,7 @@
 // Damage over time on a character: how a newly queued effect merges with the entry of its damage
 // type, and the periodic application through the damage coordinator in the profile's frame.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/QueuedDamage.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/profile/QueuedDamage.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/damage/QURNDamage.h"
 #include "rpg/rules/tests/CombatScene.h"

@@ -2,7 +2,7 @@
 // front of the source, the creator spared, a fireball that grows for a second over two goblins
 // of the combat scene, its growth kept across a save, and a ring centred on a tracked bone.
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/rules/damage/QURNDamageExpandingRadiusAI.h"

@@ -1,7 +1,7 @@
 // Magic additions over files the test writes: pricing on the three-point curve, the amount and
 // named expressions bound at pricing, sorting into groups by rarity with included groups, the
 // random pick stepping down the rarities, and the automatic group from the file's folder.
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

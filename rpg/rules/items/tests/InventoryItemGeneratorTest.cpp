@@ -1,7 +1,7 @@
 // Item generators over data the test writes: the weighted draw, the level table, the lists'
 // base items, additional magic, and finished items with additions bought on a seeded stream.
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/InventoryItemRarity.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"

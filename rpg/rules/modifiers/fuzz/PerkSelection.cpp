@@ -3,8 +3,8 @@
 // only player 1's character can gain a perk, never more than it earned nor more ranks than the
 // perk has, and reading ends with an answer, never with the process's exit.
 // Inputs up to 4 KiB: a list reference and what may follow it, as the size check below.
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"

@@ -1,9 +1,9 @@
 // Modifier actions and plug-ins on a hero: the event-log lines, non-accumulating bonuses, a
 // timed percent bonus taken away exactly, and an AI attached while a perk is selected.
 #include "rpg/ai/base/WaitAI.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/FixSelectionMessage.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
+#include "rpg/content/profile/FixSelectionMessage.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterModifierActions.h"

@@ -3,7 +3,7 @@
 // the two timer actions and the duration variable, a wand with charges, and a saved timer list
 // shorter than the skill list.
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/SpellTimerActions.h"

@@ -4,8 +4,8 @@
 // Whatever arrives, player 0's character is unchanged, player 1 never gains skill points, no
 // character file is left behind, and reading ends with an answer, never the process's exit.
 // Inputs up to 4 KiB.
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/character/CharacterExportWindow.h"
 #include "rpg/session/QURNLayerHolder.h"

@@ -3,7 +3,7 @@
 // button does, types a name and exports, though it holds no profile of its character: the file
 // written under that name is the server's copy of the character (its name and skill points as
 // the host has them), and the server's temporary file is gone. Every step waits for an event; time limits are only safety nets.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"

@@ -2,7 +2,7 @@
 // with ranks, the skills page's experience line, its clicks and its spells dragged to the quick
 // bar, and the server's halves of the skill and export calls (the sender's own character,
 // nothing for a sender without one, no file left behind).
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -2,8 +2,8 @@
 // quest no longer has them, and the option buttons that switch the pages.
 #include "rpg/screens/character/QuestLogWindow.h"
 
-#include "rpg/content/QuestDefinition.h"
-#include "rpg/content/QuestStatusManager.h"
+#include "rpg/content/quests/QuestDefinition.h"
+#include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/windows/controls/OptionButton.h"

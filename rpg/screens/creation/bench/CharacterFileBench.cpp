@@ -2,7 +2,7 @@
 // reading it back (inflated and read into a saved character) against zlib's compress2 and
 // uncompress of the same text alone. The ratio shows what the object text costs beside the
 // compression.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/world/SavedCharacter.h"

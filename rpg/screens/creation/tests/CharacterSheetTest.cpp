@@ -1,7 +1,7 @@
 // The character sheet beside the creator and its damage readout, on a small rule set: damage
 // types sorted by display priority, one of them reading a derived attribute; a skill tree with a
 // sum-of-children skill, a plain one and one at 0; traits and a race to summarise.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/graphics2d/Color.h"

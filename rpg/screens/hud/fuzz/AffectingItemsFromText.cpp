@@ -5,8 +5,8 @@
 // text holds, fractions stay within [0, 1], a copy's times are whole twentieths of a second, and
 // reading ends with an answer, never with the process's exit.
 // Inputs up to 64 KiB.
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/Frame.h"

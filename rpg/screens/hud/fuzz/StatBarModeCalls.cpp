@@ -3,7 +3,7 @@
 // exists, over game data that holds the sneak and follow switches; a body without the call's bit
 // must leave the character's modes as they were.
 // Inputs up to 64 bytes: one bit of payload and whatever follows it.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"

@@ -4,8 +4,8 @@
 // player 1's body part stays within the list and its accuracy within [0, 1], and reading ends
 // with an answer, never with the process's exit.
 // Inputs up to 4 KiB.
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"

@@ -1,7 +1,7 @@
 // The status icons: a character's items added, refreshed, ordered, counted down by the server
 // and copied for the client; the two script actions; the strip window's width and tool tips; and
 // the drawing from the local sheet (nothing while dead, full for an item without a total).
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Color.h"

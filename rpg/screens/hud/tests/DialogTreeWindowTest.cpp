@@ -1,7 +1,7 @@
 // The dialogue window's contents: one button per offered reply (with the reply's icon left of it),
 // "Continue" alone when nothing is offered, and the tree's portrait on the stat bar while the
 // window is open.
-#include "rpg/content/DialogTree.h"
+#include "rpg/content/dialog/DialogTree.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/graphics2d/Color.h"

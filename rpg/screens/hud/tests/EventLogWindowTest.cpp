@@ -1,8 +1,8 @@
 // The log window on the local event log: the text area's content height, where it scrolls, the
 // colour of each line, when it redraws; the tabs of a single-player and of a network window, the
 // lists they switch to, and which dialogue tab flashes.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/GameEventLog.h"
+#include "rpg/content/log/GameEventLog.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/graphics2d/Color.h"

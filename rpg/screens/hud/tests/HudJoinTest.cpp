@@ -3,7 +3,7 @@
 // quest log on the character window's quest-log page, the Target button's two windows from the
 // crest's spin to F2, the help window's share of the visible map area, and the buttons that a cut
 // scene leaves enabled.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/character/CharacterWindow.h"

@@ -2,7 +2,7 @@
 // and then on slot 5 leaves slot 2 empty; key 4 on the screen uses what slot 3 holds (the server
 // uses the potion up), also once the slot shows an item; the bar's configuration is written by
 // SaveGame in one process and read back by LoadGame in another.
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -1,7 +1,7 @@
 // The quick item bar: its configuration in the saved-game data (seven slots, one shortcut in one
 // slot, what a saved game may hold), and the slots on the stat bar taking dropped items and
 // skills and following the player's inventory.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"

@@ -3,7 +3,7 @@
 // server's sheet, the crest's states, the flash action, the side windows and the server's halves
 // of the mode calls on a party's characters.
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Color.h"

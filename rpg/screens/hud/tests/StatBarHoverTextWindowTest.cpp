@@ -2,7 +2,7 @@
 // way to a hover text, the AutoMap and Help toggles (each closing the other, Escape closing
 // help and releasing its button), the quest log's flash, Skills and Perks flashing while the sheet
 // offers them, and the hover-text box of a hidden HUD.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Color.h"

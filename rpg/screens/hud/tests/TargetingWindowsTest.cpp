@@ -3,7 +3,7 @@
 // the accuracy slider opens on the sheet's nearest notch and sends notch x 0.25. The server
 // refuses accuracies that are no number or lie outside [0, 1], short payloads and senders
 // without a profile.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -3,9 +3,9 @@
 // four grouping categories (DejaVu Sans as its font), and a player whose local character sheet
 // holds 60 items spread over them.
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"

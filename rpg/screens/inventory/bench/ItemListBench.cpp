@@ -4,7 +4,7 @@
 // through values hidden from the compiler; the pair timer alternates their order.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/InventoryItemFilters.h"
 #include "rpg/screens/inventory/bench/InventoryBenchData.h"

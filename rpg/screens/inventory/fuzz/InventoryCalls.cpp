@@ -3,10 +3,10 @@
 // item. Whatever arrives, player 0's inventory and equipment stay as they were, player 1 never
 // carries more than it had, and reading ends with an answer, never with the process's exit.
 // Inputs up to 4 KiB.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/character/CharacterSlotType.h"

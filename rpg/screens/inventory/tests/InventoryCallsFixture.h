@@ -4,9 +4,9 @@
 // and the delivery of a call's payload to the server as a player's message. The rules have the
 // slot types "!None", "Hand" (2), "HotKey" and "Weapon" (2), hit points 20, a carry weight of 100
 // and a "Pressed Gold Button Action" of the class CTestGoldDropAction.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryItem.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/character/CharacterSlotType.h"

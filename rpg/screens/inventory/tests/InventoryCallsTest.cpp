@@ -4,8 +4,8 @@
 // without a character. Dropping gold runs the data's action once per press, never while the
 // sender talks or is dead. Also the quick item bar's choice of call and the local sheet's early
 // selection.
-#include "rpg/content/DialogTreeInProgress.h"
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/dialog/DialogTreeInProgress.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/tests/InventoryCallsFixture.h"

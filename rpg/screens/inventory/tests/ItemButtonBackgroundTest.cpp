@@ -2,7 +2,7 @@
 // character cannot use, an equipped one and a magic one apart, in that order of precedence; a
 // plain item shows the theme's own button background. The picture lies between the border's
 // filled inside and its edge, and under the item's own picture.
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/ProxyFrame.h"

@@ -4,7 +4,7 @@
 // takes an equipped item off before selling it, and refuses forged prices, quantities outside
 // the stack, purchases the money does not cover, quest item sales, short payloads and players
 // that do not trade.
-#include "rpg/content/MerchantWindowCalls.h"
+#include "rpg/content/merchants/MerchantWindowCalls.h"
 #include "rpg/screens/inventory/tests/MerchantTradeFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // with a merchant's stock part and has 100 gold; merchants ask the value ("Buy Price" 1) and pay
 // half of it ("Sell Price" 0.5); items of the grouping category "Quest Items" are quest items.
 // What the player's machine sends is read by the server as player 1's message.
-#include "rpg/content/MerchantSession.h"
+#include "rpg/content/merchants/MerchantSession.h"
 #include "rpg/screens/inventory/tests/InventoryCallsFixture.h"
 
 #include <memory>

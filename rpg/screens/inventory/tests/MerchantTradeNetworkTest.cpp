@@ -6,13 +6,13 @@
 // gold too many, greys Buy and is refused with a Sorry box; the letter totals 0 and is refused;
 // the equipped dagger is sold only after the confirmation; a forged purchase at -100 changes
 // nothing on the host. Every step waits for an event; time limits are only safety nets.
-#include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/AIInventory.h"
-#include "rpg/content/InventoryClientData.h"
-#include "rpg/content/InventoryItem.h"
-#include "rpg/content/MerchantAI.h"
-#include "rpg/content/MerchantSession.h"
-#include "rpg/content/MerchantWindowCalls.h"
+#include "rpg/content/inventory/AIInventory.h"
+#include "rpg/content/inventory/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryItem.h"
+#include "rpg/content/merchants/MerchantAI.h"
+#include "rpg/content/merchants/MerchantSession.h"
+#include "rpg/content/merchants/MerchantWindowCalls.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -4,7 +4,7 @@
 // and stacks of 3 and 2, with the lowered stack still selected; totals above the gold and quest
 // items grey the button; selecting in one list clears the other; the filters reach both lists;
 // the window's keys.
-#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/screens/inventory/InventoryItemButton.h"

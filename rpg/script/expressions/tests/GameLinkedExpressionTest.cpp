@@ -1,4 +1,4 @@
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/script/expressions/GameLinkedExpressions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
 #include "rpg/script/tests/RecordingAction.h"

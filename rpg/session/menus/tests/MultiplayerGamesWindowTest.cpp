@@ -1,7 +1,7 @@
 // The server browser over this process's query ports: what it lists of a game hosted on
 // loopback, what it offers to join, how a search ends or is stopped, Player Setup, and the password
 // window.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"

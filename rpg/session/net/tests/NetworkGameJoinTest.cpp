@@ -2,7 +2,7 @@
 // own from 127.0.0.3 and 127.0.0.4, each with its own folder (its own player-number store), and
 // hand-made clients that the host refuses. Every step waits for an event; time limits are only
 // safety nets.
-#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/content/LevelOfDifficulty.h"
+#include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
 #include "rpg/models/Model.h"

@@ -1,7 +1,0 @@
-#include "rpg/content/CompanionFollowMessage.h"
-
-std::uint32_t CCompanionFollowMessage::TypeId()
-{
-    static const std::uint32_t id = RegisterMessageType("CCompanionFollowMessage");
-    return id;
-}
