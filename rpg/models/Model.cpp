@@ -16,7 +16,7 @@
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/AudioActions.h"
+#include "rpg/script/effects/AudioActions.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/FidgetSettings.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/script/TargetText.h"
+#include "rpg/script/targets/TargetText.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 

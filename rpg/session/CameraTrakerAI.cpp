@@ -4,7 +4,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -16,7 +16,7 @@
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/screens/maps/WorldMapWindow.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"

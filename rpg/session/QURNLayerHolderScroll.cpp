@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/LocalPointClickInput.h"
 #include "rpg/session/QURNLayerHolder.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/rules/character/GameType.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/LayerPart.h"

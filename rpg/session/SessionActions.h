@@ -13,7 +13,7 @@
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/EffectActions.h"
+#include "rpg/script/effects/EffectActions.h"
 
 // Saves the game to SaveGames/Autosave.sav at the next update. "Display Name for Save Game" is
 // carried for the data's sake; the save does not use it. Answers true.

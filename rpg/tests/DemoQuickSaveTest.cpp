@@ -20,7 +20,7 @@
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/QURNLayerHolder.h"

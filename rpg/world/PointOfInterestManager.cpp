@@ -1,6 +1,6 @@
 #include "rpg/world/PointOfInterestManager.h"
 
-#include "rpg/script/RelocateActions.h"
+#include "rpg/script/parts/RelocateActions.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/MapFileList.h"

@@ -4,8 +4,8 @@
 #include "rpg/ai/base/TemporaryAI.h"
 #include "rpg/ai/plugins/CharacterContext.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>

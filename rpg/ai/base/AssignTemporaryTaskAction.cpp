@@ -6,7 +6,7 @@
 #include "rpg/core/properties/ClassReferenceProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "rpg/ai/base/SendAIDoneMessage.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CSendAIDoneMessage, CAction, 1.0f)
 

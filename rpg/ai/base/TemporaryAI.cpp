@@ -4,8 +4,8 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -16,7 +16,7 @@
 #include "rpg/models/granny/GrannyBoneScreenPosition.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/script/MessageActions.h"
+#include "rpg/script/parts/MessageActions.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/entities/EntityAnimated.h"

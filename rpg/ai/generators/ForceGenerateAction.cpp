@@ -1,7 +1,7 @@
 #include "rpg/ai/generators/ForceGenerateAction.h"
 
 #include "rpg/ai/generators/GeneratorBaseAI.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CForceGenerateAction, CAction, 1.0f)

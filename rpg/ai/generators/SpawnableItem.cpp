@@ -7,7 +7,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityBase.h"
 
 CEntityBase* CloneEntity(const CObject* source, CLayerPart* creator)

@@ -1,7 +1,7 @@
 #include "rpg/ai/movement/CompanionActions.h"
 
 #include "rpg/ai/movement/CompanionManagerAI.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

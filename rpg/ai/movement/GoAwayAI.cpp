@@ -8,7 +8,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityMovable.h"

@@ -4,7 +4,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/entities/EntityWalking.h"

@@ -11,9 +11,9 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/expressions/StatefulExpressions.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <strings.h>

@@ -22,7 +22,7 @@
 #include "rpg/core/properties/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/screens/common/AnimatedCursor.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/MapChangedMessage.h"

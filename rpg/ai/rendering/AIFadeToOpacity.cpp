@@ -1,7 +1,7 @@
 #include "rpg/ai/rendering/AIFadeToOpacity.h"
 
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CPrintFloatingTextAction, CAction, 1.0f)
 

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/CameraTrakerAI.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/Layer.h"

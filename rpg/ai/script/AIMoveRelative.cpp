@@ -5,8 +5,8 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityMovable.h"
 
 #include <cmath>

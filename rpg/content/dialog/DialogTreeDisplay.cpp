@@ -10,7 +10,7 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/content/dialog/DialogTree.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CDisplayDialogTreeAction, CDialogTreeNodeAction, 1.0f)
 

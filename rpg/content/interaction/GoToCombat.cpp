@@ -10,7 +10,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/Messages.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

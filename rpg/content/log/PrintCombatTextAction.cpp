@@ -3,7 +3,7 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CPrintCombatTextAction, CAction, 1.0f)
 

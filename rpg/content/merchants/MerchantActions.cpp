@@ -6,7 +6,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"

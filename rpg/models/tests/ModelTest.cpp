@@ -4,7 +4,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/script/AudioActions.h"
+#include "rpg/script/effects/AudioActions.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/FidgetSettings.h"
 

@@ -12,7 +12,7 @@
 #include "rpg/rules/actions/InventoryActions.h"
 #include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -8,8 +8,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/rules/modifiers/CharacterModifier.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "rpg/rules/damage/QURNDamage.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -6,7 +6,7 @@
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -6,8 +6,8 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

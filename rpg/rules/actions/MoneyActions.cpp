@@ -4,7 +4,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/rules/items/MoneyPlugInBehavior.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 namespace {

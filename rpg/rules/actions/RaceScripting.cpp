@@ -5,7 +5,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/rules/attributes/RuleExpressionVariables.h"
 #include "rpg/rules/character/Race.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cmath>

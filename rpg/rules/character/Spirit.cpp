@@ -3,7 +3,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 
 namespace {
 

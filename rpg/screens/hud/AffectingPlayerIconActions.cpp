@@ -7,8 +7,8 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/AffectingPlayerArray.h"
 #include "rpg/screens/hud/AffectingPlayerItem.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>

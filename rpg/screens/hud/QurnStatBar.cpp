@@ -18,7 +18,7 @@
 #include "rpg/screens/hud/TargetBodyPartWindow.h"
 #include "rpg/screens/inventory/InventoryWindow.h"
 #include "rpg/screens/inventory/MerchantWindow.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/RemoteCall.h"

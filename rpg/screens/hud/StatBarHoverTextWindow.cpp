@@ -13,7 +13,7 @@
 #include "rpg/screens/hud/HudPictureButton.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/maps/AutoMapWindow.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/FlashingButton.h"

@@ -7,13 +7,13 @@
 //     scan of every mover's distance for every oval.
 // "ref_over_ours" is the reference's time over ours (above 1: ours is faster); "frame_over_ours"
 // is 1/30 s over our time, the share of a frame's update the work takes.
-#include "rpg/ai/base/CategoryDefinition.h"
 #include "bench/PairTimer.h"
+#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"
-#include "rpg/script/TargetText.h"
+#include "rpg/script/targets/TargetText.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

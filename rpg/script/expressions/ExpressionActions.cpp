@@ -3,8 +3,8 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/ActionQueue.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/Map.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/script/flow/SubjectActions.h"
 
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
 

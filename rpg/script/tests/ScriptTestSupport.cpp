@@ -4,7 +4,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "rpg/script/triggers/RelayAI.h"
 
 #include "rpg/core/properties/BoolProperty.h"
-#include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CRelayAI, CLayerPartAI, 1.0f)

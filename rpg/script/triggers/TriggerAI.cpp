@@ -4,8 +4,8 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/Switches.h"
-#include "rpg/script/TargetNameProperty.h"
+#include "rpg/script/parts/Switches.h"
+#include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/OtherMapActions.h"
+#include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/Layer.h"

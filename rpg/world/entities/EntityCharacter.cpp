@@ -12,7 +12,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/SyncedToClientDataArray.h"
 #include "rpg/session/net/MessageBlock.h"

@@ -14,6 +14,7 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/GameConnection.h"
@@ -21,10 +22,9 @@
 #include "rpg/session/net/NetSession.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
-#include "rpg/script/OtherMapActions.h"
 #include "rpg/world/SaveGameData.h"
-#include "rpg/world/rules/Rules.h"
 #include "rpg/world/holder/SessionNetwork.h"
+#include "rpg/world/rules/Rules.h"
 
 #include <cmath>
 

@@ -8,11 +8,11 @@
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/script/OtherMapActions.h"
+#include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/windows/base/ScreenWindow.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 

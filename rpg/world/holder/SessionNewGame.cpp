@@ -3,18 +3,18 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/SoundReaders.h"
-#include "rpg/script/OtherMapActions.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/rules/Rules.h"
-#include "rpg/world/holder/SessionNetworkReaders.h"
 
 void CLayerHolder::OnGameStarted()
 {

@@ -1,14 +1,14 @@
 // Placing characters and other parts at the spawn points of a map.
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/session/NetPlayerInfo.h"
-#include "rpg/script/SpawnPointAI.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
-#include "rpg/world/parts/InternalRelocateCompanionHolder.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/TeamInfo.h"
+#include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 
 #include <algorithm>
 #include <cstring>

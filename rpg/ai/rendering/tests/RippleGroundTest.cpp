@@ -4,12 +4,12 @@
 #include "rpg/ai/rendering/RippleGroundAction.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/script/DeleteAction.h"
-#include "rpg/script/NonInteractiveSequence.h"
-#include "rpg/world/holder/tests/TestLayerHolder.h"
-#include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/script/parts/DeleteAction.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/FlashingButton.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/script/SpawnPointAI.h"
 #include "rpg/script/flow/tests/FlowTestFixture.h"
+#include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/script/triggers/RelayAI.h"
 #include "rpg/script/triggers/RepeatTimerTriggerAI.h"
 #include "rpg/world/entities/EntityAnimated.h"

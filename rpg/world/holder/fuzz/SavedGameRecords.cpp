@@ -4,8 +4,8 @@
 // then uses and writes what was read.
 // Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: the records of a saved game without its maps.
-#include "rpg/script/NonInteractiveSequence.h"
-#include "rpg/script/OtherMapActions.h"
+#include "rpg/script/maps/OtherMapActions.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/SaveGameStats.h"

@@ -4,8 +4,8 @@
 
 #include "rpg/ai/movement/CompanionManagerAI.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/script/NonInteractiveSequence.h"
-#include "rpg/script/RelocateActions.h"
+#include "rpg/script/parts/RelocateActions.h"
+#include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/PointOfInterest.h"

@@ -2,11 +2,11 @@
 // out by the session's next update.
 
 #include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"
-#include "rpg/core/sound/tests/SoundDeviceFixture.h"
-#include "rpg/script/PointOfInterestActions.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/script/maps/PointOfInterestActions.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"

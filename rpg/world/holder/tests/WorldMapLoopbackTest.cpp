@@ -3,7 +3,7 @@
 // client's pick moves the host's party to the point's spawn, and a scoreboard the host sends is
 // ordered on the client. Every step waits for an event; time limits are only safety nets.
 
-#include "rpg/script/PointOfInterestActions.h"
+#include "rpg/script/maps/PointOfInterestActions.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/ScoreboardData.h"

@@ -1,3 +1,0 @@
-#include "rpg/script/TargetNameProperty.h"
-
-CProperty* CTargetNameProperty::Clone() const { return new CTargetNameProperty(*this); }
