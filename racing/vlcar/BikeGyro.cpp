@@ -5,7 +5,7 @@
 
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/GyroSupport.h"
-#include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"

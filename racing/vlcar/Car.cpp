@@ -10,7 +10,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vleffects/CarSmoke.h"
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/phbound/Bound.h"
@@ -23,8 +23,8 @@
 #include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
 #include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
 #include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "racing/vlnet/NetManager.h"
 
-#include "racing/vlgame/frontend/LoadingScreen.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 

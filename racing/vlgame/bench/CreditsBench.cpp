@@ -5,8 +5,8 @@
 // entries, each field cut to 63 characters and the count read as a decimal number; the two
 // alternate which goes first (PairTimer.h).
 
-#include "racing/vlgame/frontend/CreditsFile.h"
 #include "bench/PairTimer.h"
+#include "racing/vlgame/frontend/options/CreditsFile.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/editor/RaceEditorText.h"
 
-#include "racing/vlgame/frontend/FeListMenus.h"
+#include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/zel/src/text/FontTex.h"
 
 #include <algorithm>

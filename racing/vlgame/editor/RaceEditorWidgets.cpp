@@ -7,8 +7,8 @@
 #include "racing/uikit/Keyboard.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/editor/RaceEditorOptions.h"
-#include "racing/vlgame/frontend/FeVehicle3d.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/cars/FeVehicle3d.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Input.h"
 

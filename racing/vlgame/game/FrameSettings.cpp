@@ -1,9 +1,9 @@
 // The frame settings of the three kinds of state (front end, movie, game) and their
 // installation in the engine clock, the frame timer, the city level and the renderer.
 
-#include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlgame/frontend/options/Cheats.h"
+#include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"

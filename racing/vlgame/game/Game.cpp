@@ -1,9 +1,9 @@
-#include "racing/vlgame/frontend/FeInternet.h"
-#include "racing/vlgame/frontend/FeInternetLobby.h"
-#include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlgame/frontend/network/internet/FeInternet.h"
+#include "racing/vlgame/frontend/network/internet/FeInternetLobby.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/replay/ReplayManager.h"
 
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/snd_control/Control3D.h"

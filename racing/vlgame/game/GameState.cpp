@@ -4,8 +4,8 @@
 #include "racing/vlgame/game/GameState.h"
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/layers/LayerManager.h"
-#include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"

@@ -1,18 +1,18 @@
 // The front end's layer: the menus' hub, texts and sounds, and the prepared resource file.
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/frontend/FeInternet.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/network/internet/FeInternet.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/StringTable.h"
-#include "racing/zel/src/gfx/material/TextureMovie.h"
-#include "racing/zel/src/gfx/texture/Texture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "racing/vlgame/layers/Layers.h"
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/loading/MoviePlayer.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/frontend/MoviePlayer.h"
 #include "racing/vlgame/services/WorldServices.h"
 
 void vlLayerMovie::Load()

@@ -1,12 +1,12 @@
 // The development tools' layers: the race editor (with its texts and the "ui" sound bank) and the
 // car viewer, each creating its tool on load and destroying it on unload.
 
-#include "racing/vlgame/frontend/CarViewer.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/editor/RaceEditor.h"
-#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/frontend/cars/CarViewer.h"
+#include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/text/StringTable.h"

@@ -1,27 +1,27 @@
 // Entering the game and the replay states: loading the race's layers, reloading only those
 // that the new race touches, and starting the race or its replay.
 
-#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/loading/LoadTransition.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/layers/LayerManager.h"
-#include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/layers/LoadTimings.h"
-#include "racing/vlgame/frontend/LoadTransition.h"
-#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/layers/RaceReload.h"
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Shiplist.h"
-#include "racing/zel/src/text/StringTable.h"
-#include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/text/StringTable.h"
 
 #include "platform/win32/system/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "racing/vlgame/services/FileReadHook.h"
 
-#include "racing/vlgame/frontend/LoadingScreen.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/Stream.h"
 

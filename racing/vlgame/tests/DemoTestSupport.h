@@ -5,9 +5,9 @@
 // driver of the player's car by the arrow keys, the members of an archive, and the missing-file
 // reports of a log.
 
-#include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"

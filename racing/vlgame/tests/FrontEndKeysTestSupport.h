@@ -4,10 +4,10 @@
 // menu through a new save game typed as "ABC", the main menu's form walked to a race, and
 // the pause menu's way back to the front end.
 
-#include "racing/vlgame/frontend/FeSavegameSelect.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
-#include "racing/vlgame/frontend/MainMenu.h"
-#include "racing/vlgame/frontend/MainMenuRows.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenu.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenuRows.h"
+#include "racing/vlgame/frontend/title/FeSavegameSelect.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlhud/Popup.h"

@@ -6,7 +6,7 @@
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/uikit/Keyboard.h"
-#include "racing/vlgame/frontend/FeVehicle3d.h"
+#include "racing/vlgame/frontend/cars/FeVehicle3d.h"
 #include "racing/zel/src/input/Input.h"
 
 #include <string>

@@ -11,10 +11,10 @@
 #include <unordered_map>
 
 #include "racing/uikit/bench/MemoryRenderer.h"
-#include "racing/vlgame/frontend/FeListMenus.h"
-#include "racing/vlgame/frontend/FeMsgBox.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
-#include "racing/vlgame/frontend/MainMenu.h"
+#include "racing/vlgame/frontend/hub/FeMsgBox.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenu.h"
+#include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/ui/Base.h"
 

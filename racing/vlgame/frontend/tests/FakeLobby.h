@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "racing/vlgame/frontend/FeInternet.h"
-#include "racing/vlgame/frontend/FeLobbyPort.h"
+#include "racing/vlgame/frontend/network/internet/FeInternet.h"
+#include "racing/vlgame/frontend/network/internet/FeLobbyPort.h"
 
 class FakeLobby : public vlFeLobbyPort {
 public:

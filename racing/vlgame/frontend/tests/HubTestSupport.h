@@ -5,8 +5,8 @@
 
 #include "racing/uikit/Group.h"
 #include "racing/vlgame/config/CityData.h"
-#include "racing/vlgame/frontend/Colors.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/zel/src/ui/Base.h"

@@ -8,7 +8,7 @@
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"

@@ -5,13 +5,13 @@
 // gives the menus: the cursor's own colour, hints that name the keys that work, and fonts that
 // the kit measures as high as their line.
 
-#include "racing/vlgame/frontend/Colors.h"
-#include "racing/vlgame/frontend/FeListMenus.h"
-#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/widgets/Colors.h"
+#include "racing/vlgame/frontend/widgets/FeListMenus.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/vlrace/RaceState.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/text/FontTex.h"

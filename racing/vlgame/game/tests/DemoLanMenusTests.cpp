@@ -13,12 +13,12 @@
 // manager show, never on the time; the parent orders the two starts by the host's word that its
 // room is up.
 
-#include "racing/vlgame/config/Config.h"
 #include "racing/uikit/Smoke.h"
-#include "racing/vlgame/frontend/FeChatListMenu.h"
-#include "racing/vlgame/frontend/FeNetworkWaitForPlayersScreen.h"
-#include "racing/vlgame/frontend/FePlayerListMenu.h"
-#include "racing/vlgame/frontend/FeWidgets.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/network/FeChatListMenu.h"
+#include "racing/vlgame/frontend/network/FeNetworkWaitForPlayersScreen.h"
+#include "racing/vlgame/frontend/network/FePlayerListMenu.h"
+#include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"

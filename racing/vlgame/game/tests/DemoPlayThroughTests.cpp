@@ -7,7 +7,7 @@
 // Pictures of the countdown, the first marker in view, the win line and the results equal the
 // kept ones. The test only watches the program and decides its keys.
 
-#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"

@@ -13,7 +13,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlgame/demo/DemoContent.h"
-#include "racing/vlgame/frontend/LoadingScreen.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/replay/ReplayManager.h"

@@ -5,8 +5,8 @@
 // "instant replay" then replay that second run to its end without straying from it, and the end
 // page's "restart replay" plays it once more to its end.
 
+#include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"

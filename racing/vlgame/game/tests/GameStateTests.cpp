@@ -1,16 +1,16 @@
 // The game-state machine: its ring of requests, the handling of each request, the entry into
 // the states with their layers, the pause flags, the end of a movie and the frame settings.
 
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/frontend/loading/MoviePlayer.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
-#include "racing/vlgame/frontend/MoviePlayer.h"
-#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/zel/src/gfx/Window.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
+#include "racing/zel/src/gfx/Window.h"
 
 #include "platform/bink/MovieWriter.h"
 

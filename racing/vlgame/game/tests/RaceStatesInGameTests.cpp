@@ -8,7 +8,7 @@
 
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/UserData.h"
-#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/frontend/loading/LoadTransition.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlhud/Popup.h"

@@ -1,15 +1,15 @@
 // Entering a race: which layers reload and in what order, the load timings, the loading
 // picture, and the race and replay starts.
 
+#include "racing/vleffects/GlassManager.h"
+#include "racing/vleffects/SkyLightning.h"
+#include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/LoadTimings.h"
-#include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/vlrace/RaceState.h"
-#include "racing/vleffects/GlassManager.h"
-#include "racing/vleffects/SkyLightning.h"
 
 #include <algorithm>
 #include <vector>
