@@ -1,8 +1,8 @@
 #include "racing/vlai/BattleController.h"
 
 #include "racing/vlai/StateChase.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "racing/vlai/StateShortcut.h"
 #include "racing/vlrace/RaceBase.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/zel/src/core/Random.h"

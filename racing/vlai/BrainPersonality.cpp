@@ -2,7 +2,7 @@
 
 #include "racing/vlai/Brain.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Output.h"

@@ -1,11 +1,11 @@
 #include "racing/vlai/CopHeli.h"
 
 #include "racing/vlai/CopMgr.h"
-#include "racing/vlrace/RaceBase.h"
 #include "racing/vlgame/services/AudioManager.h"
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
+#include "racing/vlrace/RaceBase.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phcore/level/Level.h"

@@ -6,9 +6,9 @@
 
 #include "racing/vlai/CopMgr.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
 #include "racing/zel/src/core/Random.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // the left normal of a direction, whether the car is already beside or past one side of an
 // obstacle, and the turn between two directions that the search sums as a chain's cost.
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include <cmath>
 

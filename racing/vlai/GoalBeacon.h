@@ -4,7 +4,7 @@
 // still, is 1 m square, and only its matrix's position row means anything (all rows are zero
 // until a goal is set). Not copyable; main thread only.
 
-#include "racing/vlgame/world/Obstacle.h"
+#include "racing/vlgame/world/obstacles/Obstacle.h"
 
 class aiGoalBeacon : public aiObstacle {
 public:

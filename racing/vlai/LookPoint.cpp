@@ -1,6 +1,6 @@
 #include "racing/vlai/LookPoint.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include <cmath>
 #include <numbers>

@@ -22,7 +22,7 @@
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlgame/services/ResourceLoader.h"
-#include "racing/vlgame/world/AuxiliaryFace.h"
+#include "racing/vlgame/world/obstacles/AuxiliaryFace.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/parse/FileIO.h"
 

@@ -6,8 +6,8 @@
 #include "racing/vlai/DetourGeometry.h"
 #include "racing/vlai/RaceLine.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/vlgame/world/obstacles/ObstacleGrid.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "racing/vlai/PathGraph.h"
 
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"

@@ -1,6 +1,6 @@
 #include "racing/vlai/RaceLine.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include "racing/zel/src/core/Output.h"
 

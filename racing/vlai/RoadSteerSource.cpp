@@ -1,8 +1,8 @@
 #include "racing/vlai/RoadSteerSource.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 

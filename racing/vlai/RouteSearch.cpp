@@ -1,6 +1,6 @@
 #include "racing/vlai/RouteSearch.h"
 
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/RoadSteerSource.h"
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include <algorithm>
 #include <cmath>

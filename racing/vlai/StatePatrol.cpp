@@ -2,11 +2,11 @@
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/PathGraph.h"
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
-#include "racing/zel/src/core/Random.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Random.h"
 
 #include <algorithm>
 #include <cmath>

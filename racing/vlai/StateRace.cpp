@@ -1,7 +1,7 @@
 #include "racing/vlai/StateRace.h"
 
 #include "racing/vlai/Brain.h"
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "racing/vlai/SteerSegment.h"
 
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 
 #include <algorithm>
 #include <cmath>

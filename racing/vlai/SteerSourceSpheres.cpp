@@ -3,8 +3,8 @@
 
 #include "racing/vlai/SteerSource.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 

@@ -1,6 +1,6 @@
 #include "racing/vlai/StuckDetector.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 using namespace aiGround;
 

@@ -1,6 +1,6 @@
 #include "racing/vlai/VehInput.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/zel/src/math/Scalar.h"

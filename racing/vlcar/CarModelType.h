@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "racing/vlcar/CarPanel.h"
 #include "racing/vlcar/CarPaint.h"
-#include "racing/vlgame/world/Cullable.h"
+#include "racing/vlcar/CarPanel.h"
+#include "racing/vlgame/world/city/Cullable.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 class gfxModel;

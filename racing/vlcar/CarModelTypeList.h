@@ -6,7 +6,7 @@
 // view draws next is not culled or lit by the cars' passes. A type links
 // itself in when made by `CreateType` and out when destroyed. Main thread only.
 
-#include "racing/vlgame/world/Cullable.h"
+#include "racing/vlgame/world/city/Cullable.h"
 
 #include "racing/zel/src/gfx/RenderState.h"
 

@@ -1,7 +1,7 @@
 #include "racing/vleffects/Chunks.h"
 
 #include "racing/vleffects/Random.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"

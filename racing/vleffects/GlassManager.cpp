@@ -1,7 +1,7 @@
 #include "racing/vleffects/GlassManager.h"
 
 #include "racing/vleffects/GlassPane.h"
-#include "racing/vlgame/world/Banger.h"
+#include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"

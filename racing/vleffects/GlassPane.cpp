@@ -1,8 +1,8 @@
 #include "racing/vleffects/GlassPane.h"
 
 #include "racing/vleffects/PackColor.h"
-#include "racing/vlgame/world/Banger.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
+#include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"

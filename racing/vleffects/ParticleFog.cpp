@@ -1,7 +1,7 @@
 #include "racing/vleffects/ParticleFog.h"
 
 #include "racing/vleffects/Halton.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"

@@ -9,7 +9,7 @@
 // a fog holds at most kMaxSprites particles and a draw submits at most kDrawnSprites of them.
 // Non-finite set-up values give an empty fog. Main thread only; the draw allocates nothing.
 
-#include "racing/vlgame/world/Cullable.h"
+#include "racing/vlgame/world/city/Cullable.h"
 #include "racing/zel/src/gfx/draw2d/Sprites.h"
 #include "racing/zel/src/math/Vector.h"
 

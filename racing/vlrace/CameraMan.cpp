@@ -8,7 +8,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/world/CityDetail.h"
+#include "racing/vlgame/world/city/CityDetail.h"
 #include "racing/vlrace/CameraSweep.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/Output.h"

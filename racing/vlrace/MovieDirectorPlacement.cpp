@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/vlrace/CameraSweep.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phcore/level/Level.h"

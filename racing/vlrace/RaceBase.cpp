@@ -4,7 +4,7 @@
 
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Rain.h"
-#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
 

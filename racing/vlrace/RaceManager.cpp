@@ -3,7 +3,7 @@
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/BattleRace.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/vlgame/world/Obstacle.h"
+#include "racing/vlgame/world/obstacles/Obstacle.h"
 
 class vlCar;
 

@@ -8,7 +8,7 @@
 #include "racing/vlai/DetourGeometry.h"
 #include "racing/vlai/Opponent.h"
 
-#include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/vlgame/world/obstacles/ObstacleGrid.h"
 
 #include <benchmark/benchmark.h>
 

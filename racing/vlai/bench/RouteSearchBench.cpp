@@ -8,7 +8,7 @@
 
 #include "racing/vlai/RouteSearch.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/core/Output.h"
 
 #include "bench/PairTimer.h"

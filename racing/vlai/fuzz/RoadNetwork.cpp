@@ -6,7 +6,7 @@
 
 #include "racing/vlai/RouteSearch.h"
 #include "racing/vlai/SteerSource.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

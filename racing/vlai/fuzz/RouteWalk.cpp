@@ -5,7 +5,7 @@
 // Inputs up to 256 KiB: a route of the reader's 4096 waypoints and 4096 edges in text.
 
 #include "racing/vlai/PathGraph.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/dat/Args.h"

@@ -7,7 +7,7 @@
 
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/Router.h"
 
 #include "platform/win32/system/Console.h"
 

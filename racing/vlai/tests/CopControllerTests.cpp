@@ -9,7 +9,7 @@
 
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/Router.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/tests/AiTestOwner.h"
 
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/vlrace/RaceBase.h"
 
 #include "platform/win32/system/Console.h"

@@ -3,7 +3,7 @@
 
 #include "racing/vlai/Opponent.h"
 
-#include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/vlgame/world/obstacles/ObstacleGrid.h"
 #include "racing/vlgame/world/tests/BoxObstacle.h"
 
 #include "platform/win32/system/Console.h"

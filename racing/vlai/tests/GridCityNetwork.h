@@ -2,8 +2,8 @@
 // Reads a generated grid city into a road network for the AI's tests, and the race file's route
 // round its first block.
 
-#include "racing/vlgame/world/GridCity.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/GridCity.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

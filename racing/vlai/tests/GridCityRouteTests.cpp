@@ -9,7 +9,7 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/dat/Args.h"
 

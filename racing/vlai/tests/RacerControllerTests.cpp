@@ -9,7 +9,7 @@
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
-#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "racing/vlai/RoadSteerSource.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/GroundPlane.h"
+#include "racing/vlgame/world/roads/Router.h"
 #include "racing/vlrace/RaceBase.h"
 
 #include "platform/win32/system/Console.h"

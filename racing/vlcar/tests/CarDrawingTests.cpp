@@ -9,24 +9,24 @@
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 
 #include "racing/vlai/CarFactory.h"
+#include "racing/vlcar/CarLabel.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelShared.h"
-#include "racing/vlcar/CarLabel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/Glow.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/Spotlight.h"
-#include "racing/vlgame/world/CityWorld.h"
-#include "racing/zel/src/text/GfxText.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/Shaders.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
+#include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
-#include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include <bit>
 

@@ -5,8 +5,8 @@
 
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
-#include "racing/vlgame/world/Banger.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
+#include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/RenderState.h"

@@ -4,7 +4,7 @@
 #include "racing/vleffects/tests/EffectsViewTest.h"
 
 #include "racing/vleffects/ParticleFog.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 
 #include <cmath>
 #include <cstring>

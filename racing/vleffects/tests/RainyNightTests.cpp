@@ -14,7 +14,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/Clear.h"

@@ -26,7 +26,7 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/BangerManager.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"

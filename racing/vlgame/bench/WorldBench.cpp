@@ -5,6 +5,9 @@
 // memcpy; and loading the city layer against reading its files' bytes raw. Sides alternate
 // which goes first; the counters print the time per call of each and the ratio.
 
+#include "bench/PairTimer.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
@@ -12,20 +15,17 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
-#include "racing/vlcar/Car.h"
-#include "racing/vlgame/world/BangerManager.h"
-#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/VehInput.h"
-#include "racing/zel/src/input/Input.h"
-#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-#include "bench/PairTimer.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 

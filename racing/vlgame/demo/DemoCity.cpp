@@ -8,7 +8,7 @@
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
 
-#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/roads/GridCity.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "racing/vlgame/editor/RaceEditor.h"
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"

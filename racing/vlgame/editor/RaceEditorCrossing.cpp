@@ -5,7 +5,7 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 
 #include <algorithm>

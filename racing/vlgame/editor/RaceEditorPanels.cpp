@@ -6,7 +6,7 @@
 #include "racing/vlgame/editor/RaceEditor.h"
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"

@@ -13,7 +13,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/editor/RacePair.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // vl_grid_city <columns> <rows> <lanes> [freeway] [nostops]: writes the road network of a grid
 // city to standard output in the form the city level loads as "city/<city>/<city>.roads".
 
-#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/roads/GridCity.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,18 +3,18 @@
 
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/BangerManager.h"
-#include "racing/vlgame/world/LevelSimple.h"
-#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/physics/LevelSimple.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
 
 #include <cstdio>
 

@@ -5,15 +5,15 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
-#include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/model/CpvChannel.h"
+#include "racing/zel/src/memory/New.h"
 
 #include <cstdio>
 #include <string>

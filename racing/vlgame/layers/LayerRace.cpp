@@ -21,7 +21,7 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PickUpTypes.h"

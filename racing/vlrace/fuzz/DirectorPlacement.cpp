@@ -7,8 +7,8 @@
 // Inputs up to 1 MiB: a city of a few thousand roads with their neighbour and rail lists.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlgame/world/RailNetwork.h"
-#include "racing/vlgame/world/Router.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
+#include "racing/vlgame/world/roads/Router.h"
 #include "racing/vlrace/MovieDirector.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -20,7 +20,7 @@
 #include "platform/win32/headless/ScreenshotFile.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/editor/RaceEditor.h"
-#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/roads/GridCity.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/bench/GlBenchSupport.h"

@@ -9,8 +9,8 @@
 // `roads` and `leg` give the graph's size and the leg's vertices.
 
 #include "racing/vlgame/editor/RaceEditor.h"
-#include "racing/vlgame/world/GridCity.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/GridCity.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -3,8 +3,8 @@
 // fuzz targets, built once per process; each input starts from an empty race.
 
 #include "racing/vlgame/editor/RaceEditor.h"
-#include "racing/vlgame/world/GridCity.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/GridCity.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

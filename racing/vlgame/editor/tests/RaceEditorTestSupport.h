@@ -5,8 +5,8 @@
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/tests/UserDataTestSupport.h"
-#include "racing/vlgame/world/GridCity.h"
-#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/roads/GridCity.h"
+#include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -1,18 +1,18 @@
 #include "racing/vlgame/frontend/cars/CarViewer.h"
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlcar/Car.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
-#include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
 

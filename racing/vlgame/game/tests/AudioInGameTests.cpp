@@ -15,16 +15,16 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
-#include "racing/vlgame/world/CityWorld.h"
-#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/city/CityWorld.h"
+#include "racing/vlgame/world/roads/GridCity.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
-#include "racing/zel/src/vehicle/tests/CarScene.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
 #include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <cstdio>
 #include <string>

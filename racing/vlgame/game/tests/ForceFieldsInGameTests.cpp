@@ -4,8 +4,8 @@
 
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
-#include "racing/vlgame/world/LevelSimple.h"
-#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/physics/LevelSimple.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/level/Level.h"

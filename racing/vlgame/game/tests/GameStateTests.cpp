@@ -9,7 +9,7 @@
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
-#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/roads/GridCity.h"
 #include "racing/zel/src/gfx/Window.h"
 
 #include "platform/bink/MovieWriter.h"

@@ -4,7 +4,7 @@
 // Inputs up to 1 MiB: an archive of per-vertex colour files.
 
 #include "racing/vlgame/layers/Layers.h"
-#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/system/Process.h"

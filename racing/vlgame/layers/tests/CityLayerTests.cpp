@@ -3,17 +3,17 @@
 // the ambients, conditions and cpvs choices.
 
 #include "racing/vlgame/layers/Layers.h"
-#include "racing/vlgame/world/CityWorld.h"
-#include "racing/vlgame/world/LevelSimple.h"
-#include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/BangerManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/vlgame/world/city/CityWorld.h"
+#include "racing/vlgame/world/physics/LevelSimple.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
+#include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // An obstacle for tests: a box 2 m wide and 5 m long at a point the test names, with the
 // velocity and kind it is given; a truck among them may carry a trailer 8 m behind it.
 
-#include "racing/vlgame/world/Obstacle.h"
+#include "racing/vlgame/world/obstacles/Obstacle.h"
 
 class BoxObstacle : public aiObstacle {
 public:

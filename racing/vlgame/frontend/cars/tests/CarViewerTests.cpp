@@ -8,7 +8,7 @@
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
-#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/phcore/Inst.h"

@@ -1,7 +1,0 @@
-#include "racing/vlgame/world/CityDetail.h"
-
-vlCityDetail& vlCityDetails()
-{
-    static vlCityDetail detail;
-    return detail;
-}
