@@ -4,7 +4,7 @@
 // ".fonttex" file.
 
 #include "racing/vlgame/demo/DemoContent.h"
-#include "racing/vlgame/demo/DemoRaster.h"
+#include "racing/vlgame/demo/text/DemoRaster.h"
 
 #include <cstdint>
 #include <cstdio>

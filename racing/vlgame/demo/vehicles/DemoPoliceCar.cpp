@@ -7,7 +7,7 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
-#include "racing/vlgame/demo/DemoVehicleParts.h"
+#include "racing/vlgame/demo/vehicles/DemoVehicleParts.h"
 
 #include <cstdint>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "racing/vlgame/demo/DemoVehicleParts.h"
+#include "racing/vlgame/demo/vehicles/DemoVehicleParts.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // three start-up movies (a second of a slow fade each) and the icon file the start-up opens once.
 
 #include "racing/vlgame/demo/DemoContent.h"
-#include "racing/vlgame/demo/DemoRaster.h"
+#include "racing/vlgame/demo/text/DemoRaster.h"
 
 #include "platform/bink/MovieWriter.h"
 

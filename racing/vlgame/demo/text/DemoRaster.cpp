@@ -1,4 +1,4 @@
-#include "racing/vlgame/demo/DemoRaster.h"
+#include "racing/vlgame/demo/text/DemoRaster.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -6,7 +6,7 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
-#include "racing/vlgame/demo/DemoVehicleParts.h"
+#include "racing/vlgame/demo/vehicles/DemoVehicleParts.h"
 
 #include "racing/vlcar/content/RiderRig.h"
 
