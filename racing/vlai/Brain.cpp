@@ -7,7 +7,7 @@
 #include "racing/vlai/StatePatrol.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/StateShortcut.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "racing/vlgame/world/roads/GroundPlane.h"
 

@@ -1,6 +1,6 @@
 #include "racing/vlai/HeliPath.h"
 
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <cmath>

@@ -23,7 +23,7 @@
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/world/obstacles/AuxiliaryFace.h"
-#include "racing/vlrace/Racer.h"
+#include "racing/vlrace/players/Racer.h"
 #include "racing/zel/src/parse/FileIO.h"
 
 #include <memory>

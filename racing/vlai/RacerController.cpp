@@ -2,7 +2,7 @@
 
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StateRace.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"

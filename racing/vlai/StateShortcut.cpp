@@ -2,7 +2,7 @@
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlgame/world/roads/GroundPlane.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/vlgame/world/roads/RailNetwork.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>

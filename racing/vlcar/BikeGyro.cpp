@@ -6,7 +6,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/GyroSupport.h"
 #include "racing/vlgame/frontend/options/Cheats.h"
-#include "racing/vlrace/VehInput.h"
+#include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Scalar.h"

@@ -8,7 +8,7 @@
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/city/CityWorld.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"

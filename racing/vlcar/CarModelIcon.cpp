@@ -6,7 +6,7 @@
 #include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"

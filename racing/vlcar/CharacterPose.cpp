@@ -10,7 +10,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vlrace/VehInput.h"
+#include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/creature/Animation.h"
 #include "racing/zel/src/creature/Skeleton.h"

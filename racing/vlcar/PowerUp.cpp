@@ -5,14 +5,14 @@
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vlrace/PickUpTypes.h"
+#include "racing/vlrace/powerups/PickUpTypes.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/core/NumberCheck.h"
 
 void vlPowerUp::AddFields(datParser& parser)
 {

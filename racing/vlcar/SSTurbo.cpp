@@ -8,15 +8,15 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/TurboBlur.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/Racer.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/players/Racer.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "racing/vleffects/EffectsContent.h"
 
 #include "racing/vleffects/TextModel.h"
-#include "racing/vlrace/PickUpTypes.h"
+#include "racing/vlrace/powerups/PickUpTypes.h"
 
 #include <algorithm>
 #include <cmath>

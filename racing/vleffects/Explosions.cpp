@@ -4,7 +4,7 @@
 #include "racing/vleffects/Halton.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/Sparks.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"

@@ -6,8 +6,8 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/CubeMapReflection.h"
 #include "racing/zel/src/gfx/MipChain.h"

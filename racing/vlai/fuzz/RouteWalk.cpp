@@ -6,7 +6,7 @@
 
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlgame/world/roads/RailNetwork.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -9,7 +9,7 @@
 #include "racing/vlai/tests/AiTestOwner.h"
 
 #include "racing/vlgame/world/roads/GroundPlane.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "platform/win32/system/Console.h"
 

@@ -10,7 +10,7 @@
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
 #include "racing/vlgame/world/roads/GroundPlane.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/dat/Args.h"
 
 #include "platform/win32/system/Console.h"

@@ -7,7 +7,7 @@
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/vlgame/world/roads/Router.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "platform/win32/system/Console.h"
 

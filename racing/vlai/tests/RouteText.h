@@ -2,7 +2,7 @@
 // Helpers of the AI's route tests: a race file's "Route" record read from text, and how often a
 // line occurs in the captured console.
 
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -6,7 +6,7 @@
 #include "racing/vlai/SteerSource.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"

@@ -16,7 +16,7 @@
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlrace/PlayerFactory.h"
+#include "racing/vlrace/players/PlayerFactory.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/fuzz/PlainSchedule.h"
 #include "racing/zel/src/dat/AssetManager.h"

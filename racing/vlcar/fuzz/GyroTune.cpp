@@ -4,10 +4,10 @@
 // weight-transfer and flick buttons; the body must stay finite.
 // Inputs up to 1 KiB: a byte for the vehicle, then one to five bytes for each of the file's fields.
 
-#include "racing/vlcar/fuzz/FuzzGameCar.h"
 #include "racing/vlcar/BikeGyro.h"
 #include "racing/vlcar/CarGyro.h"
-#include "racing/vlrace/VehInput.h"
+#include "racing/vlcar/fuzz/FuzzGameCar.h"
+#include "racing/vlrace/input/VehInput.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlcar/fuzz/FuzzGameCar.h"
-#include "racing/vlrace/PowerUpMgr.h"
+#include "racing/vlrace/powerups/PowerUpMgr.h"
 
 #include <cstdint>
 

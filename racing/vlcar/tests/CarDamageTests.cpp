@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "racing/vlcar/CarModel.h"
-#include "racing/vlrace/ForceField.h"
+#include "racing/vlrace/powerups/ForceField.h"
 #include "racing/zel/src/camera/ApproachCS.h"
 #include "racing/zel/src/input/ForceFeedback.h"
 #include "racing/zel/src/input/Input.h"

@@ -11,7 +11,7 @@
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 

@@ -8,7 +8,7 @@
 
 #include "racing/vlcar/CarGyro.h"
 #include "racing/vlcar/GameGyro.h"
-#include "racing/vlrace/VehInput.h"
+#include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Drivetrain.h"
 #include "racing/zel/src/vehicle/Wheel.h"

@@ -4,7 +4,7 @@
 
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/PowerUpState.h"
-#include "racing/vlrace/PowerUpMgr.h"
+#include "racing/vlrace/powerups/PowerUpMgr.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vleffects/Spotlight.h"
-#include "racing/vlrace/Player.h"
 #include "racing/vleffects/tests/EffectsView.h"
-#include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/vlrace/players/Player.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/direct3d9/Recorder.h"
 

@@ -9,10 +9,10 @@
 #include "racing/vlcar/CarAero.h"
 #include "racing/vlcar/PowerUp.h"
 #include "racing/vlcar/PowerUpState.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/PowerUpMgr.h"
-#include "racing/vlrace/Racer.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/players/Racer.h"
+#include "racing/vlrace/powerups/PowerUpMgr.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 namespace {

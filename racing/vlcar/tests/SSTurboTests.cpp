@@ -7,9 +7,9 @@
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vleffects/TurboBlur.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/Racer.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/players/Racer.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 

@@ -12,7 +12,7 @@
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"

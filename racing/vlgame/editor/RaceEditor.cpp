@@ -5,7 +5,7 @@
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/roads/RailNetwork.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"

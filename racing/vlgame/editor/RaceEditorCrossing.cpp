@@ -6,7 +6,7 @@
 #include "racing/vlgame/editor/RaceEditor.h"
 
 #include "racing/vlgame/world/roads/RailNetwork.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include <algorithm>
 #include <cmath>

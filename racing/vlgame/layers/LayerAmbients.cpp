@@ -8,7 +8,7 @@
 #include "racing/vlgame/world/physics/LevelSimple.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlgame/world/props/BangerManager.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/dat/Args.h"

@@ -2,9 +2,9 @@
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/ReplayManager.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/MovieDirector.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/cameras/replay/MovieDirector.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"

@@ -1,20 +1,20 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/Renderer.h"
-#include "racing/vlrace/PauseMenu.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlcar/Car.h"
-#include "racing/zel/src/vehicle/Feedback.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/PauseMenu.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/vehicle/Feedback.h"
 
 namespace {
 

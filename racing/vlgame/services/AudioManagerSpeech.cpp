@@ -12,11 +12,11 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceBase.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceBase.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include <algorithm>
 

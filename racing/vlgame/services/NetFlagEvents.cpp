@@ -4,9 +4,9 @@
 
 #include "racing/vlgame/services/NetManager.h"
 
-#include "racing/vlrace/BattleRace.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/types/BattleRace.h"
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 

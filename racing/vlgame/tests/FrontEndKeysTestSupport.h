@@ -12,7 +12,7 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlhud/PopupOpening.h"
-#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/race/PauseMenu.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"

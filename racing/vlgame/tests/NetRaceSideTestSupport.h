@@ -10,11 +10,11 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceBase.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceBase.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
-#include "racing/vlrace/MovieDirector.h"
+#include "racing/vlrace/cameras/replay/MovieDirector.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"

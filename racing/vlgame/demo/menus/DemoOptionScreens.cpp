@@ -5,7 +5,7 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/input/Mapper.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // Inputs up to 1 KiB: a few hundred edits reach every state of a 12-node map.
 
 #include "racing/vlgame/editor/fuzz/EditorFixture.h"
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include "platform/win32/system/Process.h"
 

@@ -18,10 +18,10 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include <cstring>
 #include <optional>

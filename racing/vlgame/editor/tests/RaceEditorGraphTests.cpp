@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
 
-#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/race/RaceBase.h"
 
 #include <algorithm>
 #include <limits>

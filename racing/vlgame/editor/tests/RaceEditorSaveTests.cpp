@@ -1,9 +1,9 @@
 // The race editor's race file, its screen layout and the zoom keys.
 
-#include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlrace/RaceManager.h"
+#include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
+#include "racing/vlrace/race/RaceManager.h"
 
 #include <filesystem>
 #include <set>

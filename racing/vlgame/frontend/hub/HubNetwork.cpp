@@ -9,7 +9,7 @@
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/network/internet/FeInternet.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 
 namespace {
 constexpr int kHostingPhase = 1;

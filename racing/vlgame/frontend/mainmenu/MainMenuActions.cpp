@@ -18,7 +18,7 @@
 #include "racing/vlgame/frontend/title/FeMemCard.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/services/AudioManager.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/snd_control/Control.h"

@@ -13,7 +13,7 @@
 #include "racing/vlgame/frontend/mainmenu/MainMenuRows.h"
 #include "racing/vlgame/frontend/options/CheatCodes.h"
 #include "racing/vlgame/frontend/options/Cheats.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/text/StringTable.h"

@@ -9,7 +9,7 @@
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/game/Clock.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"

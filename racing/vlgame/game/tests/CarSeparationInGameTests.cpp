@@ -7,8 +7,8 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlgame/world/physics/Simulator.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 namespace {

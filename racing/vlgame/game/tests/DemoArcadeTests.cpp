@@ -13,7 +13,7 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include "platform/win32/headless/Headless.h"
 

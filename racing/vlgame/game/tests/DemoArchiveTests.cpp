@@ -11,7 +11,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/text/FontTex.h"

@@ -20,9 +20,9 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 #include "platform/direct3d9/Control.h"

@@ -7,6 +7,7 @@
 // the player's on the grid while the HUD is drawn, and are gone with it. The car stands still on
 // the start line, so the view does not move between the pictures.
 
+#include "platform/direct3d9/Control.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/game/GameMain.h"
@@ -15,13 +16,12 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlhud/Hud.h"
-#include "racing/vlrace/CheckpointRace.h"
-#include "racing/vlrace/CP.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceState.h"
-#include "platform/direct3d9/Control.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/RaceState.h"
+#include "racing/vlrace/race/types/CP.h"
+#include "racing/vlrace/race/types/CheckpointRace.h"
 
 #include <algorithm>
 #include <cstdlib>

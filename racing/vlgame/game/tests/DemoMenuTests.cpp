@@ -22,7 +22,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/text/StringTable.h"

@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 
 namespace {
 

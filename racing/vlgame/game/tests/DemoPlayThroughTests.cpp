@@ -13,12 +13,12 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/SessionScriptTestSupport.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceBase.h"
-#include "racing/vlrace/RaceManager.h"
-#include "racing/vlrace/RaceProgress.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceBase.h"
+#include "racing/vlrace/race/RaceManager.h"
+#include "racing/vlrace/race/RaceProgress.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include <cstdio>
 #include <string>

@@ -15,9 +15,9 @@
 #include "racing/vlgame/world/physics/LevelSimple.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlgame/world/props/BangerManager.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/phcore/level/Level.h"
 
 #include "platform/direct3d9/Control.h"

@@ -12,9 +12,9 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlhud/PopupOpening.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include "platform/win32/headless/Headless.h"
 

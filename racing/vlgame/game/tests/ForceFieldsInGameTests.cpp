@@ -6,7 +6,7 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/physics/LevelSimple.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/level/Level.h"
 

@@ -19,7 +19,7 @@
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/LocalDevice.h"

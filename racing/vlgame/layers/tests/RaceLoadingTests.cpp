@@ -9,7 +9,7 @@
 #include "racing/vlgame/layers/LoadTimings.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
-#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/race/RaceState.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,13 +5,13 @@
 // places may be anything but finite.
 // Inputs up to 1 MiB: a race of input records and recorded positions.
 
-#include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/replay/Replay.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
-#include "racing/vlrace/MovieDirector.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/replay/Replay.h"
+#include "racing/vlrace/cameras/replay/MovieDirector.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -3,8 +3,8 @@
 #include "racing/vlgame/world/physics/LevelSimple.h"
 #include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/vlgame/world/props/FieldReach.h"
-#include "racing/vlrace/ForceFieldManager.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
 vlLevelSimple* vlPhysWorld::level = nullptr;

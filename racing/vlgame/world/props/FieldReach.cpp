@@ -1,7 +1,7 @@
 #include "racing/vlgame/world/props/FieldReach.h"
 
 #include "racing/vlgame/world/props/Banger.h"
-#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Simulator.h"

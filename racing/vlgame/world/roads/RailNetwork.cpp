@@ -1,6 +1,6 @@
 #include "racing/vlgame/world/roads/RailNetwork.h"
 
-#include "racing/vlrace/RaceFileCount.h"
+#include "racing/vlrace/race/RaceFileCount.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -9,8 +9,8 @@
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 

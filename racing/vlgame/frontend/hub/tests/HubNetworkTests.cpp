@@ -5,7 +5,7 @@
 #include "racing/vlgame/frontend/network/internet/FeInternet.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/input/Input.h"
 
 #include <gtest/gtest.h>

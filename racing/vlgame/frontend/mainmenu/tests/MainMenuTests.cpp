@@ -14,12 +14,12 @@
 #include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
-#include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Text.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "racing/vlgame/frontend/options/FeControllerConfig.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/core/Output.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

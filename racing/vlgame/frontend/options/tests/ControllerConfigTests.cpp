@@ -11,7 +11,7 @@
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
-#include "racing/vlrace/Control.h"
+#include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"

@@ -8,8 +8,8 @@
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/vlgame/world/roads/GridCity.h"
 #include "racing/vlgame/world/roads/GroundPlane.h"
-#include "racing/vlrace/Player.h"
-#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 
 #include <algorithm>
 
