@@ -11,9 +11,9 @@
 
 #include "racing/vlgame/world/roads/GroundPlane.h"
 
-#include "racing/vlcar/CarAIInfo.h"
-#include "racing/zel/src/core/Random.h"
+#include "racing/vlcar/sim/CarAIInfo.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/math/Scalar.h"
 
 #include <algorithm>

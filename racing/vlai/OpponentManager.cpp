@@ -4,8 +4,8 @@
 #include "racing/vlai/CopMgr.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/frontend/options/Cheats.h"

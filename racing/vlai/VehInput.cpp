@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/world/roads/GroundPlane.h"
 
-#include "racing/vlcar/CarAIInfo.h"
+#include "racing/vlcar/sim/CarAIInfo.h"
 #include "racing/zel/src/math/Scalar.h"
 
 #include <algorithm>

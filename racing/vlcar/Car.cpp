@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vlcar/CarAudio.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/CarSmoke.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/vlgame/frontend/options/Cheats.h"

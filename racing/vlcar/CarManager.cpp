@@ -1,9 +1,9 @@
 #include "racing/vlcar/CarManager.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {

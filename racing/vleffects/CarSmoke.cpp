@@ -1,8 +1,8 @@
 #include "racing/vleffects/CarSmoke.h"
 
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vlcar/CarSim.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"

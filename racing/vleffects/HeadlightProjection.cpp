@@ -5,7 +5,7 @@
 #include "racing/vleffects/Spotlight.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"

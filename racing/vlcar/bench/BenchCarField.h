@@ -4,8 +4,8 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/vlrace/players/PlayerFactory.h"
 #include "racing/vlrace/players/Racer.h"
 #include "racing/zel/src/core/FrameTimer.h"

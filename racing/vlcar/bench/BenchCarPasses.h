@@ -3,8 +3,8 @@
 // running. Included by benchmarks only.
 
 #include "racing/vlcar/bench/BenchCarField.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarModelTypeList.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/model/CarModelTypeList.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"

@@ -14,7 +14,7 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/players/PlayerFactory.h"
 #include "racing/zel/src/core/FrameTimer.h"

@@ -2,8 +2,8 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlrace/powerups/PowerUpMgr.h"
 
 namespace {

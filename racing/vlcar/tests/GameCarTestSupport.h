@@ -6,10 +6,10 @@
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/Nitro.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/cameras/PlayerCamera.h"
 #include "racing/vlrace/players/Player.h"

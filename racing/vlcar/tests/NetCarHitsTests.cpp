@@ -5,7 +5,7 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vleffects/TurboBlur.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlrace/players/Racer.h"

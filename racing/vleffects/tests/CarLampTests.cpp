@@ -6,7 +6,7 @@
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/gfx/model/Model.h"

@@ -11,7 +11,7 @@
 // list, chat and race description rebuilt every frame) against the same 1/60 s.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/demo/DemoContent.h"

@@ -4,8 +4,8 @@
 
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vlcar/CarModelShared.h"
-#include "racing/vlcar/IconGlobal.h"
+#include "racing/vlcar/icons/CarModelShared.h"
+#include "racing/vlcar/icons/IconGlobal.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Lightning.h"
 #include "racing/vleffects/ParticleFog.h"

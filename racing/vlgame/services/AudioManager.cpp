@@ -4,7 +4,7 @@
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/world/city/CityWorld.h"

@@ -1,8 +1,8 @@
 #include "racing/vlgame/services/NetManager.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"

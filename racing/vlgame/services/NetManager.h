@@ -21,7 +21,7 @@
 // does not lead members through is reported and left alone.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
 
-#include "racing/vlcar/DamageEvent.h"
+#include "racing/vlcar/damage/DamageEvent.h"
 #include "racing/vlnet/NetFrontEnd.h"
 #include "racing/vlnet/NetManager.h"
 

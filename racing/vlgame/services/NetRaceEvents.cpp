@@ -6,7 +6,7 @@
 #include "racing/vlgame/services/NetManager.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"

@@ -4,7 +4,7 @@
 // bands, and how its loudness swings.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/audio/CarAudio.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 
 #include <cmath>

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/Nitro.h"
+#include "racing/vlcar/sim/SSTurbo.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 

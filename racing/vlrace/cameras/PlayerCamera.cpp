@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"

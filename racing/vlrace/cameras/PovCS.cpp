@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/Nitro.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/zel/src/camera/TrackCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Auto.h"
 #include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 void vlPovCS::AddFields(datParser& parser)

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
-#include "racing/vlcar/PowerUpState.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/Nitro.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/vlgame/game/GameState.h"

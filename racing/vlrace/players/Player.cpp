@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vlgame/config/Config.h"

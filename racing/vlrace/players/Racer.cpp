@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/memory/New.h"

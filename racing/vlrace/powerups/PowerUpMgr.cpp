@@ -1,6 +1,6 @@
 #include "racing/vlrace/powerups/PowerUpMgr.h"
 
-#include "racing/vlcar/PowerUpKinds.h"
+#include "racing/vlcar/powerups/PowerUpKinds.h"
 #include "racing/zel/src/parse/Parser.h"
 
 namespace {

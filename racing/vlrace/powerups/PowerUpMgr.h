@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/vlcar/PowerUp.h"
+#include "racing/vlcar/powerups/PowerUp.h"
 #include "racing/zel/src/parse/FileIO.h"
 
 class vlPowerUpMgr : public parFileIO {

@@ -3,9 +3,9 @@
 #include "racing/vlrace/race/RaceBase.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Popup.h"

@@ -7,7 +7,7 @@
 #include "racing/vlai/Opponent.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Hud.h"

@@ -8,7 +8,7 @@
 #include "racing/vlgame/demo/DemoMesh.h"
 #include "racing/vlgame/demo/vehicles/DemoVehicleParts.h"
 
-#include "racing/vlcar/content/RiderRig.h"
+#include "racing/vlcar/rider/RiderRig.h"
 
 #include <cstdint>
 #include <string>

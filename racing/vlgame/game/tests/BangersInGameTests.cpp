@@ -12,7 +12,7 @@
 // prop falls apart.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/vleffects/TextModel.h"

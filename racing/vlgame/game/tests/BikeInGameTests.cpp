@@ -3,9 +3,9 @@
 // its side wipes out and throws the rider.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Character.h"
-#include "racing/vlcar/tests/RiderContent.h"
+#include "racing/vlcar/rider/Character.h"
+#include "racing/vlcar/rider/tests/RiderContent.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"

@@ -2,8 +2,8 @@
 // apart are each pushed 0.35 m away from the other, and a car in stealth is left alone.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlgame/world/physics/Simulator.h"

@@ -8,8 +8,8 @@
 // ground. Another run draws with OpenGL and keeps the picture mid-wheelie.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Character.h"
+#include "racing/vlcar/rider/Character.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/loading/LoadTransition.h"

@@ -8,9 +8,9 @@
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAudio.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"

@@ -15,9 +15,9 @@
 // its car crashes and it shoots the host's car, and both reach the host and come back.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/PowerUp.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/powerups/PowerUp.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/network/FeChatListMenu.h"
 #include "racing/vlgame/frontend/network/FeNetworkWaitForPlayersScreen.h"

@@ -11,7 +11,7 @@
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/game/GameMain.h"

@@ -5,7 +5,7 @@
 // pane of a glass prop that the car breaks.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
 #include "racing/vleffects/Rain.h"

@@ -6,9 +6,9 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/PowerUpKinds.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/powerups/PowerUpKinds.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vlrace/players/Player.h"

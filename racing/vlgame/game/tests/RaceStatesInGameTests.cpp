@@ -13,7 +13,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"

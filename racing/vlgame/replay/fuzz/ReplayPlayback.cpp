@@ -6,7 +6,7 @@
 // Inputs up to 1 MiB: a race of input records and recorded positions.
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/Replay.h"
 #include "racing/vlrace/cameras/replay/MovieDirector.h"

@@ -8,8 +8,8 @@
 #include "racing/vlgame/services/NetManager.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"

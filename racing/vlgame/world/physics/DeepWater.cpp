@@ -1,8 +1,8 @@
 #include "racing/vlgame/world/physics/DeepWater.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarDamage.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/damage/CarDamage.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"

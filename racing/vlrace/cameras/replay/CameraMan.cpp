@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/city/CityDetail.h"
 #include "racing/vlrace/cameras/replay/CameraSweep.h"

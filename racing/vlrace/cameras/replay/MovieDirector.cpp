@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/sim/CarSim.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"

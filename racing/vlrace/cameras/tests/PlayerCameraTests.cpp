@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlrace/cameras/PlayerCamera.h"

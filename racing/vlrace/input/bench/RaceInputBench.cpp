@@ -10,7 +10,7 @@
 #include "bench/PairTimer.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlrace/input/Control.h"
 #include "racing/vlrace/input/VehInput.h"

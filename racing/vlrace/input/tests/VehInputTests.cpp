@@ -8,8 +8,8 @@
 #include <set>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/vlcar/CarAudio.h"
-#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/audio/CarAudio.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/input/Control.h"

@@ -6,7 +6,7 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlrace/input/VehInput.h"
 #include "racing/vlrace/players/Player.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/services/WorldServices.h"

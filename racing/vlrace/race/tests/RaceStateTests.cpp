@@ -10,7 +10,7 @@
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/Unlocking.h"
 #include "racing/vlgame/services/AudioManager.h"

@@ -1,7 +1,7 @@
 #include "racing/vlrace/race/types/BattleRace.h"
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/services/NetManager.h"

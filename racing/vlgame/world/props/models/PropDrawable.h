@@ -8,7 +8,7 @@
 // is the owner's and read each time the prop is drawn, so a prop that moves is drawn where it
 // is. A drawable without a model draws nothing and joins no list. Main thread only.
 
-#include "racing/vlcar/CarModelTypeList.h"
+#include "racing/vlcar/model/CarModelTypeList.h"
 #include "racing/vlgame/world/city/Cullable.h"
 #include "racing/zel/src/gfx/RenderState.h"
 

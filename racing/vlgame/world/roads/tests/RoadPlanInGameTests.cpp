@@ -3,7 +3,7 @@
 
 #include "racing/vlai/RoadSteerSource.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/vlgame/world/roads/GridCity.h"

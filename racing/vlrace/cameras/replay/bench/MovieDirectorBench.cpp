@@ -8,7 +8,7 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
-#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlrace/cameras/replay/CameraSweep.h"
 #include "racing/vlrace/cameras/replay/MovieDirector.h"
 #include "racing/vlrace/players/PlayerFactory.h"

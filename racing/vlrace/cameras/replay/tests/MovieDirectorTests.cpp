@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "racing/vlcar/CarModel.h"
-#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/sim/SSTurbo.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
