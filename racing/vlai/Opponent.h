@@ -18,9 +18,9 @@
 // borrowed and must outlive the opponent. Main thread only; the per-frame update allocates
 // nothing.
 
-#include "racing/vlai/Brain.h"
-#include "racing/vlai/PathGraph.h"
-#include "racing/vlai/StuckDetector.h"
+#include "racing/vlai/brain/Brain.h"
+#include "racing/vlai/car/StuckDetector.h"
+#include "racing/vlai/routes/PathGraph.h"
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/world/obstacles/AuxiliaryFace.h"
 #include "racing/vlrace/players/Racer.h"

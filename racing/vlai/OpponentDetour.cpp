@@ -4,7 +4,7 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlai/DetourGeometry.h"
-#include "racing/vlai/RaceLine.h"
+#include "racing/vlai/brain/RaceLine.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlgame/world/obstacles/ObstacleGrid.h"
 #include "racing/vlgame/world/roads/GroundPlane.h"

@@ -1,7 +1,7 @@
 #include "racing/vlai/OpponentManager.h"
 
-#include "racing/vlai/CopController.h"
-#include "racing/vlai/CopMgr.h"
+#include "racing/vlai/police/CopController.h"
+#include "racing/vlai/police/CopMgr.h"
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/powerups/PowerUpState.h"

@@ -10,8 +10,8 @@
 // stays in the array without a car and every pass skips it. The race definition and the city
 // level are borrowed for the race. Main thread only; Update allocates nothing.
 
-#include "racing/vlai/CopHeli.h"
 #include "racing/vlai/Opponent.h"
+#include "racing/vlai/police/CopHeli.h"
 
 #include <memory>
 #include <vector>

@@ -6,15 +6,15 @@
 // over 1/60 s; the time per iteration over 11 is about the cost per car;
 // "allocations" counts what the timed frames took from the heap (it must stay 0).
 
-#include "racing/vlai/Brain.h"
-#include "racing/vlai/CopController.h"
-#include "racing/vlai/CopHeli.h"
-#include "racing/vlai/CopMgr.h"
+#include "racing/vlai/brain/Brain.h"
+#include "racing/vlai/car/StuckDetector.h"
+#include "racing/vlai/car/VehInput.h"
+#include "racing/vlai/police/CopController.h"
+#include "racing/vlai/police/CopHeli.h"
+#include "racing/vlai/police/CopMgr.h"
+#include "racing/vlai/routes/PathGraph.h"
+#include "racing/vlai/states/StateRace.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/vlai/PathGraph.h"
-#include "racing/vlai/StateRace.h"
-#include "racing/vlai/StuckDetector.h"
-#include "racing/vlai/VehInput.h"
 
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"

@@ -4,8 +4,8 @@
 // frames at 60 per second. Malformed text ends in the intercepted fatal report, which ends the
 // run quietly; so does a fatal report while the opponents are built or race.
 
-#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopMgr.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlgame/config/Config.h"

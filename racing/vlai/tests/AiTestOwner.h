@@ -2,7 +2,7 @@
 // A brain owner for the AI's tests: records what the brain does to its car and answers the
 // race's questions from plain fields; and a seed for the shared generator.
 
-#include "racing/vlai/Brain.h"
+#include "racing/vlai/brain/Brain.h"
 
 #include <vector>
 #include "racing/zel/src/core/Random.h"

@@ -3,10 +3,10 @@
 // (with the options that replace them), the turn speed limit, a car that cannot be built, backup
 // calls and the police lines they raise, offence levels and the offence and immune-area tables.
 
-#include "racing/vlai/CopController.h"
-#include "racing/vlai/CopHeli.h"
-#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopController.h"
+#include "racing/vlai/police/CopHeli.h"
+#include "racing/vlai/police/CopMgr.h"
 
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"

@@ -6,13 +6,13 @@
 // their body and beam; two AI teams battle for a flag; a hookman leads a player who sounds the
 // horn.
 
-#include "racing/vlai/BattleController.h"
-#include "racing/vlai/CopController.h"
-#include "racing/vlai/CopHeli.h"
-#include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/vlai/FollowController.h"
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vlai/StateRace.h"
+#include "racing/vlai/controllers/BattleController.h"
+#include "racing/vlai/controllers/FollowController.h"
+#include "racing/vlai/police/CopController.h"
+#include "racing/vlai/police/CopHeli.h"
+#include "racing/vlai/states/StateRace.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlai/tests/GridCityNetwork.h"

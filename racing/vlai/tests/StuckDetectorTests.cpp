@@ -1,7 +1,7 @@
 // The stuck detector's debounce, recovery and really-stuck latch, and the look point's sweep.
 
-#include "racing/vlai/LookPoint.h"
-#include "racing/vlai/StuckDetector.h"
+#include "racing/vlai/car/StuckDetector.h"
+#include "racing/vlai/controllers/LookPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 
-#include "racing/vlai/CarFactory.h"
+#include "racing/vlai/car/CarFactory.h"
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Exhaust.h"

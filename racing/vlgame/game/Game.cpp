@@ -1,5 +1,5 @@
-#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopMgr.h"
 #include "racing/vlgame/frontend/network/internet/FeInternet.h"
 #include "racing/vlgame/frontend/network/internet/FeInternetLobby.h"
 #include "racing/vlgame/game/Game.h"

@@ -1,8 +1,8 @@
 // The race frame: the players' views, the load transition's veil that fades a race in after
 // loading, and the race overlays; and the world reset before a race or a replay.
 
-#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopMgr.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"

@@ -2,8 +2,8 @@
 // (race manager, opponents, players with their cars and displays, pause menu, replay manager
 // and the load transition). Each group starts a shiplist section.
 
-#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopMgr.h"
 #include "racing/vlcar/icons/CarModelShared.h"
 #include "racing/vlcar/icons/IconGlobal.h"
 #include "racing/vleffects/HandOfGod.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "racing/vlai/CopMgr.h"
+#include "racing/vlai/police/CopMgr.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/model/CarModel.h"

@@ -8,7 +8,7 @@
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 
-#include "racing/vlai/CarFactory.h"
+#include "racing/vlai/car/CarFactory.h"
 #include "racing/vlcar/icons/CarLabel.h"
 #include "racing/vlcar/icons/CarModelShared.h"
 #include "racing/vlcar/icons/IconGlobal.h"

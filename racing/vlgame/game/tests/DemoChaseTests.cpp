@@ -6,9 +6,9 @@
 // back at the chase (the light bar far behind, the spot on the street, the helicopter above)
 // equals the kept reference.
 
-#include "racing/vlai/CopController.h"
-#include "racing/vlai/CopHeli.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/police/CopController.h"
+#include "racing/vlai/police/CopHeli.h"
 #include "racing/vlaudio/SirenSound.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/audio/CarAudio.h"

@@ -1,7 +1,7 @@
 // The city level's road network and router, loaded by the game's city layer from a generated
 // 3 x 3 grid city, plan the way of a chasing point to the player's car through the game's frames.
 
-#include "racing/vlai/RoadSteerSource.h"
+#include "racing/vlai/routes/RoadSteerSource.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
