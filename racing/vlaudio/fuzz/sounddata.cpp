@@ -4,9 +4,9 @@
 // malformed blocks end in a caught fatal report.
 // Inputs up to 64 KiB: a sound-effect file or a city's sound reference blocks.
 
-#include "racing/vlaudio/SoundFx.h"
-#include "racing/vlaudio/SoundFxArea.h"
-#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlaudio/ambience/SoundFxArea.h"
+#include "racing/vlaudio/ambience/SoundRef.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

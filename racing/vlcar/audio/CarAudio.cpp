@@ -1,9 +1,9 @@
 #include "racing/vlcar/audio/CarAudio.h"
 
 #include "racing/vlaudio/AudioRandom.h"
-#include "racing/vlaudio/SirenSound.h"
-#include "racing/vlaudio/SoundFx.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/damage/CarDamage.h"
 #include "racing/vlcar/sim/CarSim.h"

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/vlaudio/ImpactSound.h"
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
+#include "racing/vlaudio/vehicle/ImpactSound.h"
 #include "racing/vlcar/audio/CarSoundParts.h"
 #include "racing/vlcar/audio/EngineSampleBank.h"
 #include "racing/vlcar/audio/WheelSounds.h"

@@ -1,7 +1,7 @@
 #include "racing/vlcar/audio/WheelSounds.h"
 
-#include "racing/vlaudio/SoundFx.h"
-#include "racing/vlaudio/SurfaceSound.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
+#include "racing/vlaudio/vehicle/SurfaceSound.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/zel/src/core/FrameTimer.h"

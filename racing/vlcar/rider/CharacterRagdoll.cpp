@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "racing/vlaudio/SoundFx.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/core/FrameTimer.h"

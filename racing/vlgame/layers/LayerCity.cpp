@@ -3,7 +3,7 @@
 // city's extents with its object limits, the simulator, and the fixed instances carrying the
 // city's collision bounds).
 
-#include "racing/vlaudio/SurfaceSound.h"
+#include "racing/vlaudio/vehicle/SurfaceSound.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/GlassManager.h"

@@ -14,9 +14,9 @@
 // "tune\audio\default.parFileIO"; a missing or bad file keeps the built-in values.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
 
-#include "racing/vlaudio/CityWalla.h"
-#include "racing/vlaudio/Music.h"
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/ambience/CityWalla.h"
+#include "racing/vlaudio/music/Music.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 #include "racing/zel/src/dat/Base.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 

@@ -1,6 +1,6 @@
-#include "racing/vlaudio/SirenSound.h"
-#include "racing/vlaudio/SoundFx.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlcar/audio/CarSoundParts.h"
 #include "racing/vlcar/audio/EngineSampleBank.h"

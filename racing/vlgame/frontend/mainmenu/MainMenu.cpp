@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "racing/uikit/Perimeter.h"
-#include "racing/vlaudio/SirenSound.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/mainmenu/MainMenuRows.h"

@@ -6,9 +6,9 @@
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
-#include "racing/vlaudio/CityWalla.h"
-#include "racing/vlaudio/SoundRef.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/ambience/CityWalla.h"
+#include "racing/vlaudio/ambience/SoundRef.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlcar/sim/CarSim.h"

@@ -9,7 +9,7 @@
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/police/CopController.h"
 #include "racing/vlai/police/CopHeli.h"
-#include "racing/vlaudio/SirenSound.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlcar/model/CarModel.h"

@@ -2,8 +2,8 @@
 // mixer's output: the streams come from the game's stream archive, the music tracks are tones
 // and the hookman's lines are spoken.
 
-#include "racing/vlaudio/Playlist.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/music/Playlist.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/ToneTestSupport.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"

@@ -1,7 +1,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 
-#include "racing/vlaudio/Playlist.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/music/Playlist.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/tests/ToneTestSupport.h"

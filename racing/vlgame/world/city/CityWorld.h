@@ -4,7 +4,7 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
-#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlaudio/ambience/SoundRef.h"
 #include "racing/vlgame/world/obstacles/ObstacleGrid.h"
 #include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/vlgame/world/roads/Router.h"

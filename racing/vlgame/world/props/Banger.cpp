@@ -1,7 +1,7 @@
 #include "racing/vlgame/world/props/Banger.h"
 
-#include "racing/vlaudio/ImpactSoundFx.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlaudio/vehicle/ImpactSoundFx.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/GlassManager.h"

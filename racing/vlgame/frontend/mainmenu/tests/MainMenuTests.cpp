@@ -3,7 +3,7 @@
 // players and unlocks, a walk by keys from the first row to the car and the launch, the missing
 // controller, and the race options it opens with their paths, locks and car sets.
 
-#include "racing/vlaudio/SirenSound.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/frontend/hub/FePerimeter.h"
 #include "racing/vlgame/frontend/mainmenu/MainMenu.h"

@@ -4,7 +4,7 @@
 
 #include "racing/vlgame/world/props/Banger.h"
 
-#include "racing/vlaudio/ImpactSoundFx.h"
+#include "racing/vlaudio/vehicle/ImpactSoundFx.h"
 #include "racing/vlgame/world/props/BangerType.h"
 #include "racing/vlgame/world/props/models/PropModelList.h"
 #include "racing/zel/src/phbound/BoundSphere.h"

@@ -1,6 +1,6 @@
 #include "racing/vlgame/world/props/BangerType.h"
 
-#include "racing/vlaudio/ImpactSoundFx.h"
+#include "racing/vlaudio/vehicle/ImpactSoundFx.h"
 #include "racing/vlgame/world/props/models/PropModelList.h"
 #include "racing/vlgame/world/props/sprays/SpawnRule.h"
 #include "racing/zel/src/creature/Animation.h"

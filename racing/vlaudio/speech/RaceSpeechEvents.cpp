@@ -1,6 +1,6 @@
 // The race speech's answers to the race's events: incidents, police calls, checkpoints, the
 // hookman's contact and the end of the race.
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vleffects/Random.h"

@@ -4,8 +4,8 @@
 // user's folder, and a malformed count ends in a caught fatal report.
 // Inputs up to 64 KiB: a playlist index of many playlists.
 
-#include "racing/vlaudio/Playlist.h"
-#include "racing/vlaudio/UserPlaylist.h"
+#include "racing/vlaudio/music/Playlist.h"
+#include "racing/vlaudio/music/UserPlaylist.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 

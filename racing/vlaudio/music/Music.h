@@ -15,8 +15,8 @@
 // The race's neighbours come in as a `vlMusicRace`. Main thread only; `Update` allocates
 // nothing.
 
-#include "racing/vlaudio/Playlist.h"
-#include "racing/vlaudio/UserPlaylist.h"
+#include "racing/vlaudio/music/Playlist.h"
+#include "racing/vlaudio/music/UserPlaylist.h"
 #include "racing/zel/src/snd_control/Control.h"
 
 #include <memory>

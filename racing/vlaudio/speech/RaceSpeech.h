@@ -11,7 +11,7 @@
 // never said; line indexes computed from race counts are checked against their tables. The
 // speech owns its control and playlists; the bank and group are borrowed. Main thread only.
 
-#include "racing/vlaudio/Playlist.h"
+#include "racing/vlaudio/music/Playlist.h"
 
 #include <array>
 #include <memory>

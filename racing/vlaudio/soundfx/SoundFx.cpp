@@ -1,7 +1,7 @@
-#include "racing/vlaudio/SoundFx.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
 
 #include "racing/vlaudio/AudioRandom.h"
-#include "racing/vlaudio/TimedControl3D.h"
+#include "racing/vlaudio/soundfx/TimedControl3D.h"
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/dat/AssetManager.h"

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/ImpactSound.h"
+#include "racing/vlaudio/vehicle/ImpactSound.h"
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"

@@ -9,7 +9,7 @@
 // to ".\userdata\mp3"; a path that is absolute or has a ".." part would leave that folder and
 // is skipped with a report. Paths are cut at 128 characters. Main thread only.
 
-#include "racing/vlaudio/Playlist.h"
+#include "racing/vlaudio/music/Playlist.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/SirenSound.h"
+#include "racing/vlaudio/vehicle/SirenSound.h"
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"

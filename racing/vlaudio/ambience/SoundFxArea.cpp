@@ -1,8 +1,8 @@
-#include "racing/vlaudio/SoundFxArea.h"
+#include "racing/vlaudio/ambience/SoundFxArea.h"
 
 #include "racing/vlaudio/AudioRandom.h"
-#include "racing/vlaudio/Playlist.h"
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/music/Playlist.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/SurfaceSound.h"
+#include "racing/vlaudio/vehicle/SurfaceSound.h"
 
 #include "racing/zel/src/parse/Parser.h"
 

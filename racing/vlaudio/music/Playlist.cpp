@@ -1,4 +1,4 @@
-#include "racing/vlaudio/Playlist.h"
+#include "racing/vlaudio/music/Playlist.h"
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vleffects/Random.h"

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/CityWalla.h"
+#include "racing/vlaudio/ambience/CityWalla.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/zel/src/snd_control/BankMgr.h"

@@ -15,7 +15,7 @@
 // remembers which areas wait unheard to loop, so that such an area costs UpdateAll a hearing
 // test over that flat array; its areas are updated and stopped through the list only.
 
-#include "racing/vlaudio/SoundFxArea.h"
+#include "racing/vlaudio/ambience/SoundFxArea.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/Music.h"
+#include "racing/vlaudio/music/Music.h"
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"

@@ -11,7 +11,7 @@
 // `DeleteControl` (race unload); the playlists stay with the city. Plays in the "CityWalla"
 // group. Main thread only; `Update` allocates nothing.
 
-#include "racing/vlaudio/Playlist.h"
+#include "racing/vlaudio/music/Playlist.h"
 #include "racing/zel/src/math/Vector.h"
 #include "racing/zel/src/snd_control/Control.h"
 

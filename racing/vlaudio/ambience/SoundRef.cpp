@@ -1,4 +1,4 @@
-#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlaudio/ambience/SoundRef.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/services/AudioManager.h"

@@ -1,5 +1,5 @@
 // The race speech's playlists: what a race loads, how often each may be said, and unloading.
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/zel/src/snd_control/Control.h"

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 
 #include "platform/win32/system/Clock.h"
 #include "racing/vlaudio/AudioRandom.h"

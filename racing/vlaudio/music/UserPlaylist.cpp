@@ -1,4 +1,4 @@
-#include "racing/vlaudio/UserPlaylist.h"
+#include "racing/vlaudio/music/UserPlaylist.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Stream.h"

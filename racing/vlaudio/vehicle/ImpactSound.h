@@ -12,7 +12,7 @@
 // scrapes with Trigger and sets `explosionPending`; each Update consumes them. Classes whose
 // MaxForce equals the bound below give ratio 1 (no division by zero). Main thread only.
 
-#include "racing/vlaudio/ImpactSoundFx.h"
+#include "racing/vlaudio/vehicle/ImpactSoundFx.h"
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 // 10 and 100), PanSetting and Doppler. Owned by its sound reference; main thread only;
 // `Update` allocates nothing.
 
-#include "racing/vlaudio/SoundFx.h"
+#include "racing/vlaudio/soundfx/SoundFx.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 
 #include <cstddef>

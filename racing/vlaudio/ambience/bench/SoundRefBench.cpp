@@ -5,7 +5,7 @@
 // areas' starts and gains). Against a loop over a flat array that takes the gain of every sphere
 // of every area with its square root. Both sides set the frame's listener the same way.
 
-#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlaudio/ambience/SoundRef.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"

@@ -1,4 +1,4 @@
-#include "racing/vlaudio/TimedControl3D.h"
+#include "racing/vlaudio/soundfx/TimedControl3D.h"
 
 #include "racing/vlgame/game/Clock.h"
 

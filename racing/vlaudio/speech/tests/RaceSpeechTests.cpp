@@ -1,4 +1,4 @@
-#include "racing/vlaudio/RaceSpeech.h"
+#include "racing/vlaudio/speech/RaceSpeech.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
