@@ -1,7 +1,7 @@
 #include "racing/vlai/police/CopHeliLooks.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
-#include "racing/vleffects/AdditiveWorldPass.h"
+#include "racing/vleffects/lights/AdditiveWorldPass.h"
 #include "racing/vlgame/services/AudioManager.h"
 
 #include "racing/zel/src/gfx/RenderState.h"

@@ -18,7 +18,7 @@
 // helicopter simply shows or sounds less. Main thread only; nothing allocates per frame.
 
 #include "racing/vlai/police/SearchlightBeam.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 
 #include "racing/zel/src/math/Matrix34.h"
 

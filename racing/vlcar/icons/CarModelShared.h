@@ -7,7 +7,7 @@
 // textures without a report: not every content has every effect). Main
 // thread only.
 
-#include "racing/vleffects/ShadowMesh.h"
+#include "racing/vleffects/shadows/ShadowMesh.h"
 
 class gfxModel;
 class gfxTexture;

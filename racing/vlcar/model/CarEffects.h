@@ -13,7 +13,7 @@
 // Main thread only.
 
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vleffects/WaterTrail.h"
+#include "racing/vleffects/car/WaterTrail.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 class swPtxSystem;

@@ -4,7 +4,7 @@
 
 #include "racing/vlcar/damage/CarDamage.h"
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/particles/PtxSystem.h"

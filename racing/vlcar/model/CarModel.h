@@ -31,9 +31,9 @@
 
 #include "racing/vlcar/model/CarEffects.h"
 #include "racing/vlcar/model/CarModelType.h"
-#include "racing/vleffects/Exhaust.h"
-#include "racing/vleffects/Shadow.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/car/Exhaust.h"
+#include "racing/vleffects/lights/Spotlight.h"
+#include "racing/vleffects/shadows/Shadow.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
 
 class vlCarSim;

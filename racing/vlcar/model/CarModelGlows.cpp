@@ -4,7 +4,7 @@
 #include "racing/vlcar/model/CarModel.h"
 
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/Glow.h"
+#include "racing/vleffects/lights/Glow.h"
 #include "racing/zel/src/gfx/RenderState.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/EffectAdapters.h"
+#include "racing/vleffects/impacts/EffectAdapters.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"

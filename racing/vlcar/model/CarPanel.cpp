@@ -1,6 +1,6 @@
 #include "racing/vlcar/model/CarPanel.h"
 
-#include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/impacts/Sparks.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/level/Level.h"

@@ -2,9 +2,9 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/powerups/PowerUpState.h"
-#include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
+#include "racing/vleffects/impacts/EffectAdapters.h"
 #include "racing/vlrace/powerups/PickUpTypes.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"

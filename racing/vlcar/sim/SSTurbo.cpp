@@ -6,7 +6,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/TurboBlur.h"
+#include "racing/vleffects/car/TurboBlur.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"

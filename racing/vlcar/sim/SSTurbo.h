@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/vleffects/Exhaust.h"
+#include "racing/vleffects/car/Exhaust.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 class datParser;

@@ -6,7 +6,7 @@
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
 #include "racing/vlcar/powerups/PowerUpState.h"
-#include "racing/vleffects/TurboBlur.h"
+#include "racing/vleffects/car/TurboBlur.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlrace/players/Racer.h"
 #include "racing/vlrace/powerups/PowerUpMgr.h"

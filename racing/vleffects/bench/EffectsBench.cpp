@@ -14,11 +14,12 @@
 
 #include "racing/vleffects/bench/MemoryPipeline.h"
 
-#include "racing/vleffects/Chunks.h"
-#include "racing/vleffects/Explosions.h"
+#include "bench/PairTimer.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
+#include "racing/vleffects/impacts/Chunks.h"
+#include "racing/vleffects/impacts/Explosions.h"
+#include "racing/vleffects/impacts/Sparks.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
@@ -29,7 +30,6 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "bench/PairTimer.h"
 #include "racing/zel/src/particles/BirthRule.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/PtxSystem.h"

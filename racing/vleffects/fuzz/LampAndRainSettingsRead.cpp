@@ -6,8 +6,8 @@
 // Inputs up to 8 KiB: both files are short text.
 
 #include "racing/vleffects/EffectsContent.h"
-#include "racing/vleffects/Rain.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -8,7 +8,7 @@
 
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vleffects/EffectsContent.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 

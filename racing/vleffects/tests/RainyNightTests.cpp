@@ -6,11 +6,11 @@
 
 #include "racing/vleffects/tests/EffectsView.h"
 
-#include "racing/vleffects/ParticleFog.h"
-#include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Random.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
+#include "racing/vleffects/weather/ParticleFog.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"

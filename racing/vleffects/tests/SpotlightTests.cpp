@@ -2,7 +2,7 @@
 // matrix; the headlight projection's stage set-up for each mode and what End puts back; the
 // spots a lamp projects.
 
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/vleffects/tests/EffectsViewTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlgame/config/Config.h"

@@ -3,7 +3,7 @@
 // messages are taken once a pass. While the application is inactive a pass also waits 30 ms (through the
 // wait for input, so input ends it early) and draws nothing.
 
-#include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/impacts/Sparks.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/frontend/cars/CarViewer.h"

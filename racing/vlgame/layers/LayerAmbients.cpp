@@ -1,7 +1,7 @@
 // The ambients layer (traffic, trains, pedestrians and props) and the conditions layer (what
 // depends on the time of day and the weather).
 
-#include "racing/vleffects/GlassManager.h"
+#include "racing/vleffects/impacts/GlassManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"

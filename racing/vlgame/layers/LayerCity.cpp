@@ -4,11 +4,11 @@
 // city's collision bounds).
 
 #include "racing/vlaudio/vehicle/SurfaceSound.h"
-#include "racing/vleffects/Chunks.h"
-#include "racing/vleffects/Explosions.h"
-#include "racing/vleffects/GlassManager.h"
-#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
+#include "racing/vleffects/impacts/Chunks.h"
+#include "racing/vleffects/impacts/Explosions.h"
+#include "racing/vleffects/impacts/GlassManager.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/AudioManager.h"

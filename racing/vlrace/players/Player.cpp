@@ -6,8 +6,8 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/HandOfGod.h"
-#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/car/HandOfGod.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/NetSmoothing.h"

@@ -1,4 +1,4 @@
-#include "racing/vleffects/CarSmoke.h"
+#include "racing/vleffects/car/CarSmoke.h"
 #include "racing/vlrace/players/PlayerFactory.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlcar/sim/GameStuck.h"
 #include "racing/vlcar/sim/gyro/GameGyro.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/services/AudioManager.h"

@@ -2,8 +2,8 @@
 
 #include "racing/vlrace/race/types/CP.h"
 
-#include "racing/vleffects/ParticleFog.h"
-#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/weather/ParticleFog.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/vlgame/world/props/BangerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"

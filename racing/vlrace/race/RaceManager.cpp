@@ -1,6 +1,6 @@
 #include "racing/vlrace/race/RaceManager.h"
 
-#include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/weather/ParticleFog.h"
 #include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/props/BangerManager.h"

@@ -16,7 +16,7 @@
 #include "racing/zel/src/input/Input.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/vleffects/EffectAdapters.h"
+#include "racing/vleffects/impacts/EffectAdapters.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"

@@ -16,7 +16,7 @@
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vlcar/model/CarModelType.h"
 #include "racing/vlcar/model/CarModelTypeList.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"

@@ -6,9 +6,9 @@
 
 #include "racing/vlcar/damage/CarDamage.h"
 #include "racing/vlcar/model/CarModel.h"
-#include "racing/vleffects/EffectAdapters.h"
-#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Random.h"
+#include "racing/vleffects/impacts/EffectAdapters.h"
+#include "racing/vleffects/impacts/Explosions.h"
 #include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 

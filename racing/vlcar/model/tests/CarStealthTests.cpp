@@ -6,7 +6,7 @@
 
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vlcar/model/CarModelTypeList.h"
-#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/lights/Spotlight.h"
 #include "racing/vleffects/tests/EffectsView.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/zel/src/gfx/Vgl.h"

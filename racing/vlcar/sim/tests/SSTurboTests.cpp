@@ -6,7 +6,7 @@
 
 #include "racing/vlcar/audio/CarAudio.h"
 #include "racing/vlcar/sim/SSTurbo.h"
-#include "racing/vleffects/TurboBlur.h"
+#include "racing/vleffects/car/TurboBlur.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/players/Racer.h"

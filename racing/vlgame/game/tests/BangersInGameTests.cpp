@@ -13,9 +13,9 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/sim/CarSim.h"
-#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/vleffects/TextModel.h"
+#include "racing/vleffects/impacts/Explosions.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"

@@ -6,7 +6,7 @@
 #include "racing/uikit/Group.h"
 #include "racing/uikit/WindowedRendering.h"
 #include "racing/uikit/tests/TestScreen.h"
-#include "racing/vleffects/HandOfGod.h"
+#include "racing/vleffects/car/HandOfGod.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/game/Clock.h"

@@ -2,7 +2,7 @@
 // start-up order with a small archive, the first request, the icon file, a sprint driven by the
 // throttle to its results, and the vl2 program itself started headless.
 
-#include "racing/vleffects/Shadow.h"
+#include "racing/vleffects/shadows/Shadow.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/loading/LoadTransition.h"

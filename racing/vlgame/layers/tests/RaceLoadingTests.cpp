@@ -1,8 +1,8 @@
 // Entering a race: which layers reload and in what order, the load timings, the loading
 // picture, and the race and replay starts.
 
-#include "racing/vleffects/GlassManager.h"
-#include "racing/vleffects/SkyLightning.h"
+#include "racing/vleffects/impacts/GlassManager.h"
+#include "racing/vleffects/weather/SkyLightning.h"
 #include "racing/vlgame/frontend/loading/LoadingScreen.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"

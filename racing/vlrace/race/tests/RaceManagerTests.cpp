@@ -6,8 +6,8 @@
 
 #include "racing/vlrace/race/types/BattleRace.h"
 
-#include "racing/vleffects/ParticleFog.h"
-#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/weather/ParticleFog.h"
+#include "racing/vleffects/weather/Rain.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 

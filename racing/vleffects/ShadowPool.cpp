@@ -1,8 +1,0 @@
-#include "racing/vleffects/ShadowPool.h"
-
-vlShadowPool::vlShadowPool() : count(0)
-{
-    for (auto& entry : entries)
-        for (int word = 3; word < 7; ++word)
-            entry[word] = 0;
-}
