@@ -35,8 +35,8 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/numerics/Equations.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,11 +20,11 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Wheel.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 namespace {
 

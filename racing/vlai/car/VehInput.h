@@ -13,7 +13,7 @@
 #include "racing/vlai/brain/SteerTarget.h"
 
 #include "racing/zel/src/math/Vector.h"
-#include "racing/zel/src/vehicle/Controls.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
 
 #include <cstdint>
 

@@ -23,7 +23,7 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include "platform/win32/system/Console.h"
 

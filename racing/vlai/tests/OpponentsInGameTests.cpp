@@ -36,7 +36,7 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <gtest/gtest.h>

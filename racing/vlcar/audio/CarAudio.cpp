@@ -18,10 +18,10 @@
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,12 +27,12 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
-#include "racing/zel/src/vehicle/Aero.h"
-#include "racing/zel/src/vehicle/Driver.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/vehicle/Stuck.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
+#include "racing/zel/src/vehicle/driver/Stuck.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

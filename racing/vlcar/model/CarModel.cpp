@@ -21,12 +21,12 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/text/FontTex.h"
-#include "racing/zel/src/vehicle/Axle.h"
-#include "racing/zel/src/vehicle/Driver.h"
-#include "racing/zel/src/vehicle/Engine.h"
 #include "racing/zel/src/vehicle/Pivot.h"
-#include "racing/zel/src/vehicle/Suspension.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/wheels/Axle.h"
+#include "racing/zel/src/vehicle/wheels/Suspension.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <algorithm>
 #include <cmath>

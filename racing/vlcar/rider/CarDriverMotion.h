@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "racing/zel/src/vehicle/Driver.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
 
 class vehControls;
 class vlCarSim;

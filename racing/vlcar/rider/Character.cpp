@@ -23,7 +23,7 @@
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
-#include "racing/zel/src/vehicle/Controls.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "racing/zel/src/creature/Frame.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/vehicle/Driver.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
 
 class crAnimation;
 class crRagdoll;

@@ -16,7 +16,7 @@
 #include "racing/zel/src/creature/Skeleton.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 
 namespace {
 

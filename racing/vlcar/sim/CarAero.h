@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/vehicle/Aero.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
 
 struct vlSlipstreamSource {
     std::uint8_t flags = 0;

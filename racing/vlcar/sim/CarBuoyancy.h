@@ -5,7 +5,7 @@
 // for kReentryDelay, so a car put back on the road cannot fall straight back in. The car
 // simulation owns it. Main thread only.
 
-#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
 
 class vlCarBuoyancy : public vehFluid {
 public:

@@ -5,10 +5,10 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/vehicle/Feedback.h"
+#include "racing/zel/src/vehicle/driver/Feedback.h"
 
 class vlCar;
 

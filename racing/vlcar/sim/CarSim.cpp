@@ -21,14 +21,14 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/Auto.h"
-#include "racing/zel/src/vehicle/Bound.h"
-#include "racing/zel/src/vehicle/Drivetrain.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Drivetrain.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Bound.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/zel/src/vehicle/Chassis.h"
+#include "racing/zel/src/vehicle/sim/Chassis.h"
 
 class vehAuto;
 class vlCar;

@@ -4,8 +4,8 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Chassis.h"
-#include "racing/zel/src/vehicle/Controls.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
+#include "racing/zel/src/vehicle/sim/Chassis.h"
 
 vlGameStuck::vlGameStuck()
 {

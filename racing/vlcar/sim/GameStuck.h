@@ -9,7 +9,7 @@
 // Tune: the engine detector's file and fields, plus TimeFlipThresh. The player factory makes it;
 // the controls whose steering it reads belong to the same car. Main thread only.
 
-#include "racing/zel/src/vehicle/Stuck.h"
+#include "racing/zel/src/vehicle/driver/Stuck.h"
 
 class vehControls;
 

@@ -14,7 +14,7 @@
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Pivot.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/vehicle/Chassis.h"
+#include "racing/zel/src/vehicle/sim/Chassis.h"
 
 #include <algorithm>
 #include <cmath>

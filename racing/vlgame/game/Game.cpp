@@ -48,7 +48,7 @@
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 namespace {
 

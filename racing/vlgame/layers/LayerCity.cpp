@@ -39,7 +39,7 @@
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 #include <cstdio>
 #include <string>

@@ -14,7 +14,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/text/StringTable.h"
-#include "racing/zel/src/vehicle/Feedback.h"
+#include "racing/zel/src/vehicle/driver/Feedback.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/zel/src/vehicle/Driver.h"
-#include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Auto.h"
-#include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 void vlPovCS::AddFields(datParser& parser)
 {

@@ -1,11 +1,11 @@
 #include "racing/vlrace/cameras/WipeoutCS.h"
 
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/vehicle/sim/Sim.h"
 
 void vlWipeoutCS::AddFields(datParser& parser) { parser.AddField(parFloat, "VelocityDecay", &VelocityDecay); }
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/zel/src/vehicle/Controls.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
 
 class datParser;
 class vlCar;

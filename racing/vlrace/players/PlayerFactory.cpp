@@ -28,8 +28,8 @@
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
-#include "racing/zel/src/vehicle/Wheel.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 namespace {
 

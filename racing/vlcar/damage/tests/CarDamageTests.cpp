@@ -21,7 +21,7 @@
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
-#include "racing/zel/src/vehicle/Aero.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
 
 namespace {
 

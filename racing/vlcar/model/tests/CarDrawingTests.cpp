@@ -25,8 +25,8 @@
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 #include "racing/zel/src/text/GfxText.h"
-#include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <bit>
 

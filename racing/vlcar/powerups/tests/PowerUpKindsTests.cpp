@@ -18,7 +18,7 @@
 #include "racing/vlrace/powerups/PowerUpMgr.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <cmath>
 

@@ -20,7 +20,7 @@
 #include "racing/vleffects/bench/MemoryPipeline.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/gfx/model/Model.h"
-#include "racing/zel/src/vehicle/Controls.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
 
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"

@@ -26,8 +26,8 @@
 #include "racing/zel/src/phcore/bodies/LinkedBody.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
-#include "racing/zel/src/vehicle/Controls.h"
-#include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Inputs up to 1 KiB: one to five bytes for each of the file's fields.
 
 #include "racing/vlcar/fuzz/FuzzGameCar.h"
-#include "racing/zel/src/vehicle/Stuck.h"
+#include "racing/zel/src/vehicle/driver/Stuck.h"
 
 #include <cstdint>
 

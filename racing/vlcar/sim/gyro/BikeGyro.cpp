@@ -12,10 +12,10 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Aero.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

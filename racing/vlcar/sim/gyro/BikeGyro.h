@@ -12,7 +12,7 @@
 // a negative boost duration) keep their defaults with a report. The car simulation and the
 // input are borrowed and outlive the gyro. Main thread only.
 
-#include "racing/zel/src/vehicle/Gyro.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
 
 class vehControls;
 class vehWheel;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/vehicle/Gyro.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
 
 class vehControls;
 class vlCarSim;

@@ -7,7 +7,7 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 bool vlWheelTouches(const vehWheel* wheel) { return wheel && wheel->HasContact(); }
 

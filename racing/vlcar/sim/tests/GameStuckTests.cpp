@@ -7,8 +7,8 @@
 
 #include "racing/vlcar/sim/GameStuck.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Controls.h"
-#include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/particles/PtxSystem.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

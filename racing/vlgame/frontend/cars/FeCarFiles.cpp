@@ -1,7 +1,7 @@
 #include "racing/vlgame/frontend/cars/FeCarFiles.h"
 
 #include "racing/vlgame/config/Names.h"
-#include "racing/zel/src/vehicle/Bound.h"
+#include "racing/zel/src/vehicle/sim/Bound.h"
 
 #include <cstdio>
 

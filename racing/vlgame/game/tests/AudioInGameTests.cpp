@@ -23,8 +23,8 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <cstdio>
 #include <string>

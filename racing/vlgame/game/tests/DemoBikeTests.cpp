@@ -25,8 +25,8 @@
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"

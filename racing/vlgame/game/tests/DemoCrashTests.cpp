@@ -23,7 +23,7 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Viewport.h"
-#include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/direct3d9/Control.h"

@@ -14,7 +14,7 @@
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 #include <string>
 #include <zlib.h>

@@ -22,8 +22,8 @@
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
-#include "racing/zel/src/vehicle/Feedback.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/driver/Feedback.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 #include <set>
 

@@ -15,8 +15,8 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/vehicle/Feedback.h"
-#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/driver/Feedback.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Gyro.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
 
 namespace {
 

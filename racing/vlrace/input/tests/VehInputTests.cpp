@@ -18,8 +18,8 @@
 #include "racing/zel/src/input/ForceFeedback.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 #include "racing/zel/src/vehicle/fuzz/FuzzCarFiles.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 

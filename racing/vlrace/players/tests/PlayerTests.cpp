@@ -21,7 +21,7 @@
 #include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 namespace {
 

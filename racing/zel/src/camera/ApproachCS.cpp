@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/vehicle/sim/Sim.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "racing/zel/src/camera/PovCS.h"
 
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/vehicle/sim/Sim.h"
 
 namespace {
 

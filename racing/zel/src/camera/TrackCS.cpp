@@ -5,15 +5,15 @@
 
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/vehicle/Aero.h"
-#include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Sim.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

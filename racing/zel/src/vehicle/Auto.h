@@ -7,13 +7,13 @@
 
 #include <memory>
 
-#include "racing/zel/src/vehicle/Controls.h"
-#include "racing/zel/src/vehicle/Driver.h"
-#include "racing/zel/src/vehicle/Feedback.h"
-#include "racing/zel/src/vehicle/Gyro.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
-#include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/Stuck.h"
+#include "racing/zel/src/vehicle/driver/Controls.h"
+#include "racing/zel/src/vehicle/driver/Driver.h"
+#include "racing/zel/src/vehicle/driver/Feedback.h"
+#include "racing/zel/src/vehicle/driver/Stuck.h"
+#include "racing/zel/src/vehicle/sim/Gyro.h"
+#include "racing/zel/src/vehicle/sim/Sim.h"
 
 class vehAuto {
 public:

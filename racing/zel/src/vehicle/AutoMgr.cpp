@@ -1,15 +1,15 @@
 #include "racing/zel/src/vehicle/AutoMgr.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/Auto.h"
-#include "racing/zel/src/vehicle/Axle.h"
-#include "racing/zel/src/vehicle/Drivetrain.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Suspension.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Drivetrain.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Axle.h"
+#include "racing/zel/src/vehicle/wheels/Suspension.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
 
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/vehicle/Bound.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/vehicle/sim/Bound.h"
 
 void vehRegisterResourceHandlers()
 {

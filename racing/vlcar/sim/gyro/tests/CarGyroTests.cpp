@@ -10,8 +10,8 @@
 #include "racing/vlcar/sim/gyro/GameGyro.h"
 #include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/Drivetrain.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Drivetrain.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

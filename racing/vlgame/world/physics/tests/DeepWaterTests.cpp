@@ -5,7 +5,7 @@
 #include "racing/vlhud/Hud.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
 
 namespace {
 

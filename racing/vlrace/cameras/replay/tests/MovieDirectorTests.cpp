@@ -24,7 +24,7 @@
 #include "racing/vlrace/cameras/replay/MovieDirector.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
 
 namespace {
 

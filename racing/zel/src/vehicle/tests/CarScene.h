@@ -19,9 +19,9 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
-#include "racing/zel/src/vehicle/Chassis.h"
 #include "racing/zel/src/vehicle/Factory.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/vehicle/sim/Chassis.h"
 
 // The text of a closed box mesh over the two corners.
 inline std::string BoxGeometryText(const Vector3& lo, const Vector3& hi)

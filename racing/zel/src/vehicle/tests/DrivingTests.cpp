@@ -3,9 +3,9 @@
 
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
-#include "racing/zel/src/vehicle/Aero.h"
-#include "racing/zel/src/vehicle/Drivetrain.h"
-#include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/Fluid.h"
-#include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/drivetrain/Drivetrain.h"
+#include "racing/zel/src/vehicle/drivetrain/Engine.h"
+#include "racing/zel/src/vehicle/drivetrain/Transmission.h"
+#include "racing/zel/src/vehicle/sim/Aero.h"
+#include "racing/zel/src/vehicle/sim/Fluid.h"
+#include "racing/zel/src/vehicle/wheels/Wheel.h"
 
 namespace {
 

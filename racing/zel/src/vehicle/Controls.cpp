@@ -1,8 +1,0 @@
-#include "racing/zel/src/vehicle/Controls.h"
-
-void vehControls::Reset()
-{
-    throttle = brake = handbrake = steering = leanPitch = leanRoll = 0.0f;
-    gear = 0;
-    buttons = 0;
-}
