@@ -11,8 +11,8 @@
 #include "racing/uikit/Group.h"
 #include "racing/uikit/Pixel.h"
 #include "racing/vleffects/PackColor.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/ui/Clock.h"
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/text/StringTable.h"
 

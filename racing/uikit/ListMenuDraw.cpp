@@ -7,8 +7,8 @@
 
 #include "racing/uikit/Ease.h"
 #include "racing/uikit/Group.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/text/FontTex.h"

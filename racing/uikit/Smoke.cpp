@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
 
 namespace {

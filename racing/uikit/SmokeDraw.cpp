@@ -8,10 +8,10 @@
 
 #include "racing/uikit/TargetScope.h"
 #include "racing/vleffects/PackColor.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // texture and the viewport come back. The viewport and the textures are borrowed and must
 // outlive the scope. Main thread only.
 
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 class vlUiTargetScope {
 public:

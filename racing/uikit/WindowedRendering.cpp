@@ -5,13 +5,13 @@
 #include "racing/uikit/FlowControl.h"
 #include "racing/uikit/TargetScope.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 namespace {
 

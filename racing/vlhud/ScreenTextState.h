@@ -3,7 +3,7 @@
 // depth is neither tested nor written, lighting and fog are off, and blending follows alpha.
 // The states it changes are put back, and no texture is left current, when it ends.
 
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 class hudScreenTextState {
 public:

@@ -4,8 +4,8 @@
 // which adds what the target needs besides.
 
 #include "platform/direct3d9/Control.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 inline void StartFuzzRenderer()

@@ -20,7 +20,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/ui/Base.h"

@@ -7,10 +7,10 @@
 #include "racing/uikit/Backdrop.h"
 #include "racing/uikit/WindowedRendering.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 namespace {
 

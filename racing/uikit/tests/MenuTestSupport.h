@@ -9,7 +9,7 @@
 
 #include "racing/uikit/FlowControl.h"
 #include "racing/vlgame/game/Clock.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"

@@ -8,9 +8,9 @@
 
 #include "racing/uikit/Smoke.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "racing/vleffects/lights/AdditiveWorldPass.h"
 #include "racing/vlgame/services/AudioManager.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control3D.h"

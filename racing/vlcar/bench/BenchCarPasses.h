@@ -5,10 +5,10 @@
 #include "racing/vlcar/bench/BenchCarField.h"
 #include "racing/vlcar/model/CarModel.h"
 #include "racing/vlcar/model/CarModelTypeList.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "bench/Hide.h"
 

@@ -8,9 +8,9 @@
 #include "racing/vleffects/AimedFrame.h"
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/vleffects/lights/Glow.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 #include <algorithm>
 #include <cmath>

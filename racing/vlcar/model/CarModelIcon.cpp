@@ -8,11 +8,11 @@
 #include "racing/vleffects/Random.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/text/GfxText.h"
 

@@ -4,7 +4,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/gfx/Material.h"
+#include "racing/zel/src/gfx/material/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/texture/Texture.h"

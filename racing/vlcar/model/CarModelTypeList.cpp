@@ -1,7 +1,7 @@
 #include "racing/vlcar/model/CarModelTypeList.h"
 
 #include "racing/vlcar/model/CarModelType.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {

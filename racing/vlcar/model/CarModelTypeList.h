@@ -8,7 +8,7 @@
 
 #include "racing/vlgame/world/city/Cullable.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 #include <memory>
 

@@ -8,10 +8,10 @@
 #include "racing/vlrace/powerups/PickUpTypes.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/parse/Parser.h"
 
 void vlPowerUp::AddFields(datParser& parser)

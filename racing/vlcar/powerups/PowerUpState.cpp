@@ -19,7 +19,7 @@
 #include "racing/vlrace/race/RaceBase.h"
 #include "racing/vlrace/race/RaceManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"

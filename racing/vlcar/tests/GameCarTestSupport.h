@@ -15,7 +15,7 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerFactory.h"
 #include "racing/vlrace/players/PlayerManager.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 

@@ -3,8 +3,8 @@
 // 640 x 480 windowed back buffer; later calls do nothing. Main thread only.
 
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 

@@ -2,10 +2,10 @@
 
 #include "racing/vleffects/PackColor.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,12 +4,12 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <cmath>
 

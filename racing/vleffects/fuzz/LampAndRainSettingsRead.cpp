@@ -11,11 +11,11 @@
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "platform/win32/system/Process.h"
 

@@ -2,11 +2,11 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/world/city/CityWorld.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <cstdio>

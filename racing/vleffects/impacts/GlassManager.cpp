@@ -3,8 +3,8 @@
 #include "racing/vleffects/impacts/GlassPane.h"
 #include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "racing/vleffects/lights/AdditiveWorldPass.h"
 
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 vlAdditiveWorldPass::vlAdditiveWorldPass() : m_saved(gfxState())

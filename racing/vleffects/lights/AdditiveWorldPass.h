@@ -4,7 +4,7 @@
 // additive, and lighting and culling are off. The states it changes are put back when it ends.
 // Glows of light (a lamp's projected spots, a searchlight's beam) draw inside one.
 
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 class vlAdditiveWorldPass {
 public:

@@ -9,15 +9,15 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/CubeMapReflection.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Shaders.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/CubeMapReflection.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,10 +3,10 @@
 #include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/weather/ParticleFog.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/parse/Parser.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "racing/vleffects/lights/AdditiveWorldPass.h"
 #include "racing/vleffects/lights/Spotlight.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include <cmath>
 #include <numbers>

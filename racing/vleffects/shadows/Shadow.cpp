@@ -1,13 +1,13 @@
 #include "racing/vleffects/shadows/Shadow.h"
 
 #include "racing/zel/src/creature/Skeleton.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/edgemodel/EdgeModel.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <cmath>

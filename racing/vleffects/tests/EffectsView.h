@@ -4,8 +4,8 @@
 // facing quads' basis taken from it. The viewport is the renderer's; the pipeline must be begun.
 
 #include "racing/zel/src/camera/Facing.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 inline void SetEffectsView(int width, int height, const Vector3& eye)

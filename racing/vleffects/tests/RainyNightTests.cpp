@@ -17,12 +17,12 @@
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include "platform/direct3d9/Control.h"
 

@@ -2,9 +2,9 @@
 
 #include "racing/vleffects/PackColor.h"
 #include "racing/vleffects/Random.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <algorithm>

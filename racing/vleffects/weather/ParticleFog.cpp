@@ -3,9 +3,9 @@
 #include "racing/vleffects/Halton.h"
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <algorithm>

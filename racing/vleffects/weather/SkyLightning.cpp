@@ -2,7 +2,7 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/weather/Lightning.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
 

@@ -31,7 +31,7 @@
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
 

@@ -9,7 +9,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -5,8 +5,8 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <algorithm>

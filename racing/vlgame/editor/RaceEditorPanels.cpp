@@ -8,8 +8,8 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/roads/RailNetwork.h"
 #include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <algorithm>

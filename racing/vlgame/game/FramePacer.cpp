@@ -1,6 +1,6 @@
 #include "racing/vlgame/game/FramePacer.h"
 
-#include "racing/zel/src/gfx/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
 
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/ui/Messages.h"

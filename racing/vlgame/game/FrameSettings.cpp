@@ -9,7 +9,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 
 #include <cmath>
 

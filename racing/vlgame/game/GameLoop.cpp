@@ -21,7 +21,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Timer.h"
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/ui/Messages.h"

@@ -3,22 +3,22 @@
 #include "racing/zel/src/phcore/Archetype.h"
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/services/FileReadHook.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/services/FileReadHook.h"
 #include "racing/zel/src/core/CrashReport.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Shiplist.h"
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/gfx/bink/BinkImage.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 #include "racing/zel/src/input/ForceFeedback.h"
 #include "racing/zel/src/memory/BootstrapHeap.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/gfx/Window.h"
-#include "racing/zel/src/gfx/bink/BinkImage.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "racing/vlgame/game/GameState.h"
 
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/Renderer.h"
-#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 
 #include "platform/win32/system/Clock.h"
 

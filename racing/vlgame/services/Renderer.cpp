@@ -1,8 +1,8 @@
 #include "racing/vlgame/services/Renderer.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // here), and the few drawing steps the game gathers under its own names below, each drawn
 // through the renderer. Main thread only.
 
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 

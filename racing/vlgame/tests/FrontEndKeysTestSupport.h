@@ -13,7 +13,7 @@
 #include "racing/vlhud/Popup.h"
 #include "racing/vlhud/PopupOpening.h"
 #include "racing/vlrace/race/PauseMenu.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/directinput8/headless/HeadlessInput.h"

@@ -3,7 +3,7 @@
 // holds, and kept reference pictures (run-length Targa files written by the session script's
 // picture writer) compared within a small tolerance per colour channel.
 
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/win32/headless/ScreenshotFile.h"
 

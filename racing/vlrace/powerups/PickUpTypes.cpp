@@ -1,7 +1,7 @@
 #include "racing/vlrace/powerups/PickUpTypes.h"
 
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 namespace {

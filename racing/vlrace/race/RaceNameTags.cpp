@@ -14,7 +14,7 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/StringUtil.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 namespace {
 

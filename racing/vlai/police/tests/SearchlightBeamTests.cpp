@@ -9,13 +9,13 @@
 #include "racing/vleffects/tests/EffectsViewTest.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include "platform/direct3d9/Control.h"
 

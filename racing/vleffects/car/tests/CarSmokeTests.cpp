@@ -7,8 +7,8 @@
 
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/vleffects/car/CarSmoke.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/vehicle/wheels/Wheel.h"
 

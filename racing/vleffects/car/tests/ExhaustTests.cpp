@@ -13,8 +13,8 @@
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/car/Exhaust.h"
 #include "racing/vlrace/players/PlayerManager.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "racing/vleffects/tests/EffectsViewTest.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 namespace {
 

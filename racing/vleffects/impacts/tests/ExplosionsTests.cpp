@@ -13,9 +13,9 @@
 #include "racing/vlrace/powerups/ForceFieldManager.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
 #include "platform/win32/headless/Headless.h"

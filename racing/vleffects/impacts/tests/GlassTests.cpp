@@ -9,7 +9,7 @@
 #include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 #include "platform/direct3d9/Recorder.h"
 

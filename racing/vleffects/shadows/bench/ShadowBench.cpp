@@ -16,9 +16,9 @@
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "platform/direct3d9/Control.h"
 

@@ -1,12 +1,12 @@
 #include "racing/vleffects/shadows/Shadow.h"
 #include "racing/vleffects/shadows/ShadowPool.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <cstring>

@@ -24,11 +24,11 @@
 #include "racing/vlgame/world/props/Banger.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 
 #include "platform/direct3d9/Control.h"

@@ -2,11 +2,11 @@
 // product codes, display modes and full-screen effects.
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
-#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "racing/zel/src/core/fuzz/PlainSchedule.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 inline gfxImage* HubFuzzPicture(const char*, bool, bool) { return gfxImage::Create(16, 16, gfxImage::kRGBA32, 0); }

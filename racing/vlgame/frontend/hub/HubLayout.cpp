@@ -8,9 +8,9 @@
 #include "racing/uikit/WindowedRendering.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 namespace {
 constexpr int kLargeWidth = 800, kLargeHeight = 600;

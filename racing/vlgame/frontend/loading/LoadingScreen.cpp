@@ -1,8 +1,8 @@
 #include "racing/vlgame/frontend/loading/LoadingScreen.h"
 
 #include "racing/vlgame/services/Renderer.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/core/Timer.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/text/GfxText.h"
 
 #include <cmath>

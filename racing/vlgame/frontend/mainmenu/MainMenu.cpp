@@ -17,7 +17,7 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/EventIds.h"

@@ -20,7 +20,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Variable.h"

@@ -16,7 +16,7 @@
 #include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/text/StringTable.h"
 

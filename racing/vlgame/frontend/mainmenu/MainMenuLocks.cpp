@@ -15,7 +15,7 @@
 #include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/text/StringTable.h"
 
 namespace {

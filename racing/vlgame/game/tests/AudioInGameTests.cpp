@@ -21,7 +21,7 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceState.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 #include "racing/zel/src/vehicle/wheels/Wheel.h"

@@ -24,7 +24,7 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceState.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/vehicle/sim/Gyro.h"
 #include "racing/zel/src/vehicle/wheels/Wheel.h"
 

@@ -21,7 +21,7 @@
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 

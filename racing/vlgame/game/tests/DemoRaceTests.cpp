@@ -30,7 +30,7 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/direct3d9/Control.h"

@@ -24,7 +24,7 @@
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
 #include "platform/direct3d9/Control.h"

@@ -10,7 +10,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/vlgame/world/roads/GridCity.h"
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 
 #include "platform/bink/MovieWriter.h"
 

@@ -15,9 +15,9 @@
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/powerups/PickUpTypes.h"
 #include "racing/vlrace/powerups/PowerUpMgr.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 #include "platform/direct3d9/Recorder.h"
 

@@ -8,7 +8,7 @@
 #include "racing/vlgame/tests/ToneTestSupport.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/Sound.h"
 

@@ -28,7 +28,7 @@
 #include "racing/vlrace/race/RaceManager.h"
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/core/Replay.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 

@@ -15,9 +15,9 @@
 #include "racing/vlrace/input/Control.h"
 #include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/direct3d9/Control.h"

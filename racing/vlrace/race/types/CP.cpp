@@ -1,8 +1,8 @@
 #include "racing/vlrace/race/types/CP.h"
 
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include <cmath>
 #include <initializer_list>

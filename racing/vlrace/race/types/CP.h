@@ -12,7 +12,7 @@
 // so that picture tests and scripted drivers find them in a screenshot. The checkpoint race
 // owns one per checkpoint. Main thread only; drawing allocates nothing.
 
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <cstdint>

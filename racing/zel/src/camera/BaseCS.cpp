@@ -3,7 +3,7 @@
 #include "racing/zel/src/camera/Director.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/vehicle/sim/Sim.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/level/Level.h"

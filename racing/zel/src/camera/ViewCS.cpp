@@ -1,10 +1,10 @@
 #include "racing/zel/src/camera/ViewCS.h"
 
 #include "racing/zel/src/camera/Director.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
-#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
+#include "racing/zel/src/parse/Parser.h"
 
 void camViewCS::AddFields(datParser& parser)
 {

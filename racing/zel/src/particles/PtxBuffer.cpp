@@ -2,8 +2,8 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/particles/PtxDraw.h"
 #include "racing/zel/src/particles/PtxSystem.h"

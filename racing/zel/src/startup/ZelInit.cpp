@@ -4,7 +4,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/RemoteFile.h"
-#include "racing/zel/src/gfx/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/ui/Input.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 
 #include "racing/vlgame/frontend/hub/FePerimeter.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/net/Packet.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the race, refused launches, battle opponents, custom settings and network thinning.
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/input/InputState.h"
 
 #include "platform/direct3d9/Recorder.h"

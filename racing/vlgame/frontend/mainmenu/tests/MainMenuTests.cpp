@@ -16,7 +16,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/EventIds.h"

@@ -17,7 +17,7 @@
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/net/IO.h"
 #include "racing/zel/src/net/tests/PeerTestSupport.h"

@@ -7,7 +7,7 @@
 #include "racing/vlgame/frontend/options/FeCheatCodes.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/ui/EventIds.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlrace/input/Control.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/EventIds.h"
 

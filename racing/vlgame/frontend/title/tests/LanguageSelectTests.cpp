@@ -8,7 +8,7 @@
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/ui/EventIds.h"
 
 #include <gtest/gtest.h>

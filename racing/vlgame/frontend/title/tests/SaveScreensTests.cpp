@@ -19,7 +19,7 @@
 #include "racing/zel/src/net/tests/PeerTestSupport.h"
 
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Input.h"

@@ -1,8 +1,8 @@
 #include "racing/vlgame/world/props/models/PropDrawable.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
 

@@ -10,7 +10,7 @@
 
 #include "racing/vlcar/model/CarModelTypeList.h"
 #include "racing/vlgame/world/city/Cullable.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 class gfxModel;
 class Matrix34;

@@ -22,16 +22,16 @@
 #include <random>
 #include <vector>
 
+#include "bench/PairTimer.h"
 #include "racing/zel/src/camera/Director.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "bench/PairTimer.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include "platform/direct3d9/Control.h"
 

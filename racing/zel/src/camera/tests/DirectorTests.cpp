@@ -9,7 +9,7 @@
 #include "racing/zel/src/camera/Director.h"
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Scalar.h"
 
 #include "platform/win32/system/Console.h"

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "racing/zel/src/camera/Facing.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // the pipeline started on the OpenGL driver at 640 x 480, a program linked from two sources,
 // and the picture a frame leaves, for checking that both sides draw the same.
 
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/Backend.h"

@@ -10,12 +10,12 @@
 // per frame, ours_over_ref our time over raw OpenGL's.
 
 #include "bench/Hide.h"
-#include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
-#include "racing/zel/src/gfx/bench/GlBenchSupport.h"
 #include "bench/PairTimer.h"
+#include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/bench/GlBenchSupport.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include "platform/bink/Bink.h"

@@ -2,9 +2,9 @@
 
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <cstring>

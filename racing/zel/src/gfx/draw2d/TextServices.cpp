@@ -1,12 +1,12 @@
 #include "racing/zel/src/gfx/draw2d/TextServices.h"
 
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/text/GfxText.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // Call once, to initialise a function-local static: the pipeline stays up for the process.
 
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/files/PrivateScratchFolder.h"

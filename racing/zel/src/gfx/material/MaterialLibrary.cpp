@@ -1,6 +1,6 @@
 #include "racing/zel/src/gfx/material/MaterialLibrary.h"
 
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // model materials with equal values share one record. With pooling off every request gets its
 // own copy. Main thread only.
 
-#include "racing/zel/src/gfx/Material.h"
+#include "racing/zel/src/gfx/material/Material.h"
 
 namespace gfxMaterialLibrary {
 // A library material equal to `material` (compared float by float); the caller must not change it.

@@ -5,7 +5,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

@@ -1,10 +1,10 @@
 #include "racing/zel/src/gfx/model/Geometry.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Matrix44.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"

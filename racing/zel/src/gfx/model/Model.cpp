@@ -3,11 +3,11 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Shaders.h"
 #include "racing/zel/src/gfx/model/CpvChannel.h"
 #include "racing/zel/src/gfx/model/Geometry.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/material/MaterialLibrary.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <cstring>

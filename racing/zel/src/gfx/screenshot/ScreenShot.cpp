@@ -4,9 +4,9 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // and a read-back of the back buffer.
 
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/direct3d9/Recorder.h"

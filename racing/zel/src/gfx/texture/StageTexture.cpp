@@ -1,6 +1,6 @@
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 

@@ -1,7 +1,7 @@
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 
 gfxTextureFile::gfxTextureFile(const char* name, const char* extension)
     : m_stream(datAssetManager::GetCurrent()

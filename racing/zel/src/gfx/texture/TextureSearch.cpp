@@ -1,7 +1,7 @@
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include <cstdio>
 #include <cstring>

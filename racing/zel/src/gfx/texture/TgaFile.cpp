@@ -4,10 +4,10 @@
 
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/RowCopy.h"
 #include "racing/zel/src/core/LittleEndian.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/RowCopy.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include <algorithm>

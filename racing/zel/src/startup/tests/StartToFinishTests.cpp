@@ -8,6 +8,8 @@
 #include "racing/zel/src/file/RemoteFile.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 #include "racing/zel/src/memory/BootstrapHeap.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
@@ -15,8 +17,6 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/startup/ArchiveMount.h"
 #include "racing/zel/src/startup/EngineHeap.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Window.h"
 
 #include "platform/direct3d9/Control.h"
 #include "racing/zel/src/startup/ZelInit.h"

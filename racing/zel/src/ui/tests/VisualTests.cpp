@@ -8,7 +8,7 @@
 
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"

@@ -17,7 +17,7 @@
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Input.h"
 

@@ -3,8 +3,8 @@
 
 #include "racing/zel/src/gfx/bink/BinkImage.h"
 #include "racing/zel/src/gfx/bink/BinkPlayer.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 

@@ -1,16 +1,16 @@
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/draw2d/DebugFont.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/draw2d/Sprites.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <cstdlib>
 #include <string>

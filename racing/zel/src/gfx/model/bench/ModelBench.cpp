@@ -10,16 +10,16 @@
 // side with our OpenGL calls per Direct3D call (gl_per_d3d).
 
 #include "bench/Hide.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/bench/GlBenchSupport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/bench/GlCallCounter.h"
-#include "bench/PairTimer.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "platform/direct3d9/Recorder.h"
 #include "platform/win32/files/PrivateScratchFolder.h"

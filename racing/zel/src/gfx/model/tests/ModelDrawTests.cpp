@@ -1,17 +1,17 @@
 // A textured cube model loaded, shared, drawn before a perspective camera, captured as a
 // screenshot and read back with the bitmap loader, on OpenGL (colours with a tolerance).
 
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/model/Geometry.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Matrix44.h"
 
 #include <cstdlib>

@@ -1,10 +1,10 @@
+#include "racing/zel/src/gfx/material/Material.h"
 #include "racing/zel/src/gfx/model/CpvChannel.h"
 #include "racing/zel/src/gfx/model/Geometry.h"
 #include "racing/zel/src/gfx/model/ModelFile.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
-#include "racing/zel/src/gfx/Material.h"
-#include "racing/zel/src/gfx/Shaders.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/math/Vector.h"
 

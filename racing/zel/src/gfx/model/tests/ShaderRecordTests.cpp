@@ -1,8 +1,8 @@
-#include "racing/zel/src/gfx/Material.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Shaders.h"
+#include "racing/zel/src/gfx/material/Material.h"
 #include "racing/zel/src/gfx/material/MaterialLibrary.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "racing/zel/src/gfx/Clear.h"
-#include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
 #include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 

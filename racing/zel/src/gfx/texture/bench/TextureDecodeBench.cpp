@@ -4,10 +4,10 @@
 // bitmap pair runs in both orders; compare the times of the same file kind. The Targa pair
 // times both sides in every iteration and reports their ratio.
 
-#include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "bench/PairTimer.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 

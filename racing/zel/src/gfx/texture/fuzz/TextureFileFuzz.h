@@ -5,7 +5,7 @@
 // preloaded texture target shares).
 
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"

@@ -1,6 +1,6 @@
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
 
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/PreloadedTexture.h"
 #include "racing/zel/src/gfx/texture/Texture.h"

@@ -1,6 +1,6 @@
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 
-#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 #include "racing/zel/src/input/Input.h"
 
 #include "platform/win32/system/Module.h"

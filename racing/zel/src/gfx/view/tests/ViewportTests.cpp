@@ -1,7 +1,7 @@
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include <cmath>
 

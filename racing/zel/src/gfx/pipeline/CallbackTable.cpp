@@ -1,4 +1,4 @@
-#include "racing/zel/src/gfx/CallbackTable.h"
+#include "racing/zel/src/gfx/pipeline/CallbackTable.h"
 
 #include "racing/zel/src/core/Output.h"
 

@@ -1,7 +1,7 @@
-#include "racing/zel/src/gfx/Shaders.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "platform/direct3d9/Direct3D9.h"
-#include "racing/zel/src/gfx/CallbackTable.h"
+#include "racing/zel/src/gfx/pipeline/CallbackTable.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
-#include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/pipeline/FrameBracket.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/Window.h"
 #include "racing/zel/src/startup/ZelInit.h"
 #include "racing/zel/src/text/GfxText.h"
 

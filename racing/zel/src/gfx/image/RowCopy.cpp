@@ -1,4 +1,4 @@
-#include "racing/zel/src/gfx/RowCopy.h"
+#include "racing/zel/src/gfx/image/RowCopy.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/image/Image.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"

@@ -1,7 +1,7 @@
-#include "racing/zel/src/gfx/Clear.h"
+#include "racing/zel/src/gfx/pipeline/Clear.h"
 
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 void gfxClear(DWORD flags, D3DCOLOR colour, float depth, DWORD stencil)
 {

@@ -1,7 +1,7 @@
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 
 #include "racing/zel/src/dat/Args.h"
 

@@ -1,8 +1,8 @@
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Matrix34.h"
 
 #include <cstring>

@@ -4,15 +4,15 @@
 
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
-#include "racing/zel/src/gfx/CubeMap.h"
-#include "racing/zel/src/gfx/CubeMapReflection.h"
-#include "racing/zel/src/gfx/Material.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/material/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
-#include "racing/zel/src/gfx/MipChain.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/CubeMap.h"
+#include "racing/zel/src/gfx/view/CubeMapReflection.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "platform/direct3d9/Control.h"
 

@@ -1,6 +1,6 @@
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
 
-#include "racing/zel/src/gfx/Material.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Shaders.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/material/Material.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
-#include "racing/zel/src/gfx/CubeMap.h"
+#include "racing/zel/src/gfx/view/CubeMap.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/CubeMapReflection.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/CubeMapReflection.h"
+#include "racing/zel/src/gfx/view/Transform.h"
+#include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "racing/zel/src/gfx/CubeMapReflection.h"
+#include "racing/zel/src/gfx/view/CubeMapReflection.h"
 
-#include "racing/zel/src/gfx/CubeMap.h"
-#include "racing/zel/src/gfx/Material.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Shaders.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/material/Material.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
+#include "racing/zel/src/gfx/pipeline/RenderState.h"
+#include "racing/zel/src/gfx/pipeline/Shaders.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/view/CubeMap.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 
 namespace {
 

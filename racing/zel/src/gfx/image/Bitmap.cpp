@@ -1,7 +1,7 @@
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
-#include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/RowCopy.h"
+#include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/image/MipChain.h"
+#include "racing/zel/src/gfx/image/RowCopy.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
