@@ -12,7 +12,7 @@
 #include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 namespace {
 

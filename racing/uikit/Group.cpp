@@ -6,8 +6,8 @@
 #include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/zel/src/dat/Args.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 #include "racing/zel/src/ui/Base.h"
 
 sndControl* vlUiPauseSound(const char* name)

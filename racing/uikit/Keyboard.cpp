@@ -8,10 +8,10 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Clock.h"
 
 namespace {

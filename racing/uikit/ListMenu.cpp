@@ -10,7 +10,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Input.h"

@@ -10,7 +10,7 @@
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
 #include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/ui/Clock.h"

@@ -13,9 +13,9 @@
 #include "racing/zel/src/gfx/view/CubeMap.h"
 #include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // audio manager from the game settings. Reference counted like every engine group; all groups
 // share the tune file "tune\audio\default.parFileIO". Main thread only.
 
-#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 
 class vlVolumeGroup : public sndVolumeGroup {
 public:

@@ -6,16 +6,16 @@
 
 #include <string>
 
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
-#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/zel/src/input/Input.h"
-#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
-#include "racing/zel/src/snd_control/VolumeGroup.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/ui/tests/UiContent.h"
 #include "racing/zel/src/ui/tests/UiTestSupport.h"

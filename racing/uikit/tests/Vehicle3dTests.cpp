@@ -11,10 +11,10 @@
 #include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/gfx/view/Viewport.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <cstring>
 #include <filesystem>

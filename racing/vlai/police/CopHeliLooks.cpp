@@ -9,10 +9,10 @@
 #include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/view/Transform.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include "racing/vlai/police/CopController.h"
 #include "racing/vlai/police/CopHeli.h"
 #include "racing/vlai/states/StateRace.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlai/tests/GridCityNetwork.h"

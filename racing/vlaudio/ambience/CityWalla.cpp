@@ -1,7 +1,7 @@
 #include "racing/vlaudio/ambience/CityWalla.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 
 #include <cstdio>
 

@@ -13,7 +13,7 @@
 
 #include "racing/vlaudio/music/Playlist.h"
 #include "racing/zel/src/math/Vector.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/Sound.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
 
 #include <cmath>
 #include <cstdio>

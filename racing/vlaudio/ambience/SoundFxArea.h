@@ -16,7 +16,7 @@
 // `Update` allocates nothing.
 
 #include "racing/vlaudio/soundfx/SoundFx.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <cstddef>
 #include <cstdint>

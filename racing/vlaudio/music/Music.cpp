@@ -10,8 +10,8 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/text/StringTable.h"
 
 #include <strings.h>

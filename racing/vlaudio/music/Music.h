@@ -17,7 +17,7 @@
 
 #include "racing/vlaudio/music/Playlist.h"
 #include "racing/vlaudio/music/UserPlaylist.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <memory>
 #include <string>

@@ -6,10 +6,10 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/DriverRecords.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <strings.h>
 

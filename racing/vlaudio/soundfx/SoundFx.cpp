@@ -7,7 +7,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // with positions by its owner each frame falls silent soon after the owner stops feeding it.
 // A time-out of 0 never stops it. Main thread only.
 
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 class vlTimedControl3D : public sndControl3D {
 public:

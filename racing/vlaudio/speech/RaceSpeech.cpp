@@ -4,8 +4,8 @@
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vleffects/Random.h"
-#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/DriverRecords.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "racing/vlaudio/speech/RaceSpeech.h"
 
 #include "racing/vlaudio/VolumeGroup.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <strings.h>
 

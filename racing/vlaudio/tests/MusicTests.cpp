@@ -5,9 +5,9 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include "platform/miles/tests/Mp3Tone.h"
 #include "platform/win32/system/Console.h"

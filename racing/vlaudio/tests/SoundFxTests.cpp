@@ -10,9 +10,9 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/zel/src/snd_control/Sound.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 
 #include "platform/audio/tests/CapturedRms.h"

@@ -6,8 +6,8 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/driver/Driver.h"

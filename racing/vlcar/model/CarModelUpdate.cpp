@@ -7,7 +7,7 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // The flash texture is one global, loaded and released with the race's resources; without it
 // only the veil draws. Times are the engine's elapsed game time. Main thread only.
 
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 void vlLoadFlashTexture();
 void vlReleaseFlashTexture();

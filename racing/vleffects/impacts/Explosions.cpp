@@ -14,7 +14,7 @@
 #include "racing/zel/src/gfx/pipeline/RenderState.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/view/Transform.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,10 +25,10 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <cmath>
 #include <cstdio>

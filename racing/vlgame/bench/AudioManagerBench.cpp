@@ -12,8 +12,8 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 
 #include "platform/miles/tests/Mp3Tone.h"

@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/editor/RaceEditorSounds.h"
 
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 vlRaceEditorSounds::vlRaceEditorSounds()
     : m_general(std::make_unique<sndControl>("ui:down")), m_cursor(std::make_unique<sndControl>("ui:float_nav")),

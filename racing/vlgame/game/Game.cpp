@@ -44,7 +44,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/phcore/materials/MaterialResource.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"

@@ -36,9 +36,9 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/text/StringTable.h"
 
 namespace {

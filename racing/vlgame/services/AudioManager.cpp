@@ -16,9 +16,9 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <cstring>
 #include <string>

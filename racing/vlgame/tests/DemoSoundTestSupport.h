@@ -5,7 +5,7 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/audio/CarAudio.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include <cmath>
 #include <cstddef>

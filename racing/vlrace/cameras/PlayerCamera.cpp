@@ -20,7 +20,7 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/vehicle/driver/Driver.h"
 #include "racing/zel/src/vehicle/drivetrain/Transmission.h"
 #include "racing/zel/src/vehicle/sim/Gyro.h"

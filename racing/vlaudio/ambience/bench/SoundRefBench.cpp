@@ -9,8 +9,8 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include "platform/win32/Backend.h"
 

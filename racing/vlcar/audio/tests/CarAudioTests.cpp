@@ -10,9 +10,9 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
 
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/frontend/widgets/ShowHideAnim.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Input.h"
 #include "racing/zel/src/ui/Text.h"

@@ -9,7 +9,7 @@
 #include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/frontend/widgets/Decorations.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Clock.h"
 

@@ -41,8 +41,8 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Variable.h"
 

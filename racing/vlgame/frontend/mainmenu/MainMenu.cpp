@@ -18,7 +18,7 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Variable.h"

@@ -21,7 +21,7 @@
 #include "racing/vlrace/input/Control.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Variable.h"
 

@@ -16,7 +16,7 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/EventIds.h"
 #include "racing/zel/src/ui/Input.h"
 #include "racing/zel/src/ui/Table.h"

@@ -6,7 +6,7 @@
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/options/CheatCodes.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Input.h"
 
 namespace {

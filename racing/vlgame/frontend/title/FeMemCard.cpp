@@ -17,7 +17,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/zel/src/ui/Clock.h"
 #include "racing/zel/src/ui/Text.h"

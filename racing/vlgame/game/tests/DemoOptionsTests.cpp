@@ -26,7 +26,7 @@
 #include "racing/vlgame/tests/PictureTestSupport.h"
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"

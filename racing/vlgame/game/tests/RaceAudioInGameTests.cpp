@@ -9,8 +9,8 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/Sound.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/miles/tests/SpokenMp3.h"

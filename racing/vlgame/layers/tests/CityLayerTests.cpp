@@ -12,7 +12,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/vehicle/wheels/WheelPtx.h"
 

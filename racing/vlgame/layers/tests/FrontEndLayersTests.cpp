@@ -13,7 +13,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/ui/Base.h"

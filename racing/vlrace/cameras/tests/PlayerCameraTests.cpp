@@ -18,7 +18,7 @@
 #include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/view/Viewport.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include "platform/direct3d9/Control.h"
 

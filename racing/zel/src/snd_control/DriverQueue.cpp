@@ -4,7 +4,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include <cstring>
 

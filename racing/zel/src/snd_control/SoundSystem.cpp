@@ -3,11 +3,11 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/VolumeGroup.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/snd_control/DriverCommands.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 
 #include "platform/win32/system/Clock.h"
 

@@ -7,9 +7,9 @@
 // Constructed disabled, or with a back end that does not start, it queues nothing and the
 // game runs silent. Main thread only.
 
-#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/DriverQueue.h"
-#include "racing/zel/src/snd_control/VoicePool.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/voices/VoicePool.h"
 
 #include <memory>
 #include <string>

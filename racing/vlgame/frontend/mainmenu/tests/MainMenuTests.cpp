@@ -11,7 +11,7 @@
 #include "racing/vlgame/frontend/mainmenu/RaceOptions.h"
 #include "racing/vlgame/frontend/mainmenu/RaceOptionsRows.h"
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlrace/input/Control.h"

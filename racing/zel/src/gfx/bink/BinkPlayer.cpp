@@ -8,8 +8,8 @@
 #include "racing/zel/src/gfx/image/MipChain.h"
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "platform/bink/Bink.h"
 #include "platform/win32/files/CrtFiles.h"

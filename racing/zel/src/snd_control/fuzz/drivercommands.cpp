@@ -3,7 +3,7 @@
 // Inputs up to 4 KiB: one command list of 1024 words.
 
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
 

@@ -1,7 +1,7 @@
 #include "racing/zel/src/snd_control/DriverQueue.h"
 
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "platform/win32/system/Console.h"
 

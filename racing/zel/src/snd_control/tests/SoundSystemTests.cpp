@@ -2,7 +2,7 @@
 
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "platform/miles/MilesTesting.h"
 #include "platform/win32/system/Console.h"

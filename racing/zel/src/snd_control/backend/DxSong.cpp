@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/DxSong.h"
+#include "racing/zel/src/snd_control/backend/DxSong.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"

@@ -1,9 +1,9 @@
-#include "racing/zel/src/snd_control/Bank.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
 
 namespace {
 sndBankMgr* g_manager = nullptr;

@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/MilesBank.h"
+#include "racing/zel/src/snd_control/backend/MilesBank.h"
 
 #include "racing/zel/src/core/LittleEndian.h"
 

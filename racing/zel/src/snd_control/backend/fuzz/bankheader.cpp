@@ -3,7 +3,7 @@
 // accepts is then walked to its sample data.
 // Inputs up to 64 KiB: a header's offsets are 16-bit, so no header is larger.
 
-#include "racing/zel/src/snd_control/MilesBank.h"
+#include "racing/zel/src/snd_control/backend/MilesBank.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
-#include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
 
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
-#include "racing/zel/src/snd_control/Voice.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include <algorithm>
 #include <cmath>

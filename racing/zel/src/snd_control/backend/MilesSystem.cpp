@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Pager.h"

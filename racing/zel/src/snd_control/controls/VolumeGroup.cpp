@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 
 #include "racing/zel/src/parse/Parser.h"
 

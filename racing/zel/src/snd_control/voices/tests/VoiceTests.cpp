@@ -1,11 +1,11 @@
-#include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
-#include "racing/zel/src/snd_control/Voice.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
 

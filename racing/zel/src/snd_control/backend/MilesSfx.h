@@ -4,7 +4,7 @@
 // id while it plays. Handles are released by `Poll` once they finish (kept while paused) and by
 // a hard stop. Main thread only, inside the flush.
 
-#include "racing/zel/src/snd_control/MilesBank.h"
+#include "racing/zel/src/snd_control/backend/MilesBank.h"
 
 #include "platform/miles/Miles.h"
 

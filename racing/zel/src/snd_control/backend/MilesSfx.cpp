@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/MilesSfx.h"
+#include "racing/zel/src/snd_control/backend/MilesSfx.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"

@@ -1,4 +1,4 @@
-#include "racing/zel/src/snd_control/VoicePool.h"
+#include "racing/zel/src/snd_control/voices/VoicePool.h"
 
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/snd_control/DriverQueue.h"

@@ -1,10 +1,10 @@
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
-#include "racing/zel/src/snd_control/Sound.h"
-#include "racing/zel/src/snd_control/Voice.h"
-#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The back end's files: the archive stack that stream reads look into first, and the file
 // callbacks through which Miles reads the streams.
 
-#include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Stream.h"

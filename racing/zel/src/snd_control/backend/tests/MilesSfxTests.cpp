@@ -1,6 +1,6 @@
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/MilesSystem.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/backend/MilesSystem.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
-#include "racing/zel/src/snd_control/Voice.h"
-#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
+#include "racing/zel/src/snd_control/controls/Control3D.h"
+#include "racing/zel/src/snd_control/controls/VolumeGroup.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
 

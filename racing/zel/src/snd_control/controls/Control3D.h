@@ -4,7 +4,7 @@
 // silence past the maximum, and Doppler or distance pitch shifts its frequency. Listeners and
 // the reverb level are library-wide. Main thread only.
 
-#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/controls/Control.h"
 
 // Listeners: up to 4 a frame, each a matrix (right, up, forward, position), where distances
 // are heard from, and whether Doppler is off for it.

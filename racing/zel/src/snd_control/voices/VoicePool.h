@@ -4,7 +4,7 @@
 // Moving a voice puts it at the front of its new list; a free voice is taken from the back, so
 // the voice freed longest ago is handed out first. One per sound system; main thread only.
 
-#include "racing/zel/src/snd_control/Voice.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include <string>
 

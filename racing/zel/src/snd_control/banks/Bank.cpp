@@ -1,14 +1,14 @@
-#include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
 
 #include <algorithm>
 #include <cstring>

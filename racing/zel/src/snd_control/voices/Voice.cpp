@@ -1,13 +1,13 @@
-#include "racing/zel/src/snd_control/Voice.h"
+#include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/DriverQueue.h"
-#include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
-#include "racing/zel/src/snd_control/VoicePool.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/Sound.h"
+#include "racing/zel/src/snd_control/voices/VoicePool.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 // One per process (`Instance`); main thread only, inside the flush.
 
 #include "racing/zel/src/snd_control/DriverStatus.h"
-#include "racing/zel/src/snd_control/DxSong.h"
-#include "racing/zel/src/snd_control/MilesBank.h"
-#include "racing/zel/src/snd_control/MilesSfx.h"
-#include "racing/zel/src/snd_control/MilesStream.h"
+#include "racing/zel/src/snd_control/backend/DxSong.h"
+#include "racing/zel/src/snd_control/backend/MilesBank.h"
+#include "racing/zel/src/snd_control/backend/MilesSfx.h"
+#include "racing/zel/src/snd_control/backend/MilesStream.h"
 
 #include "platform/miles/Miles.h"
 
