@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/snd_control/controls/Control.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/TargetScope.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
 #include "racing/zel/src/gfx/pipeline/Clear.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/direct3d9/Recorder.h"
-#include "racing/uikit/Perimeter.h"
 #include "racing/uikit/bench/MemoryRenderer.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/uikit/tests/TestScreen.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/uikit/FlowControl.h"
-#include "racing/uikit/Keyboard.h"
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/uikit/tests/TestScreen.h"
+#include "racing/uikit/widgets/Keyboard.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/Input.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"

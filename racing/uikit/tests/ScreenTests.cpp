@@ -1,6 +1,6 @@
 #include "racing/uikit/Group.h"
-#include "racing/uikit/Heading.h"
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
+#include "racing/uikit/widgets/Heading.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "racing/uikit/CentralMenu.h"
 #include "racing/uikit/Group.h"
-#include "racing/uikit/IconMenu.h"
-#include "racing/uikit/Keyboard.h"
-#include "racing/uikit/ListMenu.h"
-#include "racing/uikit/Navigator.h"
+#include "racing/uikit/menus/CentralMenu.h"
+#include "racing/uikit/menus/IconMenu.h"
+#include "racing/uikit/menus/ListMenu.h"
+#include "racing/uikit/menus/Navigator.h"
+#include "racing/uikit/widgets/Keyboard.h"
 
 // Tune files for the screen's elements, written into `folder` (a root's tune folder for its
 // language, such as "<game folder>/tune/ui/en").

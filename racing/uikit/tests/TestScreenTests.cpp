@@ -8,7 +8,7 @@
 
 #include "platform/direct3d9/Recorder.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
 #include "racing/zel/src/ui/Text.h"
 

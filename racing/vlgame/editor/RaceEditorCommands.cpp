@@ -3,7 +3,7 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
-#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/widgets/Keyboard.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/core/FrameTimer.h"

@@ -4,7 +4,7 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/input/Input.h"
 

@@ -12,7 +12,7 @@
 // Contract: main thread only. Item texts come from the string table loaded when the groups are
 // made.
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/zel/src/ui/Ref.h"
 
 // The race settings the editor keeps beside the menus.

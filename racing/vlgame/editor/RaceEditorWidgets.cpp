@@ -3,8 +3,8 @@
 
 #include "racing/vlgame/editor/RaceEditorWidgets.h"
 
-#include "racing/uikit/AsyncIo.h"
-#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/loader/AsyncIo.h"
+#include "racing/uikit/widgets/Keyboard.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/editor/RaceEditorOptions.h"
 #include "racing/vlgame/frontend/cars/FeVehicle3d.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "racing/uikit/AsyncArchive.h"
+#include "racing/uikit/loader/AsyncArchive.h"
 #include "racing/vlcar/rider/CarDriverMotion.h"
 #include "racing/vlcar/rider/Character.h"
 #include "racing/zel/src/core/FrameTimer.h"

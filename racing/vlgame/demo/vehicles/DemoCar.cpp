@@ -9,7 +9,7 @@
 #include "racing/vlgame/demo/DemoMesh.h"
 #include "racing/vlgame/demo/vehicles/DemoVehicleParts.h"
 
-#include "racing/uikit/AsyncArchive.h"
+#include "racing/uikit/loader/AsyncArchive.h"
 
 #include <cstdint>
 #include <iterator>

@@ -8,7 +8,7 @@
 // must get under way on it; driven at the arrow keys through its three checkpoints in order, it
 // ends with the player's result.
 
-#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/widgets/Keyboard.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/editor/RaceEditorWidgets.h"

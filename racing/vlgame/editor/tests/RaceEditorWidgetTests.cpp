@@ -5,7 +5,7 @@
 #include "racing/vlgame/editor/tests/RaceEditorTestSupport.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/widgets/Keyboard.h"
 #include "racing/vlgame/frontend/cars/FeVehicle3d.h"
 #include "racing/zel/src/input/Input.h"
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "racing/uikit/FlowControl.h"
-#include "racing/uikit/Vehicle3d.h"
+#include "racing/uikit/icons/Vehicle3d.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/zel/src/ui/Variable.h"
 #include "racing/zel/src/ui/Visual.h"
 

@@ -4,7 +4,7 @@
 // display type lit in the colour table's vehicle colours. It answers to its base's class name.
 // Main thread only.
 
-#include "racing/uikit/Vehicle3d.h"
+#include "racing/uikit/icons/Vehicle3d.h"
 
 // v folded into lo..hi: below lo it comes in from hi, above hi from lo; hi < lo leaves v and
 // an empty range gives lo.

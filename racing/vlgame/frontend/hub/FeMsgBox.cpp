@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 
 class sndControl;
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "racing/uikit/AsyncIo.h"
-#include "racing/uikit/Backdrop.h"
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/WindowedRendering.h"
+#include "racing/uikit/frame/Backdrop.h"
+#include "racing/uikit/loader/AsyncIo.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/cars/FeLogoScroll.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "racing/uikit/Backdrop.h"
 #include "racing/uikit/WindowedRendering.h"
+#include "racing/uikit/frame/Backdrop.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/pipeline/DisplayOptions.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlaudio/vehicle/SirenSound.h"
 #include "racing/vlgame/config/Config.h"

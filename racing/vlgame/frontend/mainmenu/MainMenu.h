@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/frontend/hub/FrontEndScreens.h"
 
 class sndControl;

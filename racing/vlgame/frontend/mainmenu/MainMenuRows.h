@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "racing/uikit/Navigator.h"
+#include "racing/uikit/menus/Navigator.h"
 #include "racing/vlgame/frontend/cars/CarStats.h"
 #include "racing/vlgame/frontend/cars/FeVehicle3d.h"
 #include "racing/vlgame/frontend/hub/FeMsgBox.h"

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/frontend/hub/FrontEndScreens.h"
 
 class vlFeRaceOptions : public vlUiGroup, public vlFeVehicleLockHooks {

@@ -1,7 +1,7 @@
 #pragma once
 // The race-options screen's widgets and its 23 rows, shared by the files that build and drive it.
 
-#include "racing/uikit/Navigator.h"
+#include "racing/uikit/menus/Navigator.h"
 #include "racing/vlgame/frontend/cars/FeVehicle3d.h"
 #include "racing/vlgame/frontend/mainmenu/RaceOptions.h"
 #include "racing/vlgame/frontend/widgets/FeOptionForm.h"

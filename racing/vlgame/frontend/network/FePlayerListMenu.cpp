@@ -5,14 +5,14 @@
 #include <cstring>
 #include <iterator>
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/NetManager.h"
-#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/ui/Input.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/zel/src/ui/Ref.h"
 
 class vlFeBigIcons;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/RaceSlots.h"
 #include "racing/vlgame/config/Config.h"

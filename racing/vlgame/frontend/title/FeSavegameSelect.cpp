@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
 #include "racing/vlgame/frontend/hub/FeMsgBox.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"

@@ -7,7 +7,7 @@
 // Contract: main thread only. A flare without its two textures draws nothing. Twinkles draw
 // from the visual effects' random stream, never from the one races replay.
 
-#include "racing/uikit/Smoke.h"
+#include "racing/uikit/frame/Smoke.h"
 #include "racing/zel/src/ui/Visual.h"
 
 class gfxTexture;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "racing/uikit/ListMenu.h"
+#include "racing/uikit/menus/ListMenu.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"
 
 class gfxTexture;

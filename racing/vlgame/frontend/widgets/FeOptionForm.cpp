@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "racing/uikit/Navigator.h"
+#include "racing/uikit/menus/Navigator.h"
 #include "racing/vlgame/frontend/widgets/FeWidgets.h"
 
 namespace {

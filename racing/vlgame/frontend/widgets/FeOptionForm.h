@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/zel/src/ui/Ref.h"
 
 class uiInput;

@@ -4,11 +4,11 @@
 // the current colour set and dim under messages; without a table they keep their last colours.
 // The icon menu can follow another element's height. Main thread only.
 
-#include "racing/uikit/BigIcons.h"
-#include "racing/uikit/CentralMenu.h"
-#include "racing/uikit/Heading.h"
-#include "racing/uikit/IconMenu.h"
-#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/icons/BigIcons.h"
+#include "racing/uikit/menus/CentralMenu.h"
+#include "racing/uikit/menus/IconMenu.h"
+#include "racing/uikit/widgets/Heading.h"
+#include "racing/uikit/widgets/Keyboard.h"
 
 class vlFeHeading : public vlUiHeading {
 public:

@@ -22,7 +22,7 @@
 
 #include "platform/lobbykit/LobbyKit.h"
 #include "platform/lobbykit/server/LobbyMasterServer.h"
-#include "racing/uikit/ListMenu.h"
+#include "racing/uikit/menus/ListMenu.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/network/FeNetworkWaitForPlayersScreen.h"
 #include "racing/vlgame/frontend/network/FePlayerListMenu.h"

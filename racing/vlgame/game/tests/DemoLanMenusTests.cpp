@@ -13,7 +13,7 @@
 // manager show, never on the time; the parent orders the two starts by the host's word that its
 // room is up.
 
-#include "racing/uikit/Smoke.h"
+#include "racing/uikit/frame/Smoke.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/network/FeChatListMenu.h"
 #include "racing/vlgame/frontend/network/FeNetworkWaitForPlayersScreen.h"

@@ -8,7 +8,7 @@
 // The car on the turntable is paged in from the front end's archive. The save-game list, the
 // career's car row and the race options equal the kept pictures.
 
-#include "racing/uikit/AsyncIo.h"
+#include "racing/uikit/loader/AsyncIo.h"
 #include "racing/vlgame/frontend/cars/FeVehicle3d.h"
 #include "racing/vlgame/frontend/hub/Selections.h"
 #include "racing/vlgame/frontend/mainmenu/MainMenu.h"

@@ -1,8 +1,8 @@
 // The front-end, race-editor and car-viewer layers through the layer manager: the loading
 // picture, the front end's resource file, and what each creates on load and gives back on unload.
 
-#include "racing/uikit/AsyncIo.h"
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
+#include "racing/uikit/loader/AsyncIo.h"
 #include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/frontend/cars/CarViewer.h"
 #include "racing/vlgame/frontend/hub/FePerimeter.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "racing/uikit/Navigator.h"
-#include "racing/uikit/Perimeter.h"
+#include "racing/uikit/frame/Perimeter.h"
+#include "racing/uikit/menus/Navigator.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/hub/FeHelpPopup.h"

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/frontend/hub/FrontEndScreens.h"
 
 class vlFeNetCustomSettings : public vlUiGroup, public vlFeSyncHooks {

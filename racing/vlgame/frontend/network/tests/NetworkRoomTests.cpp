@@ -5,7 +5,7 @@
 
 #include "racing/vlgame/frontend/tests/HubTestSupport.h"
 
-#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/menus/FlowControl.h"
 #include "racing/vlgame/frontend/hub/FePerimeter.h"
 #include "racing/vlgame/frontend/network/FeChatListMenu.h"
 #include "racing/vlgame/frontend/network/FeNetworkWaitForPlayersScreen.h"

@@ -3,7 +3,7 @@
 // their answers, the popup's least showing time, the title's quit question and click, and the
 // user name saved with the save game in use.
 
-#include "racing/uikit/ButtonText.h"
+#include "racing/uikit/widgets/ButtonText.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/UserData.h"
