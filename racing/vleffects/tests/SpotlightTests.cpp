@@ -37,6 +37,9 @@ protected:
         cone.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("cone", 1);
         cone.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
         files.Write("model/vp_shared_headlight.mod", cone.Text());
+        // An earlier test's look-up of these names, found missing or no longer held, would be
+        // found first.
+        gfxPruneTextureTable();
         VLCONFIG.mLoadedRaceConfig.mNumPlayers = 1;
     }
     void TearDown() override
