@@ -3,7 +3,7 @@
 #include "rpg/models/RotationSequence.h"
 
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 
 #include <cmath>
 

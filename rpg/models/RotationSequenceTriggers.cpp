@@ -4,11 +4,11 @@
 #include "rpg/models/RotationSequence.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
+#include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/VerticalCut.h"
 #include "rpg/script/Action.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPartMap.h"
 

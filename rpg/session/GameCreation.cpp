@@ -1,12 +1,12 @@
 #include "rpg/session/GameCreation.h"
 
+#include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/core/files/OsFileServices.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/screens/frontend/PictureShow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/NetworkCommandLine.h"
 
 namespace {

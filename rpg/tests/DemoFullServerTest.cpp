@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/tests/SessionTestKit.h"

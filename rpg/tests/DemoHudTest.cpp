@@ -16,7 +16,7 @@
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/world/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"

@@ -22,7 +22,7 @@
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

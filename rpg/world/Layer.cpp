@@ -1,12 +1,12 @@
 #include "rpg/world/Layer.h"
 
 #include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/core/objects/ObjectList.h"
-#include "rpg/world/BoundedInts.h"
 #include "rpg/core/maths/R250Random.h"
+#include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/session/GameType.h"
+#include "rpg/session/gametypes/GameType.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
+#include "rpg/world/BoundedInts.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 

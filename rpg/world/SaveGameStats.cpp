@@ -1,7 +1,7 @@
 #include "rpg/world/SaveGameStats.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/StringProperty.h"
@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/FrameReferenceTraits.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"

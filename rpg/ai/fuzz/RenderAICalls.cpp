@@ -16,7 +16,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"

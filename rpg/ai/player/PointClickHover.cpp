@@ -19,7 +19,7 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityBase.h"

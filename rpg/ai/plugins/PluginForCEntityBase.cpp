@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/PluginForCEntityBase.h"
 
 #include "rpg/core/properties/Property.h"
-#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 

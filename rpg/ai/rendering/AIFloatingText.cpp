@@ -13,10 +13,10 @@
 #include "rpg/graphics2d/ColorMaskBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/PlayerListDisplayOptions.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/players/PlayerListDisplayOptions.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -3,8 +3,8 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/core/properties/IntProperty.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/parts/LayerPart.h"
 

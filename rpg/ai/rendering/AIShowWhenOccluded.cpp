@@ -3,8 +3,8 @@
 #include "rpg/ai/rendering/AIAlwaysOcclude.h"
 #include "rpg/ai/rendering/PartRenderObjects.h"
 #include "rpg/ai/rendering/PixelCountBlitType.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/render/EntityRenderObject.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/script/Action.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityWalking.h"
 

@@ -20,7 +20,7 @@
 #include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/rules/items/ShoppingStrategy.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/character/Spirit.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <filesystem>

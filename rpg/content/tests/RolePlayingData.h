@@ -5,7 +5,7 @@
 // Files written after SetUp are seen once Rescan is called.
 
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 
 #include <string>
 

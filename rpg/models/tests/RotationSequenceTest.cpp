@@ -2,7 +2,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include "rpg/core/tests/PropertyTestSupport.h"

@@ -4,8 +4,8 @@
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/tests/CombatScene.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/screens/creation/CharacterSheetPanel.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"

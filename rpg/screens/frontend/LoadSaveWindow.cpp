@@ -5,7 +5,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/frontend/SavedGameList.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TextEdit.h"

@@ -16,7 +16,7 @@
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenuScene.h"
 #include "rpg/screens/options/ConfigureWindow.h"
-#include "rpg/session/MainMenuDisplayOptions.h"
+#include "rpg/session/menus/MainMenuDisplayOptions.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/session/MainMenuDisplayOptions.h"
+#include "rpg/session/menus/MainMenuDisplayOptions.h"
 #include "rpg/windows/MousePointer.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/hud/EventLogTextWindow.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/session/PlayerListClientData.h"
-#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
+#include "rpg/session/players/PlayerListClientData.h"
+#include "rpg/session/players/SessionPlayers.h"
 #include "rpg/windows/controls/FlashingButton.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "rpg/graphics2d/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/session/KivLayerHolder.h"
-#include "rpg/session/PlayerListClientData.h"
-#include "rpg/session/PlayerListDisplayOptions.h"
+#include "rpg/session/holder/KivLayerHolder.h"
+#include "rpg/session/players/PlayerListClientData.h"
+#include "rpg/session/players/PlayerListDisplayOptions.h"
 
 #include <cstdio>
 #include <string>

@@ -8,7 +8,7 @@
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/session/CameraTrakerAI.h"
+#include "rpg/session/behaviors/CameraTrakerAI.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/windows/controls/FlashingButton.h"

@@ -14,7 +14,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/screens/options/ControlConfiguration.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/windows/controls/TextEdit.h"
 
 #include <cstring>

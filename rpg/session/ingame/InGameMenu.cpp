@@ -6,7 +6,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/windows/controls/Button.h"

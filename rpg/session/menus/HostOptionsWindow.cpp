@@ -1,7 +1,7 @@
 #include "rpg/session/menus/HostOptionsWindow.h"
 
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetSession.h"

@@ -9,7 +9,7 @@
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/HostOptionsWindow.h"
 #include "rpg/session/menus/JoinAddress.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"

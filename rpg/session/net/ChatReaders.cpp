@@ -1,7 +1,7 @@
 #include "rpg/session/net/ChatReaders.h"
 
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
 

@@ -17,9 +17,9 @@
 //
 // Main thread only.
 
-#include "rpg/session/NetTrafficGraph.h"
+#include "rpg/session/multiplayer/NetTrafficGraph.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 
 #include <cstdint>
 #include <vector>

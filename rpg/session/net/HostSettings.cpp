@@ -3,7 +3,7 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/players/SessionPlayers.h"
 
 #include <cstdio>
 

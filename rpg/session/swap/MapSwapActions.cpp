@@ -6,7 +6,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/maps/OtherMapActions.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/MapFileList.h"

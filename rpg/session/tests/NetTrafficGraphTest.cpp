@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/Tga.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
-#include "rpg/session/NetTrafficGraph.h"
+#include "rpg/session/multiplayer/NetTrafficGraph.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // makes the role-playing game's session callbacks on first use, as the game does, and opens its
 // network session at once with the local player alone.
 
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/QURNSessionCallbacks.h"
 #include "rpg/world/entities/EntityCharacter.h"
 

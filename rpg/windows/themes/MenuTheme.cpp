@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/MainMenuDisplayOptions.h"
+#include "rpg/session/menus/MainMenuDisplayOptions.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/themes/MenuHoverBlitType.h"
 

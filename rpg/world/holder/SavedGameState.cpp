@@ -9,7 +9,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/script/maps/OtherMapActions.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/SaveGameData.h"

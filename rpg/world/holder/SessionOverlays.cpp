@@ -2,12 +2,12 @@
 // its saved-game data.
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
-#include "rpg/session/NetTrafficGraph.h"
+#include "rpg/session/multiplayer/NetTrafficGraph.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
-#include "rpg/world/SaveGameData.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/script/parts/SpawnPointAI.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"

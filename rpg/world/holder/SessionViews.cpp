@@ -1,5 +1,5 @@
 // The players' views: moving them, and the map areas they cover.
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/rules/Rules.h"

@@ -1,9 +1,9 @@
 // CLayer: one-shot sounds at a point, heard near the local view and sent to the players near it.
 #include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/session/NetPlayerInfo.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/SoundReaders.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -17,8 +17,8 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/GameType.h"
-#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/gametypes/GameType.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/Layer.h"
 

@@ -1,8 +1,8 @@
 // CLayerPart: the creation data of network blocks, the tree writer and the created-part hand-off.
 #include "rpg/world/parts/LayerPart.h"
 
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/SyncedDataPackage.h"
 
 using namespace LayerPartFlags;
 

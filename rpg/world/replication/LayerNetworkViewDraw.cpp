@@ -1,12 +1,12 @@
 // The client side of the map's network view: moving to the view and drawing with its parts.
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/shell/ShownTextTrace.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
-#include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/EntityBlockFields.h"
+#include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <string>

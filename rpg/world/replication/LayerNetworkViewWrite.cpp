@@ -1,15 +1,15 @@
 // The server side of the map's network view: the view block, the parts in it, the catching up
 // of a joining client and the queueing of flag changes.
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/replication/LayerNetworkViewQueues.h"
-#include "rpg/world/map/PlasmaTileMap.h"
-#include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 using namespace LayerPartFlags;

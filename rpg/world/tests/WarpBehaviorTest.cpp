@@ -3,7 +3,7 @@
 // warp in progress saved with its entity and read back.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/render/WarpEffect.h"

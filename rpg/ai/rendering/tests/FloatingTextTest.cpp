@@ -6,8 +6,8 @@
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>

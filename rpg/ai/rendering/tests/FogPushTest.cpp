@@ -9,7 +9,7 @@
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/tests/EntityTestModels.h"

@@ -9,7 +9,7 @@
 #include "rpg/content/dialog/DialogTree.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
 

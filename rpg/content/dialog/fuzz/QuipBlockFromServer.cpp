@@ -5,7 +5,7 @@
 #include "rpg/content/dialog/QuipCategory.h"
 #include "rpg/content/dialog/SayQuip.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 
 #include "platform/win32/Backend.h"

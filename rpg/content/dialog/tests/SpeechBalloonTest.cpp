@@ -14,7 +14,7 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"

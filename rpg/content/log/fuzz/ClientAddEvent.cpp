@@ -4,7 +4,7 @@
 // Inputs up to 4 KiB: a type, a line of text and a source, as the size check below.
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 
 #include "platform/win32/Backend.h"

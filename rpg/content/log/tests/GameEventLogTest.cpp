@@ -5,7 +5,7 @@
 #include "rpg/content/tests/RecordingSession.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityBase.h"

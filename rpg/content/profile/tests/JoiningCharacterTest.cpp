@@ -7,7 +7,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

@@ -11,7 +11,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/attributes/PartyVariables.h"
 #include "rpg/rules/character/CharacterSlotType.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/GameTestKit.h"

@@ -24,7 +24,7 @@
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/rules/damage/DeathBehaviors.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"

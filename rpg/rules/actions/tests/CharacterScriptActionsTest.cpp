@@ -17,7 +17,7 @@
 #include "rpg/rules/items/PlugInBehaviorPickUpAction.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/flow/DelayActions.h"
-#include "rpg/session/EndGameCreditsWindow.h"
+#include "rpg/session/ingame/EndGameCreditsWindow.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"

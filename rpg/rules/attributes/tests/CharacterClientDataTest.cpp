@@ -11,11 +11,11 @@
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/screens/character/CharacterPerksWindow.h"
-#include "rpg/session/PlayerListClientData.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/players/PlayerListClientData.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/character/CharacterExportWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"

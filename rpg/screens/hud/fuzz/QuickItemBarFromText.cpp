@@ -8,7 +8,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/screens/hud/QuickItemBarConfiguration.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"

@@ -11,7 +11,7 @@
 #include "rpg/screens/hud/EventLogTextWindow.h"
 #include "rpg/screens/hud/EventLogWindow.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/entities/EntityBase.h"

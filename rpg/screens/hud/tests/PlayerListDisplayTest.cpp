@@ -2,8 +2,8 @@
 
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
-#include "rpg/session/PlayerListClientData.h"
-#include "rpg/session/PlayerListDisplayOptions.h"
+#include "rpg/session/players/PlayerListClientData.h"
+#include "rpg/session/players/PlayerListDisplayOptions.h"
 
 #include <gtest/gtest.h>
 

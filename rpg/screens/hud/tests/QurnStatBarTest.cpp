@@ -18,7 +18,7 @@
 #include "rpg/screens/hud/StatBarCrestWindow.h"
 #include "rpg/screens/hud/StatBarGauge.h"
 #include "rpg/script/Action.h"
-#include "rpg/session/CameraTrakerAI.h"
+#include "rpg/session/behaviors/CameraTrakerAI.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/controls/StaticText.h"

@@ -15,7 +15,7 @@
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
 #include "rpg/screens/maps/AutoMapWindow.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/entities/EntityBase.h"

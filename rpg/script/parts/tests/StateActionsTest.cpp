@@ -11,7 +11,7 @@
 #include "rpg/script/parts/StateActions.h"
 #include "rpg/script/tests/DoorTestMap.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <gtest/gtest.h>

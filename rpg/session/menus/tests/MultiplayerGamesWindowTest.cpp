@@ -5,7 +5,7 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/JoinAddress.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
 #include "rpg/session/menus/ServerPasswordWindow.h"

@@ -3,8 +3,8 @@
 // received array may name any class and property; whatever arrives, reading ends with an answer,
 // never with the process's exit, and the client records stay whole.
 // Inputs up to 64 KiB: a few messages, as the size check below.
-#include "rpg/session/SyncedDataPackage.h"
-#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
+#include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/RemoteCall.h"
 

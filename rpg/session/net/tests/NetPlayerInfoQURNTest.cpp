@@ -7,7 +7,7 @@
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/screens/character/CharacterPerksWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/session/net/QURNSessionCallbacks.h"

@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"

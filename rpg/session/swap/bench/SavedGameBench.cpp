@@ -4,11 +4,11 @@
 // order, on inputs hidden from the compiler.
 // Counters: save_over_compress and load_over_uncompress, how many times zlib alone the game's
 // save and load take.
-#include "rpg/session/tests/PlainCharacterGame.h"
 #include "bench/Hide.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/map/bench/MapBenchPart.h"

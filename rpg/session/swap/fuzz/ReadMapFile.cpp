@@ -4,11 +4,11 @@
 // updated and written again. Fatal reports of bad data end the run of one input, never the
 // fuzzer.
 // Inputs up to 64 KiB: a small map, plain or compressed, as the size check below.
-#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/holder/KivLayerHolder.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"

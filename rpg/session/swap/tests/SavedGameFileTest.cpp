@@ -2,17 +2,17 @@
 // swapped out to temporary files, and the compressed session; a fresh game object loads it
 // whole, and a map swapped out comes back from its file. A damaged save is refused and a save
 // that cannot be written keeps the old file.
-#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/session/KivLayerHolder.h"
-#include "rpg/session/SavedGameChecksum.h"
+#include "rpg/session/holder/KivLayerHolder.h"
+#include "rpg/session/saves/SavedGameChecksum.h"
 #include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
+#include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/tests/WorldTestParts.h"

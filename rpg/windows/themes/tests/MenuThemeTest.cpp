@@ -2,11 +2,11 @@
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
-#include "rpg/session/MainMenuDisplayOptions.h"
+#include "rpg/session/menus/MainMenuDisplayOptions.h"
 #include "rpg/windows/controls/Button.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/themes/MenuHoverBlitType.h"
 #include "rpg/windows/themes/MenuTheme.h"
-#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

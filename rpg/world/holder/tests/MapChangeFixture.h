@@ -6,7 +6,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/PointOfInterest.h"
 #include "rpg/world/PointOfInterestManager.h"

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/script/maps/PointOfInterestActions.h"
-#include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"

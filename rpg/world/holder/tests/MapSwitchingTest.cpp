@@ -1,8 +1,8 @@
 #include "rpg/core/sound/MusicList.h"
 #include "rpg/core/sound/MusicMixer.h"
-#include "rpg/session/NetPlayerInfo.h"
-#include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include <gtest/gtest.h>

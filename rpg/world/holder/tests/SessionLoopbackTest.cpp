@@ -2,16 +2,16 @@
 // client session of the test's in the same process: what the client sends reaches the session's
 // readers, and what the session writes for the client reaches it.
 
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/GameType.h"
+#include "rpg/session/gametypes/GameType.h"
+#include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
-#include "rpg/session/net/tests/SessionTestKit.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
-#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/Window.h"

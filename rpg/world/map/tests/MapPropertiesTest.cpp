@@ -1,7 +1,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/session/GameType.h"
+#include "rpg/session/gametypes/GameType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/PathPointListListCache.h"

@@ -2,8 +2,8 @@
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/SyncedDataPackage.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

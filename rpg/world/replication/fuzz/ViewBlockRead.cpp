@@ -4,16 +4,16 @@
 // the message, the temporary parts are the view's alone, and a malformed reference only drops
 // the peer.
 // Inputs up to 64 KiB: a server's message, as the size check below.
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
-#include "rpg/world/replication/EntityBlockFields.h"
-#include "rpg/world/parts/SimpleLayerPart.h"
-#include "rpg/world/holder/SessionNetworkReaders.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

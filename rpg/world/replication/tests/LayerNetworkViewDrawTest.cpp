@@ -2,14 +2,14 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/session/GameNetwork.h"
+#include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
-#include "rpg/world/replication/LayerNetworkView.h"
-#include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
+#include "rpg/world/replication/EntityBlockFields.h"
+#include "rpg/world/replication/LayerNetworkView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,0 @@
-#include "rpg/session/KivCustomRules.h"
-
-IMPLEMENT_CLASS_INFO(CKivCustomRules, CCustomRules, 1.0f)
-
-void CKivCustomRules::RegisterProperties(CClassInfo&) {}

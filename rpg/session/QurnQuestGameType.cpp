@@ -1,5 +1,0 @@
-#include "rpg/session/QurnQuestGameType.h"
-
-IMPLEMENT_CLASS_INFO(CQurnQuestGameType, CGameType, 0.0f)
-
-void CQurnQuestGameType::RegisterProperties(CClassInfo&) {}
