@@ -11,7 +11,7 @@
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -40,7 +40,7 @@
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/HostOptionsWindow.h"
 #include "rpg/session/menus/MultiplayerGamesWindow.h"
-#include "rpg/session/net/MasterServerReporting.h"
+#include "rpg/session/net/hosting/MasterServerReporting.h"
 #include "rpg/session/players/PlayerListClientData.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"

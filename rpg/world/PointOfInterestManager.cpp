@@ -1,8 +1,8 @@
 #include "rpg/world/PointOfInterestManager.h"
 
 #include "rpg/script/parts/RelocateActions.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointOfInterest.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/ScoreboardData.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <algorithm>
 #include <numeric>

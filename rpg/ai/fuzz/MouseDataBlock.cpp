@@ -5,8 +5,8 @@
 // Inputs up to 64 bytes: a mouse block is 9 bytes and a cursor call a few, as the size check below.
 #include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -17,7 +17,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"

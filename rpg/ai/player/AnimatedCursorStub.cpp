@@ -3,8 +3,8 @@
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "rpg/ai/player/MouseDataBlock.h"
 
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -15,7 +15,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/players/PlayerListDisplayOptions.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/LayerPart.h"

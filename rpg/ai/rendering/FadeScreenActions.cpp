@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <bit>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/map/LayerSaveData.h"

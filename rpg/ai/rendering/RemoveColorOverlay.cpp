@@ -5,7 +5,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/parts/LayerPart.h"
 

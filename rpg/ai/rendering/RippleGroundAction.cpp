@@ -6,7 +6,7 @@
 #include "rpg/script/parts/DeleteAction.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -4,8 +4,8 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 namespace {
 

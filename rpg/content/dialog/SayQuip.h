@@ -15,7 +15,7 @@
 // Contract: main thread only.
 
 #include "rpg/script/Action.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 

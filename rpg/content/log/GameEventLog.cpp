@@ -8,8 +8,8 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/EventLogWindow.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "rpg/rules/items/InventoryItemGenerator.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

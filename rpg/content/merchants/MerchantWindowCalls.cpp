@@ -7,9 +7,9 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/inventory/MerchantWindow.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cstdint>

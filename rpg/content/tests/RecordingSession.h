@@ -2,8 +2,8 @@
 // the names of the calls they begin, for tests of what the server sends to remote players.
 #pragma once
 
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #include "rpg/core/properties/ArrayProperty.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <algorithm>
 #include <cstring>

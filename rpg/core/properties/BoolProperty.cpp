@@ -3,7 +3,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ScalarProperties.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 // ---- CBoolProperty ----------------------------------------------------------------------------------
 

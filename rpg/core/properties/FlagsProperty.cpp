@@ -1,11 +1,11 @@
 #include "rpg/core/properties/FlagsProperty.h"
 
+#include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <bit>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/properties/ScalarProperties.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <type_traits>
 

@@ -1,13 +1,13 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 
+#include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstring>
 

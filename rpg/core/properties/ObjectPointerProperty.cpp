@@ -12,7 +12,7 @@
 #include "rpg/core/streams/ObjectLoadContexts.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstring>
 

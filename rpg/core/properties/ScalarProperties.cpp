@@ -1,6 +1,6 @@
 #include "rpg/core/properties/ScalarProperties.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "rpg/core/properties/StringProperty.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/properties/PropertyValueArrays.h"
-#include "rpg/core/text/LocalizedText.h"
+#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/objects/StaticInitializer.h"
+#include "rpg/core/properties/PropertyValueArrays.h"
+#include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cerrno>
 #include <cstring>

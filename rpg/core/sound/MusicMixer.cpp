@@ -6,7 +6,7 @@
 #include "rpg/core/sound/MusicList.h"
 #include "rpg/core/sound/MusicPlayer.h"
 #include "rpg/core/sound/SoundSystem.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 namespace {
 

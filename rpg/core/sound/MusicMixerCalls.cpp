@@ -6,7 +6,7 @@
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/sound/MusicList.h"
 #include "rpg/core/sound/MusicPlayer.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 class CMusicMixerCalls {
 public:

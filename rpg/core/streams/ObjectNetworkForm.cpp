@@ -4,7 +4,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/DynamicProperties.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 void CObject::WriteToMessage(CMessageBlock& message, const CObject* baseline) const
 {

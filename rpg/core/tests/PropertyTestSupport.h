@@ -6,7 +6,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <string>
 

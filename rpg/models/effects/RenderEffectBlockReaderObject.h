@@ -7,7 +7,7 @@
 // message takes it. A short block leaves the effect with what it could read. These are the only
 // blocks an entity's block nests (`IsEffectReader`). Main thread only.
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 class CRenderEffect;
 

@@ -4,7 +4,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CGameType, CObject, 1.0f)

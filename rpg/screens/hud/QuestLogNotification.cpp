@@ -2,7 +2,7 @@
 
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/FlashingButton.h"

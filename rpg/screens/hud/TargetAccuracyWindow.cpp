@@ -8,9 +8,9 @@
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/windows/controls/Slider.h"
 #include "rpg/windows/controls/StaticText.h"
 

@@ -6,9 +6,9 @@
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/FlashingButton.h"
 

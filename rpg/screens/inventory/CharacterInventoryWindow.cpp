@@ -8,9 +8,9 @@
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/character/CharacterSlotType.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/screens/options/BitSet.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "rpg/models/ModelPreview.h"
 #include "rpg/screens/options/NetGameOptions.h"
 #include "rpg/session/net/Connection.h"
-#include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/readers/JoinReaders.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/Slider.h"
 #include "rpg/windows/controls/StaticText.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/options/PlayerControls.h"
 
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/session/net/ControlReaders.h"
+#include "rpg/session/net/readers/ControlReaders.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/entities/EntityAnimated.h"

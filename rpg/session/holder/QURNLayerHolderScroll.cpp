@@ -8,8 +8,8 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameConnection.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/players/LocalPointClickInput.h"
 #include "rpg/windows/MousePointer.h"
 

@@ -10,9 +10,9 @@
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/LocalPlayerOptions.h"
-#include "rpg/session/net/HostSettings.h"
-#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/hosting/HostSettings.h"
+#include "rpg/session/net/readers/JoinReaders.h"
 #include "rpg/windows/base/ScreenWindow.h"
 
 namespace {

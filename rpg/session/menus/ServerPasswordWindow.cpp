@@ -1,7 +1,7 @@
 #include "rpg/session/menus/ServerPasswordWindow.h"
 
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/readers/JoinReaders.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"

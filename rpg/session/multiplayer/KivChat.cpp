@@ -6,8 +6,8 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/session/net/ChatReaders.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/readers/ChatReaders.h"
 
 void CKivLayerHolder::SendServerNotice(const char* text, std::int32_t font, std::int32_t leaveOut)
 {

@@ -4,10 +4,10 @@
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/PeerMessage.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameConnection.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/PeerMessage.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <bit>
 

@@ -3,8 +3,8 @@
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/windows/base/Window.h"
 
 bool CKivLayerHolder::StartNetworkGame(CJWindow* window, const char* address, const SFoundHost* found,

@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 
 #include <algorithm>
 #include <cstdio>

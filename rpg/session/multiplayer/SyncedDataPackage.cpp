@@ -2,7 +2,7 @@
 
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <algorithm>
 #include <unordered_map>

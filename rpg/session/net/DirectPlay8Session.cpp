@@ -2,8 +2,8 @@
 
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/session/net/MasterServerReporting.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/hosting/MasterServerReporting.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "rpg/session/net/NetSession.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 // transport's own threads never call the callbacks.
 
 #include "rpg/session/net/Connection.h"
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 // here leave the game.
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameConnection.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/players/SessionPlayers.h"
 #include "rpg/world/parts/LayerPart.h"
 

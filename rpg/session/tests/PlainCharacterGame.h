@@ -5,7 +5,7 @@
 // network session at once with the local player alone.
 
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/session/net/QURNSessionCallbacks.h"
+#include "rpg/session/net/connections/QURNSessionCallbacks.h"
 #include "rpg/world/entities/EntityCharacter.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "rpg/world/entities/EntityAnimatedLine.h"
 
 #include "rpg/graphics2d/BlitTables.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/EntityFormReader.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
 #include <algorithm>

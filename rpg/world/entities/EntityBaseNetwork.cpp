@@ -2,7 +2,7 @@
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
 std::uint32_t CEntityBase::WriteToBlock(CMessageBlock& block, bool withHeader)

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 
 IMPLEMENT_CLASS_INFO(CEntityOverlayWalking, CEntityWalking, 1.0f)

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the scoreboard's update reader (a block the server sends each client),
 // then walks the tables it kept.
 // Inputs up to 16 KiB: 255 player rows and 255 named values with short names, as the size check below.
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/ScoreboardData.h"
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 // Inputs up to 64 bytes: the block is one 32-bit index, as the size check below.
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointOfInterest.h"

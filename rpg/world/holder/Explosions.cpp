@@ -1,9 +1,9 @@
 #include "rpg/world/holder/Explosions.h"
 
 #include "rpg/models/ModelList.h"
-#include "rpg/session/net/ExplosionReader.h"
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/SoundReaders.h"
+#include "rpg/session/net/connections/GameConnection.h"
+#include "rpg/session/net/readers/ExplosionReader.h"
+#include "rpg/session/net/readers/SoundReaders.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"

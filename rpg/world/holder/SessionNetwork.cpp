@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -10,7 +10,7 @@
 // One program-wide object per reader (Get), made at start-up, so that every player block lists
 // them.
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 

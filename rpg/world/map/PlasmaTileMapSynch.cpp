@@ -4,7 +4,7 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include "rpg/core/files/CompressionHelper.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"

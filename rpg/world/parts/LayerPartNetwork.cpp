@@ -2,7 +2,7 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 using namespace LayerPartFlags;
 

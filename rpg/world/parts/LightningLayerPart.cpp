@@ -6,7 +6,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 

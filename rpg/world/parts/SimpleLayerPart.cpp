@@ -1,10 +1,10 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/Layer.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityBase.h"
 
 #include <cmath>
 

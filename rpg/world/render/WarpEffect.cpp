@@ -10,7 +10,7 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/models/effects/ScratchBuffer.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 // Contract: one program-wide reader and one program-wide array of temporary parts, which owns
 // them. Main thread only.
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/Win32Types.h"
 

@@ -14,7 +14,7 @@
 // Contract: readers are program-wide objects of the remote-call kind (read by clients); a
 // simple-part reader is findable by its class while it lives, one per class. Main thread only.
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The compact position code of network blocks: a map position as two 16-bit values spanning the
 // map and a margin of 800 pixels left and right and 600 above and below; 65535, 65535 is no
 // position.
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 
 #include <algorithm>

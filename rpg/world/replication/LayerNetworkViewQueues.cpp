@@ -1,7 +1,7 @@
 #include "rpg/world/replication/LayerNetworkViewQueues.h"
 
 #include "rpg/core/memory/PooledArray.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

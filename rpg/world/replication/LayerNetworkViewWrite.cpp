@@ -3,7 +3,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/replication/EntityBlockFields.h"

@@ -2,7 +2,7 @@
 // Scoreboard update blocks as the server writes them, for the scoreboard's tests: the player rows
 // given, one named value "Kills" = 9 and the window value 77.
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 #include <vector>

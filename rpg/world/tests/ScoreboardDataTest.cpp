@@ -1,4 +1,4 @@
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/ScoreboardData.h"
 #include "rpg/world/tests/ScoreboardBlocks.h"
 

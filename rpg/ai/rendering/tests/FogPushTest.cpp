@@ -10,7 +10,7 @@
 #include "rpg/rules/character/Race.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -3,8 +3,8 @@
 // each call it is asked to send; delivering runs this machine's handlers for the calls to index 0,
 // the host's own.
 
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <memory>
 #include <string>

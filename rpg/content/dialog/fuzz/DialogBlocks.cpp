@@ -10,8 +10,8 @@
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

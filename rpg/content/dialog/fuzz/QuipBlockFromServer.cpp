@@ -6,7 +6,7 @@
 #include "rpg/content/dialog/SayQuip.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -5,7 +5,7 @@
 #include "rpg/content/dialog/SayQuip.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <gtest/gtest.h>
 

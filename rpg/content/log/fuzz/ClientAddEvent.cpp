@@ -5,7 +5,7 @@
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -6,7 +6,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"

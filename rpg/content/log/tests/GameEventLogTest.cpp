@@ -6,8 +6,8 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/ChatReaders.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
+#include "rpg/session/net/readers/ChatReaders.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
 

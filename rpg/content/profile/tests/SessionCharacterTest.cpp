@@ -12,8 +12,8 @@
 #include "rpg/rules/attributes/PartyVariables.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
 

@@ -9,7 +9,7 @@
 #include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/SaveGameData.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/core/tests/ObjectTestClasses.h"
 #include "rpg/core/text/Str.h"
 
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"

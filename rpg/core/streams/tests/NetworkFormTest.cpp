@@ -1,15 +1,15 @@
+#include "rpg/core/arrays/NamedValueArray.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/core/text/LocalizedText.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/system/Process.h"

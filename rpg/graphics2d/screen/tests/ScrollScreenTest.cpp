@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 
 #include "rpg/core/shell/KeyboardState.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <gtest/gtest.h>
 

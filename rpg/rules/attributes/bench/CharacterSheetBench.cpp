@@ -10,7 +10,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include "platform/win32/Backend.h"

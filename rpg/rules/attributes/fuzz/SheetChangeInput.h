@@ -6,9 +6,9 @@
 // to the input's length. Inputs of more than 64 KiB are passed over.
 
 #include "rpg/rules/attributes/CharacterClientData.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/PeerMessage.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/PeerMessage.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 
 #include <algorithm>
 #include <cstdint>

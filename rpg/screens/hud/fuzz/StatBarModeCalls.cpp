@@ -7,7 +7,7 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"

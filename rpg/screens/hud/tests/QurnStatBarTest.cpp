@@ -19,7 +19,7 @@
 #include "rpg/screens/hud/StatBarGauge.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/behaviors/CameraTrakerAI.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/themes/tests/SkinTestSupport.h"

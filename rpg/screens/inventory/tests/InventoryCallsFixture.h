@@ -10,10 +10,10 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/character/CharacterSlotType.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
-#include "rpg/session/net/PeerMessage.h"
-#include "rpg/session/net/RemoteCall.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
+#include "rpg/session/net/messages/PeerMessage.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <gtest/gtest.h>

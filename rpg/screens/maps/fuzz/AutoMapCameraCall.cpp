@@ -6,8 +6,8 @@
 // Inputs up to 64 bytes: the block is two 32-bit coordinates and whatever follows them.
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/screens/maps/AutoMapWindow.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/Layer.h"
 

@@ -7,7 +7,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/effects/AudioActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/session/menus/NetworkCommandLine.h"
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 
 #include <cstdint>
 #include <cstdlib>

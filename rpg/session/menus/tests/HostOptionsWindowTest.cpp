@@ -1,8 +1,8 @@
 // The Host Options window: what it opens with, what it refuses, and the settings Start Game hosts
 // with.
 #include "rpg/session/menus/HostOptionsWindow.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/controls/SpinBox.h"

@@ -13,10 +13,10 @@
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/session/net/ControlReaders.h"
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/readers/ControlReaders.h"
+#include "rpg/session/net/readers/JoinReaders.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 

@@ -4,9 +4,9 @@
 // with an answer, never with the process's exit, nothing is read past a message's end, and the
 // caption's time is never NaN or negative. Map names name no file here, so a load ends at once.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
+#include "rpg/session/net/messages/PeerMessage.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/session/net/PeerMessage.h"
-#include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "platform/win32/Backend.h"

@@ -7,8 +7,8 @@
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/session/net/tests/SessionTestKit.h"
 
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/messages/PeerMessage.h"
 
 #include <chrono>
 #include <thread>

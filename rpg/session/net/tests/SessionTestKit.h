@@ -6,8 +6,8 @@
 // Every test process hosts its sessions on a port of its own (set before main runs), so that test
 // programs side by side, and anything else on the machine at the usual port, never meet.
 
-#include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 #include <cstdlib>

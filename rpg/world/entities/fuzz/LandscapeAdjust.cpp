@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the landscape AI's client call, one call after another, on a terrain
 // of 40 x 24 points, as a client applies the server's ground changes.
 // Inputs up to 4 KiB: a message holds many calls of at most 3 bytes each.
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/LandscapeAI.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 

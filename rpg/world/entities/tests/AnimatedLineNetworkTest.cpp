@@ -3,7 +3,7 @@
 // with the host's bands and bounds. Every step waits for an event; time limits are only safety
 // nets.
 
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"

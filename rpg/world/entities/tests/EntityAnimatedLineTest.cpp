@@ -1,4 +1,4 @@
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimatedLine.h"
 #include "rpg/world/render/LineRenderObject.h"
 #include "rpg/world/replication/EntityBlockFields.h"

@@ -4,7 +4,7 @@
 // time limits are only safety nets.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/net/HostSettings.h"
+#include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"

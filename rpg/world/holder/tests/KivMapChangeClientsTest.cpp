@@ -3,8 +3,8 @@
 // current map to carry a party from; without one nothing happens, here or on the clients.
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/net/GameConnection.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/connections/GameConnection.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"

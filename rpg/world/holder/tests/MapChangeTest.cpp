@@ -8,7 +8,7 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/script/maps/PointOfInterestActions.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
-#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/MapFileList.h"

@@ -2,8 +2,8 @@
 // the server keeps the game, so the client saves and loads nothing itself and asks the server
 // with a chat line instead.
 #include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/holder/tests/MapChangeFixture.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 

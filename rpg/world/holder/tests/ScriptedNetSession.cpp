@@ -1,6 +1,6 @@
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 
-#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/connections/GameConnection.h"
 
 void CScriptedNetSession::ResetPlayers()
 {

@@ -4,8 +4,8 @@
 // sends, and delivers the messages the test queues, as a transport would, on Poll: a message the
 // callbacks find malformed drops its sender (on a client: closes the session).
 
-#include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstdint>
 #include <vector>

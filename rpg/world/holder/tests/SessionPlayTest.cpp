@@ -8,7 +8,7 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/hud/StatBarHoverTextWindow.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/world/entities/EntityWalking.h"

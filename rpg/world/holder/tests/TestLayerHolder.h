@@ -9,7 +9,7 @@
 // Contract: owns its callbacks, which outlive its players, maps and network session. Main thread
 // only.
 
-#include "rpg/session/net/QURNSessionCallbacks.h"
+#include "rpg/session/net/connections/QURNSessionCallbacks.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

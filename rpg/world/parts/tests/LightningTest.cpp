@@ -6,7 +6,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/parts/LightningLayerPart.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/tests/WorldTestParts.h"

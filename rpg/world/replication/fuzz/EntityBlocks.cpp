@@ -13,7 +13,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityAnimatedLine.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"

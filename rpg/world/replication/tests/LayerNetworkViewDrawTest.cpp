@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"

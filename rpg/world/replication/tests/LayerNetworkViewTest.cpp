@@ -1,5 +1,5 @@
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"

@@ -7,9 +7,9 @@
 // Inputs up to 64 KiB: a run of messages, as the size check below.
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"
-#include "rpg/session/net/ControlReaders.h"
-#include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/connections/GameSessionCallbacks.h"
+#include "rpg/session/net/messages/PeerMessage.h"
+#include "rpg/session/net/readers/ControlReaders.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
