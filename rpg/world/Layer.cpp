@@ -1,6 +1,6 @@
 #include "rpg/world/Layer.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/shell/DebugToggle.h"

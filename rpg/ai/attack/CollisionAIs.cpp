@@ -1,8 +1,8 @@
 #include "rpg/ai/attack/CollisionAIs.h"
 
 #include "rpg/ai/attack/ShotAI.h"
-#include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

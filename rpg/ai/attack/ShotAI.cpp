@@ -1,6 +1,6 @@
 #include "rpg/ai/attack/ShotAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/world/collision/SweepGeometry.h"

@@ -7,18 +7,18 @@
 //   - the colour histogram of a 1024 x 1024 24-bit image, against a memcpy of its pixels.
 // Ratio counters are the reference's time over ours; "frame_over_step" is how many such steps
 // fit in 1/30 s.
-#include "rpg/ai/support/ColorHistogram.h"
-#include "rpg/ai/bench/FrameBudget.h"
-#include "rpg/ai/base/HandleMessageAI.h"
-#include "rpg/ai/base/SeriesAI.h"
-#include "rpg/ai/base/WaitAI.h"
-#include "rpg/ai/paths/ClosestTargetBehavior.h"
 #include "bench/PairTimer.h"
+#include "rpg/ai/base/control/HandleMessageAI.h"
+#include "rpg/ai/base/control/SeriesAI.h"
+#include "rpg/ai/base/control/WaitAI.h"
+#include "rpg/ai/bench/FrameBudget.h"
+#include "rpg/ai/paths/ClosestTargetBehavior.h"
+#include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "bench/Hide.h"

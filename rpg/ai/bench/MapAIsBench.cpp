@@ -1,7 +1,7 @@
 // The map AIs of a busy scene against a frame:
 //   - one map update with 100 idle walkers, 20 doors that keep opening and closing and a landscape
 //     AI that keeps reshaping its ground, against the 1/30 s a frame's update may take.
-#include "rpg/ai/base/IdleAI.h"
+#include "rpg/ai/base/control/IdleAI.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/core/files/VirtualFileSystem.h"

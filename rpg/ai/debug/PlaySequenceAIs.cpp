@@ -1,6 +1,6 @@
 #include "rpg/ai/debug/PlaySequenceAIs.h"
 
-#include "rpg/ai/base/SendAIDoneMessage.h"
+#include "rpg/ai/base/control/SendAIDoneMessage.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

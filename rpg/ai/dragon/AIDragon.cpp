@@ -1,6 +1,6 @@
 #include "rpg/ai/dragon/AIDragon.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"

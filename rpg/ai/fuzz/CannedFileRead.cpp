@@ -3,8 +3,8 @@
 // action or expression it holds is run through the script objects that use canned objects by
 // name. Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 16 KiB: a canned object, as the size check below.
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CannedScriptObjects.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedScriptObjects.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 
 #include "platform/win32/Backend.h"

@@ -5,8 +5,8 @@
 // the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: an object file of a few nested AIs, as the size check below.
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/FailedTargetMessage.h"
 #include "rpg/ai/skeleton/SkeletonActions.h"
 #include "rpg/core/files/FileBuf.h"

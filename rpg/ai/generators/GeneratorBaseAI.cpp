@@ -1,7 +1,7 @@
 #include "rpg/ai/generators/GeneratorBaseAI.h"
 
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SpawnableItem.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/movement/CompanionManagerAI.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/movement/GaurdNearMovingPosAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/interaction/AIInteractionSpecifier.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/movement/PatrolAreaAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"

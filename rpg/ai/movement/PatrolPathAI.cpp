@@ -1,7 +1,7 @@
 #include "rpg/ai/movement/PatrolPathAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/ai/base/SendAIDoneMessage.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
+#include "rpg/ai/base/control/SendAIDoneMessage.h"
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/R250Random.h"

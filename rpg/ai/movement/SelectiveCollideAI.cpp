@@ -1,7 +1,7 @@
 #include "rpg/ai/movement/SelectiveCollideAI.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

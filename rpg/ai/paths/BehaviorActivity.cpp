@@ -1,6 +1,6 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/ai/paths/ClosestTargetBehavior.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FlagsProperty.h"

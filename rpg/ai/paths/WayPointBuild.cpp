@@ -2,7 +2,7 @@
 // polygons, then on a jittered grid, each where no static obstacle stands and no way point lies
 // within the minimum spacing.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/maths/IntegerConversion.h"

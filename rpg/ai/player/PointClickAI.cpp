@@ -1,6 +1,6 @@
 #include "rpg/ai/player/PointClickAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/ChasePursueAIForPointClickAI.h"
 #include "rpg/ai/movement/FailedTargetMessage.h"
 #include "rpg/ai/player/Interaction.h"

@@ -3,7 +3,7 @@
 
 #include "rpg/ai/player/PointClickAI.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/ai/player/Interaction.h"

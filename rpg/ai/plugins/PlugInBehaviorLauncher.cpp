@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/PlugInBehaviorOnlyUseIfPathExists.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/content/profile/AICharacterProfile.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/PlugInBehaviorProjectileInstantHit.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"

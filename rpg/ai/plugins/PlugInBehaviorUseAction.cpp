@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/PlugInBehaviorUseAction.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

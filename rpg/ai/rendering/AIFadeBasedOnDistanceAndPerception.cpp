@@ -1,7 +1,7 @@
 #include "rpg/ai/rendering/AIFadeBasedOnDistanceAndPerception.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/IntProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/RippleGround.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/rendering/ClientSideMarker.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/script/AIAreaOvalManager.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/script/AIAttractCamera.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/ObjectReferenceProperty.h"

@@ -1,10 +1,10 @@
 #include "rpg/ai/script/AIHealthPercentThresholdTrigger.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/script/AITriggerWhenDamaged.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"

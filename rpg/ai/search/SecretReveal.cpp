@@ -1,6 +1,6 @@
 #include "rpg/ai/search/SecretReveal.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/movement/ChaseInvestigateAI.h"
 #include "rpg/ai/movement/ChasePursueAI.h"
 #include "rpg/ai/movement/GoToAI.h"

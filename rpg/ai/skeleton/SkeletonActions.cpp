@@ -1,6 +1,6 @@
 #include "rpg/ai/skeleton/SkeletonActions.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
 #include "rpg/core/properties/FlagsProperty.h"

@@ -1,8 +1,8 @@
 // The targeting half of CSkeletonAI: search, acceptance, losing targets, leash and roam permits,
 // sight, the ignored-target list and the answers to messages.
 
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/FailedTargetMessage.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInEvents.h"

@@ -8,7 +8,7 @@
 // the "Dialog Window Font" (DejaVu Sans, installed with the build dependencies, as the default
 // font).
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/GeneralObjectList.h"

@@ -1,6 +1,6 @@
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"

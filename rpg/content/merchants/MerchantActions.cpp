@@ -1,6 +1,6 @@
 #include "rpg/content/merchants/MerchantActions.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/content/merchants/MerchantAI.h"
 #include "rpg/core/properties/FloatProperty.h"

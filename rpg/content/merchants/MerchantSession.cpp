@@ -1,6 +1,6 @@
 #include "rpg/content/merchants/MerchantSession.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryItemSlotArray.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/FixSelectionMessage.h"

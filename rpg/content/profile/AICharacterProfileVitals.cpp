@@ -6,7 +6,7 @@
 // keeps only its aging cache and the check of its selected skill.
 #include "rpg/content/profile/AICharacterProfile.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"

@@ -1,6 +1,6 @@
 #include "rpg/content/tests/RolePlayingData.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/shell/CannedAction.h"
 
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/script/Action.h"
-#include "rpg/ai/base/CannedObject.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/parts/LayerPartMap.h"
 

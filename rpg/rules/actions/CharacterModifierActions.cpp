@@ -1,6 +1,6 @@
 #include "rpg/rules/actions/CharacterModifierActions.h"
 
-#include "rpg/ai/base/WaitAI.h"
+#include "rpg/ai/base/control/WaitAI.h"
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"

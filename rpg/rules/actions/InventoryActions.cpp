@@ -1,6 +1,6 @@
 #include "rpg/rules/actions/InventoryActions.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/content/inventory/InventoryItem.h"

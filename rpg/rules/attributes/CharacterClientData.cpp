@@ -1,6 +1,6 @@
 #include "rpg/rules/attributes/CharacterClientData.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/content/merchants/MerchantAI.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/combat/PlugInBehaviorAttack.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

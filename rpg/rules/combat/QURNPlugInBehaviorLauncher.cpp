@@ -1,7 +1,7 @@
 #include "rpg/rules/combat/QURNPlugInBehaviorLauncher.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/AIInventory.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/damage/DamageCoordinator.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"

@@ -1,7 +1,7 @@
 #include "rpg/rules/damage/QURNDamageExpandingRadiusAI.h"
 
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"

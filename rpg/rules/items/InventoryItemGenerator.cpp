@@ -1,6 +1,6 @@
 #include "rpg/rules/items/InventoryItemGenerator.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/FloatProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/items/PlugInBehaviorPickUpAction.h"
 
-#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/inventory/InventoryMessages.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"

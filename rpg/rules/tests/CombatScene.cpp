@@ -1,6 +1,6 @@
 #include "rpg/rules/tests/CombatScene.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/DebugToggle.h"

@@ -8,7 +8,7 @@
 // "ref_over_ours" is the reference's time over ours (above 1: ours is faster); "frame_over_ours"
 // is 1/30 s over our time, the share of a frame's update the work takes.
 #include "bench/PairTimer.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/Action.h"

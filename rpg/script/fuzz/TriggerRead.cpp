@@ -5,7 +5,7 @@
 // with and asked to pass through the next. Fatal reports of bad data end the run of one input,
 // never the fuzzer.
 // Inputs up to 64 KiB: a map's saved parts with their triggers, as the size check below.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"

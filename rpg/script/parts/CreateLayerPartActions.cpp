@@ -1,7 +1,7 @@
 #include "rpg/script/parts/CreateLayerPartActions.h"
 
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"

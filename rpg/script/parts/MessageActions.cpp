@@ -1,7 +1,7 @@
 #include "rpg/script/parts/MessageActions.h"
 
-#include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/properties/ClassReferenceProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/script/parts/StateActions.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FlagsProperty.h"

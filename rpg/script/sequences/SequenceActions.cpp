@@ -1,7 +1,7 @@
 #include "rpg/script/sequences/SequenceActions.h"
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -6,7 +6,7 @@
 // the remaining updates give the same log. Run by the game session's frames instead, the gate does
 // the same and its opening and closing sounds reach the mix.
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"

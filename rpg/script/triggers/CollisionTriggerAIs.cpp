@@ -1,6 +1,6 @@
 #include "rpg/script/triggers/CollisionTriggerAIs.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"

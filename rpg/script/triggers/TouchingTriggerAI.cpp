@@ -1,6 +1,6 @@
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/FloatProperty.h"

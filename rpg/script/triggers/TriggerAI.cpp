@@ -1,7 +1,7 @@
 #include "rpg/script/triggers/TriggerAI.h"
 
 #include "rpg/ai/attack/ShotAI.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/parts/Switches.h"

@@ -3,7 +3,7 @@
 // timers, the status icons' count-down, the world map asked for here, the end of a game that a
 // script asked for, the cut-scene indicator, the status icons, the player list, the hover text of
 // a hidden HUD and the overlay caption.
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/dialog/QuipCategory.h"
 #include "rpg/content/merchants/MerchantSession.h"

@@ -1,7 +1,7 @@
 // Where parts may stand on a map: the part that blocks a part at a place, the nearest free
 // place for a part, and the surface under a point.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"

@@ -1,7 +1,7 @@
 // The map's sweeps: a polygon moved along a segment against the parts of the sort grid, the
 // bouncing slide built on it, and the move of a movable entity towards its pending position.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/collision/LineCollisionQuery.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/entities/DoorAI.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"

@@ -1,8 +1,8 @@
 #include "rpg/world/entities/EntityDestructable.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/core/properties/BoolProperty.h"

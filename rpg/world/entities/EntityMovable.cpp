@@ -1,6 +1,6 @@
 #include "rpg/world/entities/EntityMovable.h"
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/shell/HostServices.h"

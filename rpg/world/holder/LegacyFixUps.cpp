@@ -7,7 +7,7 @@
 // generators stop making skeletons and name canned objects of the current content; destructable
 // ones get hit points and their model's default death behaviour. Every fix-up leaves a fixed
 // part as it is, so a map saved after fixing and read fresh again changes no further.
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/objects/ObjectList.h"

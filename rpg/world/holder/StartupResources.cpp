@@ -3,8 +3,8 @@
 // voice-overs, the rules, the window tree over the back buffer, the start-up music and the menu
 // background), and the nested loading screens that cover long loads, fading the screen out
 // around them.
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"

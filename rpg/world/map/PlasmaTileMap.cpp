@@ -1,13 +1,13 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/TextureLists.h"
-#include "rpg/graphics2d/lists/FrameList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/ClientRenderAI.h"
-#include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/objects/Subscription.h"
 #include "rpg/core/properties/ArrayProperty.h"

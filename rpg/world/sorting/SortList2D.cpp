@@ -2,19 +2,19 @@
 
 #include "rpg/core/streams/ObjectReadingMode.h"
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/screens/common/SortGridCellWriter.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/world/Layer.h"
+#include "rpg/screens/common/SortGridCellWriter.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 
 #include <algorithm>

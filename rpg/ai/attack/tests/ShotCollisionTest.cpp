@@ -5,7 +5,7 @@
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
 #include "rpg/ai/attack/FallingAIs.h"
 #include "rpg/ai/attack/ShotAI.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/session/net/tests/GameTestKit.h"

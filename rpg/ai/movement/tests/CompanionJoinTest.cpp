@@ -2,8 +2,8 @@
 // the leader's deletion, a canned patrol AI of the wrong class, a saved manager's flags, and the
 // guard that wanders from rest.
 
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/movement/CompanionActions.h"
 #include "rpg/ai/movement/CompanionManagerAI.h"
 #include "rpg/ai/movement/GaurdNearMovingPosAI.h"

@@ -1,7 +1,7 @@
 // Following a leader, passing through parts by category, and the simpler attack and
 // investigate AIs.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/FollowAI.h"
 #include "rpg/ai/movement/SelectiveCollideAI.h"
 #include "rpg/ai/skeleton/OtherAttackAIs.h"

@@ -1,7 +1,7 @@
 // The go-to order: walking onto a named part and turning there, touching the target, the older
 // offset names, the record the skeleton AI asks; the approach AI that stops short of its target.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/ApproachTargetAI.h"
 #include "rpg/ai/movement/GoToAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"

@@ -1,7 +1,7 @@
 // The particle AIs on projectile entities: frames that follow the particle's age, the gravity
 // pull and the ground bounce, the swirl around the emit point, and particles of one creator
 // passing through each other.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/particles/FloatParticleAI.h"
 #include "rpg/ai/particles/GravityParticleAI.h"
 #include "rpg/ai/particles/SwirlParticleAI.h"

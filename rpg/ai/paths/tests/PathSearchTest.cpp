@@ -1,5 +1,5 @@
-#include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"

@@ -1,6 +1,6 @@
 // Health thresholds, pushes, the designated-target collision filter and the AIs every new player
 // character receives.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/script/AIHealthPercentThresholdTrigger.h"

@@ -4,10 +4,10 @@
 //   - the monsters' target search (the target type's search through the map's sort grid and
 //     the acceptance of its find) against a brute-force scan of every part with the same tests
 //     ("search_speedup": the scan's time over ours).
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "bench/PairTimer.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

@@ -5,7 +5,7 @@
 // collision messages, and the character interacts with it, twice (a one-time specifier then asks
 // to go). The first byte chooses the update's time step and whether the character is a player.
 // Inputs up to 16 KiB: a specifier with a few nested actions.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/interaction/AIInteractionSpecifier.h"

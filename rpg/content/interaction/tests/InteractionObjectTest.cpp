@@ -1,7 +1,7 @@
 // Interaction specifiers on their own: running the action once or every time, highlighting,
 // the messages they answer, the type they read (also from an empty type list), and the two
 // script actions and GoToCombat that change them.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"

@@ -1,10 +1,10 @@
-#include "rpg/script/Action.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/shell/CannedAction.h"
-#include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/world/parts/LayerPart.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/script/Action.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 

@@ -6,7 +6,7 @@
 
 #include "rpg/models/compiler/main/DemoFiles.h"
 
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/GeneralObjectList.h"

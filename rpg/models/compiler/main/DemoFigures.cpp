@@ -6,7 +6,7 @@
 // of fire flies; the pointer is an arrow. The network options' figure is the hero's build in colours
 // that its hue remap turns into the player's.
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"

@@ -2,7 +2,7 @@
 // items for the instigator alone, stacks logged with their quantity, the trigger deleted only
 // when the item was taken, magic additions on a standard item, and slot types read from their
 // folder.
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -2,7 +2,7 @@
 // back from where the frame left it, a lifetime that runs out deals none, scenery ends the
 // flight without the destroyed script action, and characters are flown through; the projectile's
 // own help for that action.
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"

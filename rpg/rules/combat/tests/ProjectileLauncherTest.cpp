@@ -4,7 +4,7 @@
 // reach, a player's multi-shot sparing non-enemies, the line of sight a wall blocks, and a
 // spell or wand that pays nothing for a launch without a target; with a skeletal user, shots
 // that leave from a bone and a line of sight taken from the bone at the launch frame.
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -1,6 +1,6 @@
 // Modifier actions and plug-ins on a hero: the event-log lines, non-accumulating bonuses, a
 // timed percent bonus taken away exactly, and an AI attached while a perk is selected.
-#include "rpg/ai/base/WaitAI.h"
+#include "rpg/ai/base/control/WaitAI.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/profile/FixSelectionMessage.h"

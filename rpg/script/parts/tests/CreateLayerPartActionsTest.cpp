@@ -1,7 +1,7 @@
 // The creation actions: where new parts land, heights, names, the warp-in of plain entities and
 // the legacy "Warp In" line, and the classes that cannot make their part.
 
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

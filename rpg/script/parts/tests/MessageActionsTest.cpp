@@ -2,7 +2,7 @@
 // true whatever their parts say, the subjects message, the broadcast box, descriptions and a
 // weapon-discharged message without a trigger part.
 
-#include "rpg/ai/base/IdleAI.h"
+#include "rpg/ai/base/control/IdleAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/script/ActionQueue.h"

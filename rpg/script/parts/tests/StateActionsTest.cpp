@@ -2,8 +2,8 @@
 // warp-in, renaming only entities, categories replaced, added and tested, the model check, and a
 // deleted part still found in the same frame.
 
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/script/ActionQueue.h"

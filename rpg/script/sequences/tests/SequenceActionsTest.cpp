@@ -2,8 +2,8 @@
 // refused while an earlier interruption runs; a random member of a numbered set, named in any
 // case; the sequence shown set and tested loosely; the damaged script action removed.
 
-#include "rpg/ai/base/IdleAI.h"
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/control/IdleAI.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/script/sequences/SequenceActions.h"
 #include "rpg/script/tests/DoorTestMap.h"
 #include "rpg/script/tests/ScriptTestSupport.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/attack/ShotAI.h"
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/flow/tests/FlowTestFixture.h"
 #include "rpg/script/triggers/CollisionTriggerAIs.h"

@@ -1,5 +1,5 @@
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

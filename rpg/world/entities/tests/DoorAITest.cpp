@@ -2,7 +2,7 @@
 // turns it gives), the messages and their answers, locks and their hooks, the auto-close time-out,
 // reversal half-way, a model with one motion, refusals and path searches that see through doors.
 
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

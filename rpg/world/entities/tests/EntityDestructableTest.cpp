@@ -1,6 +1,6 @@
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"

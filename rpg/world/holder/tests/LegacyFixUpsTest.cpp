@@ -1,4 +1,4 @@
-#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/properties/ArrayProperty.h"

@@ -1,7 +1,7 @@
 // Map changes through the game's session: relocations and teleports that scripts run, carried
 // out by the session's next update.
 
-#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"

@@ -4,8 +4,8 @@
 // object, a loading picture and the two cursors. Tear-down gives every list start-up set a
 // folder back its empty folder.
 
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/shell/ConfigFile.h"

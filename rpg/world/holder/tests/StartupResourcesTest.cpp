@@ -1,5 +1,5 @@
-#include "rpg/ai/base/CannedObject.h"
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
+#include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/shell/ConfigFile.h"

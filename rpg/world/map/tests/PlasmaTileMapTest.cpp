@@ -1,7 +1,7 @@
 // The terrain's data: grid sizes, the text and binary forms, fog pushers, point queries and the
 // synch block.
 
-#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/lists/FrameList.h"

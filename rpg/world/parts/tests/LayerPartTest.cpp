@@ -1,5 +1,5 @@
 #include "rpg/ai/base/ClientRenderAI.h"
-#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
