@@ -7,7 +7,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/movement/FailedTargetMessage.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/ai/skeleton/SkeletonActions.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/maths/MathTables.h"

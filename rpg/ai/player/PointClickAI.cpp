@@ -1,8 +1,8 @@
 #include "rpg/ai/player/PointClickAI.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/movement/ChasePursueAIForPointClickAI.h"
-#include "rpg/ai/movement/FailedTargetMessage.h"
+#include "rpg/ai/movement/chase/ChasePursueAIForPointClickAI.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/player/NormalAttackAIForPointClickAI.h"

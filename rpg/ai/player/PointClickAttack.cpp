@@ -4,7 +4,7 @@
 
 #include "rpg/ai/player/PointClickAI.h"
 
-#include "rpg/ai/movement/ChasePursueAI.h"
+#include "rpg/ai/movement/chase/ChasePursueAI.h"
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/PointClickInteractionRules.h"
 #include "rpg/ai/player/PointClickItems.h"

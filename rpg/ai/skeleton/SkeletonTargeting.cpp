@@ -3,7 +3,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/movement/FailedTargetMessage.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/ai/skeleton/NormalAttackAI.h"

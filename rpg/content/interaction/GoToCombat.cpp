@@ -1,6 +1,6 @@
 #include "rpg/content/interaction/GoToCombat.h"
 
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"

@@ -1,6 +1,6 @@
 #include "rpg/script/parts/RelocateActions.h"
 
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/BoolProperty.h"

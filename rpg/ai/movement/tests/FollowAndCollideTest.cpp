@@ -2,8 +2,8 @@
 // investigate AIs.
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/movement/FollowAI.h"
 #include "rpg/ai/movement/SelectiveCollideAI.h"
+#include "rpg/ai/movement/companions/FollowAI.h"
 #include "rpg/ai/skeleton/OtherAttackAIs.h"
 #include "rpg/ai/skeleton/TenaciousInvestigateAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"

@@ -1,9 +1,9 @@
 // The scan AI's rhythm at the edges of its settings, and the chase AIs' walks and reports.
 
-#include "rpg/ai/movement/ChaseInvestigateAI.h"
-#include "rpg/ai/movement/ChasePursueAI.h"
-#include "rpg/ai/movement/FailedTargetMessage.h"
-#include "rpg/ai/movement/ScanAIs.h"
+#include "rpg/ai/movement/chase/ChaseInvestigateAI.h"
+#include "rpg/ai/movement/chase/ChasePursueAI.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
+#include "rpg/ai/movement/patrol/ScanAIs.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/world/entities/EntityWalking.h"

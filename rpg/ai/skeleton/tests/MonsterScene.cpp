@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/ai/movement/ChaseInvestigateAI.h"
+#include "rpg/ai/movement/chase/ChaseInvestigateAI.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"

@@ -1,8 +1,8 @@
 // The monster brain on the L-wall map: spotting, attacking, investigating and patrolling, the
 // leash with its roam permits, the targeting rules and the state machine's bad input.
 
-#include "rpg/ai/movement/FailedTargetMessage.h"
-#include "rpg/ai/movement/GoToAI.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
+#include "rpg/ai/movement/goto/GoToAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"

@@ -1,9 +1,9 @@
 // The state machine's actions and transition rules, and the skeleton script actions.
 
-#include "rpg/ai/movement/PatrolAreaAI.h"
+#include "rpg/ai/movement/patrol/PatrolAreaAI.h"
 #include "rpg/ai/skeleton/NormalAttackAI.h"
-#include "rpg/ai/skeleton/SkeletonActions.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
+#include "rpg/ai/skeleton/SkeletonActions.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"

@@ -2,7 +2,7 @@
 // Two test maps for map changes through the game's session, and a started game on the first: the
 // fixture of the map-change tests and of the world-map travel over loopback.
 
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"

@@ -2,7 +2,7 @@
 // leader, stopping leaves it where it stands, and another leader's message or a stop while not
 // following is not the companion's to handle.
 
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/world/entities/EntityWalking.h"
 

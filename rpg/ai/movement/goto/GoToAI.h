@@ -13,7 +13,7 @@
 // part (by checked id), so one part's go-to AI never answers for another part, and a part made
 // at the address of a freed one never inherits its entry. Main thread only.
 
-#include "rpg/ai/movement/GoToFamilyAI.h"
+#include "rpg/ai/movement/goto/GoToFamilyAI.h"
 #include "rpg/core/properties/PairProperty.h"
 
 class CGoToAI : public CGoToFamilyAI {

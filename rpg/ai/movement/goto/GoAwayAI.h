@@ -14,7 +14,7 @@
 // Bad input: the fan never goes round past the opposite direction (at most 41 tries, whatever
 // the angle read); a part without a shape or off a map finds nothing. Main thread only.
 
-#include "rpg/ai/movement/GoToFamilyAI.h"
+#include "rpg/ai/movement/goto/GoToFamilyAI.h"
 #include "rpg/core/properties/PairProperty.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/ApproachTargetAI.h"
+#include "rpg/ai/movement/chase/ApproachTargetAI.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/maths/MathTables.h"

@@ -3,7 +3,7 @@
 // how a failed path reports.
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/movement/GoAwayAI.h"
+#include "rpg/ai/movement/goto/GoAwayAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

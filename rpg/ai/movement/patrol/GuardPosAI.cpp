@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/GuardPosAI.h"
+#include "rpg/ai/movement/patrol/GuardPosAI.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/properties/BoolProperty.h"

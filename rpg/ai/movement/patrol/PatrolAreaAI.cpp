@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/PatrolAreaAI.h"
+#include "rpg/ai/movement/patrol/PatrolAreaAI.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/MovementWalks.h"

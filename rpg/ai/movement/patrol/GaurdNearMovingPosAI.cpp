@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/GaurdNearMovingPosAI.h"
+#include "rpg/ai/movement/patrol/GaurdNearMovingPosAI.h"
 
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"

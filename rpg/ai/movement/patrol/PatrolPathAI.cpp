@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/PatrolPathAI.h"
+#include "rpg/ai/movement/patrol/PatrolPathAI.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/base/control/SendAIDoneMessage.h"

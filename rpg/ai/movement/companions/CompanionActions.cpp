@@ -1,6 +1,6 @@
-#include "rpg/ai/movement/CompanionActions.h"
+#include "rpg/ai/movement/companions/CompanionActions.h"
 
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

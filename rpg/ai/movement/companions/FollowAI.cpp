@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/FollowAI.h"
+#include "rpg/ai/movement/companions/FollowAI.h"
 
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"

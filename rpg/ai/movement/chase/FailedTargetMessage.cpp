@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/FailedTargetMessage.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
 
 std::uint32_t CFailedTargetMessage::TypeId()
 {

@@ -1,7 +1,7 @@
-#include "rpg/ai/movement/CompanionManagerAI.h"
+#include "rpg/ai/movement/companions/CompanionManagerAI.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/ai/movement/GaurdNearMovingPosAI.h"
+#include "rpg/ai/movement/patrol/GaurdNearMovingPosAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/content/profile/CompanionFollowMessage.h"

@@ -4,7 +4,7 @@
 // the plain chase tries every second). When a walk is over it asks the part's point-and-click
 // controller to resume the pursuit; a map change stops the walk. Main thread only.
 
-#include "rpg/ai/movement/ChasePursueAI.h"
+#include "rpg/ai/movement/chase/ChasePursueAI.h"
 
 class CChasePursueAIForPointClickAI : public CChasePursueAI {
     DECLARE_CLASS_INFO(CChasePursueAIForPointClickAI)

@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/ChasePursueAIForPointClickAI.h"
+#include "rpg/ai/movement/chase/ChasePursueAIForPointClickAI.h"
 
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/world/MapChangedMessage.h"

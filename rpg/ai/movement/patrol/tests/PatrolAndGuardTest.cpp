@@ -1,8 +1,8 @@
 // The path patrol's orders and degenerate paths, and the guard's post radius, on the monster
 // tests' map.
 
-#include "rpg/ai/movement/GuardPosAI.h"
-#include "rpg/ai/movement/PatrolPathAI.h"
+#include "rpg/ai/movement/patrol/GuardPosAI.h"
+#include "rpg/ai/movement/patrol/PatrolPathAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"

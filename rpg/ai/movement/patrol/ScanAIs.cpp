@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/ScanAIs.h"
+#include "rpg/ai/movement/patrol/ScanAIs.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/arrays/EnumNameTable.h"

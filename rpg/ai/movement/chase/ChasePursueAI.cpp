@@ -1,7 +1,7 @@
-#include "rpg/ai/movement/ChasePursueAI.h"
+#include "rpg/ai/movement/chase/ChasePursueAI.h"
 
-#include "rpg/ai/movement/FailedTargetMessage.h"
 #include "rpg/ai/movement/MovementWalks.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"

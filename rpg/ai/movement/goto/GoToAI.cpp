@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/GoToAI.h"
+#include "rpg/ai/movement/goto/GoToAI.h"
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/Color.h"

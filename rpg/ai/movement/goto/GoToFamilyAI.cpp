@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/GoToFamilyAI.h"
+#include "rpg/ai/movement/goto/GoToFamilyAI.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/base/control/SendAIDoneMessage.h"

@@ -11,7 +11,7 @@
 //
 // Ownership: embeds its patrol area AI and its idle behaviour. Main thread only.
 
-#include "rpg/ai/movement/PatrolAreaAI.h"
+#include "rpg/ai/movement/patrol/PatrolAreaAI.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
 #include "rpg/world/behaviors/EntityBehaviorIdle.h"
 

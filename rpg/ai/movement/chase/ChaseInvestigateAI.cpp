@@ -1,8 +1,8 @@
-#include "rpg/ai/movement/ChaseInvestigateAI.h"
+#include "rpg/ai/movement/chase/ChaseInvestigateAI.h"
 
-#include "rpg/ai/movement/FailedTargetMessage.h"
 #include "rpg/ai/movement/MovementWalks.h"
-#include "rpg/ai/movement/ScanAIs.h"
+#include "rpg/ai/movement/chase/FailedTargetMessage.h"
+#include "rpg/ai/movement/patrol/ScanAIs.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"

@@ -2,8 +2,8 @@
 // offset names, the record the skeleton AI asks; the approach AI that stops short of its target.
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/movement/ApproachTargetAI.h"
-#include "rpg/ai/movement/GoToAI.h"
+#include "rpg/ai/movement/chase/ApproachTargetAI.h"
+#include "rpg/ai/movement/goto/GoToAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -1,4 +1,4 @@
-#include "rpg/ai/movement/GoAwayAI.h"
+#include "rpg/ai/movement/goto/GoAwayAI.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/maths/MathTables.h"
