@@ -3,10 +3,10 @@
 //     drawing the same sprites with the "Normal" blit type ("normal_over_count");
 //   - one drawn frame of 50 floating-text stacks of three lines and 200 health bars, against the
 //     1/30 s a frame may take ("frame_over_step").
-#include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
-#include "rpg/ai/rendering/PixelCountBlitType.h"
 #include "bench/PairTimer.h"
+#include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
+#include "rpg/ai/rendering/showthrough/PixelCountBlitType.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -6,13 +6,13 @@
 // passes its bound.
 // Inputs up to 256 bytes: every body is a few 32-bit fields or a short line, as the size check
 // below.
-#include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
-#include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
-#include "rpg/ai/rendering/RemoveColorOverlay.h"
-#include "rpg/ai/rendering/RippleGround.h"
-#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/ai/rendering/fading/FadeScreenActions.h"
+#include "rpg/ai/rendering/fading/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/markers/RippleGround.h"
+#include "rpg/ai/rendering/markers/RippleGroundAction.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"

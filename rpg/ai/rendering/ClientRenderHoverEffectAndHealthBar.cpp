@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 
-#include "rpg/ai/rendering/PartRenderObjects.h"
+#include "rpg/ai/rendering/showthrough/PartRenderObjects.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"

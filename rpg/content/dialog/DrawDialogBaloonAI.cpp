@@ -1,6 +1,6 @@
 #include "rpg/content/dialog/DrawDialogBaloonAI.h"
 
-#include "rpg/ai/rendering/ClientSideMarker.h"
+#include "rpg/ai/rendering/markers/ClientSideMarker.h"
 #include "rpg/content/dialog/DialogTreeDisplayOptions.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/FloatProperty.h"

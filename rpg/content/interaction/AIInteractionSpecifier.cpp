@@ -2,8 +2,8 @@
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/content/interaction/AIInteractionSpecifierType.h"
 #include "rpg/content/interaction/LockPicking.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -1,6 +1,6 @@
 #include "rpg/content/interaction/LockPicking.h"
 
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -3,8 +3,8 @@
 // bar: shown for characters the players damaged and for the players and their friends.
 #include "rpg/content/profile/AICharacterProfile.h"
 
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"

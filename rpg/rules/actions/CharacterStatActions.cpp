@@ -1,7 +1,7 @@
 #include "rpg/rules/actions/CharacterStatActions.h"
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/EnumProperty.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"

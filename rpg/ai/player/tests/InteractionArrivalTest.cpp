@@ -3,7 +3,7 @@
 // triggered interaction, through a stand-in for the point-and-click controller.
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/InteractionArrival.h"
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/ai/tests/AITestSupport.h"

@@ -2,7 +2,7 @@
 // handlers write into the local player's terrain, and the bodies they refuse; a single-player
 // game's fog pusher through the game's frames.
 #include "rpg/ai/rendering/PushFogOfWar.h"
-#include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/fading/RemoveColorOverlay.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"

@@ -2,11 +2,11 @@
 // of its own: a floating line printed over the host's leader, a ground ripple and a screen fade
 // reach the client within 60 of its frames, and the client's entry of the leader's moving fog
 // pusher follows it. Every step waits for an event; time limits are only safety nets.
-#include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
-#include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
-#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/ai/rendering/fading/FadeScreenActions.h"
+#include "rpg/ai/rendering/markers/RippleGroundAction.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

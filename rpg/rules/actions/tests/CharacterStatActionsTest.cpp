@@ -1,6 +1,6 @@
 // Experience from a slain monster for every player, the level table's thresholds, perks at the
 // first perk level, and the mana actions' limits.
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -1,7 +1,7 @@
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

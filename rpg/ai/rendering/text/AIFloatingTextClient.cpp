@@ -1,7 +1,7 @@
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"

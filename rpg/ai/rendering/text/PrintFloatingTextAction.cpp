@@ -1,6 +1,6 @@
-#include "rpg/ai/rendering/PrintFloatingTextAction.h"
+#include "rpg/ai/rendering/text/PrintFloatingTextAction.h"
 
-#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 

@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/AIFadeBasedOnDistanceAndPerception.h"
+#include "rpg/ai/rendering/fading/AIFadeBasedOnDistanceAndPerception.h"
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/control/ScriptAISupport.h"

@@ -1,8 +1,8 @@
 // Show-through: what the counting blit type counts (and leaves alone), when an entity counts as
 // covered, the opacity ramp, and the always-occlude rectangles.
-#include "rpg/ai/rendering/AIAlwaysOcclude.h"
-#include "rpg/ai/rendering/AIShowWhenOccluded.h"
-#include "rpg/ai/rendering/PixelCountBlitType.h"
+#include "rpg/ai/rendering/showthrough/AIAlwaysOcclude.h"
+#include "rpg/ai/rendering/showthrough/AIShowWhenOccluded.h"
+#include "rpg/ai/rendering/showthrough/PixelCountBlitType.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/ClientSideMarker.h"
+#include "rpg/ai/rendering/markers/ClientSideMarker.h"
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/models/ModelList.h"

@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/PixelCountBlitType.h"
+#include "rpg/ai/rendering/showthrough/PixelCountBlitType.h"
 
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 #include "rpg/graphics2d/spans/SpanTables.h"

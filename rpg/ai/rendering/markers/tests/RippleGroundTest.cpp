@@ -1,7 +1,7 @@
 // Ground ripples: how far the elevation moves inside, around and beyond the growing radius, the
 // band and target limits, the end of a ripple, and what the client's handler accepts.
-#include "rpg/ai/rendering/RippleGround.h"
-#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/ai/rendering/markers/RippleGround.h"
+#include "rpg/ai/rendering/markers/RippleGroundAction.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/script/parts/DeleteAction.h"

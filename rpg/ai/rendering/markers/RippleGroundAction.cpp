@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/ai/rendering/markers/RippleGroundAction.h"
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/graphics2d/Color.h"

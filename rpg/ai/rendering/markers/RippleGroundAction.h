@@ -8,7 +8,7 @@
 // Bad input: the call's handler drops short bodies and settings outside the properties' ranges
 // or positions that are not finite. Main thread only.
 
-#include "rpg/ai/rendering/RippleGround.h"
+#include "rpg/ai/rendering/markers/RippleGround.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
 

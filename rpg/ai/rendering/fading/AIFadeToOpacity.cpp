@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/AIFadeToOpacity.h"
+#include "rpg/ai/rendering/fading/AIFadeToOpacity.h"
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"

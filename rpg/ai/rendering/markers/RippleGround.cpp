@@ -1,7 +1,7 @@
-#include "rpg/ai/rendering/RippleGround.h"
+#include "rpg/ai/rendering/markers/RippleGround.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/ai/rendering/ClientSideMarker.h"
+#include "rpg/ai/rendering/markers/ClientSideMarker.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/FloatProperty.h"

@@ -1,10 +1,10 @@
 // Floating text: how a stack's lines hold, fade, force-fade and go; how the network path sends a
 // line to every player and the client's handler puts it in the part's client stack; the bodies
 // the handler drops and the bound on a stack.
-#include "rpg/ai/rendering/AIFloatingText.h"
-#include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
+#include "rpg/ai/rendering/text/AIFloatingText.h"
+#include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"

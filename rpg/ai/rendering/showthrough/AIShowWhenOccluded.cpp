@@ -1,8 +1,8 @@
-#include "rpg/ai/rendering/AIShowWhenOccluded.h"
+#include "rpg/ai/rendering/showthrough/AIShowWhenOccluded.h"
 
-#include "rpg/ai/rendering/AIAlwaysOcclude.h"
-#include "rpg/ai/rendering/PartRenderObjects.h"
-#include "rpg/ai/rendering/PixelCountBlitType.h"
+#include "rpg/ai/rendering/showthrough/AIAlwaysOcclude.h"
+#include "rpg/ai/rendering/showthrough/PartRenderObjects.h"
+#include "rpg/ai/rendering/showthrough/PixelCountBlitType.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/world/entities/EntityBase.h"

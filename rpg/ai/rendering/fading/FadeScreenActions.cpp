@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/FadeScreenActions.h"
+#include "rpg/ai/rendering/fading/FadeScreenActions.h"
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"

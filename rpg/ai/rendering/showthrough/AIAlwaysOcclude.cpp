@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/AIAlwaysOcclude.h"
+#include "rpg/ai/rendering/showthrough/AIAlwaysOcclude.h"
 
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/IntProperty.h"

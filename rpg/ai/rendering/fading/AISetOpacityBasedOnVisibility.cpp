@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/AISetOpacityBasedOnVisibility.h"
+#include "rpg/ai/rendering/fading/AISetOpacityBasedOnVisibility.h"
 
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"

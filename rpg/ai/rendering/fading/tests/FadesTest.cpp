@@ -1,9 +1,9 @@
 // Fades: the distance fade's bands, fog visibility, timed fades and their action, and the screen
 // fade calls with the bodies their handler refuses.
-#include "rpg/ai/rendering/AIFadeBasedOnDistanceAndPerception.h"
-#include "rpg/ai/rendering/AIFadeToOpacity.h"
-#include "rpg/ai/rendering/AISetOpacityBasedOnVisibility.h"
-#include "rpg/ai/rendering/FadeScreenActions.h"
+#include "rpg/ai/rendering/fading/AIFadeBasedOnDistanceAndPerception.h"
+#include "rpg/ai/rendering/fading/AIFadeToOpacity.h"
+#include "rpg/ai/rendering/fading/AISetOpacityBasedOnVisibility.h"
+#include "rpg/ai/rendering/fading/FadeScreenActions.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"

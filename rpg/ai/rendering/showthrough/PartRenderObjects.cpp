@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/PartRenderObjects.h"
+#include "rpg/ai/rendering/showthrough/PartRenderObjects.h"
 
 #include "rpg/world/parts/LayerPart.h"
 

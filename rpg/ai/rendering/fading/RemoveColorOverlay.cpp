@@ -1,4 +1,4 @@
-#include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/fading/RemoveColorOverlay.h"
 
 #include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
