@@ -1,7 +1,7 @@
 #include "rpg/models/Model.h"
 
 #include "rpg/ai/base/FlyweightLayerPartAI.h"
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/FloatProperty.h"

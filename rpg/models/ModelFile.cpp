@@ -3,7 +3,7 @@
 // rotation sequence's binary object form). Files come from data: every count and length is
 // checked against the bytes left before anything is made.
 
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

@@ -9,7 +9,7 @@
 // Contract: slot indexes past the override array read as no override; setting one grows the
 // array. Names are copied. Main thread only.
 
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 

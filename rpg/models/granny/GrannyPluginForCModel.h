@@ -18,7 +18,7 @@
 // objects; the current plug-in is borrowed and cleared when that plug-in is destroyed. Main thread
 // only.
 
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/text/Str.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/combat/QURNAICombatTester.h"
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/EnumProperty.h"

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

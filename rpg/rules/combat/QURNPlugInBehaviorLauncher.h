@@ -17,7 +17,7 @@
 // Contract: main thread only. Bone and slot indices come from data and are checked by their
 // readers; a missing bone or model launches from the user's position.
 
-#include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorLauncher.h"
 #include "rpg/content/profile/ProfileArray.h"
 
 #include <cstdint>

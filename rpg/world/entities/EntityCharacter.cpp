@@ -3,7 +3,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/entities/EntityAnimated.h"

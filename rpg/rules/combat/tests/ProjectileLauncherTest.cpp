@@ -5,7 +5,7 @@
 // spell or wand that pays nothing for a launch without a target; with a skeletal user, shots
 // that leave from a bone and a line of sight taken from the bone at the launch frame.
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

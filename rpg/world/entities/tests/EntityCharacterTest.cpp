@@ -1,5 +1,5 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

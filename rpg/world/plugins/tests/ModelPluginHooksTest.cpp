@@ -1,5 +1,5 @@
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

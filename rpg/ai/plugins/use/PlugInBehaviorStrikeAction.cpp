@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorStrikeAction.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorStrikeAction.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

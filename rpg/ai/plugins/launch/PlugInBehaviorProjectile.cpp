@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorProjectile.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorProjectile.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/BoolProperty.h"

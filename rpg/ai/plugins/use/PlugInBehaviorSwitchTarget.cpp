@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorSwitchTarget.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorSwitchTarget.h"
 
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/world/parts/LayerPart.h"

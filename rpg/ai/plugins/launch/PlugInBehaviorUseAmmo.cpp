@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorUseAmmo.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorUseAmmo.h"
 
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"

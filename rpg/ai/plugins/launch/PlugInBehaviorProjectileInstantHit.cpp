@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorProjectileInstantHit.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorProjectileInstantHit.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"

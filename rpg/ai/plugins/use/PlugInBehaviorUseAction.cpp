@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorUseAction.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorUseAction.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorOnlyUseIfPathExists.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorOnlyUseIfPathExists.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/paths/WayPointMap.h"

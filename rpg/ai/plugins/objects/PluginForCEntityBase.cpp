@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PluginForCEntityBase.h"
+#include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 
 #include "rpg/core/properties/Property.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

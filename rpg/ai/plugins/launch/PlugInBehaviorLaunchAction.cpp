@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorLaunchAction.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorLaunchAction.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"

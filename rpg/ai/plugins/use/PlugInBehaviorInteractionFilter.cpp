@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorInteractionFilter.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorInteractionFilter.h"
 
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/core/properties/StringProperty.h"

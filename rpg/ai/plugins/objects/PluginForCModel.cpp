@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PluginForCModel.h"
+#include "rpg/ai/plugins/objects/PluginForCModel.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPluginForCModel, CObject, 1.0f)
 

@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
+#include "rpg/ai/plugins/use/PlugInBehaviorPlaySequence.h"
 
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"

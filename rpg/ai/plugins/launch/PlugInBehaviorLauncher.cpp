@@ -1,4 +1,4 @@
-#include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
+#include "rpg/ai/plugins/launch/PlugInBehaviorLauncher.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
