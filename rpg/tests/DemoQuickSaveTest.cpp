@@ -19,7 +19,7 @@
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/holder/QURNLayerHolder.h"

@@ -12,7 +12,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/world/RenderObject.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/screens/hud/EventLogWindow.h"
+#include "rpg/screens/hud/log/EventLogWindow.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -8,7 +8,7 @@
 #include "rpg/rules/damage/DamageCoordinator.h"
 #include "rpg/rules/damage/QURNDamage.h"
 #include "rpg/rules/damage/QURNDamageType.h"
-#include "rpg/screens/hud/AffectingPlayerArray.h"
+#include "rpg/screens/hud/status/AffectingPlayerArray.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

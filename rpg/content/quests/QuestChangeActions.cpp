@@ -1,7 +1,7 @@
 #include "rpg/content/quests/QuestChangeActions.h"
 
 #include "rpg/content/quests/QuestStatus.h"
-#include "rpg/screens/hud/QuestLogNotification.h"
+#include "rpg/screens/hud/statbar/QuestLogNotification.h"
 
 IMPLEMENT_CLASS_INFO(CSetQuestSatusToCompletedAction, CQuestAction, 1.0f)
 IMPLEMENT_CLASS_INFO(CSetQuestSatusToFailedAction, CQuestAction, 1.0f)

@@ -21,7 +21,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/character/QuestLogWindow.h"
-#include "rpg/screens/hud/DialogTreeWindow.h"
+#include "rpg/screens/hud/panels/DialogTreeWindow.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"

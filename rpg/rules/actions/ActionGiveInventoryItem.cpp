@@ -11,7 +11,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/actions/InventoryActions.h"
 #include "rpg/rules/items/InventoryAddition.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

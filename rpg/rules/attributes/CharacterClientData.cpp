@@ -28,7 +28,7 @@
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SkillMessages.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
-#include "rpg/screens/hud/AffectingPlayerArray.h"
+#include "rpg/screens/hud/status/AffectingPlayerArray.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/behaviors/CameraTrakerAI.h"

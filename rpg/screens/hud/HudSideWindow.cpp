@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/HudSideWindow.h"
 
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 
 CHudSideWindow::CHudSideWindow(CJWindow* parent, const char* name) : CJFramedWindow(parent, name)
 {

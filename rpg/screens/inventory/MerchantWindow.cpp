@@ -12,7 +12,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/screens/inventory/CharacterInventoryWindow.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"

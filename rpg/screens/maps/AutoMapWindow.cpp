@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/screens/maps/AutoMapDrawing.h"
 #include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

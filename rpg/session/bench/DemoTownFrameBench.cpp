@@ -10,7 +10,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/bench/DemoBenchGame.h"
 #include "rpg/windows/MousePointer.h"

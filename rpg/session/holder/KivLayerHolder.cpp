@@ -9,7 +9,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/character/GameType.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/gametypes/GameType.h"

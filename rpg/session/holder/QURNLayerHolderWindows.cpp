@@ -2,9 +2,9 @@
 // the in-game menu, the chat line and the load and save window.
 #include "rpg/screens/character/QuestLogWindow.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
-#include "rpg/screens/hud/AffectingPlayerIconWindow.h"
-#include "rpg/screens/hud/QurnStatBar.h"
-#include "rpg/screens/hud/StatBarHoverTextWindow.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/StatBarHoverTextWindow.h"
+#include "rpg/screens/hud/status/AffectingPlayerIconWindow.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/ingame/ChatWindow.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/shell/ShownTextTrace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/readers/ChatReaders.h"

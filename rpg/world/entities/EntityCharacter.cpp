@@ -11,7 +11,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"

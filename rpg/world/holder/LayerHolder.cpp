@@ -13,7 +13,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/NetTrafficGraph.h"

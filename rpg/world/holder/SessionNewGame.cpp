@@ -2,7 +2,7 @@
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

@@ -1,7 +1,7 @@
 // What the session draws over the map each frame, its on-screen messages and report hooks, and
 // its saved-game data.
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/session/multiplayer/NetTrafficGraph.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"

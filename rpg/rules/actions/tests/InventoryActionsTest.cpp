@@ -16,7 +16,7 @@
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/rules/items/InventoryAdditionGroup.h"
-#include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

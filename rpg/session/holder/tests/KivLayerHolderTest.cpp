@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/AutoMapRecord.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/session/gametypes/KivCustomRules.h"
 #include "rpg/session/holder/KivLayerHolder.h"

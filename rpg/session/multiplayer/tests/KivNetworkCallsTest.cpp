@@ -9,7 +9,7 @@
 #include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/net/connections/QURNSessionCallbacks.h"
 
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/screens/hud/QuickItemBarConfiguration.h"
+#include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/session/net/connections/NetPlayerInfoQURN.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"

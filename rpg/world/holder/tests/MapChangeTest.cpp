@@ -5,7 +5,7 @@
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/script/maps/PointOfInterestActions.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/connections/GameConnection.h"

@@ -3,7 +3,7 @@
 // what the host sends); then a run of messages on one stream, each prefixed here by a 16-bit
 // length. Whatever arrives, reading ends with an answer, never with the process's exit.
 // Inputs up to 64 KiB: a few messages, as the size check below.
-#include "rpg/screens/hud/ScrollingMessageList.h"
+#include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
