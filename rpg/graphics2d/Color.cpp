@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/Color.h"
 
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 CColor::CColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
 {

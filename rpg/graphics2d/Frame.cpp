@@ -1,11 +1,11 @@
 #include "rpg/graphics2d/Frame.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/arrays/RowOffsetTable.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/runlength/RunLengthFramePixels.h"
 
 #include <algorithm>

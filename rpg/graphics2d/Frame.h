@@ -13,8 +13,8 @@
 // Reflected class "CFrame" (creatable by name, no properties). Main thread only.
 
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/Palette.h"
-#include "rpg/graphics2d/PaletteHolder.h"
+#include "rpg/graphics2d/palettes/Palette.h"
+#include "rpg/graphics2d/palettes/PaletteHolder.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <cstdint>

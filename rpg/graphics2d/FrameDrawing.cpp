@@ -3,11 +3,11 @@
 // frames; 32-bit and run-length frames are load-time images and are left alone.
 
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/LineSubPixel.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
+#include "rpg/graphics2d/polygons/LineSubPixel.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/RenderObject.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/render/RenderList.h"
 
 #include <algorithm>

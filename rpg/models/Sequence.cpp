@@ -1,20 +1,20 @@
 #include "rpg/models/Sequence.h"
 
 #include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/Describer.h"
-#include "rpg/core/properties/PropertySetter.h"
-#include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/graphics2d/BlitTypeList.h"
-#include "rpg/graphics2d/BlitTypeProperty.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
+#include "rpg/graphics2d/properties/BlitTypeProperty.h"
 
 #include <algorithm>
 #include <cmath>

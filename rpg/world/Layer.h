@@ -20,9 +20,9 @@
 // program-wide lists used during updates make map operations non-reentrant across maps.
 
 #include "rpg/core/text/Str.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/world/parts/LayerPart.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include "platform/win32/Win32Types.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
-#include "rpg/graphics2d/FrameReferenceTraits.h"
+#include "rpg/graphics2d/properties/FrameReferenceTraits.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/session/holder/KivLayerHolder.h"

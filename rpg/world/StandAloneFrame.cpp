@@ -3,11 +3,11 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/PropertySetter.h"
-#include "rpg/graphics2d/BlitTypeList.h"
-#include "rpg/graphics2d/BlitTypeProperty.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/graphics2d/properties/BlitTypeProperty.h"
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"
 
 #include <memory>

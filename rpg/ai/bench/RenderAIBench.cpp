@@ -8,7 +8,7 @@
 #include "rpg/ai/rendering/showthrough/PixelCountBlitType.h"
 #include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"

@@ -4,10 +4,10 @@
 // with a profile ask for.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>

@@ -5,13 +5,13 @@
 // per frame, and take turns at running first (ReportSpeedRatio). our_pixels_per_second is our
 // side's own rate.
 
-#include "rpg/core/shell/CpuInfo.h"
 #include "bench/PairTimer.h"
-#include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

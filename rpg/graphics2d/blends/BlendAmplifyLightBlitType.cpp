@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/blends/PaletteTableBlits.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 #include "rpg/graphics2d/spans/SpanTableMaker.h"
 

@@ -9,7 +9,7 @@
 // One instance exists for the whole run, built at start-up; it chooses its four-pixel routines
 // once, when it is built, by CCpuFeatures::HasMMX.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 

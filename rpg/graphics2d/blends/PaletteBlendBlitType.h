@@ -10,7 +10,7 @@
 // One instance of each exists for the whole run, built at start-up; each chooses its four-pixel
 // routines once, when it is built, by CCpuFeatures::HasMMX.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 class CPaletteBlendBlitType : public CBlitType {
 public:

@@ -1,12 +1,12 @@
 #include "rpg/graphics2d/blends/PaletteTableBlits.h"
 
-#include "rpg/graphics2d/BlitType.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
-#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/blits/BlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
-#include "rpg/graphics2d/spans/SpanTableMaker.h"
 #include "rpg/graphics2d/spans/MmxBlendSpans.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
+#include "rpg/graphics2d/spans/SpanTableMaker.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 // for that draw and gives the previous level back. One object exists for the run, built at
 // start-up. Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 

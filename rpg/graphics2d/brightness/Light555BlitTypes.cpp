@@ -1,8 +1,8 @@
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/ScreenPalette.h"
-#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/brightness/SaturatedLight.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/brightness/SaturatedLight.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 #include "rpg/graphics2d/spans/SpanTableMaker.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
 
 #include <algorithm>

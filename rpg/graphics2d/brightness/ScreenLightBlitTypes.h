@@ -16,7 +16,7 @@
 // 8- and 24-bit sources are drawn without light. One object of each type exists for the run,
 // built at start-up; each chooses its four-pixel routines once, when built, by CCpuFeatures::HasMMX.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 

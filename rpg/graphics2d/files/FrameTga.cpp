@@ -1,16 +1,16 @@
 // Loading artists' TGA images into frames through the load-processing chain, and saving frames
 // as TGA files. Uncompressed TGA files are rewritten compressed the first time they are loaded.
 
+#include "platform/win32/system/Process.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "rpg/graphics2d/fonts/Font.h"
 
+#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/text/StringList.h"
-#include "rpg/graphics2d/BlitTypeList.h"
-#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
-#include "rpg/graphics2d/fonts/GlyphFrame.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/GlyphFrame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 
 #include <cctype>

@@ -7,7 +7,7 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 
 #include FT_GLYPH_H
 

@@ -11,8 +11,8 @@
 // Lives for one line: nothing may change the frame, its proxies or the blit type while it draws.
 // Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 

@@ -2,13 +2,13 @@
 
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/hue/HslColor.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 
 #include <algorithm>
 #include <cstdlib>

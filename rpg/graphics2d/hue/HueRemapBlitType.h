@@ -12,7 +12,7 @@
 // screen runs at 8 bits, 8-bit run-length onto 8-bit drawn as "Normal" (its index map stays the
 // identity). Instances are made by the hue-remap cache, one per parameter set. Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 #include <memory>

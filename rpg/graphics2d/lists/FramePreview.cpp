@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/lists/FramePreview.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/world/StandAloneFrame.h"
 
 void CFramePreview::Draw(CFrameInterface* destination, const POINT* at)

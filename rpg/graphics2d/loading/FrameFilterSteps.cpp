@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/loading/FrameFilterSteps.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // white in entry 255.
 
 #include "rpg/ai/support/ColorHistogram.h"
-#include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/palettes/ColorQuantizer.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/polygons/PolygonFills.h"
 
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 
 #include <algorithm>
 #include <cstring>

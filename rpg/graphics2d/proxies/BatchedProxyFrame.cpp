@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/proxies/BatchedProxyFrame.h"
 
-#include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstring>
 

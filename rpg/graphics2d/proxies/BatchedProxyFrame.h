@@ -13,7 +13,7 @@
 // Use: Reset, draw, Finish, then Replay any number of times; a replay draws the commands recorded
 // up to the last Finish. Main thread only.
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include <cstddef>
 #include <cstdint>

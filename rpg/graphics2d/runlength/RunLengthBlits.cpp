@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthMask.h"
 #include "rpg/graphics2d/spans/ConversionSpans.h"
 

@@ -11,8 +11,8 @@
 
 #include "platform/win32/Win32Types.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/spans/RunLengthSpanRow.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"
 
 #include "rpg/core/arrays/RowOffsetTable.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/runlength/RunLengthFramePixels.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <algorithm>

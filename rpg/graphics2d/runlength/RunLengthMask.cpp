@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/runlength/RunLengthMask.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/graphics2d/spans/BlendLanes565.h"
 #include "rpg/graphics2d/spans/MmxBlendSpans.h"

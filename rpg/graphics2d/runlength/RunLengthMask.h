@@ -14,7 +14,7 @@
 // only.
 
 #include "platform/win32/Win32Types.h"
-#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/scaling/FilteredScaleBlitType.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/scaling/FilteredScaler.h"
 

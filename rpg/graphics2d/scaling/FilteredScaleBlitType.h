@@ -5,7 +5,7 @@
 // to palette indices. Its opacity does not enter the result. Not in the blit type list: callers
 // use the one instance directly. Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 class CFilteredScaleBlitType : public CBlitType {
 public:

@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include <algorithm>
 #include <cstring>

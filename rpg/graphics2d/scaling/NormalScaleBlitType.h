@@ -8,7 +8,7 @@
 // Pairs: 8 -> 8 (index), 8 -> 16 (screen palette pixel), 16 -> 16, 24 -> 24, 24 -> 32 (the
 // fourth byte kept); plain sources only. One instance, listed as "Normal Scale". Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 class CNormalScaleBlitType : public CBlitType {
 public:

@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 
 #include "platform/win32/system/Clock.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // The groups are computed in portable code, lane by lane in 16-bit arithmetic; no register state
 // is shared with floating point, so nothing has to be released after a span.
 
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/spans/PlainSpans.h"
 #include "rpg/graphics2d/spans/SpanTables.h"
 

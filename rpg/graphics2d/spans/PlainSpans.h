@@ -3,8 +3,8 @@
 // a run: one template per argument shape, instantiated once per length 1 to 16 (the length a
 // compile-time constant) and once for the count argument (RunCountArgument).
 
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include <cstddef>
 #include <cstdint>

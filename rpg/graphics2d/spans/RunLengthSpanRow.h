@@ -9,8 +9,8 @@
 // a row trips an assertion in debug builds, and in any build nothing is written outside columns
 // [left, right) of the destination row, nor read outside the streams' blocks.
 
-#include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
+#include "rpg/graphics2d/spans/SpanRows.h"
 #include "rpg/graphics2d/spans/SpanTables.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include "GraphicsTestSupport.h"
 

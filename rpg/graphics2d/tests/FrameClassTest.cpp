@@ -6,7 +6,7 @@
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include "GraphicsTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 
 #include "GraphicsTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "GraphicsTestSupport.h"
 
 #include "rpg/core/arrays/RowOffsetTable.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include <gtest/gtest.h>
 

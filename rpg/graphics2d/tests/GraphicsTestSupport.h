@@ -4,11 +4,11 @@
 // processor's MMX answer.
 
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
-#include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -7,7 +7,7 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"

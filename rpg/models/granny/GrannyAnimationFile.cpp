@@ -10,7 +10,7 @@
 #include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/graphics2d/BlitTypeProperty.h"
+#include "rpg/graphics2d/properties/BlitTypeProperty.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"

@@ -1,9 +1,9 @@
 #include "rpg/screens/character/BorderPicture.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 CBorderPicture::CBorderPicture(CJWindow* parent, const char* pictureName) : CJWindow(parent, ""), m_PictureName(pictureName) {}
 

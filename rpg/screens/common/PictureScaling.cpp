@@ -1,7 +1,7 @@
 #include "rpg/screens/common/PictureScaling.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "rpg/screens/common/ScrollingStaticText.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"

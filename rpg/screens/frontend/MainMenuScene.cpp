@@ -3,7 +3,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/session/menus/MainMenuDisplayOptions.h"

@@ -8,7 +8,7 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/windows/MousePointer.h"

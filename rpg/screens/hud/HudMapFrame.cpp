@@ -1,7 +1,7 @@
 #include "rpg/screens/hud/HudMapFrame.h"
 
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/world/holder/LayerHolder.h"

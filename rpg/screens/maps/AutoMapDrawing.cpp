@@ -2,7 +2,7 @@
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/screens/maps/AutoMapOptions.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/players/PlayerListClientData.h"

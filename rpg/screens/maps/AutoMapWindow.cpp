@@ -1,11 +1,11 @@
 #include "rpg/screens/maps/AutoMapWindow.h"
 
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/screens/maps/AutoMapDrawing.h"

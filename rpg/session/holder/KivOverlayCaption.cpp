@@ -1,7 +1,7 @@
 // The overlay caption: one line across the middle of the back buffer over a dark band, fading
 // out over its last second (half a second on an 8-bit screen, which also draws no band).
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/session/holder/KivLayerHolder.h"

@@ -1,6 +1,6 @@
 // The traffic graphs of a host with two players and the combined graph, drawn into a screen-sized
 // frame and compared with the picture kept in tests/data (UPDATE_SESSION_SCREENSHOT writes it).
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/session/multiplayer/NetTrafficGraph.h"

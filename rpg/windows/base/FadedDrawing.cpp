@@ -1,7 +1,7 @@
 #include "rpg/windows/base/FadedDrawing.h"
 
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 
 CFadedDrawing::CFadedDrawing(bool fade) : m_bFade(fade)
 {

@@ -2,10 +2,10 @@
 
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/FadedDrawing.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/themes/SkinTheme.h"
 

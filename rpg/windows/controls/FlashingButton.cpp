@@ -2,8 +2,8 @@
 
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include "platform/win32/system/Clock.h"
 

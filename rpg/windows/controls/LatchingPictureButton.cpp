@@ -1,8 +1,8 @@
 #include "rpg/windows/controls/LatchingPictureButton.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 CJLatchingPictureButton::CJLatchingPictureButton(CJWindow* parent, const char* name, CJButton* partner)
     : CJCheckButton(parent, name, partner)

@@ -1,8 +1,8 @@
 #include "rpg/windows/controls/ScrollBar.h"
 
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/Bevel.h"

@@ -1,6 +1,6 @@
 #include "rpg/windows/controls/StaticText.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
 

@@ -1,10 +1,10 @@
 #include "rpg/windows/controls/TabControl.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/windows/controls/Button.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ModifierKeys.h"
+#include "rpg/windows/controls/Button.h"
 #include "rpg/windows/themes/Bevel.h"
 
 #include <algorithm>

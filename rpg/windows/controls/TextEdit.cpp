@@ -1,7 +1,7 @@
 #include "rpg/windows/controls/TextEdit.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/FadedDrawing.h"
 #include "rpg/windows/base/ModifierKeys.h"
 #include "rpg/windows/base/ToolkitState.h"

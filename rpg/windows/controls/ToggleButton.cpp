@@ -1,8 +1,8 @@
 #include "rpg/windows/controls/ToggleButton.h"
 
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/FadedDrawing.h"
 #include "rpg/windows/themes/Bevel.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/windows/credits/CreditsControl.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/themes/Bevel.h"

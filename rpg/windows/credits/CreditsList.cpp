@@ -3,8 +3,8 @@
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/windows/frames/FramedWindow.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"

@@ -1,6 +1,6 @@
 #include "rpg/windows/lists/DropDownPopupList.h"
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/lists/DropDownList.h"
 #include "rpg/windows/themes/ClassicTheme.h"
 

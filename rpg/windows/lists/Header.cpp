@@ -1,8 +1,8 @@
 #include "rpg/windows/lists/Header.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/ClickHandler.h"
 

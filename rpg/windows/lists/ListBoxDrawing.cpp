@@ -4,10 +4,10 @@
 
 #include "rpg/core/arrays/TypedVirtualArray.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/FadedDrawing.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/ScrollBar.h"

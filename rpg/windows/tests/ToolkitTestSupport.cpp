@@ -2,11 +2,11 @@
 
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/KeyboardState.h"
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"

@@ -1,8 +1,8 @@
 #include "rpg/windows/themes/ClassicTheme.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/WrapBlitTypes.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/WrapBlitTypes.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/Button.h"

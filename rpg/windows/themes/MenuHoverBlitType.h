@@ -7,7 +7,7 @@
 // CCpuFeatures::HasMMX. Other pairs have no span. One instance serves the program, made on
 // first use.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 #include <memory>

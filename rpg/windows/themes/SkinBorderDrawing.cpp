@@ -1,9 +1,9 @@
 #include "rpg/windows/themes/SkinBorderDrawing.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TileBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/TileBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/themes/ClassicTheme.h"
 #include "rpg/windows/themes/SkinBorder.h"

@@ -1,9 +1,9 @@
 #include "rpg/windows/views/BrowsableImageView.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include <cmath>
 

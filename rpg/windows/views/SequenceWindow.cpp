@@ -1,7 +1,7 @@
 #include "rpg/windows/views/SequenceWindow.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 

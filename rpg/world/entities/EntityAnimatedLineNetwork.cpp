@@ -3,7 +3,7 @@
 // outside colour as 16-bit 5-6-5 pixels.
 #include "rpg/world/entities/EntityAnimatedLine.h"
 
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/EntityFormReader.h"

@@ -2,8 +2,8 @@
 // drawn with the ground, the debug display of AIs off, the grid over it when "Show Grid" is on.
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/script/maps/MapGrid.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

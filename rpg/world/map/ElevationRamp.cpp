@@ -1,10 +1,10 @@
 #include "rpg/world/map/ElevationRamp.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include <algorithm>
 #include <cstring>

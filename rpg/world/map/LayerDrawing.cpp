@@ -13,7 +13,7 @@
 
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
 #include "rpg/windows/base/RectFunctions.h"
 #include "rpg/windows/base/ToolkitState.h"

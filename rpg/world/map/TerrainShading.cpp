@@ -1,7 +1,7 @@
 #include "rpg/world/map/TerrainShading.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 
 #include <algorithm>
 #include <array>

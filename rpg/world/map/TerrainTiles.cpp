@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

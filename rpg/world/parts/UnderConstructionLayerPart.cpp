@@ -5,7 +5,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"

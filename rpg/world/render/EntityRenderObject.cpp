@@ -1,7 +1,7 @@
 #include "rpg/world/render/EntityRenderObject.h"
 
-#include "rpg/graphics2d/BlitType.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/world/entities/EntityBase.h"
 

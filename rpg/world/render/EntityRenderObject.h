@@ -5,7 +5,7 @@
 // the object's opacity, between the owner entity's render effects' Apply and Undo (not for
 // shadows). Objects come from the entity drawing's pool and are refilled each frame.
 
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/world/RenderObject.h"
 
 class CBlitType;

@@ -1,10 +1,10 @@
 #include "rpg/world/render/WarpEffect.h"
 
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"

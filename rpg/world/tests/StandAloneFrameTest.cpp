@@ -2,7 +2,7 @@
 // step with the blit type.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/graphics2d/BlitTypeList.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/world/StandAloneFrame.h"

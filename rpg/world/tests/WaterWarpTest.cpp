@@ -2,8 +2,8 @@
 // frame a warp keeps for the game time.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/world/WaterWarpEffectFrame.h"
 
 #include <gtest/gtest.h>

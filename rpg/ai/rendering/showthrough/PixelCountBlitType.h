@@ -10,7 +10,7 @@
 // formats. The two counters are program-wide and reset by the caller; counts do not nest. One
 // object exists for the run, built at start-up. Main thread only.
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 
-#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/blends/PaletteTableBlits.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 

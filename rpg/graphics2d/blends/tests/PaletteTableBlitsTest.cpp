@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/blends/PaletteTableBlits.h"
 
-#include "rpg/graphics2d/BlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitType.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>

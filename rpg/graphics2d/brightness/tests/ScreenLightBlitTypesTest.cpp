@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
 
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ScreenPalette.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>

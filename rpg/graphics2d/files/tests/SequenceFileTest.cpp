@@ -1,8 +1,8 @@
 #include "rpg/core/files/FileStream.h"
-#include "rpg/graphics2d/BlitTypeList.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/models/Sequence.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

@@ -4,8 +4,8 @@
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 
 #include <filesystem>

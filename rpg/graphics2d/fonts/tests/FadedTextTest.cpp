@@ -3,8 +3,8 @@
 // graphics register before the game object exists.
 
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 
 #include <gtest/gtest.h>

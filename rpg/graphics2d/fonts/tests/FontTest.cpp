@@ -2,9 +2,9 @@
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/Property.h"
-#include "rpg/graphics2d/BlitTypeList.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/BlitTypeList.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"

@@ -1,4 +1,4 @@
-#include "rpg/graphics2d/ColorMaskBlitType.h"
+#include "rpg/graphics2d/blits/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 

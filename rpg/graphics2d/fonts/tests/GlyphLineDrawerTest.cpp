@@ -2,9 +2,9 @@
 // line blitted glyph by glyph, into plain frames and through every plain proxy, clipped anywhere;
 // frames of derived classes still get every glyph as a blit of its own.
 
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include <cstring>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/hue/HueRemapBlitType.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/hue/HslColor.h"
 #include "rpg/graphics2d/hue/HueRemapCache.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"

@@ -1,10 +1,10 @@
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

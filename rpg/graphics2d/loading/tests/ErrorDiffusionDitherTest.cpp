@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/loading/ErrorDiffusionDither.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/polygons/RasterPolygon.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "rpg/graphics2d/proxies/BatchedProxyFrame.h"
 
+#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/Palette.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include "../../tests/GraphicsTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 
 #include <cstddef>

@@ -4,10 +4,10 @@
 // then every row of the translucent stream through its own.
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/GlyphFrame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 #include "rpg/graphics2d/runlength/RunLengthMask.h"
 #include "rpg/graphics2d/spans/RunLengthSpanRow.h"

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/scaling/FilteredScaleBlitType.h"
 
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/scaling/FilteredScaler.h"
 
 #include "../../tests/GraphicsTestSupport.h"

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include "../../tests/GraphicsTestSupport.h"
 

@@ -7,9 +7,9 @@
 // modulation (sdl_time_over_ours).
 
 #include "bench/PairTimer.h"
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 

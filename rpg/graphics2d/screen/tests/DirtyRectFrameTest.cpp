@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 
 #include <random>

@@ -3,8 +3,8 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/spans/BlendLanes565.h"
 
-#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/spans/MmxBlendSpans.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/spans/SpanTables.h"
 
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/spans/tests/SpanTestSupport.h"
 
 #include <gtest/gtest.h>

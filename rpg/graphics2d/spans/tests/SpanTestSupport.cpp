@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/spans/tests/SpanTestSupport.h"
 
-#include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include <gtest/gtest.h>
 

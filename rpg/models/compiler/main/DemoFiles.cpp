@@ -2,7 +2,7 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"

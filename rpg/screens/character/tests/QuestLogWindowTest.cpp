@@ -5,7 +5,7 @@
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/controls/OptionButton.h"
 #include "rpg/windows/controls/TabControl.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"

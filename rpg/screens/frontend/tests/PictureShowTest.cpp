@@ -5,7 +5,7 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/palettes/Palette.h"
 
 #include "../../../graphics2d/screen/tests/ScreenTestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "rpg/screens/hud/log/EventLogTextWindow.h"
 
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/graphics2d/ColorMaskBlitType.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/ColorMaskBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/log/ScrollingMessageList.h"
 
-#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/blits/BlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 
 #include <cmath>

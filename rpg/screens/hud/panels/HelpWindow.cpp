@@ -2,10 +2,10 @@
 
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FrameOverlayOptions.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/windows/controls/ClickHandler.h"

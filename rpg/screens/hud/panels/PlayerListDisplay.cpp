@@ -1,7 +1,7 @@
 #include "rpg/screens/hud/panels/PlayerListDisplay.h"
 
 #include "rpg/core/shell/ShownTextTrace.h"
-#include "rpg/graphics2d/ColorMaskBlitType.h"
+#include "rpg/graphics2d/blits/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/holder/KivLayerHolder.h"

@@ -2,11 +2,11 @@
 // equipped spell, and the minimal HUD shown while the bar is hidden.
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/rules/skills/SkillDescription.h"

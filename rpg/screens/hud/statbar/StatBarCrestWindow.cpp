@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/statbar/StatBarCrestWindow.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 

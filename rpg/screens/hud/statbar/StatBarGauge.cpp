@@ -2,8 +2,8 @@
 
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/SequenceList.h"
 
 #include <algorithm>

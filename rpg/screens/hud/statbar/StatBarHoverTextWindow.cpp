@@ -1,10 +1,10 @@
 #include "rpg/screens/hud/statbar/StatBarHoverTextWindow.h"
 
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
 #include "rpg/screens/hud/HudMapFrame.h"

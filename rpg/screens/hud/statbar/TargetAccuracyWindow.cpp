@@ -2,9 +2,9 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/graphics2d/NormalBlitType.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"

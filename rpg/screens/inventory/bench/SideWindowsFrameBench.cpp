@@ -7,7 +7,7 @@
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/screens/character/CharacterWindow.h"
 #include "rpg/screens/inventory/InventoryWindow.h"
 #include "rpg/screens/inventory/bench/InventoryBenchData.h"

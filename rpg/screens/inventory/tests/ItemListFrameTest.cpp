@@ -3,7 +3,7 @@
 // theme without a skin draws nothing.
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/screens/inventory/InventoryWindowParts.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/themes/AlphaTheme.h"

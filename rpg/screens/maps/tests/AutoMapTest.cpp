@@ -3,7 +3,7 @@
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"

@@ -3,8 +3,8 @@
 // the game's pause while it is open and the keys that close it.
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Model.h"

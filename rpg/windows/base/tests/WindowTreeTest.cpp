@@ -1,9 +1,9 @@
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/windows/themes/ClassicTheme.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
+#include "rpg/windows/themes/ClassicTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/themes/AlphaSkinData.h"
 #include "rpg/windows/themes/AlphaTheme.h"

@@ -1,13 +1,13 @@
-#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/frames/FramedWindow.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/themes/AlphaSkinData.h"
 #include "rpg/windows/themes/AlphaTheme.h"
 #include "rpg/windows/themes/SkinBorder.h"
 #include "rpg/windows/themes/SkinBorderDrawing.h"
 #include "rpg/windows/themes/tests/SkinTestSupport.h"
-#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/session/menus/MainMenuDisplayOptions.h"

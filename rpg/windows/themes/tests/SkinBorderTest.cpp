@@ -1,9 +1,9 @@
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/themes/AlphaSkinData.h"
 #include "rpg/windows/themes/SkinBorder.h"
 #include "rpg/windows/themes/SkinBorderDrawing.h"
 #include "rpg/windows/themes/tests/SkinTestSupport.h"
-#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 

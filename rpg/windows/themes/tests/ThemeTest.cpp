@@ -1,10 +1,10 @@
+#include "rpg/graphics2d/blits/NormalBlitType.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/windows/controls/Button.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/themes/Bevel.h"
 #include "rpg/windows/themes/ClassicTheme.h"
-#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,9 +10,9 @@
 // Counters: copy_over_* and memcpy_over_* are the copy's time over ours, pixman_over_* pixman's;
 // compress2_over_synch how close the synch comes to bare compression.
 #include "bench/PairTimer.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/WaterWarpEffect.h"

@@ -4,10 +4,10 @@
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/Tga.h"
+#include "rpg/graphics2d/blits/BlitTables.h"
+#include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

@@ -1,4 +1,0 @@
-#include "rpg/graphics2d/PaletteHolder.h"
-
-IMPLEMENT_CLASS_INFO(CPaletteHolder, CObject, 1.0f)
-void CPaletteHolder::RegisterProperties(CClassInfo&) {}
