@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/Frame.h"
 
 #include "rpg/core/arrays/RowOffsetTable.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/blits/BlitType.h"

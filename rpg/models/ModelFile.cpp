@@ -7,7 +7,7 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"

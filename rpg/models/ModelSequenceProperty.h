@@ -7,7 +7,7 @@
 // Contract: a model index past the end of the model list stands for entry 0; with no model at
 // all the list of names is empty. Shared by every instance of its class; main thread only.
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 #include <cstdint>
 

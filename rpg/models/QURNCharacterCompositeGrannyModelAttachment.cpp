@@ -1,6 +1,6 @@
 #include "rpg/models/QURNCharacterCompositeGrannyModelAttachment.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 
 IMPLEMENT_CLASS_INFO(CQURNCharacterCompositeGrannyModelAttachment, CGrannyModelAttachment, 1.0f)

@@ -4,7 +4,7 @@
 #include "rpg/models/RotationSequence.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/VerticalCut.h"
 #include "rpg/script/Action.h"

@@ -1,6 +1,6 @@
 #include "rpg/models/VerticalCut.h"
 
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 IMPLEMENT_CLASS_INFO(CVerticalCut, CObject, 1.0f)
 

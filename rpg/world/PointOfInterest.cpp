@@ -1,9 +1,9 @@
 #include "rpg/world/PointOfInterest.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/MapFileList.h"

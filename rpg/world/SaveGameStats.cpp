@@ -2,9 +2,9 @@
 
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/graphics2d/properties/FrameReferenceTraits.h"

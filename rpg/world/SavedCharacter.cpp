@@ -3,8 +3,8 @@
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 

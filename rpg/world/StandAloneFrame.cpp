@@ -1,8 +1,8 @@
 #include "rpg/world/StandAloneFrame.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/files/FrameFiles.h"

@@ -1,10 +1,10 @@
 #include "rpg/world/WaterWarpEffect.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/world/WaterWarpEffectFrame.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/Sequence.h"

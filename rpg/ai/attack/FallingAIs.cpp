@@ -1,8 +1,8 @@
 #include "rpg/ai/attack/FallingAIs.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/entities/EntityMovable.h"
 

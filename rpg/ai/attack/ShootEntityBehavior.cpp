@@ -4,7 +4,7 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"

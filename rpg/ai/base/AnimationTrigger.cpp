@@ -1,7 +1,7 @@
 #include "rpg/ai/base/AnimationTrigger.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CAnimationTrigger, CObject, 2.0f)

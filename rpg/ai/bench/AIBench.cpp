@@ -15,7 +15,7 @@
 #include "rpg/ai/paths/ClosestTargetBehavior.h"
 #include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"

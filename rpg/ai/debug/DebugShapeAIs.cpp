@@ -1,9 +1,9 @@
 #include "rpg/ai/debug/DebugShapeAIs.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/PairProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 

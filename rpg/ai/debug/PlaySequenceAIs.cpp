@@ -1,9 +1,9 @@
 #include "rpg/ai/debug/PlaySequenceAIs.h"
 
 #include "rpg/ai/base/control/SendAIDoneMessage.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -6,7 +6,7 @@
 // Inputs up to 256 KiB: eight bytes of end points, then a cache of some thousand way points.
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"

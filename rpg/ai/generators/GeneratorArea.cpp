@@ -3,7 +3,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -2,8 +2,8 @@
 
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SpawnableItem.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/world/entities/EntityBase.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/ai/generators/SpawnableItem.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/script/Action.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/movement/SameAsParentAI.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityAnimatedUpperBody.h"

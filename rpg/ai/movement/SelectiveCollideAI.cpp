@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/properties/FlagsProperty.h"
+#include "rpg/core/properties/values/FlagsProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CSelectiveCollideAI, CLayerPartAI, 1.0f)

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/particles/ParticleCone.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 

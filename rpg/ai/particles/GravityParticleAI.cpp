@@ -1,9 +1,9 @@
 #include "rpg/ai/particles/GravityParticleAI.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"

@@ -1,8 +1,8 @@
 #include "rpg/ai/particles/ParticleAI.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/entities/EntityProjectile.h"
 

@@ -1,10 +1,10 @@
 #include "rpg/ai/particles/ParticleInfo.h"
 
 #include "rpg/ai/particles/ParticleAI.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/models/ModelList.h"
 
 IMPLEMENT_CLASS_INFO(CParticleInfo, CObject, 3.0f)

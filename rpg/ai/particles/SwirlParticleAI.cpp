@@ -2,8 +2,8 @@
 
 #include "rpg/ai/particles/ParticleCone.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityMovable.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CBehaviorActivity, CLayerPartAI, 1.0f)

@@ -18,7 +18,7 @@
 // Callers read IsFinished and HasFailedLastPath to learn how a walk ended. Main thread only.
 
 #include "rpg/ai/paths/WayPointPath.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/world/behaviors/EntityBehaviorIdle.h"
 #include "rpg/world/behaviors/EntityBehaviorTurn.h"

@@ -2,9 +2,9 @@
 
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "rpg/ai/paths/PathLineSegment.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/paths/StraightMove.h"
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/SweepGeometry.h"

@@ -3,7 +3,7 @@
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 
 #include <cmath>
 

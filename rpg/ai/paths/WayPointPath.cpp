@@ -1,9 +1,9 @@
 #include "rpg/ai/paths/WayPointPath.h"
 
 #include "rpg/ai/paths/StraightMove.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/CheckedReferenceProperty.h"
+#include "rpg/core/properties/references/CheckedReferenceProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/LayerPart.h"

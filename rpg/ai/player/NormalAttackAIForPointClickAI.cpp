@@ -2,7 +2,7 @@
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 

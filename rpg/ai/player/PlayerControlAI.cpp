@@ -1,6 +1,6 @@
 #include "rpg/ai/player/PlayerControlAI.h"
 
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPlayerControlAI, CLayerPartAI, 5.0f)
 

@@ -23,7 +23,7 @@
 #include "rpg/ai/player/InteractionArrival.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstdint>

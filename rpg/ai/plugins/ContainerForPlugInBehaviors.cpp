@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/shell/GameBase.h"
 

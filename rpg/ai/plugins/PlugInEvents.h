@@ -2,7 +2,7 @@
 // The records that the events of plug-in behaviours carry: built by the caller on its stack,
 // filled further by the container and the plug-ins (outputs marked), valid for one event.
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "rpg/ai/rendering/PushFogOfWar.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/expressions/Expression.h"

@@ -1,9 +1,9 @@
 #include "rpg/ai/script/AIAttractCamera.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/script/Action.h"

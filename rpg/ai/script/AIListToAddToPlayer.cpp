@@ -2,8 +2,8 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CAIListToAddToPlayer, CObject, 1.0f)

@@ -2,9 +2,9 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityMovable.h"

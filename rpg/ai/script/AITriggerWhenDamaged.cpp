@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/collision/SweepGeometry.h"

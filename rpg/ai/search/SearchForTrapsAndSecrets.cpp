@@ -1,8 +1,8 @@
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/Layer.h"

@@ -14,7 +14,7 @@
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/ai/attack/ShootEntityBehavior.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 class CAction;
 class CEntityAnimated;

@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/OtherAttackAIs.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityWalking.h"
 

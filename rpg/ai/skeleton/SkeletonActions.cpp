@@ -3,9 +3,9 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
-#include "rpg/core/properties/FlagsProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FlagsProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

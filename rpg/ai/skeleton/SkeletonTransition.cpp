@@ -1,9 +1,9 @@
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CSkeletonTransition, CObject, 1.0f)

@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/TenaciousInvestigateAI.h"
 
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CTenaciousInvestigateAI, CInvestigateAI, 1.0f)

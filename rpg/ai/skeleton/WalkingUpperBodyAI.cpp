@@ -1,7 +1,7 @@
 #include "rpg/ai/skeleton/WalkingUpperBodyAI.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"

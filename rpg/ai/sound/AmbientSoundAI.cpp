@@ -1,9 +1,9 @@
 #include "rpg/ai/sound/AmbientSoundAI.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/world/Layer.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/tests/AITestSupport.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/world/Layer.h"
 

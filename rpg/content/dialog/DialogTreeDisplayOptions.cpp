@@ -1,7 +1,7 @@
 #include "rpg/content/dialog/DialogTreeDisplayOptions.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/windows/themes/SkinTheme.h"
 

@@ -8,7 +8,7 @@
 //
 // Contract: main thread only.
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/script/Action.h"
 
 #include <cstdint>

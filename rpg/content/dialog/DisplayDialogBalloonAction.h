@@ -18,7 +18,7 @@
 // Contract: main thread only.
 
 #include "rpg/content/dialog/DialogTreeNodeAction.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "rpg/content/dialog/QuipCategory.h"
 
 #include "rpg/core/files/FileSearch.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/script/Action.h"
 

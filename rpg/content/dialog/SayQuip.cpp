@@ -2,8 +2,8 @@
 
 #include "rpg/content/dialog/QuipCategory.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/content/interaction/AIInteractionSpecifierType.h"
 
 #include "rpg/core/files/RefusedFile.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 
 IMPLEMENT_CLASS_INFO(CAIInteractionSpecifierType, CObject, 3.0f)

@@ -2,11 +2,11 @@
 
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

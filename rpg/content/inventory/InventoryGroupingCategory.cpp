@@ -1,6 +1,6 @@
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 IMPLEMENT_CLASS_INFO(CInventoryGroupingCategory, CObject, 1.0f)
 

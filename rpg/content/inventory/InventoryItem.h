@@ -19,7 +19,7 @@
 
 #include "rpg/content/inventory/InventoryItemBase.h"
 #include "rpg/core/objects/NamedResourceList.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 

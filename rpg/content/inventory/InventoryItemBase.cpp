@@ -1,11 +1,11 @@
 #include "rpg/content/inventory/InventoryItemBase.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/script/expressions/Expression.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 #include <algorithm>
 #include <cstdint>

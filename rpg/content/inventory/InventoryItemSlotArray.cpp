@@ -1,8 +1,8 @@
 #include "rpg/content/inventory/InventoryItemSlotArray.h"
 
 #include "rpg/content/inventory/InventoryItem.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
 
 #include <cstddef>
 

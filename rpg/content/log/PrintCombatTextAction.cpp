@@ -1,8 +1,8 @@
 #include "rpg/content/log/PrintCombatTextAction.h"
 
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CPrintCombatTextAction, CAction, 1.0f)

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -33,7 +33,7 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

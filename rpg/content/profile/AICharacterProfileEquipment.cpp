@@ -5,7 +5,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/inventory/InventoryItemSlotArray.h"
 #include "rpg/content/inventory/InventoryMessages.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/entities/EntityAnimated.h"

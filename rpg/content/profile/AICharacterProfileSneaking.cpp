@@ -9,7 +9,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/rules/combat/TargetingMessages.h"
 #include "rpg/rules/skills/SkillDescription.h"

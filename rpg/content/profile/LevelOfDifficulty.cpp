@@ -1,7 +1,7 @@
 #include "rpg/content/profile/LevelOfDifficulty.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "rpg/content/profile/PreexistingCharacter.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_CLASS_INFO(CPreexistingCharacter, CSavedCharacter, 1.0f)

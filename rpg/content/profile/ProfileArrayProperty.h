@@ -4,7 +4,7 @@
 // property (owned by the new property). The caller adds the result to its class descriptor.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rpg/content/profile/QueuedDamage.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 
 IMPLEMENT_CLASS_INFO(CQueuedDamage, CObject, 1.0f)

@@ -3,7 +3,7 @@
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStateRefProperty.h"
 #include "rpg/content/quests/QuestStatusManager.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "rpg/content/quests/QuestDefinition.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 namespace {
 

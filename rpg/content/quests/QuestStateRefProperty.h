@@ -6,7 +6,7 @@
 //
 // Contract: shared by every instance of its class; main thread only.
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStatusManager.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 namespace {
 

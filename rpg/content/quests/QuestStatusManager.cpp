@@ -2,8 +2,8 @@
 
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStatus.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/world/SaveGameData.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/objects/ObjectComment.h"
 
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 const CStr* FindObjectComment(CObject& object)
 {

@@ -1,8 +1,8 @@
 #include "rpg/core/objects/ObjectHolder.h"
 
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
 
 // ---- CObjectHolder ----------------------------------------------------------------------------------
 

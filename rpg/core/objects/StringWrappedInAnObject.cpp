@@ -1,6 +1,6 @@
 #include "rpg/core/objects/StringWrappedInAnObject.h"
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 IMPLEMENT_CLASS_INFO(CStringWrappedInAnObject, CObject, 1.0f)
 

@@ -1,10 +1,10 @@
 #include "rpg/core/objects/Subscription.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/UserDefinedClass.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 CUserDefinedClassList::CUserDefinedClassList() : CNamedResourceList<CObject>("UDC", "property") {}
 

@@ -1,8 +1,8 @@
 #include "rpg/core/sound/MusicActions.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/sound/MusicSongProperty.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/core/sound/MusicMixer.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/sound/MusicList.h"
 #include "rpg/core/sound/MusicPlayer.h"
 #include "rpg/core/sound/SoundSystem.h"

@@ -3,7 +3,7 @@
 
 #include "rpg/core/sound/MusicMixer.h"
 
-#include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/core/sound/MusicList.h"
 #include "rpg/core/sound/MusicPlayer.h"
 #include "rpg/session/net/messages/RemoteCall.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/sound/MusicMixerData.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/MusicSongProperty.h"
 
 IMPLEMENT_CLASS_INFO(CMusicMixerData, CObject, 1.0f)

@@ -2,7 +2,7 @@
 // CMusicSongProperty: a 32-bit member naming a song of the music list. Asking for the list
 // makes the music player first, so that the list has been scanned.
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 class CMusicSongProperty : public CListItemRefProperty {
 public:

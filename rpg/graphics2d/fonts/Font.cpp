@@ -2,9 +2,9 @@
 
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"

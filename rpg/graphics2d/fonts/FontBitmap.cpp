@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/fonts/FontBitmap.h"
 
 #include "rpg/core/objects/Describer.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "rpg/graphics2d/fonts/FrameOverlayOptions.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/windows/JustificationNames.h"
 

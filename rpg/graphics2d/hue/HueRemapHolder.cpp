@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/SurfaceType.h"
 

@@ -3,7 +3,7 @@
 // members that end up as bytes (terrain heights). Everything else is CEnumProperty's: a number
 // read from text outside the range is clamped (compared unsigned, so negative numbers give 255).
 
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 
 class CByteRangeProperty : public CEnumProperty {
 public:

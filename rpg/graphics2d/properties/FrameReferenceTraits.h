@@ -3,7 +3,7 @@
 // CFrame: include this wherever a CFrameReferenceProperty is registered. The binary form is the
 // frame's own record. Main thread only.
 
-#include "rpg/core/properties/FrameReferenceProperty.h"
+#include "rpg/core/properties/references/FrameReferenceProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 

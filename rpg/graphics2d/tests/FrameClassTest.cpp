@@ -4,7 +4,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 

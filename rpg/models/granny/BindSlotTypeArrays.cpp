@@ -1,7 +1,7 @@
 #include "rpg/models/granny/BindSlotTypeArrays.h"
 
 #include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 
 void BindArraysToSlotTypes(CClassInfo& info, std::initializer_list<const char*> names)

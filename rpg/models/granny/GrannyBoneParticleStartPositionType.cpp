@@ -2,8 +2,8 @@
 
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/granny/GrannyModelFile.h"

@@ -3,7 +3,7 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/HostServices.h"
 
 #include <new>

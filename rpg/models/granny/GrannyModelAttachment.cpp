@@ -1,7 +1,7 @@
 #include "rpg/models/granny/GrannyModelAttachment.h"
 
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/models/granny/GrannyModelFile.h"
 
 IMPLEMENT_CLASS_INFO(CGrannyModelAttachment, CObject, 1.0f)

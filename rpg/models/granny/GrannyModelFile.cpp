@@ -2,9 +2,9 @@
 
 #include "platform/granny/Granny.h"
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/pixo/PixoRenderer.h"

@@ -1,8 +1,8 @@
 #include "rpg/models/granny/GrannyPluginForCEntityBase.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 

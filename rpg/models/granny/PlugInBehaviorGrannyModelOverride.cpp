@@ -1,9 +1,9 @@
 #include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/granny/GrannyModelFile.h"
 #include "rpg/models/granny/GrannyPluginForCEntityBase.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/models/tests/ModelTestSupport.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
 

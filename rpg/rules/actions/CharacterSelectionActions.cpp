@@ -2,7 +2,7 @@
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"

@@ -11,7 +11,7 @@
 // dropped (no ground model) are deleted. The generator and the level expression are owned. Main
 // thread only.
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/items/InventoryItemGenerator.h"
 #include "rpg/script/Action.h"

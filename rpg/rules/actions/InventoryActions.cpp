@@ -5,7 +5,7 @@
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/items/MoneyPlugInBehavior.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"

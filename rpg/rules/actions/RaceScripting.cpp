@@ -1,8 +1,8 @@
 #include "rpg/rules/actions/RaceScripting.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/rules/attributes/RuleExpressionVariables.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/script/targets/TargetNameProperty.h"

@@ -1,8 +1,8 @@
 #include "rpg/rules/actions/SpellTimerActions.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/script/targets/TargetNameProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/rules/attributes/CharacterAttribute.h"
 
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 #include <algorithm>
 

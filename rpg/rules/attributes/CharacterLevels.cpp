@@ -1,10 +1,10 @@
 #include "rpg/rules/attributes/CharacterLevels.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstring>

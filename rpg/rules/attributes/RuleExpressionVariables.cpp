@@ -1,9 +1,9 @@
 #include "rpg/rules/attributes/RuleExpressionVariables.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"

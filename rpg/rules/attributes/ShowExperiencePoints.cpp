@@ -2,7 +2,7 @@
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/world/Layer.h"

@@ -1,9 +1,9 @@
 #include "rpg/rules/attributes/SkillSpendingLevels.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 //
 // Contract: main thread only.
 
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 
 class CValueTripleProperty : public CVector3Property {
 public:

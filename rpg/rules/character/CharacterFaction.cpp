@@ -1,8 +1,8 @@
 #include "rpg/rules/character/CharacterFaction.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 namespace {
 

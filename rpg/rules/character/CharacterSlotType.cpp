@@ -1,8 +1,8 @@
 #include "rpg/rules/character/CharacterSlotType.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 IMPLEMENT_CLASS_INFO(CCharacterSlotType, CObject, 1.0f)
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/character/GameType.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

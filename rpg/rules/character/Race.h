@@ -17,7 +17,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/rules/combat/PlugInBehaviorAttack.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorAttack, CPlugInBehavior, 1.0f)

@@ -4,7 +4,7 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorPlaySequence.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"

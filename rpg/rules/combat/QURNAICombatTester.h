@@ -10,7 +10,7 @@
 // Contract: main thread only. The report keeps nothing between frames.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

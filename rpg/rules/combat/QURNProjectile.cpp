@@ -1,9 +1,9 @@
 #include "rpg/rules/combat/QURNProjectile.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/damage/DamageCoordinator.h"
 #include "rpg/script/Action.h"
 

@@ -2,11 +2,11 @@
 
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/critical/CriticalHitEffect.h"
 #include "rpg/rules/critical/CriticalHitRoll.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/critical/CriticalHitExpressions.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <cstdint>

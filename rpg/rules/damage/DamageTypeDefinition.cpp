@@ -1,6 +1,6 @@
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 
 IMPLEMENT_CLASS_INFO(CDamageTypeDefinition, CObject, 1.0f)
 

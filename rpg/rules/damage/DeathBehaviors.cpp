@@ -1,8 +1,8 @@
 #include "rpg/rules/damage/DeathBehaviors.h"
 
 #include "rpg/ai/paths/BehaviorActivity.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
 #include "rpg/world/entities/EntityDestructable.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/damage/QURNDamage.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/script/expressions/Expression.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/rules/items/InventoryAdditionExpressions.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/items/InventoryAddition.h"
 
 IMPLEMENT_CLASS_INFO(CInventoryAdditionAmmountExpression, CExpression, 1.0f)

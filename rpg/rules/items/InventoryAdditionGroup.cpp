@@ -2,10 +2,10 @@
 
 #include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntegerProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntegerProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/rules/items/InventoryAddition.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/rules/items/ItemLevelToMonetaryValueConversionTable.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/script/expressions/Expression.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/inventory/InventoryMessages.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorPickUpAction, CPlugInBehavior, 1.0f)

@@ -1,7 +1,7 @@
 #include "rpg/rules/items/ShoppingStrategy.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 IMPLEMENT_CLASS_INFO(CShoppingStrategy, CObject, 1.0f)
 

@@ -2,11 +2,11 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/content/profile/FixSelectionMessage.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/modifiers/CharacterModifier.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -2,10 +2,10 @@
 
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/script/expressions/Expression.h"
 

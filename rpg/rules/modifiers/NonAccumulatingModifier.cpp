@@ -1,8 +1,8 @@
 #include "rpg/rules/modifiers/NonAccumulatingModifier.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/script/ScriptReports.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/script/expressions/Expression.h"
 

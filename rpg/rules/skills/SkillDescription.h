@@ -21,7 +21,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/script/expressions/NamedExpressions.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/rules/skills/SkillsNamedExpressionExpression.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 
 IMPLEMENT_CLASS_INFO(CSkillsNamedExpressionExpression, CVariable, 1.0f)

@@ -1,8 +1,8 @@
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SkillMessages.h"
 #include "rpg/world/holder/LayerHolder.h"

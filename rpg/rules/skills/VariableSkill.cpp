@@ -1,7 +1,7 @@
 #include "rpg/rules/skills/VariableSkill.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/RuleExpressionVariables.h"
 #include "rpg/rules/skills/SkillDescription.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/common/AnimatedCursor.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/models/SequenceList.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/windows/themes/SkinTheme.h"
 
 #include <utility>

@@ -15,7 +15,7 @@
 // Failure: a sequence or sound the menu needs that the data lacks is the fatal not-found error.
 // Main thread only.
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/screens/frontend/PlayerDiedAction.h"
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/screens/frontend/GameOverWindow.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 #include <cstring>
 

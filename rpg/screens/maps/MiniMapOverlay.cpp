@@ -1,7 +1,7 @@
 #include "rpg/screens/maps/MiniMapOverlay.h"
 
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 IMPLEMENT_CLASS_INFO(CMiniMapOverlay, CObject, 1.0f)
 

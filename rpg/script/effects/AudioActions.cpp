@@ -1,8 +1,8 @@
 #include "rpg/script/effects/AudioActions.h"
 
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/core/text/TextRoutines.h"

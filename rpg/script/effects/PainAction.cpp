@@ -1,8 +1,8 @@
 #include "rpg/script/effects/PainAction.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/ScriptReports.h"

@@ -1,9 +1,9 @@
 #include "rpg/script/envelopes/Envelope.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/envelopes/EndingBehaviors.h"
 
 IMPLEMENT_CLASS_INFO(CEnvelope, CObject, 1.0f)

@@ -1,7 +1,7 @@
 #include "rpg/script/expressions/AggregateFunctions.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CExpressionAggregateFunction, CExpression, 1.0f)
 

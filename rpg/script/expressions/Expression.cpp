@@ -1,7 +1,7 @@
 #include "rpg/script/expressions/Expression.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 
 // ---- CExpression ------------------------------------------------------------------------------------
 

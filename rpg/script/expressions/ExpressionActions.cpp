@@ -1,7 +1,7 @@
 #include "rpg/script/expressions/ExpressionActions.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"

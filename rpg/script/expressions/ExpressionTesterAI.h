@@ -12,7 +12,7 @@
 // Contract: owns its expressions. Main thread only.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

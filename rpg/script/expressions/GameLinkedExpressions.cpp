@@ -1,7 +1,7 @@
 #include "rpg/script/expressions/GameLinkedExpressions.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/parts/LayerPartMap.h"
 

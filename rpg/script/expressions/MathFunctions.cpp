@@ -2,9 +2,9 @@
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/LabelProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/rules/skills/VariableSkill.h"
 
 // ---- CRandom ----------------------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "rpg/script/expressions/NamedExpressions.h"
 
-#include "rpg/core/properties/ObjectArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
-#include "rpg/script/expressions/Expression.h"
 #include "rpg/core/maths/IntegerConversion.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
+#include "rpg/script/expressions/Expression.h"
 
 #include <cstdio>
 #include <cstring>

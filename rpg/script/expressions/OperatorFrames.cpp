@@ -1,7 +1,7 @@
 #include "rpg/script/expressions/OperatorFrames.h"
 
 #include "rpg/core/properties/LabelProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 namespace {
 

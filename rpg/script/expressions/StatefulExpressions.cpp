@@ -1,11 +1,11 @@
 #include "rpg/script/expressions/StatefulExpressions.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 #include "rpg/script/envelopes/EndingBehaviors.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/script/flow/ConditionalActions.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
 
 namespace {

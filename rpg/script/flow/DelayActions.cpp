@@ -1,8 +1,8 @@
 #include "rpg/script/flow/DelayActions.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/ScriptReports.h"

@@ -1,8 +1,8 @@
 #include "rpg/script/flow/FlowProperties.h"
 
 #include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 
 void AddHeldActionProperty(CClassInfo& info, const char* name, std::uint32_t fieldOffset)

@@ -1,6 +1,6 @@
 #include "rpg/script/flow/OnceActions.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/script/maps/OtherMapActions.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/script/maps/PointOfInterestActions.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/PointOfInterest.h"

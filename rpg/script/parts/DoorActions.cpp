@@ -1,6 +1,6 @@
 #include "rpg/script/parts/DoorActions.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/script/effects/PainAction.h"
 #include "rpg/script/targets/TargetNameProperty.h"

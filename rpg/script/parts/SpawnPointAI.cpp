@@ -2,7 +2,7 @@
 
 #include "rpg/ai/player/PlayerControlAI.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/flow/FlowProperties.h"

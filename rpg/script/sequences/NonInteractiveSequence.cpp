@@ -1,8 +1,8 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/graphics2d/Frame.h"

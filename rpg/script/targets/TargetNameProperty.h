@@ -5,7 +5,7 @@
 // ...). It behaves exactly as CStringProperty; a copy keeps the kind, so that editing tools can
 // tell target texts from other strings.
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 class CTargetNameProperty : public CStringProperty {
 public:

@@ -1,6 +1,6 @@
 #include "rpg/script/tests/RecordingAction.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 
 int                        CTestRecordingAction::s_nRuns = 0;
 CTestRecordingAction::SRun CTestRecordingAction::s_LastRun = {};

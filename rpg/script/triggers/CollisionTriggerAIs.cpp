@@ -1,8 +1,8 @@
 #include "rpg/script/triggers/CollisionTriggerAIs.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/flow/FlowProperties.h"

@@ -1,6 +1,6 @@
 #include "rpg/script/triggers/RelayAI.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -1,7 +1,7 @@
 #include "rpg/script/triggers/RepeatTimerTriggerAI.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
 #include "rpg/world/parts/LayerPart.h"
 

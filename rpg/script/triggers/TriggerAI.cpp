@@ -2,7 +2,7 @@
 
 #include "rpg/ai/attack/ShotAI.h"
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/parts/Switches.h"
 #include "rpg/script/targets/TargetNameProperty.h"

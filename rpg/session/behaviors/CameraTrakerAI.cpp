@@ -1,9 +1,9 @@
 #include "rpg/session/behaviors/CameraTrakerAI.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/behaviors/EntityBehaviorFireWeapon.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityCharacter.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorFireWeapon, CEntityBehavior, 1.0f)

@@ -1,8 +1,8 @@
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/render/WarpEffect.h"

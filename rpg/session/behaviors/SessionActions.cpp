@@ -2,8 +2,8 @@
 
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/holder/QURNLayerHolder.h"

@@ -16,7 +16,7 @@
 //
 // Contract: exactly one game object exists (GetKivSession); main thread only.
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/world/holder/LayerHolder.h"
 

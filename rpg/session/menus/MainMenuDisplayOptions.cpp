@@ -1,8 +1,8 @@
 #include "rpg/session/menus/MainMenuDisplayOptions.h"
 
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/SequenceList.h"
 

@@ -10,7 +10,7 @@
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 namespace {
 

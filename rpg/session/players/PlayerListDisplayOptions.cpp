@@ -2,8 +2,8 @@
 
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/objects/GeneralObjectList.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 
 IMPLEMENT_CLASS_INFO(CPlayerListDisplayOptions, CObject, 1.0f)

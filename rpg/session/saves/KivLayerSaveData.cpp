@@ -1,6 +1,6 @@
 #include "rpg/session/saves/KivLayerSaveData.h"
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 IMPLEMENT_CLASS_INFO(CKivLayerSaveData, CLayerCustomSaveData, 1.0f)
 

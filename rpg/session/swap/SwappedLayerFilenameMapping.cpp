@@ -1,7 +1,7 @@
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/session/swap/TempFileProperty.h"
 
 IMPLEMENT_CLASS_INFO(CSwappedLayerFilenameMapping, CObject, 1.0f)

@@ -1,8 +1,8 @@
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/TempFile.h"
 #include "rpg/session/swap/TempFileProperty.h"

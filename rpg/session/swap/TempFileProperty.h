@@ -18,7 +18,7 @@
 // from the network is never taken: only files this program made are ever deleted through the
 // field. Main thread only.
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 
 class CTempFileProperty : public CCharPtrProperty {
 public:

@@ -3,7 +3,7 @@
 #include "rpg/windows/lists/ListBox.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/ScrollBar.h"

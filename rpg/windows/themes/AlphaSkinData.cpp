@@ -1,9 +1,9 @@
 #include "rpg/windows/themes/AlphaSkinData.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/ai/support/ColorProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/SkinBorder.h"

@@ -1,6 +1,6 @@
 #include "rpg/windows/themes/AlphaTheme.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

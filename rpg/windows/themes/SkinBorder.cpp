@@ -1,9 +1,9 @@
 #include "rpg/windows/themes/SkinBorder.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/ai/support/ColorProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/text/TextRoutines.h"
 #include "rpg/windows/themes/SkinFrameProperty.h"
 
 #include <cstdint>

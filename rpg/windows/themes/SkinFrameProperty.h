@@ -6,7 +6,7 @@
 // run-length coded and whose sides are both powers of two (the texture blit type wraps its
 // source coordinates with a mask); any other frame reads as none.
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "rpg/world/behaviors/EntityBehaviorExecuteAction.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/world/behaviors/EntityBehaviorIdle.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"

@@ -1,7 +1,7 @@
 #include "rpg/world/behaviors/EntityBehaviorInstant.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorSetPlayRatio, CEntityBehavior, 1.0f)

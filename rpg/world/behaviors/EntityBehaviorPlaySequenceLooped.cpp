@@ -1,12 +1,12 @@
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 #include <cmath>
 

@@ -1,17 +1,17 @@
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "rpg/world/behaviors/EntityBehaviorSetRotationSequence.h"
 
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

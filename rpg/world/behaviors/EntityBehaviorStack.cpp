@@ -1,11 +1,11 @@
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "rpg/world/behaviors/EntityBehaviorTurn.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/world/behaviors/EntityBehaviorWait.h"
 
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "rpg/world/entities/CameFromRecord.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/world/render/LineRenderObject.h"
 

@@ -2,9 +2,9 @@
 #include "rpg/world/entities/EntityHueRemap.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
 #include "rpg/models/Model.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/entities/EntityFlying.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 IMPLEMENT_CLASS_INFO(CEntityFlying, CEntityCharacter, 1.0f)
 

@@ -1,6 +1,6 @@
 #include "rpg/world/entities/EntityHueRemap.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityBase.h"

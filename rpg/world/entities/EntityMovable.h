@@ -15,7 +15,7 @@
 // Also answers the clear-line questions of AIs and weapons through the map's sweeps. Main thread
 // only.
 
-#include "rpg/core/properties/VectorProperty.h"
+#include "rpg/core/properties/values/VectorProperty.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

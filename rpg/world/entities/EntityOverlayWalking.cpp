@@ -1,6 +1,6 @@
 #include "rpg/world/entities/EntityOverlayWalking.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/messages/MessageBlock.h"

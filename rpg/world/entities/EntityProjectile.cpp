@@ -1,6 +1,6 @@
 #include "rpg/world/entities/EntityProjectile.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/holder/LayerHolder.h"
 

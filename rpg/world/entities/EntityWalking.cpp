@@ -1,7 +1,7 @@
 #include "rpg/world/entities/EntityWalking.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 
 IMPLEMENT_CLASS_INFO(CEntityWalking, CEntityCharacter, 3.0f)
 

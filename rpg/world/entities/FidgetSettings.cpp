@@ -2,8 +2,8 @@
 
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/entities/EntityAnimated.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/entities/PositionedAction.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/FacingOffset.h"

@@ -1,8 +1,8 @@
 #include "rpg/world/holder/CharacterListHolder.h"
 
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/world/parts/LayerPart.h"
 

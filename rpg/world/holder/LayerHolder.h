@@ -24,7 +24,7 @@
 // nothing. The back buffer is a dirty-cell frame of the screen's size and depth; a draw presents
 // only its changed cells, and only while the screen has surfaces. Main thread only.
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/world/holder/CharacterListHolder.h"

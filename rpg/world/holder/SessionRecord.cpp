@@ -4,11 +4,11 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/StaticInitializer.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/streams/ObjectReadingMode.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/world/Layer.h"
 
 #include <algorithm>

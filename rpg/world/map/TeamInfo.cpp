@@ -1,8 +1,8 @@
 #include "rpg/world/map/TeamInfo.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/ModelList.h"
 
 IMPLEMENT_CLASS_INFO(CTeamInfo, CObject, 4.0f)

@@ -1,10 +1,10 @@
 #include "rpg/world/map/UpdateMonitors.h"
 
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -1,9 +1,9 @@
 #include "rpg/world/parts/FreeRangePoly.h"
 
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2DProperty.h"
-#include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <cmath>
 

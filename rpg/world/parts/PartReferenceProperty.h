@@ -7,7 +7,7 @@
 //
 // Contract: never deletes the part; never sent over the network. Main thread only.
 
-#include "rpg/core/properties/CheckedReferenceProperty.h"
+#include "rpg/core/properties/references/CheckedReferenceProperty.h"
 
 class CLayerPart;
 

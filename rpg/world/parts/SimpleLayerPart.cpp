@@ -1,6 +1,6 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/Layer.h"

@@ -1,8 +1,8 @@
 #include "rpg/world/parts/UnderConstructionLayerPart.h"
 
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

@@ -1,8 +1,8 @@
 #include "rpg/world/parts/WayPointsPolygon.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 
 namespace {
 

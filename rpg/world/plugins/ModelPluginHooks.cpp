@@ -2,7 +2,7 @@
 
 #include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/ai/plugins/objects/PluginForCModel.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

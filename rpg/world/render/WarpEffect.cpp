@@ -1,6 +1,6 @@
 #include "rpg/world/render/WarpEffect.h"
 
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/blits/BlitTables.h"

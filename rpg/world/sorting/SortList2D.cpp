@@ -7,7 +7,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

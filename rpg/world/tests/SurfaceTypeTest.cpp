@@ -1,4 +1,4 @@
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/world/SurfaceType.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/world/tests/WorldTestParts.h"
 
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 IMPLEMENT_CLASS_INFO(CTestBoxPart, CSimpleLayerPart, 1.0f)
 

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/control/ActionAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CActionAI, CLayerPartAI, 2.0f)

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/control/ForceUpdatingAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/world/Layer.h"
 
 IMPLEMENT_CLASS_INFO(CForceUpdatingAI, CLayerPartAI, 1.0f)

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/control/HandleMessageAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CHandleMessageAI, CFlyweightLayerPartAI, 3.0f)

@@ -1,6 +1,6 @@
 #include "rpg/ai/base/control/IdleAI.h"
 
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CIdleAI, CLayerPartAI, 1.0f)

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/control/LimitedTimeAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 
 IMPLEMENT_CLASS_INFO(CLimitedTimeAI, CLayerPartAI, 1.0f)
 

@@ -1,10 +1,10 @@
 #include "rpg/ai/base/control/SeriesAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 IMPLEMENT_CLASS_INFO(CSeriesAI, CLayerPartAI, 1.0f)
 

@@ -1,7 +1,7 @@
 #include "rpg/ai/base/control/SimultaneousAIsAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 
 IMPLEMENT_CLASS_INFO(CSimultaneousAIsAI, CLayerPartAI, 1.0f)
 

@@ -2,9 +2,9 @@
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/behaviors/EntityBehavior.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/base/control/WhileAI.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 IMPLEMENT_CLASS_INFO(CWhileAI, CLayerPartAI, 1.0f)
 

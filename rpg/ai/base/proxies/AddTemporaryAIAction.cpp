@@ -3,7 +3,7 @@
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/base/proxies/TemporaryAI.h"
 #include "rpg/ai/plugins/CharacterContext.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"

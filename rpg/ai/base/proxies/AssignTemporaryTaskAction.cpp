@@ -2,10 +2,10 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ClassReferenceProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ClassReferenceProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

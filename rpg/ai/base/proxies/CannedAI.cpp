@@ -1,8 +1,8 @@
 #include "rpg/ai/base/proxies/CannedAI.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 IMPLEMENT_CLASS_INFO(CCannedAI, CProxyAI, 1.0f)
 

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
 
 #include "rpg/core/objects/FallbackResourceList.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
 
 IMPLEMENT_CLASS_INFO(CCannedObject, CObject, 1.0f)
 

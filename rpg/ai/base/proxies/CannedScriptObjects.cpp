@@ -1,7 +1,7 @@
 #include "rpg/ai/base/proxies/CannedScriptObjects.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/text/Str.h"
 
 namespace {

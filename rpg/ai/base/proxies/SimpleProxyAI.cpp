@@ -1,6 +1,6 @@
 #include "rpg/ai/base/proxies/SimpleProxyAI.h"
 
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CSimpleProxyAI, CProxyAI, 1.0f)
 

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/proxies/TemporaryAI.h"
 
 #include "rpg/ai/plugins/CharacterContext.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"

@@ -1,10 +1,10 @@
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 
 #include "rpg/core/objects/ClassRegistry.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/ClassReferenceProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ClassReferenceProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 

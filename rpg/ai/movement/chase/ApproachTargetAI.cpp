@@ -2,8 +2,8 @@
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/world/entities/EntityWalking.h"

@@ -2,8 +2,8 @@
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/ai/movement/chase/FailedTargetMessage.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityWalking.h"
 

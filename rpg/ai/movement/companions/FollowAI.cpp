@@ -1,10 +1,10 @@
 #include "rpg/ai/movement/companions/FollowAI.h"
 
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -15,7 +15,7 @@
 // the angle read); a part without a shape or off a map finds nothing. Main thread only.
 
 #include "rpg/ai/movement/goto/GoToFamilyAI.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 // at the address of a freed one never inherits its entry. Main thread only.
 
 #include "rpg/ai/movement/goto/GoToFamilyAI.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 class CGoToAI : public CGoToFamilyAI {
     DECLARE_CLASS_INFO(CGoToAI)

@@ -1,8 +1,8 @@
 #include "rpg/ai/movement/patrol/GaurdNearMovingPosAI.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"

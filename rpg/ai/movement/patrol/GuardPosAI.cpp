@@ -1,9 +1,9 @@
 #include "rpg/ai/movement/patrol/GuardPosAI.h"
 
 #include "rpg/ai/movement/MovementWalks.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityWalking.h"
 

@@ -17,7 +17,7 @@
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
 #include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 class CAction;
 class CPoly2D;

@@ -5,8 +5,8 @@
 #include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/references/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -16,15 +16,15 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
-#include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PathPointListListCache.h"
+#include "rpg/world/parts/FreeRangePoly.h"
 
 #include <gtest/gtest.h>
 

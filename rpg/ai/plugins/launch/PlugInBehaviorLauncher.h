@@ -5,7 +5,7 @@
 // projectiles from these settings; this class runs the action and draws the launch point.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/properties/values/PairProperty.h"
 
 class CPlugInBehaviorLauncher : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CPlugInBehaviorLauncher)

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/world/parts/LayerPart.h"
 

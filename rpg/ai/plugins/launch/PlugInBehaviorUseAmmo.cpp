@@ -3,8 +3,8 @@
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/script/expressions/Expression.h"
 

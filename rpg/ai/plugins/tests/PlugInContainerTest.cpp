@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorInteractionFilter.h"
 
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorInteractionFilter, CPlugInBehavior, 1.0f)

@@ -1,7 +1,7 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorStrikeAction.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorStrikeAction, CPlugInBehavior, 1.0f)

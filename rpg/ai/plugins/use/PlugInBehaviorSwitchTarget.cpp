@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorSwitchTarget.h"
 
-#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorSwitchTarget, CPlugInBehavior, 1.0f)

@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/fading/AIFadeToOpacity.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/entities/EntityAnimated.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/fading/FadeScreenActions.h"
 
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/session/net/messages/RemoteCall.h"

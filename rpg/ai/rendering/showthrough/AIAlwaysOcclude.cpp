@@ -1,7 +1,7 @@
 #include "rpg/ai/rendering/showthrough/AIAlwaysOcclude.h"
 
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/fonts/Font.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/rendering/text/AIFloatingText.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

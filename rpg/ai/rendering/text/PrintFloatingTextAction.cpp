@@ -1,7 +1,7 @@
 #include "rpg/ai/rendering/text/PrintFloatingTextAction.h"
 
 #include "rpg/ai/rendering/text/AIFloatingText.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 
 IMPLEMENT_CLASS_INFO(CPrintFloatingTextAction, CAction, 1.0f)

@@ -8,7 +8,7 @@
 #include "rpg/content/inventory/InventoryMessages.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"

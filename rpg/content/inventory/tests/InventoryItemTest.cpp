@@ -6,7 +6,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/rules/items/InventoryAdditionGroup.h"

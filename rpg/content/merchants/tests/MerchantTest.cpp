@@ -16,7 +16,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/script/Action.h"

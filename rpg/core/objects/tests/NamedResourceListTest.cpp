@@ -3,8 +3,8 @@
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/UserDefinedClass.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"

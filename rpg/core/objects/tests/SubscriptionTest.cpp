@@ -1,6 +1,6 @@
-#include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Subscription.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/core/sound/MusicActions.h"
 #include "rpg/core/sound/MusicMixer.h"
 

@@ -4,19 +4,19 @@
 // the file-order cursor against a look-up by name from the first property. The load against the
 // scan also reports each side's time per iteration (our_ms, scan_ms).
 
+#include "bench/PairTimer.h"
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,20 +9,20 @@
 // Also the checks that hold after any read: every owned object is a creatable object of the
 // required class, and every reference points at null or at an object of the graph that was read.
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/EnumProperty.h"
-#include "rpg/core/properties/FlagsProperty.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/text/LocalizedText.h"
+#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/ObjectArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/EnumProperty.h"
+#include "rpg/core/properties/values/FlagsProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
+#include "rpg/core/text/LocalizedText.h"
 
 #include <cstdlib>
 #include <unordered_set>

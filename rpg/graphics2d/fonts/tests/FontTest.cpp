@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 
-#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/Property.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"

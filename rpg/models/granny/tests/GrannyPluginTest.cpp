@@ -3,7 +3,7 @@
 #include "platform/granny/GlbSamples.h"
 
 #include "rpg/ai/plugins/PlugInEvents.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/PlugInBehaviorQURNCharacterCompositeGrannyModelOverride.h"
 #include "rpg/models/QURNCharacterCompositeGrannyModelAttachment.h"

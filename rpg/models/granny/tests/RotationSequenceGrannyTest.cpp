@@ -3,7 +3,7 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
-#include "rpg/core/properties/ObjectArrayProperty.h"
+#include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"

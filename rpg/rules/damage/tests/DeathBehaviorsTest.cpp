@@ -1,5 +1,5 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/damage/DeathBehaviors.h"
 #include "rpg/world/behaviors/EntityBehavior.h"

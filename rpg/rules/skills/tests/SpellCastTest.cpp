@@ -4,7 +4,7 @@
 // shorter than the skill list.
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/SpellTimerActions.h"
 #include "rpg/rules/skills/PlugInBehaviorWand.h"

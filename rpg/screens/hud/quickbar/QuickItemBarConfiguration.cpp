@@ -1,9 +1,9 @@
 #include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/SaveGameData.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/statbar/FlashHudIconAction.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/windows/controls/FlashingButton.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/status/AffectingPlayerArray.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"

@@ -1,9 +1,9 @@
 #include "rpg/screens/hud/status/AffectingPlayerIconActions.h"
 
 #include "rpg/ai/plugins/CharacterContext.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/references/ObjectPointerProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/status/AffectingPlayerArray.h"
 #include "rpg/screens/hud/status/AffectingPlayerItem.h"

@@ -1,8 +1,8 @@
 #include "rpg/screens/hud/status/AffectingPlayerItem.h"
 
-#include "rpg/core/properties/FloatProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/properties/references/ListItemRefProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
+#include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 
 #include <algorithm>

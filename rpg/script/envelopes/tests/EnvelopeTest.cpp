@@ -1,5 +1,5 @@
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/script/envelopes/EndingBehaviors.h"
 #include "rpg/script/envelopes/Envelope.h"
 

@@ -4,7 +4,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/parts/DeleteAction.h"

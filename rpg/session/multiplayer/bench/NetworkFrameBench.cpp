@@ -7,7 +7,7 @@
 #include "bench/PairTimer.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

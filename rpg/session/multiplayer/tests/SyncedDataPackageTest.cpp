@@ -2,7 +2,7 @@
 // client keeps by package id, and how ids are handed out.
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

@@ -3,8 +3,8 @@
 // reversal half-way, a model with one motion, refusals and path searches that see through doors.
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/values/BoolProperty.h"
+#include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

@@ -1,5 +1,5 @@
 #include "rpg/core/objects/ClassRegistry.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

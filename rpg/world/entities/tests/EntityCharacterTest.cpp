@@ -1,7 +1,7 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"

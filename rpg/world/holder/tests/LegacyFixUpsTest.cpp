@@ -1,7 +1,7 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/Layer.h"

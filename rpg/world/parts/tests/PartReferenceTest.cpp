@@ -4,7 +4,7 @@
 // reference counts as none from the moment the part is gone.
 
 #include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/properties/references/ObjectReferenceProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/ai/base/control/WhileAI.h"
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/panels/PlayerListDisplay.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/session/players/PlayerListClientData.h"
 #include "rpg/session/players/PlayerListDisplayOptions.h"
