@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/script/Action.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/script/Action.h"
 
 #include <string>

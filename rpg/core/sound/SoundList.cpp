@@ -5,8 +5,8 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/sound/SoundBuffer.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundBuffer.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include <algorithm>

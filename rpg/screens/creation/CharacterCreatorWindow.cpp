@@ -3,7 +3,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/Callback.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -1,8 +1,8 @@
 #include "rpg/screens/options/SoundOptions.h"
 
 #include "rpg/core/shell/SettingsLocation.h"
-#include "rpg/core/sound/MusicPlayer.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
+#include "rpg/core/sound/music/MusicPlayer.h"
 
 #include <cmath>
 

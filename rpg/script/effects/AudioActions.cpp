@@ -4,7 +4,7 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

@@ -1,6 +1,6 @@
 // The map change that carries the party to another map (or another point of the same one): kept
 // until the next update, then carried out before the maps move.
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/session/holder/KivLayerHolder.h"

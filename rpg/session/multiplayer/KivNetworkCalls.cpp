@@ -1,7 +1,7 @@
 #include "rpg/session/multiplayer/KivNetworkCalls.h"
 
 #include "rpg/content/log/GameEventLog.h"
-#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/connections/GameConnection.h"

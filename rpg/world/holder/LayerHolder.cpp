@@ -1,12 +1,12 @@
 #include "rpg/world/holder/LayerHolder.h"
 
-#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/music/MusicMixer.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
-#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -14,7 +14,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/sound/MusicMixerData.h"
+#include "rpg/core/sound/music/MusicMixerData.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"

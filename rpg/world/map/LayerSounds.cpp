@@ -1,6 +1,6 @@
 // CLayer: one-shot sounds at a point, heard near the local view and sent to the players near it.
-#include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/readers/SoundReaders.h"
 #include "rpg/session/players/NetPlayerInfo.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/music/MusicList.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 

@@ -4,8 +4,8 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/OptionsServices.h"
-#include "rpg/core/sound/MusicPlayer.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
+#include "rpg/core/sound/music/MusicPlayer.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/screens/frontend/PictureShow.h"
 

@@ -5,8 +5,8 @@
 // afterwards, newest first. The free helpers serve tests that hear the game's sounds through
 // other fixtures.
 
-#include "rpg/core/sound/SoundBuffer.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundBuffer.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
 
 #include "platform/audio/Gain.h"
 #include "platform/audio/headless/HeadlessAudio.h"

@@ -1,5 +1,5 @@
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/sound/SoundSource.h"
+#include "rpg/core/sound/streams/SoundSource.h"
 
 #include "../../tests/DataFolderTest.h"
 #include "../../tests/ZipTestArchives.h"

@@ -4,7 +4,7 @@
 // [0.5, 1], the mixing channels are 32 or 5, and the player's name keeps at most 25 characters.
 // Inputs up to 16 KiB: a settings file of a few sections.
 #include "rpg/core/shell/SettingsLocation.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"
 #include "rpg/screens/options/NetGameOptions.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
-#include "rpg/core/sound/MusicPlayer.h"
-#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/sound/devices/SoundSystem.h"
+#include "rpg/core/sound/music/MusicPlayer.h"
 #include "rpg/screens/options/SoundOptions.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

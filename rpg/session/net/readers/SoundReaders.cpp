@@ -2,8 +2,8 @@
 
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
-#include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,5 +1,5 @@
-#include "rpg/core/sound/MusicList.h"
-#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/music/MusicList.h"
+#include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"

@@ -1,7 +1,7 @@
 // The game's readers against their own blocks: the player information update, the controls and
 // the keyed-sound table, read through the real block dispatch as a peer's message.
-#include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
