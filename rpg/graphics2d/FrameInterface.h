@@ -17,8 +17,8 @@
 // data to CObject; frame classes register below it, so frames are made by class name.
 
 #include "platform/win32/Win32Types.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
 

@@ -17,9 +17,9 @@
 //   file image it keeps lives until Clear, after the sequences whose frames borrow from it.
 // - Index arguments at or past the count give null or -1, never an error. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/Object.h"
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/models/ModelPreview.h"
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 CModelList& GetModelList()

@@ -5,7 +5,7 @@
 // Contract: an index past the end (a failed look-up included) stands for entry 0; an empty list
 // gives null models and no entities. Main thread only.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 #include "rpg/models/DashFolderList.h"
 #include "rpg/models/Model.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/models/ModelPreview.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

@@ -11,7 +11,7 @@
 // entity no current sequence, or one without frames, neither advances the frame position nor
 // widens the bounds (they stay all zero). Main thread only.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/objects/Describer.h"
+#include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"

@@ -15,9 +15,9 @@
 //   that fails leaves the sequence empty (no frames, count 0).
 // - Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/Object.h"
 #include "platform/win32/Win32Types.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

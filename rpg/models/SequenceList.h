@@ -12,7 +12,7 @@
 // Contract: an index past the end (a failed look-up included) stands for entry 0; an empty list
 // gives null sequences. Main thread only.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/DashFolderList.h"
 #include "rpg/models/Sequence.h"

@@ -5,7 +5,7 @@
 // Contract: the sequence belongs to its list, which must outlive the preview. A list without
 // the entry, or a sequence without frames, draws nothing and stays at time 0. Main thread only.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 
 class CSequence;
 class CSequenceList;

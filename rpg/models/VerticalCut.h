@@ -2,8 +2,8 @@
 // CVerticalCut: one vertical cutting line of a rotation sequence. The strip to its right is
 // depth-sorted by its own Y offset.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

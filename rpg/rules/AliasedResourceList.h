@@ -7,7 +7,7 @@
 //
 // Contract: main thread only.
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

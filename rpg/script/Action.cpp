@@ -1,7 +1,7 @@
 #include "rpg/script/Action.h"
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/ScriptReports.h"

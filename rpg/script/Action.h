@@ -9,8 +9,8 @@
 // can stagger the targets in time through the map's action queue). Resolution errors are
 // reported through the script reports (ScriptReports.h).
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CClassInfo;
 class CFrameInterface;

@@ -17,8 +17,8 @@
 // save calls once the whole save is read): a subject that is not of its role's class (a part,
 // or an AI) becomes null, with a report. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

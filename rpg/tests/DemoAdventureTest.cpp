@@ -20,7 +20,7 @@
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"

@@ -14,7 +14,7 @@
 #include "rpg/tests/LastCharacterFileChecks.h"
 #include "rpg/tests/ScriptedProgram.h"
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/rules/character/Spirit.h"

@@ -7,7 +7,7 @@
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/ScriptedProgram.h"
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"

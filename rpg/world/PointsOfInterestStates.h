@@ -10,8 +10,8 @@
 // or an empty slot, reads as not found, and flagging a point past the slots grows them.
 // Contract: the states own their slots. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

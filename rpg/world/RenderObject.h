@@ -11,8 +11,8 @@
 // The render list is a plain pointer array that keeps its storage from frame to frame; its
 // order is the sort key, then x (SortRenderList, render/RenderList.h).
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/PointerArray.h"
 
 #include "platform/win32/Win32Types.h"

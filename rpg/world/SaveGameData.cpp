@@ -1,6 +1,6 @@
 #include "rpg/world/SaveGameData.h"
 
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_CLASS_INFO(CSaveGameData, CObject, 0.0f)

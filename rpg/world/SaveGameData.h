@@ -9,8 +9,8 @@
 // Contract: the session owns the instance; GetInstance answers null without a session. Main
 // thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/shell/Messages.h"
 
 #include <cstdint>

@@ -18,8 +18,8 @@
 //
 // Contract: the record owns its thumbnail. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 

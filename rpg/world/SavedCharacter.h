@@ -10,8 +10,8 @@
 // Contract: the record owns its profile and inventory until they are taken; a captured profile
 // is a copy, so the entity keeps its own. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include "rpg/core/text/Str.h"
 

@@ -9,7 +9,7 @@
 //
 // Main thread only (the run-length setting changed around a load is program-wide).
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include <cstdint>

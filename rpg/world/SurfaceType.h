@@ -6,9 +6,9 @@
 // files with the extension "STY" in the folder "Surface Types", loaded on first use by the
 // program-wide list. A surface type carries nothing but its name, the name of its entry.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 class CSurfaceType : public CObject {
     DECLARE_CLASS_INFO(CSurfaceType)

@@ -10,8 +10,8 @@
 // Frames that are not uncompressed 128 x 128 images of the pass's depth (16 bits; 8 or 16 for
 // horizontal-then-vertical) are left untouched. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 // that is missing, has no frames or is not 128 x 128 of that depth leaves the frame as it was.
 // Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/world/WaterWarpEffect.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
 
 #include "rpg/ai/attack/ShotAI.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"

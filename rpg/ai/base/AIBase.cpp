@@ -4,9 +4,9 @@
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/Subscription.h"
-#include "rpg/core/objects/UserDefinedClass.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/UserDefinedClass.h"
+#include "rpg/core/objects/links/Subscription.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/graphics2d/Color.h"

@@ -13,8 +13,8 @@
 // are told "Delete" when it is destroyed. "SubAI" is the dynamic property that chains the AIs of
 // older map files. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/shell/Messages.h"
 
 #include <cstdint>

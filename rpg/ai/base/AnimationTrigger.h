@@ -5,8 +5,8 @@
 // passes that frame in a flagged direction ("Trigger Forward", "Trigger Reverse"). The models'
 // sequences hold and fire them.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // This is the abstract base the part's drawing preparation calls; the AI subsystem completes it
 // with the concrete drawers.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CLayerPart;
 

@@ -4,16 +4,16 @@
 //   - a generator placing 50 entities over an oval area through the map's overlap query,
 //     against the same spawning and placement tested by brute force against every entity placed
 //     so far ("ratio_brute_force": the reference's time over ours).
+#include "bench/PairTimer.h"
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/generators/GeneratorAI.h"
 #include "rpg/ai/generators/GeneratorArea.h"
 #include "rpg/ai/generators/SpawnableItem.h"
 #include "rpg/ai/particles/GravityParticleAI.h"
-#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"

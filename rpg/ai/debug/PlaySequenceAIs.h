@@ -12,7 +12,7 @@
 // per frame) and dropped when their part is gone or the AI is destroyed. Main thread only.
 
 #include "rpg/ai/base/FlyweightLayerPartAI.h"
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 

@@ -14,7 +14,7 @@
 #include "rpg/ai/rendering/text/AIFloatingText.h"
 #include "rpg/ai/rendering/text/AIFloatingTextClient.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"

@@ -5,8 +5,8 @@
 // oval (distance uniform, so points gather toward the centre) or of a turned rectangle; the
 // map's vertical foreshortening squashes both. Owned by their generator. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CFrameInterface;
 class CLayerPart;

@@ -7,8 +7,8 @@
 // one entity of a name on the generator's map. The three cloning kinds record the generator
 // part as the new entity's creator. Owned by their group. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

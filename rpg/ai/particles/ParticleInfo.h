@@ -8,8 +8,8 @@
 // Contract: owns its AI template; resetting to defaults deletes it (a reset that only forgot
 // the pointer would leak the template). Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -8,8 +8,8 @@
 // The graph owns its segments. Ends read from files are checked by the graph against its way
 // point count; the state against the four states.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // the way point's custom binary form (a count, then the indices), read with the count bounded
 // by the bytes left; the graph checks the indices against its segment count.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"

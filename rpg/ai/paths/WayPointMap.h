@@ -23,8 +23,8 @@
 #include "rpg/ai/paths/PathLineSegment.h"
 #include "rpg/ai/paths/PathWayPoint.h"
 #include "rpg/ai/paths/WayPointTree.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 #include <vector>

@@ -12,9 +12,9 @@
 // gone (the mover walked on to another map) the path has none, and a save writes none.
 // Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>

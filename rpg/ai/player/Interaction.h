@@ -10,8 +10,8 @@
 // objects of their classes; each object they name is then subscribed to once. Owned by whoever holds it (the point-and-click controller). Main
 // thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -22,7 +22,7 @@
 #include "rpg/ai/player/AnimatedCursorStub.h"
 #include "rpg/ai/player/InteractionArrival.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

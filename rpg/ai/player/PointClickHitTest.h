@@ -6,7 +6,7 @@
 // drawn rectangle is smaller than 160 pixels both ways (small parts are easy to miss by a
 // pixel). Main thread only.
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 // run-time state between events unless a class says so. Main thread only.
 
 #include "rpg/ai/plugins/PlugInEvents.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 //
 // Contract: owned by the particle system that holds it. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CColor;
 class CFrameInterface;

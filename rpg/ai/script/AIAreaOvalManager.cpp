@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -5,8 +5,8 @@
 // object "AI List To Add To Player". A game without that object gives its characters none. Main
 // thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

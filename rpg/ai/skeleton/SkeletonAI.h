@@ -20,8 +20,8 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/paths/ClosestTargetBehavior.h"
-#include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/CheckedId.h"
+#include "rpg/core/objects/links/ObjectList.h"
 
 #include <cstdint>
 #include <vector>

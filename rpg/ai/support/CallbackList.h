@@ -5,7 +5,7 @@
 // is) and decides enabling when any member does (an empty list does not). The list owns its
 // members and deletes them, the last first. Main thread only.
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 
 #include "rpg/content/dialog/DisplayDialogBalloonAction.h"
 #include "rpg/content/dialog/DisplayDialogTreeAction.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/LegacyConverter.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/LegacyConverter.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/text/Str.h"
 

@@ -11,8 +11,8 @@
 //
 // Contract: a node owns its replies, a reply its expression and action. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

@@ -19,7 +19,7 @@
 
 #include "rpg/content/dialog/DialogNode.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

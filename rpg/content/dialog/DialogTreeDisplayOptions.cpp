@@ -1,6 +1,6 @@
 #include "rpg/content/dialog/DialogTreeDisplayOptions.h"
 
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/windows/themes/SkinTheme.h"

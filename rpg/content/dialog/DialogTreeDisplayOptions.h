@@ -8,8 +8,8 @@
 //
 // Contract: the program uses the one listed object (its index looked up once); main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

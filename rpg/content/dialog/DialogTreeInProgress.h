@@ -12,8 +12,8 @@
 //
 // Contract: the part owns its conversation object; main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/PartReferenceProperty.h"
 
 #include <cstdint>

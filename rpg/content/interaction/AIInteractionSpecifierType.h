@@ -11,9 +11,9 @@
 // Bad input: a list without any type is reported once (as a refused folder) and every specifier
 // then reads the defaults of a fresh type. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 

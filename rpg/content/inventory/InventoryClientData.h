@@ -13,8 +13,8 @@
 //
 // Contract: the copy owns its entries. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -9,9 +9,9 @@
 //
 // Contract: main thread only; the list lives for the run and owns its entries.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 class CInventoryGroupingCategory : public CObject {
     DECLARE_CLASS_INFO(CInventoryGroupingCategory)

@@ -18,7 +18,7 @@
 // Main thread only.
 
 #include "rpg/content/inventory/InventoryItemBase.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"

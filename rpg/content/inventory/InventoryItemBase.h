@@ -10,7 +10,7 @@
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 // endless -1). Main thread only.
 
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

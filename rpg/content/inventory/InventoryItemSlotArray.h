@@ -11,8 +11,8 @@
 // inventory too is closed. Main thread only.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -7,9 +7,9 @@
 //
 // Contract: main thread only; the lists live for the run and own their entries.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 class CMeleeSkillItem : public CObject {
     DECLARE_CLASS_INFO(CMeleeSkillItem)

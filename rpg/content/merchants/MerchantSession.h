@@ -10,8 +10,8 @@
 // Contract: the part owns its trade session, the session its after-closed action. Main thread
 // only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/PartReferenceProperty.h"
 
 class CAction;

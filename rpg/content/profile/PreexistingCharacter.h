@@ -13,7 +13,7 @@
 // Contract: entries load on first use and are never changed; players always get copies. Main
 // thread only.
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/world/SavedCharacter.h"
 

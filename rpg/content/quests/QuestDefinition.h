@@ -11,9 +11,9 @@
 // Main thread only.
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

@@ -12,8 +12,8 @@
 //
 // Contract: main thread only; the manager owns its statuses.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

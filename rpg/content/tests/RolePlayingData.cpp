@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterSlotType.h"

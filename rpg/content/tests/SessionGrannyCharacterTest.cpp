@@ -5,21 +5,21 @@
 #include "platform/granny/GlbSamples.h"
 
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/GrannyModelFile.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/core/maths/MathTables.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 

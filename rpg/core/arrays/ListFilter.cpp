@@ -1,8 +1,8 @@
 #include "rpg/core/arrays/ListFilter.h"
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/arrays/ResourceUseBatch.h"
-#include "rpg/core/objects/ObjectComment.h"
+#include "rpg/core/objects/resources/ObjectComment.h"
 #include "rpg/core/text/Str.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "rpg/core/properties/Property.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/Object.h"
 #include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/core/text/TextRoutines.h"
 

@@ -9,7 +9,7 @@
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/HostServices.h"

@@ -19,9 +19,9 @@
 // One game object exists at a time; `GetGame` answers it (null before and after). Main thread
 // only; a frame is never re-entered.
 
-#include "rpg/core/objects/Callback.h"
-#include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/memory/PooledArray.h"
+#include "rpg/core/objects/links/Callback.h"
+#include "rpg/core/shell/GlobalHandlers.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "rpg/core/files/FileListSink.h"
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/core/sound/devices/SoundSystem.h"

@@ -3,11 +3,11 @@
 // the class's order, then the class's custom data. All values little-endian 32-bit; the tag and
 // the version are IEEE single-precision floats. Data of another tag or class version is refused.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/Property.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #include "rpg/core/streams/ObjectLoadContexts.h"
 
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 
 CClassInfo* CObjectLoadContext::GetRequiredClass() const
 {

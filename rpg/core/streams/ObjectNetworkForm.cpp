@@ -1,9 +1,9 @@
 // The network form of objects: one bit per property, 1 when the property equals the baseline's,
 // else 0 followed by the property's own network form. Both sides have the same class layout.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/DynamicProperties.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/dynamic/DynamicProperties.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 
 void CObject::WriteToMessage(CMessageBlock& message, const CObject* baseline) const

@@ -1,7 +1,7 @@
 #include "rpg/core/streams/ReferenceTable.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"

@@ -1,11 +1,11 @@
 #include "rpg/core/streams/TextObjectWriter.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileBuf.h"
-#include "rpg/core/objects/Object.h"
-#include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/core/properties/Property.h"
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/properties/Property.h"
+#include "rpg/core/streams/ObjectFileStream.h"
 
 #include <cstdio>
 

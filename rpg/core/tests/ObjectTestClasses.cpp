@@ -1,6 +1,6 @@
 #include "rpg/core/tests/ObjectTestClasses.h"
 
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/tests/TestIntProperty.h"
 
 IMPLEMENT_CLASS_INFO(CTestShape, CObject, 1.0f)

@@ -5,8 +5,8 @@
 //   CTestCircle  : CTestShape (Radius = 4; second name "Size")  ignores "Portrait"
 // The classes register themselves like any class of the game.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CProperty;
 

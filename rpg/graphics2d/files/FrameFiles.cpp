@@ -3,7 +3,7 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/RefusedFile.h"
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"

@@ -20,8 +20,8 @@
 //
 // Main thread only; glyphs are made lazily inside drawing and measuring calls.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
 

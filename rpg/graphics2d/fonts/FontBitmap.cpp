@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/fonts/FontBitmap.h"
 
-#include "rpg/core/objects/Describer.h"
+#include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 

@@ -3,7 +3,7 @@
 // start "Resources|Fonts"), loaded by class name on first use ("CFont" or "CFontBitmap"). Lives
 // until the process ends. Main thread only.
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/graphics2d/fonts/Font.h"
 
 class CStringList;

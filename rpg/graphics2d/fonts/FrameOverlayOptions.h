@@ -9,9 +9,9 @@
 // list means the list's first font; an overlay whose font cannot be read is not drawn.
 // Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 

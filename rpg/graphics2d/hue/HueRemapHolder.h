@@ -4,8 +4,8 @@
 // the cached blit type of the current settings and keeps it alive for as long as the holder
 // lives or until the settings change (HueRemapCache.h).
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/hue/HueRemapCache.h"
 
 #include <memory>

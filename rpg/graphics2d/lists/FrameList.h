@@ -9,10 +9,10 @@
 // look-up that found nothing included) stands for entry 0. The list's load chain is fixed at the
 // first load unless set before. Main thread only.
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/core/objects/ResourcePreview.h"
 
 #include <cstdint>
 

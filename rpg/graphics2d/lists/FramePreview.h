@@ -3,7 +3,7 @@
 // frame with the frame's own blit type when it is a stand-alone frame, else with "Transparent
 // Mask". The frame is not owned: it belongs to its list, which must outlive the preview.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 
 class CFrame;
 

@@ -5,7 +5,7 @@
 // of ("Surface Type" from the surface-type list, default "Generic"). The world deals the damage
 // to entities standing on the texture.
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include <cstdint>

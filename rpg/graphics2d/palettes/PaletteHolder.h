@@ -4,8 +4,8 @@
 // properties of its own; the palette owns its table and is released with the holder.
 // Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/palettes/Palette.h"
 
 class CPaletteHolder : public CObject {

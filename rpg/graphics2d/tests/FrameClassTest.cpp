@@ -1,9 +1,9 @@
 // Frames as reflected objects: their class registrations and the palette kept in the frame's
 // "Palette" dynamic value.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/ClassRegistry.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"

@@ -7,8 +7,8 @@
 // block. CRenderEffectBehavior is the entity behaviour that applies one. Both are abstract; the
 // effects themselves supply every operation.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
 
 class CFrameInterface;

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/BindSlotTypeArrays.h"
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 

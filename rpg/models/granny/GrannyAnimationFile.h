@@ -18,7 +18,7 @@
 // kMaxImageFrames and "Force Num Rotations" at most kMaxRotations, so data cannot make the
 // callers' tables huge. Sampling shares static buffers: main thread only, not re-entrant.
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/models/granny/GrannyFile.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "platform/granny/Granny.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/text/TextRoutines.h"

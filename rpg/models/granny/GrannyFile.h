@@ -9,8 +9,8 @@
 // calls) lets the runtime read through the game's file system, archives included; loaders
 // install it around each load. Main thread only.
 #include "platform/granny/Granny.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 class CGrannyFile : public CObject {

@@ -9,8 +9,8 @@
 // Contract: both values are stored as read; a bone name the list does not hold reads as -1.
 // The render path checks them against the slot count and the bone list before use.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 // deformed). A pose whose matrices leave +-9e9 is refused (UpdatePose answers false). Posing
 // and drawing share one local pose, one deformation buffer and one conversion buffer, and
 // allocate nothing once they have grown. Main thread only.
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/models/granny/GrannyFile.h"
 
 #include <cstdint>

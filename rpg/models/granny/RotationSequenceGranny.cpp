@@ -3,7 +3,7 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/objects/Describer.h"
+#include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"

@@ -11,7 +11,7 @@
 // that the list cannot give (an empty list, an unreadable entry) answers its plain frame. Main
 // thread only.
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 

@@ -5,8 +5,8 @@
 // itself (only into the frames that are presented on it), and a polygon of fewer than three
 // points fills nothing.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/RenderObject.h"
 

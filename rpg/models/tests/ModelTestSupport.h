@@ -2,7 +2,7 @@
 // Helpers of the models' tests: sequences of plain frames, an action that records which trigger
 // ran it, and the binary form of objects.
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/script/Action.h"
 
 #include <cstdint>

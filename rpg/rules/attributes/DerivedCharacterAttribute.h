@@ -12,8 +12,8 @@
 //
 // Contract: the attribute owns its expression. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/rules/AliasedResourceList.h"

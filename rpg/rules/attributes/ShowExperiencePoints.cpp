@@ -1,7 +1,7 @@
 #include "rpg/rules/attributes/ShowExperiencePoints.h"
 
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/rules/attributes/CharacterLevels.h"

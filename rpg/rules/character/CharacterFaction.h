@@ -11,8 +11,8 @@
 // Contract: main thread only.
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

@@ -14,9 +14,9 @@
 //
 // Contract: races own their arrays and presets. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/properties/values/VectorProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"

@@ -10,9 +10,9 @@
 // Contract: main thread only.
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/character/CharacterTrait.h"

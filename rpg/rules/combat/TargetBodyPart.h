@@ -15,9 +15,9 @@
 // Contract: a body part owns its rows. Main thread only.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

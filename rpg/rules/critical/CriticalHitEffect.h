@@ -14,9 +14,9 @@
 // Contract: an effect owns its plug-in container. A "Critical Hit" index past the end of the list
 // selects the first entry; an empty list selects nothing. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/rules/critical/CriticalHitExpressions.h"
 
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/expressions/Expression.h"
 

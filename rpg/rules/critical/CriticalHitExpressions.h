@@ -7,8 +7,8 @@
 //
 // Contract: each holder owns its expression. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CExpression;
 

@@ -13,8 +13,8 @@
 
 #include "rpg/content/profile/ProfileArray.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -18,8 +18,8 @@
 // thread only.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -14,9 +14,9 @@
 // first entry; an empty list, a missing value expression or a participant without a character
 // profile gives the margin 0 (a hit). An expression that fails counts as 0. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

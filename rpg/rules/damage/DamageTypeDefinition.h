@@ -9,8 +9,8 @@
 // Contract: aliases answer the index of their target (kNoIndex while it is missing). Main thread
 // only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/rules/AliasedResourceList.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 // clamped to them before pricing. Main thread only.
 
 #include "rpg/content/inventory/InventoryItemBase.h"
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/script/expressions/NamedExpressions.h"
 

@@ -10,9 +10,9 @@
 // Contract: a group owns its arrays; arrays hold addition-list indexes. Main thread only.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

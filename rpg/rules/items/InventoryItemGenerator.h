@@ -13,8 +13,8 @@
 // come from the shared generator (g_FirstRandom) in the order the methods state. Nested
 // generators are owned. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstddef>
 #include <cstdint>

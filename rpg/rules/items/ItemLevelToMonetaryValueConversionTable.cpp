@@ -1,6 +1,6 @@
 #include "rpg/rules/items/ItemLevelToMonetaryValueConversionTable.h"
 
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 

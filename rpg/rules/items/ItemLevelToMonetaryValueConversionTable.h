@@ -8,8 +8,8 @@
 // none, reads 0. Main thread only.
 
 #include "rpg/content/profile/ProfileArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CItemLevelToMonetaryValueConversionTable : public CObject {
     DECLARE_CLASS_INFO(CItemLevelToMonetaryValueConversionTable)

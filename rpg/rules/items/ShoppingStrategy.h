@@ -12,9 +12,9 @@
 // nothing is bought for them; an empty list draws no strategy. Main thread only.
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

@@ -19,8 +19,8 @@
 // Contract: the modifier owns its amount expression. A statistic index past the end of the
 // profile's arrays changes nothing. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 // Contract: the profile owns the entries. Removing an entry that was never added reports a
 // script error and changes nothing. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -18,9 +18,9 @@
 // Contract: skills own their expressions; child lists hold skill-list indexes. Main thread only.
 
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/script/expressions/NamedExpressions.h"

@@ -3,7 +3,7 @@
 #include "platform/granny/GlbSamples.h"
 
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"

@@ -14,9 +14,9 @@
 // its entry 0, an empty list null); a cursor kind without a phase answers null for it. The list
 // is made on first use and lives to the end of the program. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "rpg/screens/common/SortGridCellWriter.h"
 
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/sorting/SortCell.h"
 

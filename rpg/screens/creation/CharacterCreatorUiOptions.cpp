@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"
 
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"

@@ -6,8 +6,8 @@
 // Bad input: when the list has no such entry, or it is of another class, the creator works with
 // an object of this class at its defaults. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/LocalizedText.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/core/text/LocalizedCaption.h"

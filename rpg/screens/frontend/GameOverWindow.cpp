@@ -1,6 +1,6 @@
 #include "rpg/screens/frontend/GameOverWindow.h"
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"

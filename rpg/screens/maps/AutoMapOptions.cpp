@@ -1,7 +1,7 @@
 #include "rpg/screens/maps/AutoMapOptions.h"
 
 #include "rpg/ai/support/ColorProperty.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 
 #include <cstring>

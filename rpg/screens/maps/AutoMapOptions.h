@@ -12,8 +12,8 @@
 //
 // Contract: the program uses the one listed object; main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/Color.h"
 

@@ -16,7 +16,7 @@
 // The session's player records own the controls and make them again when a game is hosted or
 // joined, so a window that edits them holds them by checked id.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/screens/options/BitSet.h"
 
 #include <cstdint>

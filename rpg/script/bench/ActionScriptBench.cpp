@@ -9,7 +9,7 @@
 // is 1/30 s over our time, the share of a frame's update the work takes.
 #include "bench/PairTimer.h"
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"

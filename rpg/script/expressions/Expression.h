@@ -16,8 +16,8 @@
 // Contract: main thread only; expressions that keep state (caches, ramps) change it when
 // evaluated.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CAICharacterProfile;
 class CObjectPointerProperty;

@@ -16,8 +16,8 @@
 // scanned again, and the search for a section's closing token. Main thread only.
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstddef>

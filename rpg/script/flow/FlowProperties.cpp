@@ -1,6 +1,6 @@
 #include "rpg/script/flow/FlowProperties.h"
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/script/targets/TargetText.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/Layer.h"

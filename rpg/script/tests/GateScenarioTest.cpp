@@ -9,7 +9,7 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

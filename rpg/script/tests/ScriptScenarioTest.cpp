@@ -3,7 +3,7 @@
 // again, filtered to the second half), the last 45 updates give the same log and state.
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/flow/DelayActions.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/behaviors/SessionActions.h"
 
-#include "rpg/core/objects/Callback.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/Callback.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/ingame/ChatWindow.h"
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/screens/options/ControlConfiguration.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/ingame/EndGameCreditsWindow.h"
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/menus/MainMenuDisplayOptions.h"
 
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"

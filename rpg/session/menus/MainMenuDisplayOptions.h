@@ -8,8 +8,8 @@
 // the square around it that counts as over the eye is. The menu theme reads the fonts once, when
 // it is made; the menus read the rest whenever they are built. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>

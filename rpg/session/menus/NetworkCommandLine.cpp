@@ -1,7 +1,7 @@
 #include "rpg/session/menus/NetworkCommandLine.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/LocalizedCaption.h"

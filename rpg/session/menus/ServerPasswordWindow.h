@@ -4,7 +4,7 @@
 // when it is not empty, closes the window and runs the continuation once; an empty password keeps
 // the window open. Cancel (Escape) closes it without running anything. Main thread only.
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 
 #include <memory>

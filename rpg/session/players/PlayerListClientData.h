@@ -10,8 +10,8 @@
 // Contract: the list owns its items. A message names at most as many players as a network
 // session holds, and a health read from anywhere stays within 0 to 200. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

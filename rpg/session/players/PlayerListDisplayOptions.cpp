@@ -1,7 +1,7 @@
 #include "rpg/session/players/PlayerListDisplayOptions.h"
 
 #include "rpg/ai/support/ColorProperty.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"

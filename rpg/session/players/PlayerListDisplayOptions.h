@@ -8,8 +8,8 @@
 // Contract: GetPlayerListDisplayOptions looks the general object up by name once per run and
 // answers it only when it is of this class. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/Color.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rpg/session/saves/SessionDataFiles.h"
 
-#include "rpg/core/objects/Describer.h"
-#include "rpg/core/objects/StaticInitializer.h"
+#include "rpg/core/objects/classes/Describer.h"
+#include "rpg/core/objects/classes/StaticInitializer.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"

@@ -20,8 +20,8 @@
 // table; the snapshot writer and loader are the session's saved-game operations. Main thread
 // only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 // handler's target, a header, a group partner, a default button) is held as an id and resolved
 // at each use. Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 
 class CJWindow;
 

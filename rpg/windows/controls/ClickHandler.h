@@ -12,7 +12,7 @@
 // id, or a pointer (the clicked button, a filter predicate). It is kept at its own width, so a
 // pointer is never squeezed into a 32-bit slot.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 
 #include <cstdint>
 #include <type_traits>

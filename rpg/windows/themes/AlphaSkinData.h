@@ -5,8 +5,8 @@
 // global font list (kNoIndex: none); the font getters fall back to the general font and then to
 // the toolkit's default font. The borders are owned.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/Color.h"
 
 #include <cstdint>

@@ -9,8 +9,8 @@
 // offsets, plus corner, edge and decal images placed by their own offsets around the rectangle.
 // The old name "Title Plate" still reads as the top-centre decal.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/Color.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/windows/themes/SkinTheme.h"
 
-#include "rpg/core/objects/FallbackResourceList.h"
+#include "rpg/core/objects/resources/FallbackResourceList.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/themes/ClassicTheme.h"
 

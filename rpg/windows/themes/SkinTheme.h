@@ -9,9 +9,9 @@
 // control keeps the painter of the theme it had when made, even if its theme changes later.
 // Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 class CFont;
 class CFrame;

@@ -7,7 +7,7 @@
 // caller sets a colour with alpha; no children are drawn. A slide of duration 0 ends at the next
 // update. Main thread only.
 
-#include "rpg/core/objects/ResourcePreview.h"
+#include "rpg/core/objects/resources/ResourcePreview.h"
 #include "rpg/windows/base/Window.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "rpg/windows/base/Window.h"
 
-#include "rpg/core/objects/NamedResourceList.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 class CSequence;
 

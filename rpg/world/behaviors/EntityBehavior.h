@@ -6,8 +6,8 @@
 // already), updates it while Update answers true, and ends it with Release, which undoes what
 // the behaviour changed on the entity and deletes it.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

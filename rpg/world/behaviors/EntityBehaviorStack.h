@@ -8,8 +8,8 @@
 // replace the ones in progress. The stack is a reflected object so that a saved game keeps the
 // behaviours in progress.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

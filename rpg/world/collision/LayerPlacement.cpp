@@ -3,7 +3,7 @@
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/models/Model.h"

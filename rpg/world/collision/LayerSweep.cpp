@@ -2,7 +2,7 @@
 // bouncing slide built on it, and the move of a movable entity towards its pending position.
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityMovable.h"

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"

@@ -12,8 +12,8 @@
 // "IdleCrouch", gets the current sequence name back. Every pick lies inside its list, whatever
 // the stored choice state (a loaded or stale position wraps). Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -12,8 +12,8 @@
 // Contract: holds, never owns, its characters; an entry may be empty. Indexes passed to SetAt
 // and GetAt are checked by the caller (below the count). Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

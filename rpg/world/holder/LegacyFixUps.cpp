@@ -10,7 +10,7 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

@@ -1,13 +1,13 @@
 // The session's resource operations after start-up: loading every animated texture at once,
 // rebuilding the terrains' anti-aliased drawing, and reloading the resource lists while the game
 // runs (after their files changed).
-#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
-#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/rules/Rules.h"
 
 std::uint32_t CLayerHolder::ChangedAntiAliasingTypeId()

@@ -14,8 +14,8 @@
 //
 // Contract: the record does not own its maps; the session deletes them. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 #include <vector>

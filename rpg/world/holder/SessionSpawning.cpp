@@ -1,6 +1,6 @@
 // Placing characters and other parts at the spawn points of a map.
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"

@@ -1,6 +1,6 @@
 // A whole map drawn into one image (the automap's picture): every part as still, so that it is
 // drawn with the ground, the debug display of AIs off, the grid over it when "Show Grid" is on.
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/palettes/ScreenPalette.h"

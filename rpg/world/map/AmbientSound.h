@@ -18,8 +18,8 @@
 // radius pans fully to the side beyond the ambient radius instead of dividing by zero. Main
 // thread only; Update runs every frame and allocates nothing after the buffer is made.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

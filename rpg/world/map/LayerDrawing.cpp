@@ -11,7 +11,7 @@
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/sorting/SortList2D.h"
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"

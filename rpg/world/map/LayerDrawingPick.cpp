@@ -7,7 +7,7 @@
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/sorting/SortList2D.h"
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 
 using namespace LayerPartFlags;
 

@@ -4,7 +4,7 @@
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"

@@ -17,8 +17,8 @@
 // active paths, the ambient sounds, the automap picture and the action queue.
 // The owner map is set by the CLayer that embeds this object. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"

@@ -2,7 +2,7 @@
 // class their model now makes and lose parts that lie outside the map; a network client keeps
 // only the parts every machine has from the map file.
 #include "rpg/core/files/LoadingProgressSink.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/polygons/RenderablePolygon.h"

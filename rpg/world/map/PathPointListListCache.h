@@ -10,9 +10,9 @@
 // it marks it available again when done. A path may outlive its list's map (a walker that leaves
 // it), so it holds the list by its checked id. Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/core/properties/values/PairProperty.h"
 
 #include <cstdint>

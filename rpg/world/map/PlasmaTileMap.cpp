@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"

@@ -21,8 +21,8 @@
 // stream holds; rows are cut to the grid; a damaged synch block leaves the terrain unchanged.
 // Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/map/ElevationRamp.h"
 #include "rpg/world/map/TerrainTiles.h"
 

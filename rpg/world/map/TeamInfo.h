@@ -2,8 +2,8 @@
 // CTeamInfo: where a team enters a map (its spawn point) and re-enters it after a death, and the
 // model its members are made of ("Model Type", an entry of the model list written by name).
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/content/interaction/GoToCombat.h"
-#include "rpg/core/objects/Subscription.h"
+#include "rpg/core/objects/links/Subscription.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"

@@ -22,10 +22,10 @@
 // frame to the next subscribes to it (its "Delete" clears the holder's pointer) or keeps its
 // checked id (CheckedId.h), which resolves to null once the part is gone. Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/links/CheckedId.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/world/RenderObject.h"

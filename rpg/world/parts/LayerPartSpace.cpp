@@ -2,10 +2,10 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/world/Layer.h"
 
 #include <algorithm>
 #include <cmath>

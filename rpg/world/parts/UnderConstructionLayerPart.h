@@ -6,8 +6,8 @@
 // on the part's position, starting 8 pixels above it and reaching 8 pixels below the text. It is
 // never sent to network clients.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/RenderObject.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

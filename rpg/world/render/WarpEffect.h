@@ -15,7 +15,7 @@
 // have no frames, are not uncompressed, not of the sprite's depth or not a power of two in size
 // paint nothing; sprites of other depths are drawn as they are. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/models/effects/RenderEffect.h"
 
 #include <cstdint>

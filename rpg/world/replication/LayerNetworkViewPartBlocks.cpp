@@ -1,6 +1,6 @@
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The server side of the map's network view: the view block, the parts in it, the catching up
 // of a joining client and the queueing of flag changes.
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"

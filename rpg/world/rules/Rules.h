@@ -6,8 +6,8 @@
 // followed point moves without moving the view, the song played at start-up, the font of the
 // game's windows, and one object of game-specific rules (a subclass of CCustomRules).
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

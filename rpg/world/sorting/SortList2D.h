@@ -28,11 +28,11 @@
 // unknown class, or one that is no concrete layer part, is reported in an error box and skipped;
 // the rest of the map loads. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/LayerPart.h"
-#include "rpg/world/sorting/SortCell.h"
 #include "rpg/world/sorting/PartNameIndex.h"
+#include "rpg/world/sorting/SortCell.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 
-#include "rpg/core/objects/FallbackResourceList.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/ai/support/ColorProperty.h"
+#include "rpg/core/objects/resources/FallbackResourceList.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>
 

@@ -8,9 +8,9 @@
 // names category bit n of a part's flag word. Setting the list up fills the names from the
 // definitions, in list order. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Color.h"
 

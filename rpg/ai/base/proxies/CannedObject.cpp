@@ -1,6 +1,6 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
 
-#include "rpg/core/objects/FallbackResourceList.h"
+#include "rpg/core/objects/resources/FallbackResourceList.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 

@@ -8,9 +8,9 @@
 // the held object itself ("Shared Global Instance") or must clone it ("Local Copy"); only a
 // shared one is handed out by GetObjectOfClass. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/resources/NamedResourceList.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/references/ClassReferenceProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"

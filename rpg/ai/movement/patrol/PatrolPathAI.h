@@ -16,7 +16,7 @@
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/core/properties/values/PairProperty.h"
 
 class CAction;

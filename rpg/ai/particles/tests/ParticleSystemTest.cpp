@@ -3,7 +3,7 @@
 // directions, old files' names, the on and off messages, and a torch in a running game.
 #include "rpg/ai/particles/GenericParticleSystemAI.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/net/tests/GameTestKit.h"

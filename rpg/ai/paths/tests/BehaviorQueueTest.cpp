@@ -2,7 +2,7 @@
 #include "rpg/ai/paths/ClosestTargetBehavior.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>

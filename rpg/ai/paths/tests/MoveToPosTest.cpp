@@ -4,7 +4,7 @@
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"

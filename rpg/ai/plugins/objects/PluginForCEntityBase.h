@@ -5,8 +5,8 @@
 // share of a model plug-in's state). This least form holds the look-up the entity code calls;
 // the plug-in behaviours of the AI subsystem complete the class.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CLayerPart;
 

@@ -5,8 +5,8 @@
 // that draws the model through skeletal 3D models). This least form holds the two operations
 // the entity code calls; the plug-in behaviours of the AI subsystem complete the class.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 class CModel;
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/showthrough/AIAlwaysOcclude.h"
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"

@@ -6,7 +6,7 @@
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/holder/QURNLayerHolder.h"

@@ -9,7 +9,7 @@
 #include "rpg/ai/script/AITriggerWhenDamaged.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/entities/EntityMovable.h"
 

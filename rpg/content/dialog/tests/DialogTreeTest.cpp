@@ -7,7 +7,7 @@
 #include "rpg/content/dialog/DisplayDialogBalloonAction.h"
 #include "rpg/content/dialog/DisplayDialogTreeAction.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/objects/LegacyConverter.h"
+#include "rpg/core/objects/classes/LegacyConverter.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 

@@ -4,8 +4,8 @@
 #include "rpg/core/files/FileNameList.h"
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/StringList.h"
 
 #include "platform/win32/system/Process.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/core/text/TextRoutines.h"

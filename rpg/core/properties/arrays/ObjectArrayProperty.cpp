@@ -1,8 +1,8 @@
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/streams/BorrowedLine.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"

@@ -11,7 +11,7 @@
 // T is complete wherever the property is made. Contract: never deletes the object; never sent
 // over the network. Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/core/objects/links/CheckedId.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"
 
 #include <new>

@@ -1,8 +1,8 @@
 #include "rpg/core/properties/references/ClassReferenceProperty.h"
 
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/arrays/PropertyValueArrays.h"
 
 #include <cstring>

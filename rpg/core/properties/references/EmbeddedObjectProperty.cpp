@@ -1,8 +1,8 @@
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
 
 CEmbeddedObjectProperty::CEmbeddedObjectProperty(const char* name, std::uint32_t fieldOffset,

@@ -1,8 +1,8 @@
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"
 
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/PropertyValueArrays.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ReferenceTable.h"

@@ -1,9 +1,9 @@
 #include "rpg/core/properties/values/StringProperty.h"
 
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/objects/StaticInitializer.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/StaticInitializer.h"
 #include "rpg/core/properties/arrays/PropertyValueArrays.h"
 #include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/core/text/LocalizedText.h"

@@ -16,8 +16,8 @@
 // and destroyed with its streams when the sound device shuts down; a later use makes a new one.
 // Nothing plays while the music list is empty. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/sound/music/MusicMixerData.h"
 #include "rpg/core/sound/streams/ThreadedSoundStream.h"
 

@@ -3,8 +3,8 @@
 // three tracks (the full, the medium and the ambient mix of one piece), as indexes into the
 // music list.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/sound/SoundList.h"
 
 #include "SoundDeviceFixture.h"

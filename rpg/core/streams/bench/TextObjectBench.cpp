@@ -6,9 +6,9 @@
 
 #include "bench/PairTimer.h"
 #include "rpg/core/files/FileBuf.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"

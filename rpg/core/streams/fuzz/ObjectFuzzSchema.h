@@ -10,8 +10,8 @@
 // required class, and every reference points at null or at an object of the graph that was read.
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"

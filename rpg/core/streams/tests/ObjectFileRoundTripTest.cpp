@@ -3,9 +3,9 @@
 // streams in text and binary form; the network form against a baseline rebuilds the object.
 
 #include "rpg/core/arrays/EnumNameTable.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/ObjectComment.h"
-#include "rpg/core/objects/ObjectHolder.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/links/ObjectHolder.h"
+#include "rpg/core/objects/resources/ObjectComment.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"

@@ -3,11 +3,11 @@
 // run-length packed: they are flat colours), and the ground textures (128 x 128, flat-shaded stones and tufts, dithered
 // down to the screen depth). Texts on the intro picture come from its overlay in DemoRules.cpp.
 
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/properties/Property.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"

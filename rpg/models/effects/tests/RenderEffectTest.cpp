@@ -1,5 +1,5 @@
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/graphics2d/hue/HueChangeEffect.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"

@@ -9,7 +9,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/bench/StoredZipWriter.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/world/entities/EntityBase.h"
 

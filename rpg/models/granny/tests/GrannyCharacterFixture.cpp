@@ -4,7 +4,7 @@
 
 #include "rpg/core/bench/StoredZipWriter.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

@@ -4,7 +4,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"

@@ -1,7 +1,7 @@
 // Races padded to their lists, derived attribute limits, the level table and non-accumulating
 // modifiers.
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"

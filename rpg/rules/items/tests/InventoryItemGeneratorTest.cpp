@@ -3,7 +3,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/inventory/InventoryItemRarity.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/GenerateInventoryItemAction.h"

@@ -1,6 +1,6 @@
 // Skills: the hierarchy that LinkSkillHierarchy builds from "Parent Skill", and the upgrade cost
 // table.
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/attributes/SkillSpendingLevels.h"

@@ -12,8 +12,8 @@
 // entry reading as an empty slot and an item id below -1 as none; a skill the rules lack is
 // refused by the skill reference itself. Main thread only.
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 
 #include <cstdint>
 

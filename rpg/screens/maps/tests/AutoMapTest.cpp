@@ -1,6 +1,6 @@
 // The automap: where a map lies on it and where a click on it points, the fog of war over its
 // picture, the composed drawing, the camera call's server half and the window's own mouse.
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

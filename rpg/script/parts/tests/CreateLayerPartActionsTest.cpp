@@ -3,7 +3,7 @@
 
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/parts/CreateLayerPartActions.h"
 #include "rpg/script/tests/DoorTestMap.h"

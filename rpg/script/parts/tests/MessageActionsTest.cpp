@@ -4,7 +4,7 @@
 
 #include "rpg/ai/base/control/IdleAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/parts/MessageActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"

@@ -2,7 +2,7 @@
 // plain reference model of the grammar (pieces, subjects, "$target(...)", number ranges with
 // their cap, the bound on nesting, names). Both find names with the map's loose name comparison.
 // Inputs up to 256 bytes: a target text, as the size check below.
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/targets/TargetText.h"

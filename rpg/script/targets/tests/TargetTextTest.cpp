@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"

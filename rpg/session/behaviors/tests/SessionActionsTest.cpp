@@ -1,7 +1,7 @@
 // The script actions that reach into the session: autosaves at the start of the next update (two
 // in one frame save twice), the game-type and team tests, a colour copied between entities, and
 // points for a player's connection in a game hosted on 127.0.0.2.
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"

@@ -3,7 +3,7 @@
 // change without a map and the pictures shown while maps load; the custom rules class that data
 // files name.
 #include "rpg/content/quests/QuestStatusManager.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"

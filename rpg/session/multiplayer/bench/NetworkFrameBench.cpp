@@ -5,8 +5,8 @@
 //     sending every object whole would take, and "bytes_saved_ratio" the second over the first;
 //   - "speed_ratio" is the time of a plain send of the same bytes per frame over the host's frame.
 #include "bench/PairTimer.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/PlayerControls.h"

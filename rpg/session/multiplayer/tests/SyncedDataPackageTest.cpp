@@ -1,7 +1,7 @@
 // Synced client data: what a package sends each player against the player's baseline, what the
 // client keeps by package id, and how ids are handed out.
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

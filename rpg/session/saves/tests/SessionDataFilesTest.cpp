@@ -1,5 +1,5 @@
 // The session's data-file answers and the game's per-map values.
-#include "rpg/core/objects/Describer.h"
+#include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/models/Model.h"

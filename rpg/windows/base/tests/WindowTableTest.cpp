@@ -1,6 +1,6 @@
 #include "rpg/windows/base/WindowTable.h"
 
-#include "rpg/core/objects/Callback.h"
+#include "rpg/core/objects/links/Callback.h"
 #include "rpg/windows/base/Window.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"

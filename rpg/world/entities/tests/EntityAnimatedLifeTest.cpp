@@ -1,12 +1,12 @@
 // The animated entity's end: playing once and vanishing, and dying with its explosion.
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorWait.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/sorting/SortList2D.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"

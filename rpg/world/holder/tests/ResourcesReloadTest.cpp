@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

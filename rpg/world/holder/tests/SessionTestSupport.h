@@ -2,7 +2,7 @@
 // A session over a fresh data folder for the session's tests, with helpers that build maps of
 // test parts and find parts by name.
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"

@@ -6,8 +6,8 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/SoundList.h"

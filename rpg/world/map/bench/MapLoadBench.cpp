@@ -11,7 +11,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

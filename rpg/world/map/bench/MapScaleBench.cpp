@@ -23,7 +23,7 @@
 // visit of every part).
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/world/Layer.h"

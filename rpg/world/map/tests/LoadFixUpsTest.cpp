@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/Layer.h"

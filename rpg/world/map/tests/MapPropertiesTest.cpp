@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/gametypes/GameType.h"

@@ -3,7 +3,7 @@
 // of a freed part. Reading, describing and saving the reference must not reach through it: the
 // reference counts as none from the moment the part is gone.
 
-#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/tests/WorldTestParts.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/objects/PluginForCEntityBase.h"
 #include "rpg/ai/plugins/objects/PluginForCModel.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"

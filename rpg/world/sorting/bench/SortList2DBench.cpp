@@ -6,7 +6,7 @@
 //   - one UpdateParts step over 5,000 parts against the 1/30 s a frame's update may take.
 // Each counter is the reference's time over ours (above 1: the grid is faster).
 #include "bench/PairTimer.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

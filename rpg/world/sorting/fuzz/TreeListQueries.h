@@ -3,7 +3,7 @@
 // a re-filing of each part, then Clear. Whatever was read, the queries answer parts of the grid
 // only, each once, and Clear leaves every cell empty.
 
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 

@@ -3,7 +3,7 @@
 // sequential order and apart by between three quarters and all of the model's average.
 
 #include "rpg/ai/base/control/IdleAI.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/tests/GameTestKit.h"

@@ -3,7 +3,7 @@
 #include "rpg/ai/rendering/markers/RippleGround.h"
 #include "rpg/ai/rendering/markers/RippleGroundAction.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
-#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/script/parts/DeleteAction.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/messages/MessageBlock.h"

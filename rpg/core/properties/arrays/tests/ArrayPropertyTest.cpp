@@ -1,7 +1,7 @@
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/StringWrappedInAnObject.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"

@@ -1,5 +1,5 @@
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/LabelProperty.h"
 #include "rpg/core/properties/references/FrameReferenceProperty.h"
 #include "rpg/core/properties/values/PairProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/properties/values/FlagsProperty.h"

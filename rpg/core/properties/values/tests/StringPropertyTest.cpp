@@ -1,10 +1,10 @@
 #include "rpg/core/properties/values/StringProperty.h"
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/classes/ClassInfo.h"
+#include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/core/text/LocalizedText.h"
-#include "rpg/core/objects/Object.h"
 
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/core/tests/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/core/sound/music/MusicActions.h"

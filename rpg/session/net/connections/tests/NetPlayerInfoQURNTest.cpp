@@ -1,5 +1,5 @@
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/rules/actions/CharacterStatActions.h"

@@ -1,7 +1,0 @@
-#include "rpg/core/objects/GeneralObjectList.h"
-
-CNamedResourceList<CObject>& GetGeneralObjectList()
-{
-    static CNamedResourceList<CObject> list("txt", nullptr);
-    return list;
-}

@@ -1,0 +1,7 @@
+#include "rpg/core/objects/resources/GeneralObjectList.h"
+
+CNamedResourceList<CObject>& GetGeneralObjectList()
+{
+    static CNamedResourceList<CObject> list("txt", nullptr);
+    return list;
+}
