@@ -7,8 +7,8 @@
 // the depth below the cache's mirror of the folder. An entry's source file is the
 // "Properties.txt" of its folder. Kinds supply the cache extension and the loading.
 
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"

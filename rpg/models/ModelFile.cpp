@@ -5,8 +5,8 @@
 
 #include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"

@@ -1,7 +1,7 @@
 #include "rpg/models/RotationSequence.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/models/Sequence.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/values/BoolProperty.h"

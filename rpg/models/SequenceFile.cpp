@@ -7,7 +7,7 @@
 // against the bytes left before the array is made, and a frame record that fails empties the
 // whole sequence.
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/session/GameCreation.h"
 
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/MapFileList.h"
 
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 
 std::uint32_t CMapFileList::Fill()
 {

@@ -1,7 +1,7 @@
 #include "rpg/world/SaveGameStats.h"
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/bench/BenchWalkerData.h"
 
 #include "rpg/ai/paths/tests/WalkerModel.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/ModelList.h"
 

@@ -4,7 +4,7 @@
 #include "rpg/ai/base/control/IdleAI.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"

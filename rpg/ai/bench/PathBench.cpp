@@ -14,15 +14,15 @@
 //     built over the same points and queried the same way; then a whole build of the graph on
 //     its own, and a read of the graph's cache form.
 // Ratio counters are the reference's time over ours, `control` the reference against itself.
+#include "bench/PairTimer.h"
 #include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/paths/PathSearch.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/ai/paths/WayPointTree.h"
-#include "bench/PairTimer.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/ObjectFileStream.h"

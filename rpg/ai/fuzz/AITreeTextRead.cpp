@@ -4,7 +4,7 @@
 // reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: an object file of AI layers, as the size check below.
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/parts/SimpleLayerPart.h"

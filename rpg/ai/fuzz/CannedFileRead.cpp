@@ -5,7 +5,7 @@
 // Inputs up to 16 KiB: a canned object, as the size check below.
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/base/proxies/CannedScriptObjects.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -6,7 +6,7 @@
 // Inputs up to 16 KiB: one behaviour's text form.
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/paths/WayPointMap.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/Layer.h"

@@ -8,7 +8,7 @@
 #include "rpg/ai/particles/ParticleInfo.h"
 #include "rpg/ai/particles/ParticleSystemAI.h"
 #include "rpg/ai/rendering/ParticleStartPositionType.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"

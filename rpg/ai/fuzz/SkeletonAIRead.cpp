@@ -9,7 +9,7 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/ai/skeleton/SkeletonActions.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/paths/PathLineSegment.h"
 #include "rpg/ai/paths/WayPointMap.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 

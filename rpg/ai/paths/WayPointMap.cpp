@@ -1,7 +1,7 @@
 #include "rpg/ai/paths/WayPointMap.h"
 
 #include "rpg/ai/paths/StraightMove.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 

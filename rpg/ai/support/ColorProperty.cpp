@@ -1,6 +1,6 @@
 #include "rpg/ai/support/ColorProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <cstdio>
 #include <new>

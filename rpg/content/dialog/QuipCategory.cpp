@@ -1,6 +1,6 @@
 #include "rpg/content/dialog/QuipCategory.h"
 
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"

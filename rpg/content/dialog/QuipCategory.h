@@ -13,7 +13,7 @@
 // Contract: the list lives for the run and owns its categories; timers are not saved. Main
 // thread only.
 
-#include "rpg/core/files/FileList.h"
+#include "rpg/core/files/lists/FileList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/resources/NamedResourceList.h"

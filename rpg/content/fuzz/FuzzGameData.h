@@ -10,7 +10,7 @@
 
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/content/inventory/InventoryItemRarity.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Frame.h"

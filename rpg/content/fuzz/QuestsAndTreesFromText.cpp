@@ -11,7 +11,7 @@
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStatus.h"
 #include "rpg/content/quests/QuestStatusManager.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 
 #include "platform/win32/Backend.h"

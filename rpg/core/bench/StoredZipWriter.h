@@ -2,7 +2,7 @@
 // A minimal zip writer for benchmarks: stored members and the standard end record, enough for
 // the archive reader and the virtual file system to mount.
 
-#include "rpg/core/files/ZipArchiveRecords.h"
+#include "rpg/core/files/archives/ZipArchiveRecords.h"
 
 #include <cstdint>
 #include <cstring>

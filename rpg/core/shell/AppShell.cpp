@@ -1,7 +1,7 @@
 #include "rpg/core/shell/AppShell.h"
 
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"

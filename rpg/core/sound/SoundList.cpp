@@ -1,8 +1,8 @@
 #include "rpg/core/sound/SoundList.h"
 
-#include "rpg/core/files/FileListSink.h"
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/files/lists/FileListSink.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/sound/devices/SoundBuffer.h"

@@ -3,7 +3,7 @@
 // the class's order, then the class's custom data. All values little-endian 32-bit; the tag and
 // the version are IEEE single-precision floats. Data of another tag or class version is refused.
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/Property.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 
 #include <typeinfo>
 

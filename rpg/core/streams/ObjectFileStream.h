@@ -12,7 +12,7 @@
 // during a read are valid only after Close. A plain CFileStream handed to the object readers
 // and writers counts as file mode. Main thread only.
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/ReferenceTable.h"
 
 class CFileBuf;

@@ -2,8 +2,8 @@
 
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/RefusedFile.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/streams/TextObjectWriter.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/Property.h"

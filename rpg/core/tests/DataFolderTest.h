@@ -3,7 +3,7 @@
 // "Data" folder is the root of the virtual file system, with no archive mounted. Afterwards
 // every archive is unmounted and the root is "." again, as the other tests expect it.
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 
 #include "TempFolder.h"
 

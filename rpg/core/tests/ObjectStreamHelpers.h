@@ -2,7 +2,7 @@
 // Object streams over memory for the tests: write an object's text or binary form into a string,
 // or read an object back from one, in file or saved-game mode.
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 

@@ -2,8 +2,8 @@
 // Helpers for the property-kind tests: a memory stream whose text can be inspected and read
 // back, the text line of one property, and the bit count of a value's network form.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/session/net/messages/MessageBlock.h"

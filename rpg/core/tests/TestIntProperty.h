@@ -3,7 +3,7 @@
 // written "%d", read with atoi, 4 bytes in binary. The real kinds live beside the object model;
 // this one keeps these tests about the base machinery.
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/Property.h"
 
 #include <cstdio>

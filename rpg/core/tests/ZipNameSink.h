@@ -2,8 +2,8 @@
 // Shared by the archive tests: a file list that keeps the names it is given and looks them up
 // as archives compare member names.
 
-#include "rpg/core/files/FileListSink.h"
-#include "rpg/core/files/ZipArchive.h"
+#include "rpg/core/files/archives/ZipArchive.h"
+#include "rpg/core/files/lists/FileListSink.h"
 
 #include <algorithm>
 #include <set>

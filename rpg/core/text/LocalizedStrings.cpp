@@ -1,6 +1,6 @@
 #include "rpg/core/text/LocalizedStrings.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "rpg/core/text/StringList.h"
 
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/files/lists/FileSearch.h"
 
 CStringList::~CStringList() { UnloadAll(); }
 

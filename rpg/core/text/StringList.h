@@ -11,10 +11,10 @@
 
 #include "platform/win32/Win32Types.h"
 
-#include "rpg/core/files/FileListSink.h"
+#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/files/lists/FileListSink.h"
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/core/arrays/VirtualArray.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/blits/BlitType.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 // Most frames drawn are CFrames: with the class in sight the compiler reads their format and
 // size fields on the spot when the frame is one, instead of calling through the interface.

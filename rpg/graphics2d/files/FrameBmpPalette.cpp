@@ -1,7 +1,7 @@
 // The colour table of 8-bit BMP files, which give the game its palette.
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/RefusedFile.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/text/Str.h"

@@ -8,15 +8,15 @@
 // offset against the frame's size, and every run of run-length data against its block. A record
 // that fails leaves the frame empty and answers false; a short read is a failure.
 
+#include "platform/win32/system/Process.h"
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/RefusedFile.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/runlength/RunLengthRewrite.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
-#include "platform/win32/system/Process.h"
 
 #include <cstdlib>
 #include <cstring>

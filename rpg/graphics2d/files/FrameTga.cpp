@@ -2,8 +2,8 @@
 // as TGA files. Uncompressed TGA files are rewritten compressed the first time they are loaded.
 
 #include "platform/win32/system/Process.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"

@@ -1,9 +1,9 @@
 #include "rpg/graphics2d/files/Tga.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

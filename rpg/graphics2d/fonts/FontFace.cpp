@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/fonts/FontFace.h"
 
 #include "platform/win32/system/Process.h"
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/StringList.h"

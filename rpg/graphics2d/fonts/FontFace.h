@@ -17,7 +17,7 @@
 // single glyph that cannot be loaded or converted only makes RenderGlyph answer false.
 // Main thread only (the library handle and the open-face count are plain globals).
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/palettes/Palette.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "rpg/graphics2d/palettes/ScreenPalette.h"
 
 #include "platform/win32/system/Process.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"

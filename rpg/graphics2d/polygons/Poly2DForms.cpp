@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/polygons/Poly2DForms.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <cstdio>
 #include <cstring>

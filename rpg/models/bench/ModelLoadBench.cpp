@@ -3,12 +3,12 @@
 // read), and a movie frame
 // decoded and copied into a back buffer against a memcpy of the frame and against 1/30 s.
 
+#include "bench/PairTimer.h"
 #include "platform/bink/Bink.h"
 #include "platform/granny/GlbSamples.h"
-#include "bench/PairTimer.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"

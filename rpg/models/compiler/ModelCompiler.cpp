@@ -1,7 +1,7 @@
 #include "rpg/models/compiler/ModelCompiler.h"
 
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/text/StringList.h"

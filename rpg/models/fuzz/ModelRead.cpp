@@ -4,11 +4,11 @@
 // design; those exits are caught.
 // Inputs up to 1 MiB: a model with its frames, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "platform/win32/system/Process.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "platform/win32/system/Process.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,11 +4,11 @@
 // block above 4 MiB end the program by design; that exit is caught.
 // Inputs up to 1 MiB: a rotation sequence with its frames, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "platform/win32/system/Process.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
-#include "platform/win32/system/Process.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The animation list: finding, loading and naming skeletal animations.
 #include "platform/granny/Granny.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/TextObjectWriter.h"

@@ -1,8 +1,8 @@
 #include "rpg/models/granny/GrannyFile.h"
 
 #include "platform/win32/system/Process.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/HostServices.h"
 

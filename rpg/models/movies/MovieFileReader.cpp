@@ -1,7 +1,7 @@
 #include "rpg/models/movies/MovieFileReader.h"
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <climits>
 #include <memory>

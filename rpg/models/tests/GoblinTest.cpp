@@ -2,8 +2,8 @@
 // the file system mounts, listed, and made into an entity.
 
 #include "rpg/ai/base/AnimationTrigger.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/Tga.h"

@@ -1,7 +1,7 @@
 // A model preview over a compiled model: its starting sequence and angle, its turning, its frame
 // clock, its bounds, the model list's preview factory and its attached entities.
 
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/Tga.h"

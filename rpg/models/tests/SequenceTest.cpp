@@ -1,4 +1,4 @@
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"

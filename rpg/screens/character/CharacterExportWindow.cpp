@@ -1,8 +1,8 @@
 #include "rpg/screens/character/CharacterExportWindow.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/common/SortGridCellWriter.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/sorting/SortCell.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/frontend/LoadSaveWindow.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/fonts/FontList.h"

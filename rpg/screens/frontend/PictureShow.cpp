@@ -3,7 +3,7 @@
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/ui/Messages.h"
 #include "rpg/core/files/RefusedFile.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/text/Str.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/frontend/SavedGameList.h"
 
-#include "rpg/core/files/FileList.h"
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileList.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/world/SaveGameStats.h"

@@ -3,7 +3,7 @@
 // few updates and destroys the map. Fatal reports of bad data end the run of one input, never
 // the fuzzer.
 // Inputs up to 64 KiB: a map's saved parts and queue, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/world/Layer.h"

@@ -6,7 +6,7 @@
 // never the fuzzer.
 // Inputs up to 64 KiB: a map's saved parts with their triggers, as the size check below.
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"

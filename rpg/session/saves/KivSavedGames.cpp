@@ -12,9 +12,9 @@
 // saved-game mode, so the file is read in saved-game mode (the head, written in file mode, reads
 // the same in either).
 // Clients are told to load the save's map only after its body read.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/sound/SoundList.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/saves/SavedGameChecksum.h"
 
-#include "rpg/core/files/Crc32.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/archives/Crc32.h"
+#include "rpg/core/files/devices/FileBuf.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "rpg/session/swap/CompressedObjectBlock.h"
 
-#include "rpg/core/files/CompressionHelper.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/CompressionHelper.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <cstring>
 #include <memory>

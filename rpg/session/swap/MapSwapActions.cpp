@@ -1,8 +1,8 @@
 #include "rpg/session/swap/MapSwapActions.h"
 
-#include "rpg/core/files/FileList.h"
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/files/lists/FileList.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/maps/OtherMapActions.h"

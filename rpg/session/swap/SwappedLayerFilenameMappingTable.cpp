@@ -1,6 +1,6 @@
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"

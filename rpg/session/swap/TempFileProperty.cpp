@@ -1,6 +1,6 @@
 #include "rpg/session/swap/TempFileProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/TempFile.h"

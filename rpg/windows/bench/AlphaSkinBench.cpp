@@ -5,8 +5,8 @@
 // the whole screen against the frame (`memcpy_over_frame`, the reference's time over ours).
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"

@@ -3,10 +3,10 @@
 // given back, against a plain std::sort of the same names without regard to case
 // (`sort_over_listing`, the reference's time over ours).
 
-#include "platform/win32/files/PrivateScratchFolder.h"
 #include "bench/PairTimer.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
 #include "rpg/core/bench/StoredZipWriter.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/Frame.h"

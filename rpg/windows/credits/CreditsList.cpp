@@ -1,7 +1,7 @@
 #include "rpg/windows/credits/CreditsList.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"

@@ -1,6 +1,6 @@
 #include "rpg/windows/dialogs/FileOpenDialog.h"
 
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/lists/ListBox.h"

@@ -6,7 +6,7 @@
 // list is replaced by "No Files Found" and Open is disabled. A derived dialog says what happens
 // with the choice and may put its own controls above the list. Main thread only.
 
-#include "rpg/core/files/FileList.h"
+#include "rpg/core/files/lists/FileList.h"
 #include "rpg/windows/dialogs/TreeListSource.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 

@@ -5,7 +5,7 @@
 // and moves the party towards a map that cannot be read, which must strand nobody. Any other
 // pick leaves the game held.
 // Inputs up to 64 bytes: the block is one 32-bit index, as the size check below.
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"

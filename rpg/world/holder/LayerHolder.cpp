@@ -2,7 +2,7 @@
 
 #include "rpg/core/sound/music/MusicMixer.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"

@@ -3,9 +3,9 @@
 // removing maps, starting a map's first load, putting players on maps and writing maps without
 // their player characters.
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/OsFileServices.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/core/streams/ObjectFileStream.h"

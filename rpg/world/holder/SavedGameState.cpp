@@ -2,7 +2,7 @@
 // characters, the game-wide saved data, then the actions waiting for other maps; and the game's
 // unique id. A save is read whole before it replaces the running game: a damaged one is refused
 // with a message and the game goes on.
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

@@ -1,5 +1,5 @@
 // Starting and ending a game.
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/log/ScrollingMessageList.h"

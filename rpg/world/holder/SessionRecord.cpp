@@ -2,7 +2,7 @@
 
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/StaticInitializer.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"

@@ -2,8 +2,8 @@
 // lies on that picture (the clipped map area fitted into the session's automap area); and the
 // transform between map and automap coordinates, computed at first use after each map start.
 #include "rpg/core/files/LoadingProgressSink.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"

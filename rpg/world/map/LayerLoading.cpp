@@ -3,11 +3,11 @@
 // the read come the way points (for a map that read, bounded by the bytes it was read from)
 // and, when the game uses automaps, the automap picture; a saved map then has its entity types
 // brought up to date.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/LoadingProgressSink.h"
-#include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/OsFileServices.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

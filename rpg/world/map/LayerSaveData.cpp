@@ -2,7 +2,7 @@
 
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"

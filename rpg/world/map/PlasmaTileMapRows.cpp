@@ -2,7 +2,7 @@
 
 #include "rpg/world/map/PlasmaTileMap.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/world/TextureLists.h"

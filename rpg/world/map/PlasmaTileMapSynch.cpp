@@ -3,7 +3,7 @@
 
 #include "rpg/world/map/PlasmaTileMap.h"
 
-#include "rpg/core/files/CompressionHelper.h"
+#include "rpg/core/files/devices/CompressionHelper.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,16 +1,16 @@
 #include "rpg/world/map/WayPointCache.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/files/LoadingProgressSink.h"
-#include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/OsFileServices.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"

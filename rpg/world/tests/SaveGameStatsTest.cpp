@@ -1,5 +1,5 @@
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"

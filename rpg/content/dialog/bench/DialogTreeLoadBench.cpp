@@ -5,7 +5,7 @@
 // each iteration. Reported as microseconds a load for each side (`tree_us`, `scan_us`) and their
 // ratio. Run from a Release build.
 #include "rpg/content/dialog/DialogTree.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 
 #include "platform/win32/Backend.h"

@@ -11,7 +11,7 @@
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/content/interaction/AIInteractionSpecifierType.h"
 #include "rpg/content/interaction/GoToCombat.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"

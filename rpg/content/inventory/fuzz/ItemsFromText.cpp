@@ -9,7 +9,7 @@
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/items/InventoryAddition.h"

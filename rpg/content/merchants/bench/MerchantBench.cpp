@@ -17,7 +17,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/merchants/MerchantAI.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"

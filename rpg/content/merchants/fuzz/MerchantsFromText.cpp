@@ -11,7 +11,7 @@
 #include "rpg/content/merchants/MerchantAI.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/profile/LevelOfDifficulty.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/entities/EntityBase.h"

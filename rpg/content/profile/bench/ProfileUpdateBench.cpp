@@ -7,7 +7,7 @@
 #include "bench/PairTimer.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

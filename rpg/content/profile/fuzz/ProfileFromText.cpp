@@ -8,7 +8,7 @@
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/profile/fuzz/ProfileQueries.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/character/Race.h"

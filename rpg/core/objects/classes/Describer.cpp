@@ -1,9 +1,9 @@
 #include "rpg/core/objects/classes/Describer.h"
 
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/memory/PooledArray.h"
-#include "rpg/core/text/Str.h"
 #include "rpg/core/streams/TextObjectWriter.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/text/Str.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/dynamic/DynamicProperties.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/text/TextRoutines.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/objects/resources/NamedResourceList.h"
 
-#include "rpg/core/files/FileSearch.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/shell/HostServices.h"

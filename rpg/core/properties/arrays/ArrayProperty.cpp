@@ -1,6 +1,6 @@
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ObjectFileStream.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/properties/arrays/ArrayPropertyBase.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/ScalarProperties.h"
 
 #include <algorithm>

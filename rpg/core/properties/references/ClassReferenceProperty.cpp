@@ -1,6 +1,6 @@
 #include "rpg/core/properties/references/ClassReferenceProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/arrays/PropertyValueArrays.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/properties/references/FrameReferenceProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 
 #include <cstdio>
 #include <cstring>

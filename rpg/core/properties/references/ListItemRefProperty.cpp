@@ -2,7 +2,7 @@
 
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/core/properties/values/StringProperty.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/values/ScalarProperties.h"
 #include "rpg/session/net/messages/MessageBlock.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/net/messages/MessageBlock.h"

@@ -1,5 +1,5 @@
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/Clock.h"
 #include "rpg/core/shell/GameBase.h"

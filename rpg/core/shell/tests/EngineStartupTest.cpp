@@ -1,6 +1,6 @@
 #include "platform/win32/headless/Headless.h"
-#include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/OsFileServices.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/OptionsServices.h"

@@ -1,8 +1,8 @@
 #include "rpg/core/sound/devices/SoundBuffer.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/MemoryDevicePath.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/MemoryDevicePath.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/text/Str.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/core/sound/music/MusicList.h"
 
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 // Contract: one process-wide list (GetMusicList), empty until the music player is first made
 // (GetMusicPlayer scans it). Main thread only.
 
-#include "rpg/core/files/FileList.h"
+#include "rpg/core/files/lists/FileList.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/OptionsServices.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/sound/streams/OggVorbisSource.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/sound/devices/SoundPool.h"
 
 #include <vorbis/vorbisfile.h>

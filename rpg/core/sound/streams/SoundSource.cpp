@@ -1,6 +1,6 @@
 #include "rpg/core/sound/streams/SoundSource.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/sound/streams/OggVorbisSource.h"
 #include "rpg/core/sound/streams/WaveChunks.h"

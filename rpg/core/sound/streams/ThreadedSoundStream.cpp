@@ -2,7 +2,7 @@
 
 #include "platform/mmtimer/MmTimer.h"
 #include "platform/win32/system/Process.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/devices/DirectSoundSystem.h"

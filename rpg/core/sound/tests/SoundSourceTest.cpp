@@ -1,4 +1,4 @@
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/sound/streams/SoundSource.h"
 
 #include "../../tests/DataFolderTest.h"

@@ -5,7 +5,7 @@
 // scan also reports each side's time per iteration (our_ms, scan_ms).
 
 #include "bench/PairTimer.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"

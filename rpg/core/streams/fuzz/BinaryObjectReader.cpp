@@ -5,7 +5,7 @@
 // written out in the same mode and read back, give the same text. Fatal reports of bad data end
 // the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: saved objects, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/fuzz/ObjectFuzzSchema.h"
 

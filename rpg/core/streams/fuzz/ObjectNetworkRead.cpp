@@ -7,8 +7,8 @@
 // run of one input, never the fuzzer.
 // Inputs up to 64 KiB: an object's network form, as the size check below.
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"

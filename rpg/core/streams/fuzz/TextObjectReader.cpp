@@ -5,7 +5,7 @@
 // file mode an object that loaded, written out and read back, writes the same text again. Fatal
 // reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: an object file, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/fuzz/ObjectFuzzSchema.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

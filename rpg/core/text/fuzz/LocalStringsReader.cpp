@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the "Local.txt" reader and checks that every key it read translates
 // to the text of a pair with that key.
 // Inputs up to 1 MiB: the translation table, as the size check below.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/text/LocalizedStrings.h"
 
 #include <cstddef>

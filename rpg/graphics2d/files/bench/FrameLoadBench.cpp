@@ -20,8 +20,8 @@
 // at running first (ReportSpeedRatio) and read inputs the compiler cannot see through.
 
 #include "bench/PairTimer.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/files/FrameFiles.h"

@@ -4,8 +4,8 @@
 // hit test and outline, is converted, and is written back, all inside its blocks.
 // Inputs up to 1 MiB: a frame whose rows are as wide as its header says, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"

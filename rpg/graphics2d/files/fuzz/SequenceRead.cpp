@@ -5,12 +5,12 @@
 // written back.
 // Inputs up to 1 MiB: a sequence of frames, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "platform/win32/system/Process.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"
-#include "platform/win32/system/Process.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"

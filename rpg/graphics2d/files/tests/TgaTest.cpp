@@ -1,4 +1,4 @@
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/files/Tga.h"

@@ -2,7 +2,7 @@
 // Shared by the benchmarks that draw text: DejaVu Sans (installed with the build dependencies)
 // as the default font of a scratch data folder mounted as the file root of a 16-bit screen.
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"

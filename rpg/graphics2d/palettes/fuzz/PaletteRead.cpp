@@ -6,8 +6,8 @@
 // whole colour table, and every lookup stays inside its table.
 // Inputs up to 256 KiB: palette tables and an 8-bit picture, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/MemoryDevicePath.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/MemoryDevicePath.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/palettes/Palette.h"

@@ -2,8 +2,8 @@
 // held, with edges and bounds to match, or a refusal that leaves the polygon empty.
 // Inputs up to 64 KiB: a polygon of as many points as its count claims, as the size check below.
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/polygons/Poly2DForms.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/polygons/Poly2DForms.h"
 
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/polygons/Poly2DProperty.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // that its hue remap turns into the player's.
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/ModelCompiler.h"

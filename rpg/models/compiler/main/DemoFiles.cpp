@@ -1,6 +1,6 @@
 #include "rpg/models/compiler/main/DemoFiles.h"
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/Tga.h"
 

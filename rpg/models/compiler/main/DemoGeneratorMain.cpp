@@ -5,7 +5,7 @@
 // generation; the same generation is the same bytes on every run. Exit code 0 when everything
 // was written, 1 when something failed (each failure said on standard error), 2 for bad usage.
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"

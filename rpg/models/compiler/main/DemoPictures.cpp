@@ -3,7 +3,7 @@
 // run-length packed: they are flat colours), and the ground textures (128 x 128, flat-shaded stones and tufts, dithered
 // down to the screen depth). Texts on the intro picture come from its overlay in DemoRules.cpp.
 
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Frame.h"

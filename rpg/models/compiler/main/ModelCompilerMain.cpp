@@ -3,7 +3,7 @@
 // folder into its compiled files below the data folder's "Cache", one per depth (default: 8, 16,
 // 24 and 32). Exit code 0 when every depth compiled.
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/models/compiler/ModelCompiler.h"
 
 #include <cstdio>

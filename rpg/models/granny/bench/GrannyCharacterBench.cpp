@@ -3,9 +3,9 @@
 // and the worst game frame against 1/30 s); one cache-miss render of 1 to 4 slots against
 // 1/30 s; a cache hit against a std::unordered_map look-up of the same appearance key.
 
-#include "platform/granny/GlbSamples.h"
 #include "bench/PairTimer.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "platform/granny/GlbSamples.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"

@@ -5,7 +5,7 @@
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/bench/StoredZipWriter.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/tests/DataFolderTest.h"
 
 #include <gtest/gtest.h>

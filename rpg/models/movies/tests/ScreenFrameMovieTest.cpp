@@ -1,4 +1,4 @@
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/models/BinkVideoManager.h"
 #include "rpg/models/movies/MovieScreen.h"
 

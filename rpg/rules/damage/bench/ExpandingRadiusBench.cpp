@@ -7,7 +7,7 @@
 // pair timer alternates which side runs first. Run from a Release build.
 #include "bench/PairTimer.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/damage/QURNDamageExpandingRadiusAI.h"
 #include "rpg/world/Layer.h"

@@ -6,7 +6,7 @@
 // the bundle must stay within its per-type array and its rounding must stay defined.
 // Inputs up to 16 KiB: a bundle of a few hundred amounts, or a damage with nested expressions.
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/rules/damage/QURNDamage.h"

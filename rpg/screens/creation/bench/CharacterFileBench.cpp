@@ -3,7 +3,7 @@
 // uncompress of the same text alone. The ratio shows what the object text costs beside the
 // compression.
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/screens/creation/CharacterFile.h"
 #include "rpg/world/SavedCharacter.h"
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the character creator's options object (a text object file naming
 // the class), in the refusing mode, and reads every value the creator's panels use.
 // Inputs up to 16 KiB: the options file with long hover texts.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/screens/creation/CharacterCreatorUiOptions.h"
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 
 #include <gtest/gtest.h>

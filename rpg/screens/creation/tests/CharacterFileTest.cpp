@@ -1,7 +1,7 @@
 #include "rpg/screens/creation/CharacterFile.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/CompressionHelper.h"
+#include "rpg/core/files/devices/CompressionHelper.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/world/SavedCharacter.h"

@@ -1,8 +1,8 @@
 // The load and save window over a "SaveGames/" folder written by the test: which files it lists
 // and in what order, the statistics panel, deleting, and saving and loading through a game
 // object.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/frontend/LoadSaveWindow.h"

@@ -2,7 +2,7 @@
 
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/palettes/Palette.h"

@@ -7,7 +7,7 @@
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"

@@ -7,7 +7,7 @@
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

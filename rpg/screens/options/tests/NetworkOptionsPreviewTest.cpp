@@ -1,7 +1,7 @@
 // The network options' preview of the multiplayer model: a model tinted by a hue remap shows the
 // chosen colours as the remap's hues and is drawn without the rest of its frames, and a click on
 // the preview changes its sequence.
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Color.h"

@@ -5,7 +5,7 @@
 //                 against snprintf of the same text with "%d" and "%g" and the same values.
 
 #include "bench/PairTimer.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/BinaryOperators.h"
 #include "rpg/script/expressions/NamedExpressions.h"

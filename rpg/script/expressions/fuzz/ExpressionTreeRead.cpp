@@ -2,7 +2,7 @@
 // with and without values and described, and a named-expression list fills a text with tokens of
 // its own names. Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: an object file of expressions, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/expressions/NamedExpressions.h"

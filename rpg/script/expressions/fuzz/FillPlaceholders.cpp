@@ -2,7 +2,7 @@
 // empty and a failing entry). Whatever the text, filling ends, and a text without "%" comes back
 // unchanged.
 // Inputs up to 64 KiB: a text, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/NamedExpressions.h"
 

@@ -2,7 +2,7 @@
 // Expression trees written as small text object files for the tests: builders of the nested
 // object text, and loading such text into a new expression.
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/Expression.h"
 

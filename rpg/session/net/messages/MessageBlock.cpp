@@ -2,7 +2,7 @@
 
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/world/Layer.h"

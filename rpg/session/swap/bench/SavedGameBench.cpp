@@ -5,7 +5,7 @@
 // Counters: save_over_compress and load_over_uncompress, how many times zlib alone the game's
 // save and load take.
 #include "bench/Hide.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/tests/PlainCharacterGame.h"

@@ -3,13 +3,13 @@
 // session with three maps: nothing crashes, every key left stays inside "Levels/", and the
 // current map stays loaded. The table's files go with it.
 // Inputs up to 64 KiB: a table of a few mappings, as the size check below.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"

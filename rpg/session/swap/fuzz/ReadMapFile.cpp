@@ -4,7 +4,7 @@
 // updated and written again. Fatal reports of bad data end the run of one input, never the
 // fuzzer.
 // Inputs up to 64 KiB: a small map, plain or compressed, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/holder/KivLayerHolder.h"

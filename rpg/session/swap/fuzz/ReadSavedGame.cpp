@@ -4,7 +4,7 @@
 // that game as it was; one that reads has a current map; every mapping it keeps stays inside
 // "Levels/". Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a saved game of a small map, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/holder/KivLayerHolder.h"

@@ -2,7 +2,7 @@
 // with its class line) or binary form: whatever arrives, the read ends, every file the mapping
 // holds was made by this program, and it writes itself again. The files go with the mapping.
 // Inputs up to 64 KiB: a mapping with a small file, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"

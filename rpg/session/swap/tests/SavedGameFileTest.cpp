@@ -2,9 +2,9 @@
 // swapped out to temporary files, and the compressed session; a fresh game object loads it
 // whole, and a map swapped out comes back from its file. A damaged save is refused and a save
 // that cannot be written keeps the old file.
-#include "rpg/core/files/CompressionHelper.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/CompressionHelper.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/session/holder/KivLayerHolder.h"

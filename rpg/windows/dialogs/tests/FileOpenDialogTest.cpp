@@ -1,4 +1,4 @@
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/tests/ZipTestArchives.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/dialogs/FileOpenDialog.h"

@@ -3,7 +3,7 @@
 // inverted and larger than the target included). Fatal reports of bad data end the run of one
 // input, never the fuzzer.
 // Inputs up to 16 KiB: a theme file, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"

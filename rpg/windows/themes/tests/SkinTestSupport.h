@@ -3,7 +3,7 @@
 // 16-bit screen ("Data/Cache/Resources/Skin/<name>.frm16" beside an empty TGA that names it),
 // and theme text read from a string.
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/graphics2d/Frame.h"

@@ -1,11 +1,11 @@
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
-#include "rpg/world/holder/tests/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 

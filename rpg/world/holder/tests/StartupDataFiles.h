@@ -2,8 +2,8 @@
 // Compiled data files that the session's start-up reads, written for tests: a frame record and
 // a one-frame cursor sequence, each at 16 bits, at a path below the file system's root.
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"

@@ -8,9 +8,9 @@
 // to just reading the bytes); frame_over_step is how many steps fit in 1/30 s; load_over_fixups
 // is the load's time over the fix-ups' (how little the fix-ups add to a fresh load).
 #include "bench/PairTimer.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"

@@ -21,8 +21,8 @@
 // parts still fit, so the reference itself grows by more than 10 there: an operation is linear or
 // better in parts when its relative growth stays at or below about 1 (it grows no faster than one
 // visit of every part).
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/TextRoutines.h"

@@ -3,7 +3,7 @@
 // which no way-point cache can be written, and, after a read, an update around one view and a
 // write of the map, which must not fail whatever was read.
 
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
 

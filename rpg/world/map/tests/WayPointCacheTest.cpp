@@ -1,10 +1,10 @@
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/WayPointCache.h"
-#include "rpg/ai/paths/WayPointMap.h"
 
 #include <gtest/gtest.h>
 

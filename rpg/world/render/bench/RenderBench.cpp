@@ -19,7 +19,7 @@
 #include "bench/PairTimer.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"

@@ -4,7 +4,7 @@
 // UPDATE_WORLD_RENDER_REFERENCE set); later frames redraw only the cells under what moves; the
 // crate stays baked in its tile and is found under its pixels.
 
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Color.h"

@@ -5,8 +5,8 @@
 // entity's block nests. Whatever arrives, reading ends with an answer, never with the process's
 // exit, and every entity made is a whole one that can be written again.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"

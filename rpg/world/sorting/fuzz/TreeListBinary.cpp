@@ -2,7 +2,7 @@
 // each part's class name and binary body), then queries the grid and clears it. Fatal reports
 // of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a saved tree list, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/sorting/fuzz/TreeListQueries.h"
 

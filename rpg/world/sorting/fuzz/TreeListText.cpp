@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to a map's "Tree List" as map-file text, then queries the grid and
 // clears it. Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: a tree list in text, as the size check below.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/sorting/fuzz/TreeListQueries.h"
 

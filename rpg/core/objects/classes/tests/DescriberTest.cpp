@@ -1,4 +1,4 @@
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/Describer.h"
 #include "rpg/core/objects/classes/LegacyConverter.h"

@@ -1,4 +1,4 @@
-#include "rpg/core/files/MemoryDevicePath.h"
+#include "rpg/core/files/devices/MemoryDevicePath.h"
 #include "rpg/core/sound/devices/DirectSoundSystem.h"
 
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"

@@ -1,4 +1,4 @@
-#include "rpg/core/files/FileSearch.h"
+#include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/maths/R250Random.h"
 
 #include "MusicFixture.h"

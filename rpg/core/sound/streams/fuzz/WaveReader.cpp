@@ -2,8 +2,8 @@
 // either refuses it or delivers no more than its output size, in reads of a few sizes, without
 // reading past the file (the sanitizers watch the memory file's bytes).
 // Inputs up to 1 MiB: a sound file, as the size check below.
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/sound/streams/WaveSource.h"
 
 #include <cstddef>

@@ -4,8 +4,8 @@
 // fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 16 KiB.
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/session/holder/QURNLayerHolder.h"

@@ -3,8 +3,8 @@
 // skills and following the player's inventory.
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/devices/FileBuf.h"
+#include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"

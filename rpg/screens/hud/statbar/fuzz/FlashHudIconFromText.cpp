@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the flash action's text object (the class named), in the refusing
 // mode, runs it on a stat bar and lets the chosen button count its flash down.
 // Inputs up to 4 KiB: the action's two properties with long values.
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/screens/hud/statbar/FlashHudIconAction.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"

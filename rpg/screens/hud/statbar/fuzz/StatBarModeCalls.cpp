@@ -4,7 +4,7 @@
 // must leave the character's modes as they were.
 // Inputs up to 64 bytes: one bit of payload and whatever follows it.
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/net/messages/MessageBlock.h"

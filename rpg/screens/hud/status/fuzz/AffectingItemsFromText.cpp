@@ -7,7 +7,7 @@
 // Inputs up to 64 KiB.
 #include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/screens/hud/status/AffectingPlayerArray.h"

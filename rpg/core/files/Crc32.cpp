@@ -1,9 +1,0 @@
-#include "rpg/core/files/Crc32.h"
-
-#include <zlib.h>
-
-std::uint32_t Crc32Update(std::uint32_t crc, const void* bytes, std::size_t count)
-{
-    // zlib conditions the value itself on entry and exit; undo both so updates chain raw.
-    return ~static_cast<std::uint32_t>(crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(bytes), count));
-}
