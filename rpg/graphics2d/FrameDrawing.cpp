@@ -2,7 +2,7 @@
 // translucent rectangle fills and rectangle remaps. They draw into unpacked 8, 16 and 24-bit
 // frames; 32-bit and run-length frames are load-time images and are left alone.
 
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"

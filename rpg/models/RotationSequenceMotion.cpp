@@ -2,7 +2,7 @@
 
 #include "rpg/models/RotationSequence.h"
 
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/session/holder/QURNLayerHolder.h"

@@ -15,7 +15,7 @@
 #include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/core/objects/links/Callback.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/rules/character/Spirit.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
@@ -27,7 +27,7 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"

@@ -18,7 +18,7 @@
 #include "rpg/content/quests/QuestStatus.h"
 #include "rpg/content/quests/QuestStatusManager.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"

@@ -12,7 +12,7 @@
 
 #include "rpg/tests/DemoGame.h"
 
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/rules/actions/CharacterScriptActions.h"

@@ -5,7 +5,7 @@
 // sends before it leaves its map: the part and the companion it leaves with. The map-message
 // work completes the set.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // message handlers each may refuse by clearing the low byte of the ready flag (the payload word,
 // 1 when the message is made). The mover is the character about to be moved.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

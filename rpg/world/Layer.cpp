@@ -3,7 +3,7 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/session/gametypes/GameType.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/BoundedInts.h"

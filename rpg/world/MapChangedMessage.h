@@ -4,7 +4,7 @@
 // The map messages belong to the world's map-change work. The attack AIs need only to recognise
 // the one a part receives once it stands on another map; the map-change work sends it.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // animation has begun) and CSkeletonUpdatedMessage (sent to the game object once a skeleton
 // has been posed). Main thread only.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
 
 #include <cstdint>

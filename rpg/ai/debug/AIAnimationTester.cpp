@@ -1,7 +1,7 @@
 #include "rpg/ai/debug/AIAnimationTester.h"
 
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"

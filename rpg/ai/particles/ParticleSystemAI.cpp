@@ -5,7 +5,7 @@
 #include "rpg/ai/particles/ParticleInfo.h"
 #include "rpg/ai/rendering/ParticleStartPositionType.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/Model.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/player/AnimatedCursorStub.h"
 
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/screens/common/AnimatedCursorManager.h"
 #include "rpg/session/net/messages/MessageBlock.h"

@@ -6,7 +6,7 @@
 // - CDoneTalkingMessage: the conversation ended.
 // The parts they name are borrowed for the message's delivery.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -18,7 +18,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/world/entities/EntityAnimated.h"

@@ -13,7 +13,7 @@
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityCharacter.h"

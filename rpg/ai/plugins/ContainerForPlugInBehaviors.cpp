@@ -2,8 +2,8 @@
 
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 
 namespace {
 

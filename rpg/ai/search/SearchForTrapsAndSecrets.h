@@ -10,7 +10,7 @@
 // lists' fatal not-found box. Main thread only.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -8,8 +8,8 @@
 // skeleton AI is left alone (the action answers false). Templates stay with the action, so one
 // action serves any number of runs. Main thread only.
 
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/core/shell/Messages.h"
 #include "rpg/script/Action.h"
 
 #include <cstdint>

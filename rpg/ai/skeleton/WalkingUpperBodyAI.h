@@ -6,7 +6,7 @@
 // the upper body. Main thread only.
 
 #include "rpg/ai/movement/SameAsParentAI.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/text/Str.h"
 
 class CUpperBodyFirePrimaryMessage : public CMessage {

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/lists/FrameList.h"

@@ -6,7 +6,7 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/AppShell.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/script/Action.h"

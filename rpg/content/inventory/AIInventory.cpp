@@ -10,7 +10,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/rules/combat/PlugInBehaviorAttack.h"

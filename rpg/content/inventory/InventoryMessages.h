@@ -6,7 +6,7 @@
 // itself hears a put-down without an item after dropping one. The messages borrow the parts and
 // items they name.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 //
 // Main thread only.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "rpg/content/quests/QuestStatus.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/dynamic/DynamicProperties.h"
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

@@ -4,8 +4,8 @@
 #include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include "platform/win32/files/Files.h"

@@ -1,9 +1,9 @@
 #include "rpg/core/shell/GameBase.h"
 
-#include "rpg/core/shell/Clock.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/RateCounter.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/system/Clock.h"
+#include "rpg/core/shell/system/RateCounter.h"
 
 #include <cstdio>
 #include <cstring>

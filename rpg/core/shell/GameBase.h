@@ -21,7 +21,7 @@
 
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/objects/links/Callback.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/BorrowedLine.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

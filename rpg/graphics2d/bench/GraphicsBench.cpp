@@ -6,7 +6,7 @@
 // side's own rate.
 
 #include "bench/PairTimer.h"
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"

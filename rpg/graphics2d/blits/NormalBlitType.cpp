@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"

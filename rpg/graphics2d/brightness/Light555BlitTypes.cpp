@@ -1,4 +1,4 @@
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/brightness/SaturatedLight.h"
 #include "rpg/graphics2d/palettes/ScreenPalette.h"

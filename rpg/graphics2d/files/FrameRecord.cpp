@@ -13,7 +13,7 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/files/devices/FileStream.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/runlength/RunLengthRewrite.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"

@@ -4,7 +4,7 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

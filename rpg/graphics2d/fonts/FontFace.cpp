@@ -2,7 +2,7 @@
 
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/lists/FileSearch.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Color.h"

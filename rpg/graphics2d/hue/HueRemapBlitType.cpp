@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/hue/HueRemapBlitType.h"
 
 #include "rpg/core/arrays/RowOffsetTable.h"
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/parts/LayerPart.h"

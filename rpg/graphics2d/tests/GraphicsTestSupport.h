@@ -3,7 +3,7 @@
 // again, a screen depth likewise, frames filled with known pixels, and a switch of the
 // processor's MMX answer.
 
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitType.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 
 #include <new>
 

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"

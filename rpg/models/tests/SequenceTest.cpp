@@ -1,5 +1,5 @@
 #include "rpg/core/files/devices/FileStream.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"

@@ -7,7 +7,7 @@
 // build.
 #include "bench/PairTimer.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/fuzz/FuzzStrikeScene.h"
 
 #include "platform/win32/Backend.h"

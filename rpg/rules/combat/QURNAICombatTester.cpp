@@ -5,7 +5,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/values/EnumProperty.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/combat/QURNPlugInBehaviorLauncher.h"

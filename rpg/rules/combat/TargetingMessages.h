@@ -3,7 +3,7 @@
 // it (which ends the target's sneaking), and asks a candidate whether it may take it as target
 // (a sneaking candidate's profile rolls its sneak skill and clears "allowed" when unnoticed).
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

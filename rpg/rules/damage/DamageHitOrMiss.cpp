@@ -6,7 +6,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/expressions/GameLinkedExpressions.h"

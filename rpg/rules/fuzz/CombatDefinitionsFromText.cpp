@@ -5,7 +5,7 @@
 // expressions, indices past their lists), the strike must stay within the lists and leave the
 // defender's hit points a number within its range (FuzzStrikeScene.h).
 // Inputs up to 16 KiB: a definition with nested expressions or a body part of many rows.
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
 #include "rpg/rules/critical/CriticalHitEffect.h"
 #include "rpg/rules/damage/DamageHitOrMiss.h"

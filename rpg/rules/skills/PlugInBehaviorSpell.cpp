@@ -5,7 +5,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/rules/skills/SkillMessages.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/script/expressions/Expression.h"

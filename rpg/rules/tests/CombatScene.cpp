@@ -3,7 +3,7 @@
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

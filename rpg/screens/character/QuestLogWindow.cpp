@@ -3,7 +3,7 @@
 #include "rpg/content/quests/QuestDefinition.h"
 #include "rpg/content/quests/QuestStatus.h"
 #include "rpg/content/quests/QuestStatusManager.h"
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitType.h"

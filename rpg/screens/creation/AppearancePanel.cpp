@@ -1,7 +1,7 @@
 #include "rpg/screens/creation/RaceAndAppearancePanels.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 #include "rpg/screens/creation/CharacterCreatorPages.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/AppShell.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"

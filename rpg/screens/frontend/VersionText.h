@@ -1,7 +1,7 @@
 #pragma once
 // The game's version: its build number, the oldest build it accepts as a network partner, and
 // the version text shown to players ("1.0 Build 2993", "Build" translated). The game's title is
-// GetGameTitle (rpg/core/shell/OptionsServices.h).
+// GetGameTitle (rpg/core/shell/settings/OptionsServices.h).
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"

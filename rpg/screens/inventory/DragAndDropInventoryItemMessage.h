@@ -10,7 +10,7 @@
 //
 // Contract: main thread only; the cursor is borrowed from the sequence list.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "rpg/screens/inventory/InventoryItemButton.h"
 
 #include "rpg/content/inventory/InventoryClientData.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/maps/WorldMapWindow.h"
 
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"

@@ -19,7 +19,7 @@
 //
 // Main thread only.
 
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rpg/screens/options/ConfigControlWindow.h"
 
 #include "platform/win32/system/Clock.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/OptionsMessages.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/options/NetGameOptions.h"
 
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/net/Connection.h"
 

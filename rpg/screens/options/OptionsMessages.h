@@ -8,7 +8,7 @@
 // CChangedGammaMessage: the video options changed the screen brightness (1.0 to 1.5).
 // Main thread only.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 class CJWindow;
 

@@ -1,6 +1,6 @@
 #include "rpg/screens/options/SoundOptions.h"
 
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/sound/music/MusicPlayer.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/win32/system/Process.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 

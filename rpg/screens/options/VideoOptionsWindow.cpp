@@ -1,6 +1,6 @@
 #include "rpg/screens/options/VideoOptionsWindow.h"
 
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"

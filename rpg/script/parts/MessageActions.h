@@ -11,7 +11,7 @@
 // CSendWeaponDischargedMessage tells the trigger part that its weapon went off; without a trigger
 // part it fails.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/script/targets/TargetedActionBody.h"
 
 #include <cstdint>

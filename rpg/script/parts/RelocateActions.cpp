@@ -6,7 +6,7 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/script/ScriptReports.h"

@@ -15,7 +15,7 @@
 // Bad input: beginning while a scene plays, and ending while none does, are reported to the
 // game's debug texts and otherwise ignored. Without a session no scene plays. Main thread only.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/script/Action.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "rpg/session/holder/KivLayerHolder.h"
 
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/Messages.h"
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/messages/Messages.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"

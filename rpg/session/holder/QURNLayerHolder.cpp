@@ -11,7 +11,7 @@
 #include "rpg/content/profile/LevelOfDifficulty.h"
 #include "rpg/content/profile/PreexistingCharacter.h"
 #include "rpg/content/quests/QuestDefinition.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/BinkVideoManager.h"
 #include "rpg/models/Model.h"

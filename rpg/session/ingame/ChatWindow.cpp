@@ -2,7 +2,7 @@
 
 #include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/windows/controls/TextEdit.h"

@@ -3,7 +3,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/creation/CharacterCreatorWindow.h"
 #include "rpg/screens/frontend/MainMenu.h"

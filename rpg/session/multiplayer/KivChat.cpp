@@ -2,7 +2,7 @@
 // as a notice; each machine shows what arrives in its scrolling messages and its event log.
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/session/holder/KivLayerHolder.h"

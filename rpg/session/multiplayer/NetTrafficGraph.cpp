@@ -1,7 +1,7 @@
 #include "rpg/session/multiplayer/NetTrafficGraph.h"
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 
 #include "platform/win32/system/Clock.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/session/net/hosting/MasterServerReporting.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/windows/base/ModifierKeys.h"
 
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "rpg/windows/base/ScreenWindow.h"
 
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Sequence.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/arrays/TypedVirtualArray.h"
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/SequenceList.h"
 

@@ -2,7 +2,7 @@
 // keeping window layouts in the settings file.
 #include "rpg/windows/base/Window.h"
 
-#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"

@@ -2,8 +2,8 @@
 // focus between tab stops and assigns hot keys.
 #include "rpg/windows/base/Window.h"
 
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -1,7 +1,7 @@
 #include "rpg/windows/controls/Button.h"
 
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/controls/ClickHandler.h"

@@ -4,7 +4,7 @@
 // bound outside byte when one is set. With a picture it draws like a push button.
 // It is also the toggle button that the debug settings window shows (CDebugToggleButton).
 
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/windows/controls/Button.h"
 
 class CJToggleButton : public CJButton, public CDebugToggleButton {

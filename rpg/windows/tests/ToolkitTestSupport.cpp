@@ -1,7 +1,7 @@
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"

@@ -1,7 +1,7 @@
 #include "rpg/windows/themes/AlphaTheme.h"
 
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"

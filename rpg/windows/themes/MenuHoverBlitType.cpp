@@ -1,6 +1,6 @@
 #include "rpg/windows/themes/MenuHoverBlitType.h"
 
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"

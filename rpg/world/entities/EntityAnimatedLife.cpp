@@ -3,7 +3,7 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/rules/damage/ExplosionDamage.h"
 #include "rpg/script/Action.h"

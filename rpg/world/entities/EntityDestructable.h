@@ -11,7 +11,7 @@
 // deletion) and the "Dying" notification. Colliding with a destructable entity that deals
 // collide damage hurts, and so does ground whose texture deals damage.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <cstdint>

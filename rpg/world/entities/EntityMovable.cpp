@@ -3,7 +3,7 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"

@@ -4,8 +4,8 @@
 
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/resources/ResourceListIndex.h"
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"

@@ -2,7 +2,7 @@
 // rebuilding the terrains' anti-aliased drawing, and reloading the resource lists while the game
 // runs (after their files changed).
 #include "rpg/core/objects/resources/ResourceListIndex.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,6 +1,6 @@
 // Starting and ending a game.
 #include "rpg/core/files/devices/OsFileServices.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/script/maps/OtherMapActions.h"

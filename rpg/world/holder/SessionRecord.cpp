@@ -7,7 +7,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/world/Layer.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"

@@ -15,7 +15,7 @@
 #include "rpg/core/properties/values/FlagsProperty.h"
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/gametypes/GameType.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

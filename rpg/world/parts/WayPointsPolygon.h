@@ -6,7 +6,7 @@
 // Collideable, Marked For Deletion) and inserts their points, primary polygons first. In play
 // the polygon has no use and deletes itself on its first AI update.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The client side of the map's network view: moving to the view and drawing with its parts.
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"

@@ -8,7 +8,7 @@
 // can veto the test or let the other part through. Each message carries the other part and the
 // collision query in progress, and lives only for one send.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 
 #include <cstdint>

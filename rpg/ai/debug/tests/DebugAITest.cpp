@@ -4,7 +4,7 @@
 #include "rpg/ai/debug/DebugShapeAIs.h"
 #include "rpg/ai/debug/PlaySequenceAIs.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/tests/EntityTestModels.h"

@@ -4,7 +4,7 @@
 #include "rpg/ai/dragon/AIDragon.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/interaction/GoToCombat.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/world/tests/EntityTestModels.h"

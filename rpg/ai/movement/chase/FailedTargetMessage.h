@@ -2,7 +2,7 @@
 // CFailedTargetMessage: a pursue or investigate sub-AI cannot reach its target (or, with no part,
 // an investigation gave up). Handed to the part's own message handling; the skeleton AI answers.
 
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntegerProperty.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"

@@ -4,7 +4,7 @@
 #include "rpg/ai/particles/GenericParticleSystemAI.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/shell/AppShell.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/text/Str.h"
 
 #include <gtest/gtest.h>

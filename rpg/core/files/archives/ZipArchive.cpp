@@ -7,7 +7,7 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/files/lists/FileListSink.h"
 #include "rpg/core/files/lists/FileSearch.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include "platform/win32/system/Process.h"

@@ -8,7 +8,7 @@
 #include "rpg/core/files/lists/FileListSink.h"
 #include "rpg/core/files/lists/FileNameList.h"
 #include "rpg/core/files/lists/FileSearch.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"

@@ -1,6 +1,6 @@
 #include "rpg/core/files/lists/FileNameList.h"
 
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 

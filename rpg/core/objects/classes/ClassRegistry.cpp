@@ -3,7 +3,7 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/LocalizedCaption.h"
 

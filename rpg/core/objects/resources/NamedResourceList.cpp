@@ -4,7 +4,7 @@
 #include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/text/StringList.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
 #include "rpg/core/properties/arrays/PropertyValueArrays.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
 #include "rpg/core/streams/ObjectReadingMode.h"

@@ -1,9 +1,9 @@
 #include "rpg/core/shell/GameBase.h"
 
-#include "rpg/core/shell/Clock.h"
-#include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/shell/GameServices.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/system/Clock.h"
 
 #include <gtest/gtest.h>
 

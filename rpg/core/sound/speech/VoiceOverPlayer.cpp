@@ -1,9 +1,9 @@
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 
 #include "rpg/core/files/devices/VirtualFileSystem.h"
-#include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/sound/speech/VoicePosition.h"
 #include "rpg/core/text/TextRoutines.h"

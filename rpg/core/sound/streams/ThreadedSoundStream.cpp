@@ -3,8 +3,8 @@
 #include "platform/mmtimer/MmTimer.h"
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/devices/DirectSoundSystem.h"
 #include "rpg/core/sound/streams/StreamState.h"
 

@@ -3,8 +3,8 @@
 // the option that chooses threaded refills, and reading the captured output back as the
 // sequence of mono samples that was heard.
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 
 #include "SoundDeviceFixture.h"
 

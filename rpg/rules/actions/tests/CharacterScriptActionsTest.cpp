@@ -8,7 +8,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/inventory/InventoryMessages.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterScriptActions.h"
 #include "rpg/rules/actions/RaceScripting.h"

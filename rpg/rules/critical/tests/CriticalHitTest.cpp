@@ -3,7 +3,7 @@
 // and applying walks, and the critical hit in a blow.
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/critical/CriticalHitEffect.h"
 #include "rpg/rules/critical/CriticalHitRoll.h"

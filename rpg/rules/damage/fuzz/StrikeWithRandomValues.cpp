@@ -5,7 +5,7 @@
 // forces every hit critical. Rounding, the "%d" texts, the mana shield and the hit points must
 // stay defined (FuzzStrikeScene.h).
 // Inputs up to 64 bytes: one byte and ten floats, with room to spare.
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/critical/CriticalHitExpressions.h"
 #include "rpg/rules/damage/DamageHitOrMiss.h"

@@ -3,7 +3,7 @@
 // the guards, resistances and healing, and the mana shields.
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"

@@ -4,7 +4,7 @@
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/dialog/DialogTreeDisplayOptions.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/lists/FrameList.h"

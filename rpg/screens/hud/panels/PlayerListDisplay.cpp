@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/panels/PlayerListDisplay.h"
 
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/graphics2d/blits/ColorMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"

@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/statbar/QuestLogNotification.h"
 
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/screens/hud/statbar/StatBarHoverTextWindow.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"

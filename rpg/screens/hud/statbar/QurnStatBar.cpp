@@ -3,7 +3,7 @@
 
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/shell/AppShell.h"
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/rules/attributes/CharacterClientData.h"

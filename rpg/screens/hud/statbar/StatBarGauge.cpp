@@ -1,6 +1,6 @@
 #include "rpg/screens/hud/statbar/StatBarGauge.h"
 
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"

@@ -4,7 +4,7 @@
 // brute_over_evaluation is the brute force's time over ours.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/windows/MousePointer.h"
 

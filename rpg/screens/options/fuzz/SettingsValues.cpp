@@ -3,7 +3,7 @@
 // network options. Whatever the file holds, reading ends, the effects scale is 0 or within
 // [0.5, 1], the mixing channels are 32 or 5, and the player's name keeps at most 25 characters.
 // Inputs up to 16 KiB: a settings file of a few sections.
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"

@@ -2,7 +2,7 @@
 // 127.0.0.2: the automap's camera call moves the client's view on the host, and a key the client
 // bound anew fires its action in the host's evaluation of the client's controls. Every step
 // waits for an event; time limits are only safety nets.
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/screens/maps/AutoMapWindow.h"
 #include "rpg/screens/options/ControlConfiguration.h"

@@ -1,8 +1,8 @@
 // Bindings, their evaluation by mode, capture, description and settings, on the keyboard state
 // and the mouse pointer that the message pump would fill.
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"

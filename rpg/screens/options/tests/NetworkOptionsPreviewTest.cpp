@@ -2,7 +2,7 @@
 // chosen colours as the remap's hues and is drawn without the rest of its frames, and a click on
 // the preview changes its sequence.
 #include "rpg/core/files/devices/FileOpenFlags.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"

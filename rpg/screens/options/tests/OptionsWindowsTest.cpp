@@ -1,8 +1,8 @@
 // The sound, video and controls windows on the toolkit's test screen: what their controls apply
 // and store, and when the controls window asks before it closes.
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/sound/music/MusicPlayer.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"

@@ -1,5 +1,5 @@
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/devices/SoundSystem.h"
 #include "rpg/core/sound/music/MusicPlayer.h"
 #include "rpg/screens/options/SoundOptions.h"

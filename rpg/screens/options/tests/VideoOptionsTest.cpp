@@ -1,7 +1,7 @@
 // The start-up screen settings on the test screen frame: defaults written back, the command
 // line over the file, and the stored brightness.
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/screens/options/VideoOptions.h"

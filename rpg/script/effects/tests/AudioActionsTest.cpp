@@ -1,5 +1,5 @@
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/speech/VoiceOverPlayer.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"

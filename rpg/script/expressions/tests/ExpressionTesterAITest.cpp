@@ -1,5 +1,5 @@
-#include "rpg/core/shell/DebugToggle.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/script/expressions/ExpressionTesterAI.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"

@@ -1,8 +1,8 @@
 // The role-playing session's controls in a paused step: the local player's default controls
 // still open the inventory, and nothing else acts until the game resumes. While the chat line is
 // open, what is typed fires no action.
-#include "rpg/core/shell/KeyboardState.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/input/KeyboardState.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/screens/options/ControlConfiguration.h"
 #include "rpg/screens/options/DefaultControls.h"

@@ -2,8 +2,8 @@
 // settings reset from: the options read are pieces of the line, the server name stays within its
 // limit, and nothing else of the record changes but what a reset sets.
 // Inputs up to 4 KiB: a command line and a settings file, split at the first 0 byte.
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/session/menus/NetworkCommandLine.h"
 #include "rpg/session/net/hosting/HostSettings.h"
 

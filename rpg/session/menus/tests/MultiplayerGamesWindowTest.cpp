@@ -2,8 +2,8 @@
 // loopback, what it offers to join, how a search ends or is stopped, Player Setup, and the password
 // window.
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/screens/options/NetworkOptionsWindow.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/menus/JoinAddress.h"

@@ -1,9 +1,9 @@
 // The host settings record and the command-line start of a network game: what the command line
 // says, the record's defaults and stored name, and hosting or joining from it on loopback.
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/shell/OptionsServices.h"
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/session/menus/NetworkCommandLine.h"

@@ -1,6 +1,6 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/rules/character/GameType.h"

@@ -1,7 +1,7 @@
 #include "rpg/session/net/hosting/HostSettings.h"
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/session/players/SessionPlayers.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/session/net/hosting/MasterServerReporting.h"
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/session/net/NetSession.h"
 
 #include "platform/lobbykit/LobbyDefaultKeys.h"

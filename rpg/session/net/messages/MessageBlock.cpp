@@ -4,7 +4,7 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 
 #include <algorithm>

@@ -26,9 +26,9 @@
 //   and `Reserve` stay valid until the block is written to, reset or destroyed.
 // - Main thread only; the transport's threads never touch a block.
 
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/memory/PooledArray.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 
 #include "platform/win32/Win32Types.h"
 

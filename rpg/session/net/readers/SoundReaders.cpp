@@ -1,7 +1,7 @@
 #include "rpg/session/net/readers/SoundReaders.h"
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/session/net/messages/RemoteCall.h"

@@ -1,4 +1,4 @@
-#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"

@@ -1,6 +1,6 @@
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

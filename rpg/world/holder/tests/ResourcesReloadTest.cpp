@@ -1,6 +1,6 @@
 #include "rpg/core/objects/resources/ResourceListIndex.h"
-#include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
+#include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"

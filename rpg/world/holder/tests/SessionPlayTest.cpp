@@ -1,7 +1,7 @@
 // Starting and ending games, spawn points, the players' views and what a frame draws over the
 // map, on a single-player session; the game's HUD in that frame.
 
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/log/ScrollingMessageList.h"

@@ -1,11 +1,11 @@
 // A whole map drawn into one image: what the filters hide and show, the grid, and the map, its
 // parts and the live view as they were afterwards.
 
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"

@@ -4,7 +4,7 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/text/Str.h"
 

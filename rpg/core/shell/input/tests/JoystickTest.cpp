@@ -1,4 +1,4 @@
-#include "rpg/core/shell/Joystick.h"
+#include "rpg/core/shell/input/Joystick.h"
 
 #include "platform/mmjoystick/headless/HeadlessJoystick.h"
 #include "platform/win32/registry/Registry.h"

@@ -1,4 +1,4 @@
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 
 // Links a dispatch's cursor into the list for as long as the dispatch runs, also when a
 // handler leaves by an exception.

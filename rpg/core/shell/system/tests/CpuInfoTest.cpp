@@ -1,4 +1,4 @@
-#include "rpg/core/shell/CpuInfo.h"
+#include "rpg/core/shell/system/CpuInfo.h"
 
 #include <gtest/gtest.h>
 

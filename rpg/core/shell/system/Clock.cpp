@@ -1,4 +1,4 @@
-#include "rpg/core/shell/Clock.h"
+#include "rpg/core/shell/system/Clock.h"
 
 #include "platform/win32/system/Clock.h"
 

@@ -1,6 +1,6 @@
-#include "rpg/core/shell/RateCounter.h"
+#include "rpg/core/shell/system/RateCounter.h"
 
-#include "rpg/core/shell/Clock.h"
+#include "rpg/core/shell/system/Clock.h"
 
 #include <algorithm>
 #include <iterator>

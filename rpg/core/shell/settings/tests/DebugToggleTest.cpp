@@ -1,8 +1,8 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
-#include "rpg/core/shell/CannedAction.h"
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/DebugToggle.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/messages/CannedAction.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/DebugToggle.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -1,6 +1,6 @@
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/text/Str.h"
 
 constinit CSettingsLocation g_GameSettings(".\\Config.INI", "Options");

@@ -1,4 +1,4 @@
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 
 #include <gtest/gtest.h>
 

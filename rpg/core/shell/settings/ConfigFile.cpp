@@ -1,4 +1,4 @@
-#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
 
 #include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/text/Str.h"

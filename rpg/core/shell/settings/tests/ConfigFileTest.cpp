@@ -1,6 +1,6 @@
 #include "rpg/core/files/devices/OsFileServices.h"
-#include "rpg/core/shell/ConfigFile.h"
-#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
+#include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/core/text/Str.h"
 
 #include "rpg/core/tests/TempFolder.h"

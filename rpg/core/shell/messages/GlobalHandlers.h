@@ -9,8 +9,8 @@
 // once, and handlers made meanwhile are asked after the older ones.
 // The list is made on first use and its storage released at exit. Main thread only.
 
-#include "rpg/core/shell/Messages.h"
 #include "rpg/core/memory/PooledArray.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The joystick's display name and button names: generic texts, replaced by the names the
 // driver keeps in the system registry when it has them.
 
-#include "rpg/core/shell/Joystick.h"
+#include "rpg/core/shell/input/Joystick.h"
 
 #include "platform/mmjoystick/MmJoystick.h"
 #include "platform/win32/registry/Registry.h"

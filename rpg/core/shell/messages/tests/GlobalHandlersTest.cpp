@@ -1,4 +1,4 @@
-#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/messages/GlobalHandlers.h"
 
 #include <gtest/gtest.h>
 

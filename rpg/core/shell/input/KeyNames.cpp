@@ -1,7 +1,7 @@
-#include "rpg/core/shell/KeyNames.h"
+#include "rpg/core/shell/input/KeyNames.h"
 
 #include "platform/win32/ui/Keyboard.h"
-#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/core/text/LocalizedCaption.h"
 
 namespace {

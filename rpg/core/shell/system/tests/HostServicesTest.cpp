@@ -1,4 +1,4 @@
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 
 #include "platform/win32/headless/Headless.h"

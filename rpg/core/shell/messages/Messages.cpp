@@ -1,4 +1,4 @@
-#include "rpg/core/shell/Messages.h"
+#include "rpg/core/shell/messages/Messages.h"
 
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/text/TextRoutines.h"

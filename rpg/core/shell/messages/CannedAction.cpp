@@ -1,4 +1,4 @@
-#include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/shell/messages/CannedAction.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/script/Action.h"

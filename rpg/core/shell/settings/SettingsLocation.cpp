@@ -1,6 +1,6 @@
-#include "rpg/core/shell/SettingsLocation.h"
+#include "rpg/core/shell/settings/SettingsLocation.h"
 
-#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/settings/ConfigFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "rpg/core/shell/KeyNames.h"
+#include "rpg/core/shell/input/KeyNames.h"
 
 #include <gtest/gtest.h>
 

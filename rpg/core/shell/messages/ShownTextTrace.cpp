@@ -1,4 +1,4 @@
-#include "rpg/core/shell/ShownTextTrace.h"
+#include "rpg/core/shell/messages/ShownTextTrace.h"
 
 #include "platform/win32/system/Console.h"
 
