@@ -17,9 +17,9 @@
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/effects/AudioActions.h"
-#include "rpg/world/SurfaceType.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 #include <cctype>
 #include <cstring>

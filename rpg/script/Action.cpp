@@ -6,7 +6,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/targets/TargetText.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CAction, CObject, 1.0f)

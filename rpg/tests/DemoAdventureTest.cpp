@@ -30,9 +30,9 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 

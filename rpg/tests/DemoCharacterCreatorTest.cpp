@@ -23,7 +23,7 @@
 #include "rpg/windows/controls/LatchingPictureButton.h"
 #include "rpg/windows/lists/DropDownList.h"
 #include "rpg/windows/lists/ListBox.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"

@@ -49,10 +49,10 @@
 #include "rpg/windows/frames/MessageBox.h"
 #include "rpg/windows/lists/ListBox.h"
 #include "rpg/windows/views/SequenceWindow.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameStats.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/win32/system/Clock.h"

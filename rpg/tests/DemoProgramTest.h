@@ -12,7 +12,7 @@
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 #include "platform/win32/tests/XWindowTestSupport.h"

@@ -31,8 +31,8 @@
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/system/Clock.h"
 

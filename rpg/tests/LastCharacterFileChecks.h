@@ -7,7 +7,7 @@
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/screens/creation/CharacterFile.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <gtest/gtest.h>
 

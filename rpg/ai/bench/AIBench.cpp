@@ -17,8 +17,8 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "bench/Hide.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/bench/BenchWalls.h"
 
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 
 void AddBenchWalls(CLayer& map, std::mt19937& random, int side)

@@ -27,8 +27,8 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

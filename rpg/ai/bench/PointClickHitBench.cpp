@@ -11,10 +11,10 @@
 //     the collision questions ours asks each candidate.
 // Counters: our time over the reference's, the control beside it.
 
-#include "rpg/ai/player/PointClickHitTest.h"
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
-#include "rpg/world/Layer.h"
+#include "rpg/ai/player/PointClickHitTest.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <benchmark/benchmark.h>

@@ -5,17 +5,17 @@
 // "budget_over_frame" is the 1/30 s a frame may take over the time a frame of the 200 walkers
 // took: above 1 the walkers fit the frame, and it tells how many times over.
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/bench/BenchWalkerData.h"
+#include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
 
 #include "platform/win32/Backend.h"

@@ -13,7 +13,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "platform/win32/Backend.h"

@@ -14,9 +14,9 @@
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 

@@ -10,9 +10,9 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/attributes/PartyVariables.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 
 #include <cmath>
 

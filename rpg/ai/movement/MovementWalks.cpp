@@ -1,10 +1,10 @@
 #include "rpg/ai/movement/MovementWalks.h"
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 
 float WalkPlayRatio(const CEntityBehaviorMoveToPos& walk, float aiPlayRatio)
 {

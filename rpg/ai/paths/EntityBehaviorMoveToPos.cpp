@@ -12,7 +12,6 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -20,6 +19,7 @@
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 

@@ -9,9 +9,9 @@
 #include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/collision/SweepGeometry.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -2,8 +2,8 @@
 
 #include "rpg/core/properties/values/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/SweepGeometry.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 CTemporaryExclusion::CTemporaryExclusion(CLayerPart* part)

@@ -9,8 +9,8 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/sorting/SortList2D.h"
 

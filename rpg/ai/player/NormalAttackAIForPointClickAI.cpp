@@ -3,8 +3,8 @@
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
+#include "rpg/world/travel/MapChangedMessage.h"
 
 IMPLEMENT_CLASS_INFO(CNormalAttackAIForCPointClickAI, CNormalAttackAI, 1.0f)
 

@@ -23,11 +23,11 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
-#include "rpg/world/AboutToLeaveMapMessage.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/travel/AboutToLeaveMapMessage.h"
+#include "rpg/world/travel/MapChangedMessage.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "rpg/ai/player/PointClickHitTest.h"
 
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"
 

@@ -10,11 +10,11 @@
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
-#include "rpg/world/RenderObject.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/render/EntityRenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 #include <algorithm>
 #include <cmath>

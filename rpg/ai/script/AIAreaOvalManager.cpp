@@ -11,11 +11,11 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/AboutToLeaveMapMessage.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/travel/AboutToLeaveMapMessage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/behaviors/CameraTrakerAI.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/UpdateMonitors.h"
 #include "rpg/world/parts/LayerPart.h"

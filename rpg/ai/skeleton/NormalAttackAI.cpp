@@ -12,12 +12,12 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
-#include "rpg/world/AboutToLeaveMapMessage.h"
-#include "rpg/world/MapChangedMessage.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/travel/AboutToLeaveMapMessage.h"
+#include "rpg/world/travel/MapChangedMessage.h"
 
 #include <algorithm>
 #include <cmath>

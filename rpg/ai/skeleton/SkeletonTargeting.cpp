@@ -14,11 +14,11 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/models/Model.h"
 #include "rpg/rules/combat/TargetingMessages.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 
 #include <algorithm>

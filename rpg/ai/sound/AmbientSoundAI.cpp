@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -13,10 +13,10 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/AboutToLeaveMapMessage.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/saves/SaveGameData.h"
+#include "rpg/world/travel/AboutToLeaveMapMessage.h"
 
 #include <memory>
 

@@ -12,8 +12,8 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

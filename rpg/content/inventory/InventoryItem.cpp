@@ -18,9 +18,9 @@
 #include "rpg/rules/items/InventoryAddition.h"
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/rules/items/ItemLevelToMonetaryValueConversionTable.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <climits>

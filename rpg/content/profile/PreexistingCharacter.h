@@ -15,7 +15,7 @@
 
 #include "rpg/core/objects/resources/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <string>
 

@@ -17,8 +17,8 @@
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>

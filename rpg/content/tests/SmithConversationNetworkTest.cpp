@@ -27,8 +27,8 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/TabControl.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/lists/FramePreview.h"
-#include "rpg/world/StandAloneFrame.h"
+#include "rpg/world/textures/StandAloneFrame.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
-#include "rpg/world/StandAloneFrame.h"
+#include "rpg/world/textures/StandAloneFrame.h"
 
 void CFramePreview::Draw(CFrameInterface* destination, const POINT* at)
 {

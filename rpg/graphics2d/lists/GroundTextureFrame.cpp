@@ -3,7 +3,7 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
-#include "rpg/world/SurfaceType.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 IMPLEMENT_CLASS_INFO(CGroundTextureFrame, CFrame, 1.0f)
 

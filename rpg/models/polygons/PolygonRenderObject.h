@@ -8,7 +8,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 class CPolygonRenderObject : public CRenderObjectBase {
     DECLARE_CLASS_INFO(CPolygonRenderObject)

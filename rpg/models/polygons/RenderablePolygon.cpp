@@ -10,8 +10,8 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/polygons/RasterPolygon.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/world/TextureLists.h"
-#include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/textures/TextureLists.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include <algorithm>
 #include <climits>

@@ -33,10 +33,10 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/behaviors/CameraTrakerAI.h"
 #include "rpg/session/players/PlayerListClientData.h"
-#include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 #include <algorithm>
 #include <cmath>

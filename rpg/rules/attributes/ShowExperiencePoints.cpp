@@ -5,8 +5,8 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/text/StringList.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <cstring>
 #include <vector>

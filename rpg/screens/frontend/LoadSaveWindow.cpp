@@ -12,7 +12,7 @@
 #include "rpg/windows/frames/ConfirmWindow.h"
 #include "rpg/windows/lists/Header.h"
 #include "rpg/windows/lists/ListBox.h"
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <algorithm>
 #include <cstring>

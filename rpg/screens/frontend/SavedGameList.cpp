@@ -4,7 +4,7 @@
 #include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "rpg/session/players/PlayerListClientData.h"
 #include "rpg/session/players/PlayerListDisplayOptions.h"
 #include "rpg/windows/base/ModifierKeys.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
 

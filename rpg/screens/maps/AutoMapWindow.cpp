@@ -16,9 +16,9 @@
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "rpg/windows/controls/LatchingPictureButton.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/themes/AlphaTheme.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
-#include "rpg/world/PointsOfInterestStates.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/targets/TargetText.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "bench/Hide.h"

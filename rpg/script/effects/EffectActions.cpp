@@ -17,10 +17,10 @@
 #include "rpg/script/effects/PainAction.h"
 #include "rpg/script/parts/Switches.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/Explosions.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/Map.h"
+#include "rpg/world/map/Map.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

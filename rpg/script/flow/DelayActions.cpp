@@ -7,7 +7,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/flow/FlowProperties.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 // ---- CDelayAction -------------------------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/flow/FlowProperties.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/script/ActionQueue.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -9,8 +9,8 @@
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/Backend.h"

@@ -3,8 +3,8 @@
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/MapFileList.h"
 
 #include <memory>
 

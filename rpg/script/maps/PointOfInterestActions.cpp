@@ -3,9 +3,9 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
-#include "rpg/world/PointsOfInterestStates.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 namespace {
 

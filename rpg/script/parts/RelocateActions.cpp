@@ -15,15 +15,15 @@
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/world/ArePlayersReadyToRelocateMessage.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/MapFileList.h"
 #include "rpg/world/entities/CameFromRecord.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/travel/ArePlayersReadyToRelocateMessage.h"
 
 #include <strings.h>
 

@@ -1,9 +1,9 @@
 #include "rpg/script/parts/Switches.h"
 
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/world/SaveGameData.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstring>

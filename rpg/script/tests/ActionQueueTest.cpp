@@ -1,8 +1,8 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // and "Crate" (100 hit points), each with a 20 by 20 bounds square, and "Burst" (an effect of 30
 // frames at 4 a second); a damage-type list holding "Unavoidable" (or the names asked for).
 
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <memory>

@@ -10,8 +10,8 @@
 #include "rpg/script/flow/MultipleActions.h"
 #include "rpg/script/flow/OnceActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

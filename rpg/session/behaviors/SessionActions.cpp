@@ -7,7 +7,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
 
 #include <vector>
 

@@ -40,9 +40,9 @@
 #include "rpg/session/net/connections/QURNSessionCallbacks.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <memory>
 #include <string>

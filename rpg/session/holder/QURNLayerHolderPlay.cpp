@@ -19,9 +19,9 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"
-#include "rpg/world/ArePlayersReadyToRelocateMessage.h"
-#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/travel/ArePlayersReadyToRelocateMessage.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 namespace {
 

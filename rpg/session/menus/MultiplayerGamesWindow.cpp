@@ -25,7 +25,7 @@
 #include "rpg/windows/lists/DropDownList.h"
 #include "rpg/windows/lists/Header.h"
 #include "rpg/windows/lists/ListBox.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <cstring>
 #include <string>

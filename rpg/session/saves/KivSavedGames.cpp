@@ -26,9 +26,9 @@
 #include "rpg/session/swap/CompressedObjectBlock.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/session/swap/TempFile.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameData.h"
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SaveGameData.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <memory>
 #include <vector>

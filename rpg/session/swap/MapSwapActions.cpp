@@ -8,8 +8,8 @@
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/MapFileList.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/map/MapFileList.h"
 
 #include <cstdio>
 

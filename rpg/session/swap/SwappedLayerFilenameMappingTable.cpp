@@ -6,8 +6,8 @@
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/TempFile.h"
 #include "rpg/session/swap/TempFileProperty.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <cstdio>

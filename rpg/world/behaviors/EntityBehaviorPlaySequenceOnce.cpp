@@ -9,9 +9,9 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/models/Model.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SurfaceType.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 #include <cmath>
 

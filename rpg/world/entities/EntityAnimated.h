@@ -8,7 +8,7 @@
 
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityDestructable.h"
-#include "rpg/world/RenderEffectList.h"
+#include "rpg/world/render/RenderEffectList.h"
 
 #include <cstdint>
 

@@ -7,10 +7,10 @@
 #include "rpg/models/Model.h"
 #include "rpg/rules/damage/ExplosionDamage.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorInstant.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/holder/Explosions.h"
+#include "rpg/world/map/Layer.h"
 
 #include <strings.h>
 

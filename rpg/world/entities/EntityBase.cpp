@@ -12,9 +12,9 @@
 #include "rpg/models/ModelSequenceProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/RenderEffectList.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
+#include "rpg/world/render/RenderEffectList.h"
 
 #include <cmath>
 #include <strings.h>

@@ -17,10 +17,10 @@
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityStationaryCharacter.h"
 #include "rpg/world/entities/FacingOffset.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "rpg/rules/damage/DeathBehaviors.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>

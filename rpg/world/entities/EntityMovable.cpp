@@ -8,8 +8,8 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include "platform/win32/system/Process.h"

@@ -21,10 +21,10 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/SessionNetwork.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/rules/Rules.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <cmath>
 

@@ -15,12 +15,12 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/rules/damage/DeathBehaviors.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/DoorAI.h"
 #include "rpg/world/entities/EntityAnimatedUpperBody.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/sorting/SortList2D.h"
 

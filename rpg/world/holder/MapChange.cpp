@@ -1,7 +1,7 @@
 // Placing a part on its own map as a map change would, and finding a listed map by name.
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 void CLayerHolder::PlaceOnCurrentMap(CLayerPart* part, const char* spawnText, const SFloatPair& offset)
 {

@@ -11,10 +11,10 @@
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/windows/base/ScreenWindow.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <memory>
 #include <utility>

@@ -8,11 +8,11 @@
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 

@@ -10,9 +10,9 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/readers/SoundReaders.h"
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/rules/Rules.h"
 

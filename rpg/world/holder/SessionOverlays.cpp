@@ -4,10 +4,10 @@
 #include "rpg/screens/hud/log/ScrollingMessageList.h"
 #include "rpg/session/multiplayer/NetTrafficGraph.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <cstdlib>

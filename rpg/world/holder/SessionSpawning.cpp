@@ -3,10 +3,10 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/TeamInfo.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 

@@ -1,7 +1,7 @@
 // The players' views: moving them, and the map areas they cover.
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/rules/Rules.h"
 
 #include <cmath>

@@ -35,13 +35,13 @@
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/StandAloneFrame.h"
-#include "rpg/world/SurfaceType.h"
-#include "rpg/world/TextureLists.h"
-#include "rpg/world/WaterWarpEffectFrame.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/rules/Rules.h"
+#include "rpg/world/textures/StandAloneFrame.h"
+#include "rpg/world/textures/SurfaceType.h"
+#include "rpg/world/textures/TextureLists.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include "platform/win32/system/Clock.h"
 

@@ -7,8 +7,8 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/devices/SoundBuffer.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // changed cells at a time, and the terrain shades the cells under moving pieces with them.
 
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/render/RenderList.h"

@@ -2,7 +2,7 @@
 // render lists and testing the covered pixels of their pieces, topmost first.
 
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/sorting/SortList2D.h"

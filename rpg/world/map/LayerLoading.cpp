@@ -9,8 +9,8 @@
 #include "rpg/core/files/devices/OsFileServices.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <cstdio>

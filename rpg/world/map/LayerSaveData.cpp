@@ -19,16 +19,16 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/gametypes/GameType.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterest.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerCustomSaveData.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
 #include "rpg/world/sorting/SortList2D.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterest.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/readers/SoundReaders.h"
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/TextureLists.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <algorithm>
 #include <cmath>

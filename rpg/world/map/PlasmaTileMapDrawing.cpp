@@ -5,8 +5,8 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/world/TextureLists.h"
 #include "rpg/world/map/TerrainShading.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/world/TextureLists.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,8 +5,8 @@
 
 #include "rpg/core/files/devices/CompressionHelper.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 
 #include <cstring>

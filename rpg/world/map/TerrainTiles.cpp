@@ -4,8 +4,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 namespace {
 

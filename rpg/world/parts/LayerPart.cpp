@@ -19,8 +19,8 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/gametypes/GameType.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
-#include "rpg/world/AboutToLeaveMapMessage.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/travel/AboutToLeaveMapMessage.h"
 
 #include <cstring>
 

@@ -28,7 +28,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 #include "platform/win32/Win32Types.h"
 

@@ -1,4 +1,4 @@
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 void CLayerPart::PlaySound(std::uint32_t sound)

@@ -5,7 +5,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <cmath>

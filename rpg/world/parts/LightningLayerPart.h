@@ -15,8 +15,8 @@
 // "CLightningBlockReaderObject". Main thread only.
 
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/RenderObject.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/world/render/RenderObject.h"
 
 #include <cstdint>
 #include <memory>

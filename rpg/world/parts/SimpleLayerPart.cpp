@@ -3,8 +3,8 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/map/Layer.h"
 
 #include <cmath>
 

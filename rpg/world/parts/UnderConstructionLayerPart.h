@@ -8,8 +8,8 @@
 
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
-#include "rpg/world/RenderObject.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/world/render/RenderObject.h"
 
 class CFont;
 class CUnderConstructionLayerPart;

@@ -6,7 +6,7 @@
 // shadows). Objects come from the entity drawing's pool and are refilled each frame.
 
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 class CBlitType;
 

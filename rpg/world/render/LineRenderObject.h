@@ -4,7 +4,7 @@
 // itself in the middle colour. Lines are redrawn every frame and never picked.
 
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 class CLineRenderObject : public CRenderObjectBase {
     DECLARE_CLASS_INFO(CLineRenderObject)

@@ -10,7 +10,7 @@
 // nothing), orders them there (a radix sort when the keys of the list span few enough bits,
 // else a comparison sort) and writes the pointers back. Main thread only.
 
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 void SortRenderList(CRenderList& list);
 

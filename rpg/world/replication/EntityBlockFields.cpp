@@ -4,10 +4,10 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/replication/EntityFormReader.h"
 

@@ -2,7 +2,7 @@
 // map and a margin of 800 pixels left and right and 600 above and below; 65535, 65535 is no
 // position.
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/LayerNetworkView.h"

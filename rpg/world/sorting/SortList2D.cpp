@@ -14,8 +14,8 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/screens/common/SortGridCellWriter.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <bit>

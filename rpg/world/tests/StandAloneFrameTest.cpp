@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/world/StandAloneFrame.h"
+#include "rpg/world/textures/StandAloneFrame.h"
 
 #include <gtest/gtest.h>
 

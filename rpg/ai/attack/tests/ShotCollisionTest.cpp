@@ -9,9 +9,9 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 IMPLEMENT_CLASS_INFO(CForceUpdatingAI, CLayerPartAI, 1.0f)
 

@@ -1,7 +1,7 @@
 #include "rpg/ai/movement/chase/ChasePursueAIForPointClickAI.h"
 
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/world/MapChangedMessage.h"
+#include "rpg/world/travel/MapChangedMessage.h"
 
 IMPLEMENT_CLASS_INFO(CChasePursueAIForPointClickAI, CChasePursueAI, 1.0f)
 

@@ -12,10 +12,10 @@
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/system/Process.h"

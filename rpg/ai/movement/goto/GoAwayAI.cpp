@@ -9,9 +9,9 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 
 #include <cmath>

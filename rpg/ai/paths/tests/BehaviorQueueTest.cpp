@@ -3,7 +3,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

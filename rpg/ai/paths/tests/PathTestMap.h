@@ -3,7 +3,7 @@
 // small square mover (a creature, so the way-point build does not see it as an obstacle).
 
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <initializer_list>

@@ -16,9 +16,9 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/character/CharacterSlotType.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

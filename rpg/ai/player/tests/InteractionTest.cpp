@@ -4,7 +4,7 @@
 #include "rpg/content/interaction/AIInteractionSpecifier.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

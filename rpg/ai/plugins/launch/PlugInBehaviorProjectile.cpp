@@ -11,7 +11,7 @@
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorProjectile, CPlugInBehavior, 1.0f)
 

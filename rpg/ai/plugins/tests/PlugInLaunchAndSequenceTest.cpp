@@ -19,9 +19,9 @@
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/DamageCoordinator.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include "platform/win32/system/Process.h"

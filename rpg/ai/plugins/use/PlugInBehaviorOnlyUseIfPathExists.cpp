@@ -6,8 +6,8 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cfloat>

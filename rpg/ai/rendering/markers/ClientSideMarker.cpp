@@ -2,8 +2,8 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 
 void AddClientSideMarker(CLayer* map, float x, float y, CLayerPartAI* ai)
 {

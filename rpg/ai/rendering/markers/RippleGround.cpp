@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // first. The lists keep their storage; each collection replaces the last, so a caller uses the
 // result before the next collection. Main thread only; collections do not nest.
 
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 class CLayerPart;
 

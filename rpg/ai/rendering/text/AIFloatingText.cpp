@@ -17,7 +17,7 @@
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/players/PlayerListDisplayOptions.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

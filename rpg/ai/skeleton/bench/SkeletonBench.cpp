@@ -9,8 +9,8 @@
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

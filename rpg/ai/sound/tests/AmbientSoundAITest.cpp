@@ -6,10 +6,10 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

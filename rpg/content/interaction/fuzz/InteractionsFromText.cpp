@@ -13,10 +13,10 @@
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

@@ -20,9 +20,9 @@
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

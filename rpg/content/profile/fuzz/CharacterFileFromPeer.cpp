@@ -10,8 +10,8 @@
 #include "rpg/content/profile/fuzz/ProfileQueries.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/creation/CharacterFile.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "platform/win32/Backend.h"
 

@@ -16,10 +16,10 @@
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SkillsNamedExpressionExpression.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"

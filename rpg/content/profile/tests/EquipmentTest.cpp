@@ -19,10 +19,10 @@
 #include "rpg/rules/actions/ActionGiveInventoryItem.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

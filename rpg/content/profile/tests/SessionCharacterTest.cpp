@@ -15,7 +15,7 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/connections/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/SaveGameData.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "rpg/graphics2d/lists/FramePreview.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
-#include "rpg/world/StandAloneFrame.h"
-#include "rpg/world/SurfaceType.h"
-#include "rpg/world/TextureLists.h"
+#include "rpg/world/textures/StandAloneFrame.h"
+#include "rpg/world/textures/SurfaceType.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"

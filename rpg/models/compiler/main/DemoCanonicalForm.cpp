@@ -25,10 +25,10 @@
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/rules/damage/DeathBehaviors.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/SurfaceType.h"
-#include "rpg/world/TextureLists.h"
-#include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/map/MapFileList.h"
+#include "rpg/world/textures/SurfaceType.h"
+#include "rpg/world/textures/TextureLists.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include <algorithm>
 #include <cstring>

@@ -22,8 +22,8 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterStatActions.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

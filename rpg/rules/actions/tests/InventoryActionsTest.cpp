@@ -18,9 +18,9 @@
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/windows/controls/FlashingButton.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

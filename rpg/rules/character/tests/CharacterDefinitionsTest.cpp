@@ -8,9 +8,9 @@
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

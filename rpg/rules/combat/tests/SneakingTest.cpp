@@ -8,9 +8,9 @@
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "rpg/rules/items/ItemLevelToMonetaryValueConversionTable.h"
 #include "rpg/rules/items/ShoppingStrategy.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

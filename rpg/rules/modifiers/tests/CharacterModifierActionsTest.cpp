@@ -10,9 +10,9 @@
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/modifiers/CharacterModifierPlugIns.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/screens/creation/CharacterFile.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"

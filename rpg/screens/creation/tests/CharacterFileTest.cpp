@@ -4,7 +4,7 @@
 #include "rpg/core/files/devices/CompressionHelper.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/text/StringList.h"
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include <gtest/gtest.h>
 

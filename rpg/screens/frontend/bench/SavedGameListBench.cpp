@@ -10,7 +10,7 @@
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/screens/frontend/SavedGameList.h"
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/lists/ListBox.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <gtest/gtest.h>
 

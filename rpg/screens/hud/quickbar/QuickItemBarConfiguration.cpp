@@ -5,7 +5,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/SaveGameData.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include <memory>
 

@@ -27,8 +27,8 @@
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/controls/Slider.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

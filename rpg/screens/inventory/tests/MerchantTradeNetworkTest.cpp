@@ -34,8 +34,8 @@
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/frames/MessageBox.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

@@ -5,9 +5,9 @@
 #include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/screens/maps/AutoMapDrawing.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include "bench/Hide.h"

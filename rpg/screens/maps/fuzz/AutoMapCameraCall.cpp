@@ -9,7 +9,7 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
 

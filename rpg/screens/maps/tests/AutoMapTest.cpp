@@ -12,9 +12,9 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/PointOfInterestManager.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 #include <gtest/gtest.h>
 

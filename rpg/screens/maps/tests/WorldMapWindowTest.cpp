@@ -13,9 +13,9 @@
 #include "rpg/screens/maps/WorldMapWindow.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
-#include "rpg/world/PointsOfInterestStates.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "rpg/script/effects/AudioActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/session/net/connections/GameConnection.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SurfaceType.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "rpg/script/expressions/ExpressionActions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
 #include "rpg/script/tests/RecordingAction.h"
+#include "rpg/world/map/Map.h"
 #include "rpg/world/parts/LayerPart.h"
-#include "rpg/world/Map.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // "Hero"; actions run with them, and the log of the log actions comes back as "<label> <target>".
 
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "rpg/script/tests/RecordingAction.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/entities/EntityMovable.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

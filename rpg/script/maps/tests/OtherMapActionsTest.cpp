@@ -1,9 +1,9 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/MapFileList.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/parts/MessageActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include "platform/win32/headless/Headless.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/targets/TargetText.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "platform/win32/Backend.h"

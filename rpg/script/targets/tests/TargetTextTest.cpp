@@ -4,9 +4,9 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/targets/TargetText.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

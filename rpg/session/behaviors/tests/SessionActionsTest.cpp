@@ -12,8 +12,8 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include "rpg/session/behaviors/EntityBehaviorFireWeapon.h"
 #include "rpg/session/behaviors/EntityBehaviorRestartMap.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>

@@ -16,9 +16,9 @@
 #include "rpg/session/players/SessionPlayers.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/frames/MessageBox.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <cstring>
 #include <new>

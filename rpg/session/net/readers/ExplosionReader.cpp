@@ -2,9 +2,9 @@
 
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/session/net/readers/JoinPasswordGuesses.h"
 #include "rpg/session/players/SessionPlayers.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/sound/devices/SoundBuffer.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 

@@ -13,10 +13,10 @@
 #include "rpg/session/players/LocalPointClickInput.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include <algorithm>

@@ -9,8 +9,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include "platform/win32/system/Process.h"

@@ -3,13 +3,13 @@
 // of a table read from a saved game.
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/session/swap/TempFile.h"
-#include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

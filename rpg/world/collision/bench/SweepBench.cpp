@@ -7,9 +7,9 @@
 // Each ratio counter is the reference's time over ours (above 1: ours is faster).
 #include "bench/PairTimer.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "bench/Hide.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimatedLine.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -5,8 +5,8 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/RenderEffect.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/RenderEffectList.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/render/RenderEffectList.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

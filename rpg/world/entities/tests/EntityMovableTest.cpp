@@ -2,9 +2,9 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

@@ -2,8 +2,8 @@
 // the limits, the oval's points and a shape larger than the terrain.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/LandscapeAI.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/parts/SimpleLayerPart.h"

@@ -3,11 +3,11 @@
 // 5,000 parts, against the 1/30 s a frame may take.
 // Counter: frame_over_shot is how many thumbnails fit in 1/30 s.
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SaveGameStats.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <benchmark/benchmark.h>
 

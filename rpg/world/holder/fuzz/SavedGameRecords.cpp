@@ -6,10 +6,10 @@
 // Inputs up to 64 KiB: the records of a saved game without its maps.
 #include "rpg/script/maps/OtherMapActions.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
-#include "rpg/world/PointsOfInterestStates.h"
-#include "rpg/world/SaveGameData.h"
-#include "rpg/world/SaveGameStats.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
+#include "rpg/world/saves/SaveGameData.h"
+#include "rpg/world/saves/SaveGameStats.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 #include "platform/win32/system/Process.h"
 

@@ -6,8 +6,8 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

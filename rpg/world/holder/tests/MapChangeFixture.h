@@ -8,9 +8,9 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/holder/tests/StartupFixture.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 #include <gtest/gtest.h>
 

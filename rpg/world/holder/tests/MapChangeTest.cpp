@@ -10,12 +10,12 @@
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/ArePlayersReadyToRelocateMessage.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/entities/CameFromRecord.h"
 #include "rpg/world/holder/tests/MapChangeFixture.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
+#include "rpg/world/travel/ArePlayersReadyToRelocateMessage.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 #include "platform/win32/headless/Headless.h"
 

@@ -3,13 +3,13 @@
 
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "rpg/core/shell/settings/ConfigFile.h"
 #include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
 

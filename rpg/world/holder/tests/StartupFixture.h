@@ -29,13 +29,13 @@
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/SurfaceType.h"
-#include "rpg/world/TextureLists.h"
-#include "rpg/world/WaterWarpEffectFrame.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/rules/Rules.h"
+#include "rpg/world/textures/SurfaceType.h"
+#include "rpg/world/textures/TextureLists.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "rpg/script/maps/PointOfInterestActions.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
-#include "rpg/world/ScoreboardData.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/MapChangeFixture.h"
+#include "rpg/world/replication/ScoreboardData.h"
 #include "rpg/world/tests/ScoreboardBlocks.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"

@@ -1,6 +1,6 @@
 #include "rpg/world/map/bench/MapBenchPart.h"
 
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/files/PrivateScratchFolder.h"

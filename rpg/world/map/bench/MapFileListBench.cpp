@@ -3,7 +3,7 @@
 // least a list that hands out names in a fixed order costs.
 // Counter: sort_over_fill is the sort's time over the fill's.
 #include "bench/PairTimer.h"
-#include "rpg/world/MapFileList.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>

@@ -13,9 +13,9 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>

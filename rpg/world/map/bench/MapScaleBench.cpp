@@ -26,7 +26,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include "bench/Hide.h"

@@ -14,12 +14,12 @@
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/WaterWarpEffect.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
 #include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/textures/WaterWarpEffect.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -6,12 +6,12 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/Layer.h"
+#include "rpg/windows/base/ToolkitState.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
-#include "rpg/windows/base/ToolkitState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/tests/LoadingLogCapture.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/WayPointsPolygon.h"

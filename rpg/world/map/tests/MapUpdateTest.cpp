@@ -1,6 +1,6 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/flow/MultipleActions.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/TextureLists.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/tests/WorldTestParts.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <gtest/gtest.h>
 

@@ -11,16 +11,16 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/SurfaceType.h"
-#include "rpg/world/TextureLists.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/ElevationRamp.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
 #include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/textures/SurfaceType.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/WayPointCache.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

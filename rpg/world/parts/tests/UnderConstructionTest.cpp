@@ -9,8 +9,8 @@
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/UnderConstructionLayerPart.h"
 
 #include <gtest/gtest.h>

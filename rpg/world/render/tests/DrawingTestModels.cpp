@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 

@@ -16,11 +16,11 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
 

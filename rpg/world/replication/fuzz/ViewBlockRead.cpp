@@ -6,10 +6,10 @@
 // Inputs up to 64 KiB: a server's message, as the size check below.
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/LayerNetworkView.h"

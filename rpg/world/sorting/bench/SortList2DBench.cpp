@@ -7,7 +7,7 @@
 // Each counter is the reference's time over ours (above 1: the grid is faster).
 #include "bench/PairTimer.h"
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "bench/Hide.h"

@@ -4,7 +4,7 @@
 // only, each once, and Clear leaves every cell empty.
 
 #include "rpg/core/objects/links/ObjectList.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 
 #include <cstdlib>

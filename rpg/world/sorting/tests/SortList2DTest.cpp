@@ -3,8 +3,8 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include "platform/win32/ui/MessageBox.h"

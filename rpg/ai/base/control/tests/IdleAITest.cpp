@@ -7,9 +7,9 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

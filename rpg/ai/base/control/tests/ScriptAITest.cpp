@@ -14,7 +14,7 @@
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

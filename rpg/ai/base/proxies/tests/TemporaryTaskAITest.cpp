@@ -7,7 +7,7 @@
 #include "rpg/ai/base/proxies/AssignTemporaryTaskAction.h"
 #include "rpg/ai/base/proxies/TemporaryTaskAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

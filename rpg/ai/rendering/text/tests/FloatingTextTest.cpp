@@ -8,7 +8,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/screens/hud/quickbar/QuickItemBarConfiguration.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
-#include "rpg/world/SaveGameData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

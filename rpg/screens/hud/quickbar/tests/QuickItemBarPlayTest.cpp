@@ -15,7 +15,7 @@
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 

@@ -9,9 +9,9 @@
 #include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/session/net/readers/ExplosionReader.h"
 #include "rpg/session/net/readers/SoundReaders.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
 

@@ -15,9 +15,9 @@
 #include "rpg/session/net/readers/JoinReaders.h"
 #include "rpg/session/net/readers/PlayerInfoUpdate.h"
 #include "rpg/session/net/readers/SoundReaders.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>
 

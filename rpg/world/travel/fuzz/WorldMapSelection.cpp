@@ -9,14 +9,14 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/map/Layer.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
+#include "rpg/world/travel/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

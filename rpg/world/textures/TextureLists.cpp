@@ -1,10 +1,10 @@
-#include "rpg/world/TextureLists.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/world/StandAloneFrame.h"
+#include "rpg/world/textures/StandAloneFrame.h"
 
 CFrameList& GetGroundTextureList()
 {

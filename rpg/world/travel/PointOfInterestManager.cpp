@@ -1,12 +1,12 @@
-#include "rpg/world/PointOfInterestManager.h"
+#include "rpg/world/travel/PointOfInterestManager.h"
 
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/MapFileList.h"
-#include "rpg/world/PointOfInterest.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/MapFileList.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/travel/PointOfInterest.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/world/SaveGameStats.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include <gtest/gtest.h>
 

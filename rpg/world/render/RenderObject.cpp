@@ -1,4 +1,4 @@
-#include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderObject.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CRenderObjectBase, CObject, 1.0f)
 

@@ -4,7 +4,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTables.h"
-#include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rpg/world/RenderEffectList.h"
+#include "rpg/world/render/RenderEffectList.h"
 
 #include "rpg/models/effects/RenderEffect.h"
 

@@ -1,11 +1,11 @@
-#include "rpg/world/PointsOfInterestStates.h"
+#include "rpg/world/travel/PointsOfInterestStates.h"
 
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/SaveGameData.h"
+#include "rpg/world/saves/SaveGameData.h"
+#include "rpg/world/travel/PointOfInterest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/world/SurfaceType.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"

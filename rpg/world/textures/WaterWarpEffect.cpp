@@ -1,4 +1,4 @@
-#include "rpg/world/WaterWarpEffect.h"
+#include "rpg/world/textures/WaterWarpEffect.h"
 
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"

@@ -12,7 +12,7 @@
 
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/resources/NamedResourceList.h"
-#include "rpg/world/WaterWarpEffect.h"
+#include "rpg/world/textures/WaterWarpEffect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "rpg/world/SurfaceType.h"
+#include "rpg/world/textures/SurfaceType.h"
 
 IMPLEMENT_CLASS_INFO(CSurfaceType, CObject, 1.0f)
 

@@ -1,4 +1,4 @@
-#include "rpg/world/SavedCharacter.h"
+#include "rpg/world/saves/SavedCharacter.h"
 
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/log/GameEventLog.h"

@@ -2,7 +2,7 @@
 // then walks the tables it kept.
 // Inputs up to 16 KiB: 255 player rows and 255 named values with short names, as the size check below.
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/ScoreboardData.h"
+#include "rpg/world/replication/ScoreboardData.h"
 
 #include <cstddef>
 #include <cstdint>

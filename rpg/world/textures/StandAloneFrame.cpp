@@ -1,4 +1,4 @@
-#include "rpg/world/StandAloneFrame.h"
+#include "rpg/world/textures/StandAloneFrame.h"
 
 #include "rpg/core/properties/PropertySetter.h"
 #include "rpg/core/properties/values/BoolProperty.h"

@@ -1,4 +1,4 @@
-#include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
@@ -6,8 +6,8 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
-#include "rpg/world/TextureLists.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/textures/TextureLists.h"
 
 #include <cmath>
 

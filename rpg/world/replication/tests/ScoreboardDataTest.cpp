@@ -1,5 +1,5 @@
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/ScoreboardData.h"
+#include "rpg/world/replication/ScoreboardData.h"
 #include "rpg/world/tests/ScoreboardBlocks.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // record the opposite way round in every column, as the window's sort needs.
 // Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 256 KiB: a head with its 250 x 188 screen shot written as text.
-#include "rpg/world/SaveGameStats.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include "platform/win32/system/Process.h"
 

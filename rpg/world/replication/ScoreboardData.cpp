@@ -1,4 +1,4 @@
-#include "rpg/world/ScoreboardData.h"
+#include "rpg/world/replication/ScoreboardData.h"
 
 #include "rpg/session/net/messages/MessageBlock.h"
 

@@ -5,6 +5,6 @@
 // parts and its action queue.
 
 #include "rpg/script/ActionQueue.h"
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 using CMap = CLayer;

@@ -1,4 +1,4 @@
-#include "rpg/world/Layer.h"
+#include "rpg/world/map/Layer.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/maths/R250Random.h"

@@ -1,4 +1,4 @@
-#include "rpg/world/SaveGameData.h"
+#include "rpg/world/saves/SaveGameData.h"
 
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/world/holder/LayerHolder.h"

@@ -1,4 +1,4 @@
-#include "rpg/world/SaveGameStats.h"
+#include "rpg/world/saves/SaveGameStats.h"
 
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
@@ -11,9 +11,9 @@
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,14 +1,14 @@
-#include "rpg/world/PointOfInterest.h"
+#include "rpg/world/travel/PointOfInterest.h"
 
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/MapFileList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rpg/world/MapFileList.h"
+#include "rpg/world/map/MapFileList.h"
 
 #include "rpg/core/files/lists/FileSearch.h"
 
