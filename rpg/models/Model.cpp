@@ -18,7 +18,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/effects/AudioActions.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/entities/animated/FidgetSettings.h"
 #include "rpg/world/textures/SurfaceType.h"
 
 #include <cctype>

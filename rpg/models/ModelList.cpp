@@ -3,7 +3,7 @@
 #include "rpg/models/ModelPreview.h"
 
 #include "rpg/core/objects/classes/ClassInfo.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 CModelList& GetModelList()
 {

@@ -9,7 +9,7 @@
 #include "rpg/models/VerticalCut.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPartMap.h"
 
 #include <algorithm>

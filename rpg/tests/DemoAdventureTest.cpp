@@ -30,7 +30,7 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/session/GameCreation.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"

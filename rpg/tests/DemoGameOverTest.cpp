@@ -10,7 +10,7 @@
 #include "rpg/tests/KeptScreenshot.h"
 
 #include "rpg/models/compiler/main/DemoContent.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <gtest/gtest.h>

@@ -42,7 +42,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/frames/MessageBox.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 

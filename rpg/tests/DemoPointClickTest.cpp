@@ -24,7 +24,7 @@
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>

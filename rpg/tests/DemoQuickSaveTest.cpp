@@ -31,7 +31,7 @@
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/system/Clock.h"

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 namespace {

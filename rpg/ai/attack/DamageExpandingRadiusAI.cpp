@@ -9,8 +9,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/map/Layer.h"
 
 #include <cmath>

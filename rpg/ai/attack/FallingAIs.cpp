@@ -4,7 +4,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <algorithm>
 #include <cmath>

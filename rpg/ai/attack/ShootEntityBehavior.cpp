@@ -8,9 +8,9 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityFlying.h"
-#include "rpg/world/entities/EntityStationaryCharacter.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityFlying.h"
+#include "rpg/world/entities/characters/EntityStationaryCharacter.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/world/collision/SweepGeometry.h"
-#include "rpg/world/entities/EntityDestructable.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 IMPLEMENT_CLASS_INFO(CShotAI, CFlyweightLayerPartAI, 2.0f)
 

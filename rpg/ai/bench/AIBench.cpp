@@ -17,7 +17,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

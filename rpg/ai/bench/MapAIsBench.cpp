@@ -10,9 +10,9 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/DoorAI.h"
-#include "rpg/world/entities/EntityWalking.h"
-#include "rpg/world/entities/LandscapeAI.h"
+#include "rpg/world/entities/ai/DoorAI.h"
+#include "rpg/world/entities/ai/LandscapeAI.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

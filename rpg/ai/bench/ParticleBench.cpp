@@ -16,7 +16,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/entities/animated/EntityProjectile.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"

@@ -20,7 +20,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PathPointListListCache.h"

@@ -14,7 +14,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include <benchmark/benchmark.h>

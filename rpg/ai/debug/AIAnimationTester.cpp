@@ -5,7 +5,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <cmath>
 #include <cstring>

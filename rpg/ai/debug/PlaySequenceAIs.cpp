@@ -5,7 +5,7 @@
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

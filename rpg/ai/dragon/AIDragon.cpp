@@ -19,7 +19,7 @@
 #include "rpg/script/parts/MessageActions.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cstring>

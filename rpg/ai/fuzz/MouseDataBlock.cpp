@@ -7,7 +7,7 @@
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/Backend.h"

@@ -10,7 +10,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
 

@@ -18,7 +18,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/Layer.h"

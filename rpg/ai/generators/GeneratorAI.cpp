@@ -11,7 +11,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/rules/attributes/PartyVariables.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 #include <cmath>

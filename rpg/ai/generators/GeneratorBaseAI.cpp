@@ -8,7 +8,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 float WalkPlayRatio(const CEntityBehaviorMoveToPos& walk, float aiPlayRatio)

@@ -2,8 +2,8 @@
 
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityAnimatedUpperBody.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityAnimatedUpperBody.h"
 
 IMPLEMENT_CLASS_INFO(CSameAsParentAI, CLayerPartAI, 3.0f)
 

@@ -7,7 +7,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/entities/animated/EntityProjectile.h"
 
 #include <cmath>
 

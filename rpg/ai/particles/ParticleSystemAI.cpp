@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/entities/animated/EntityProjectile.h"
 #include "rpg/world/map/Layer.h"
 
 #include <array>

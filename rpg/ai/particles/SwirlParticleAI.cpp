@@ -4,7 +4,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <cmath>
 

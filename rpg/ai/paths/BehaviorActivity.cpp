@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CBehaviorActivity, CLayerPartAI, 1.0f)
 

@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/content/interaction/LockPicking.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

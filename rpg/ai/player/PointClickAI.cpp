@@ -24,7 +24,7 @@
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/travel/AboutToLeaveMapMessage.h"
 #include "rpg/world/travel/MapChangedMessage.h"

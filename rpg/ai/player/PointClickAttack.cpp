@@ -21,7 +21,7 @@
 #include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 namespace {
 

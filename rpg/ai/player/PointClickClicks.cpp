@@ -15,8 +15,8 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/render/EntityRenderObject.h"

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"

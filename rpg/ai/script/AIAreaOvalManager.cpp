@@ -11,7 +11,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CHealthPercentThresholdTrigger, CObject, 1.0f)

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <cmath>
 

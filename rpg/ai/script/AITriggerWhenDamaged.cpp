@@ -6,7 +6,7 @@
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/collision/SweepGeometry.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 IMPLEMENT_CLASS_INFO(CAITriggerWhenDamaged, CFlyweightLayerPartAI, 1.0f)
 

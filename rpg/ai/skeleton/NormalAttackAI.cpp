@@ -13,9 +13,9 @@
 #include "rpg/script/Action.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
-#include "rpg/world/entities/EntityCharacter.h"
-#include "rpg/world/entities/EntityFlying.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityFlying.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/travel/AboutToLeaveMapMessage.h"
 #include "rpg/world/travel/MapChangedMessage.h"
 

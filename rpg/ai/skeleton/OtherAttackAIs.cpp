@@ -2,8 +2,8 @@
 
 #include "rpg/ai/movement/MovementWalks.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CChargeAttackAI, CAttackAI, 1.0f)
 IMPLEMENT_ABSTRACT_CLASS_INFO(CStrafeAttackAI, CAttackAI, 1.0f)

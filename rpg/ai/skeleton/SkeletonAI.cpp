@@ -22,8 +22,8 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityDestructable.h"
-#include "rpg/world/entities/EntityFlying.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
+#include "rpg/world/entities/characters/EntityFlying.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

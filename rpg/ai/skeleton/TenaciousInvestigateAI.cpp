@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CTenaciousInvestigateAI, CInvestigateAI, 1.0f)
 

@@ -5,7 +5,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <strings.h>
 

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -13,7 +13,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/rules/items/ItemLevelToMonetaryValueConversionTable.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/multiplayer/SyncedToClientDataArray.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

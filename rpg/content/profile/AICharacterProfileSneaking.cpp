@@ -13,7 +13,7 @@
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/rules/combat/TargetingMessages.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -10,8 +10,8 @@
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -7,7 +7,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"

@@ -16,7 +16,7 @@
 #include "rpg/models/granny/GrannyPluginForCEntityBase.h"
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include "platform/granny/Granny.h"

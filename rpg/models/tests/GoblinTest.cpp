@@ -12,7 +12,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ZipTestArchives.h"

@@ -11,7 +11,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

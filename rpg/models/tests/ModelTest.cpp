@@ -5,8 +5,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/script/effects/AudioActions.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/FidgetSettings.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -3,7 +3,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include "rpg/core/tests/PropertyTestSupport.h"
 

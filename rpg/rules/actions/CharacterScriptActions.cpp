@@ -23,8 +23,8 @@
 #include "rpg/session/ingame/EndGameCreditsWindow.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 #include <cstddef>
 

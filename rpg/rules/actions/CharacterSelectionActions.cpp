@@ -7,7 +7,7 @@
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 namespace {
 

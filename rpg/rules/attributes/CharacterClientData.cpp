@@ -33,8 +33,8 @@
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/behaviors/CameraTrakerAI.h"
 #include "rpg/session/players/PlayerListClientData.h"
-#include "rpg/world/entities/EntityCharacter.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/travel/PointsOfInterestStates.h"
 

@@ -10,7 +10,7 @@
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/character/GenderNames.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/combat/QURNPlugInBehaviorLauncher.h"
 #include "rpg/rules/damage/PlugInBehaviorDamage.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

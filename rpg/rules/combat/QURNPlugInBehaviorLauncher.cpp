@@ -20,8 +20,8 @@
 #include "rpg/rules/actions/CharacterScriptActions.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/damage/QURNDamage.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <cmath>
 #include <cstddef>

@@ -20,7 +20,7 @@
 // Contract: the projectile owns its coordinator, which names no entity between launch and
 // impact. Main thread only.
 
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;

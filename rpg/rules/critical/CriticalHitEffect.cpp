@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/critical/CriticalHitRoll.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CCriticalHitEffect, CObject, 1.0f)
 

@@ -27,7 +27,7 @@
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <charconv>

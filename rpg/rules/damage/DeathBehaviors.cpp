@@ -4,7 +4,7 @@
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 IMPLEMENT_CLASS_INFO(CDeathBehaviorListDefinition, CObject, 1.0f)
 

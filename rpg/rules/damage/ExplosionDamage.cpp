@@ -3,7 +3,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/effects/PainAction.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/shell/settings/DebugToggle.h"
 #include "rpg/rules/damage/QURNDamageType.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/models/ModelPreview.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/windows/views/BrowsableImageView.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 void ShowCharacterPreview(CWindowedBrowsableImage& image, CAICharacterProfile& profile, bool keepRotation)
 {

@@ -11,7 +11,7 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 namespace {

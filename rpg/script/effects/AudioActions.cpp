@@ -8,7 +8,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/textures/SurfaceType.h"

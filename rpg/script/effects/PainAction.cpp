@@ -7,7 +7,7 @@
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 IMPLEMENT_CLASS_INFO(CPainAction, CAction, 3.0f)
 

@@ -2,7 +2,7 @@
 
 #include "rpg/script/flow/FlowProperties.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 // ---- CForEachPlayerAction -----------------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"

@@ -6,8 +6,8 @@
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/script/triggers/RepeatTimerTriggerAI.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/DoorAI.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/ai/DoorAI.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/script/parts/CreateLayerPartActions.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

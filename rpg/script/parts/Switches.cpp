@@ -2,7 +2,7 @@
 
 #include "rpg/models/Model.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/behaviors/EntityBehaviorExecuteAction.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <strings.h>
 

@@ -21,7 +21,7 @@
 #include "rpg/script/tests/DoorTestMap.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 

@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/flow/FlowProperties.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"

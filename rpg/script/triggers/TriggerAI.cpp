@@ -6,7 +6,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/parts/Switches.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CTriggerAI, CLayerPartAI, 7.0f)

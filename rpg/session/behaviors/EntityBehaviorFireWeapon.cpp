@@ -1,7 +1,7 @@
 #include "rpg/session/behaviors/EntityBehaviorFireWeapon.h"
 
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorFireWeapon, CEntityBehavior, 1.0f)
 IMPLEMENT_CLASS_INFO(CEntityBehaviorFirePrimary, CEntityBehaviorFireWeapon, 2.0f)

@@ -14,7 +14,7 @@
 #include "rpg/session/GameCreation.h"
 #include "rpg/session/bench/DemoBenchGame.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -12,8 +12,8 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/saves/SaveGameData.h"
 #include "rpg/world/saves/SaveGameStats.h"

@@ -5,7 +5,7 @@
 #include "rpg/script/parts/RelocateActions.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 
 #include <vector>

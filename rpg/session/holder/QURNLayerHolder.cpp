@@ -40,7 +40,7 @@
 #include "rpg/session/net/connections/QURNSessionCallbacks.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/saves/SavedCharacter.h"
 

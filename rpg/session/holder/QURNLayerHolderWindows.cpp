@@ -11,7 +11,7 @@
 #include "rpg/session/ingame/InGameMenu.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/controls/ThemedWindow.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 namespace {
 

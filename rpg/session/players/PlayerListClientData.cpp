@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/session/players/SessionPlayers.h"
 
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/connections/QURNSessionCallbacks.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 
 #include <cstdint>
 #include <memory>

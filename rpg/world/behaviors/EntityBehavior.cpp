@@ -1,6 +1,6 @@
 #include "rpg/world/behaviors/EntityBehavior.h"
 
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CEntityBehavior, CObject, 3.0f)
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorExecuteAction, CEntityBehavior, 2.0f)
 

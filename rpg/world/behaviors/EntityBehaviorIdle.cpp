@@ -7,9 +7,9 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
-#include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/FidgetSettings.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <cmath>
 

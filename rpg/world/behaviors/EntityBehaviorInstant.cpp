@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorSetPlayRatio, CEntityBehavior, 1.0f)
 IMPLEMENT_CLASS_INFO(CEntityBehaviorMarkForDeletion, CEntityBehavior, 1.0f)

@@ -10,7 +10,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 #include <algorithm>

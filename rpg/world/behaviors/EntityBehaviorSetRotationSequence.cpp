@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CEntityBehaviorSetRotationSequence, CEntityBehavior, 3.0f)
 

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/EnumProperty.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 namespace {
 

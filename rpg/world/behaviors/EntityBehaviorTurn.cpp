@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <cmath>
 #include <numbers>

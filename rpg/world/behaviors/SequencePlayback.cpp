@@ -1,8 +1,8 @@
 #include "rpg/world/behaviors/SequencePlayback.h"
 
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 CRotationSequence* PrepareCurrentSequence(CEntityAnimated& entity)

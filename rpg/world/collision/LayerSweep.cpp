@@ -5,7 +5,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/sorting/SortList2D.h"

@@ -2,8 +2,8 @@
 
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/FacingOffset.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/FacingOffset.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPositionedAction, CAction, 2.0f)
 

@@ -4,7 +4,7 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/readers/ExplosionReader.h"
 #include "rpg/session/net/readers/SoundReaders.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -1,5 +1,5 @@
 // Placing a part on its own map as a map change would, and finding a listed map by name.
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -12,7 +12,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/map/Layer.h"

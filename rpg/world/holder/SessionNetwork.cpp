@@ -8,7 +8,7 @@
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"

@@ -4,7 +4,7 @@
 #include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/session/players/NetPlayerInfo.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/TeamInfo.h"

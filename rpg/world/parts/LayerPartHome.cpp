@@ -1,4 +1,4 @@
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/parts/LayerPart.h"
 
 namespace {

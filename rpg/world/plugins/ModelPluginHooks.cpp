@@ -4,7 +4,7 @@
 #include "rpg/ai/plugins/objects/PluginForCModel.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 namespace {
 CProperty* g_pEntityPluginProperty = nullptr;

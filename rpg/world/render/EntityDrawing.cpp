@@ -7,9 +7,9 @@
 // model has sequences, "Also Render" at the first model that the chain holds already.
 
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/world/render/EntityRenderObject.h"
 

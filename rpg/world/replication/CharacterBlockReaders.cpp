@@ -1,6 +1,6 @@
 #include "rpg/world/replication/CharacterBlockReaders.h"
 
-#include "rpg/world/entities/EntityOverlayWalking.h"
+#include "rpg/world/entities/characters/EntityOverlayWalking.h"
 #include "rpg/world/replication/EntityFormReader.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "rpg/world/replication/LayerNetworkView.h"
 
 #include "rpg/core/memory/PooledArray.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"

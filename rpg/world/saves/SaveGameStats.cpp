@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/session/holder/KivLayerHolder.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <memory>
 #include <utility>

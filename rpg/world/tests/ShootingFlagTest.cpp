@@ -1,7 +1,7 @@
 // Characters carry the attack behaviour's "WantsToContinueShooting" flag as a dynamic value.
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/render/WarpEffect.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

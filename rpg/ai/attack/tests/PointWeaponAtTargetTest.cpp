@@ -1,7 +1,7 @@
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityMovable.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

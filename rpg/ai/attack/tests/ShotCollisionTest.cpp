@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/collision/SweepGeometry.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"

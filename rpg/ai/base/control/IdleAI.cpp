@@ -1,7 +1,7 @@
 #include "rpg/ai/base/control/IdleAI.h"
 
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CIdleAI, CLayerPartAI, 1.0f)
 

@@ -6,7 +6,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/parts/LayerPartMap.h"
 

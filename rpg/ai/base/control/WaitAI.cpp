@@ -8,7 +8,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CWaitAI, CLayerPartAI, 1.0f)
 

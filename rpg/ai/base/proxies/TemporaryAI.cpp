@@ -6,7 +6,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>

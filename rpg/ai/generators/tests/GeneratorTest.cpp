@@ -11,7 +11,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/sorting/SortList2D.h"
 #include "rpg/world/tests/WorldTestParts.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 IMPLEMENT_CLASS_INFO(CApproachTargetAI, CAttackAI, 3.0f)
 

@@ -11,8 +11,8 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <algorithm>
 

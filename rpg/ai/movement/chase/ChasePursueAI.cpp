@@ -4,8 +4,8 @@
 #include "rpg/ai/movement/chase/FailedTargetMessage.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 IMPLEMENT_CLASS_INFO(CChasePursueAI, CPursueAI, 3.0f)
 

@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <strings.h>
 

@@ -10,7 +10,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 

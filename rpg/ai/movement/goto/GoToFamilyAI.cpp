@@ -10,8 +10,8 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/parts/LayerPart.h"
 
 void CGoToFamilyAI::AddFamilyProperties(CClassInfo& info, CProperty* destination)

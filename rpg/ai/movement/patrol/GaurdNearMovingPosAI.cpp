@@ -3,7 +3,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

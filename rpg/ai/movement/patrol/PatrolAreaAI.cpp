@@ -7,8 +7,8 @@
 #include "rpg/core/properties/references/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_CLASS_INFO(CPatrolAreaAI, CPatrolBaseAI, 2.0f)

@@ -16,8 +16,8 @@
 #include "rpg/script/Action.h"
 #include "rpg/script/targets/TargetNameProperty.h"
 #include "rpg/world/collision/SweepGeometry.h"
-#include "rpg/world/entities/EntityMovable.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <cmath>
 

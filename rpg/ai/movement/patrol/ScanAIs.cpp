@@ -12,7 +12,7 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <algorithm>
 #include <cmath>

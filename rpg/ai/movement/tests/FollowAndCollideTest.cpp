@@ -8,7 +8,7 @@
 #include "rpg/ai/skeleton/TenaciousInvestigateAI.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

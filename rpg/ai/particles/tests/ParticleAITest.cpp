@@ -5,7 +5,7 @@
 #include "rpg/ai/particles/FloatParticleAI.h"
 #include "rpg/ai/particles/GravityParticleAI.h"
 #include "rpg/ai/particles/SwirlParticleAI.h"
-#include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/entities/animated/EntityProjectile.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/entities/EntityProjectile.h"
+#include "rpg/world/entities/animated/EntityProjectile.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"

@@ -17,7 +17,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>

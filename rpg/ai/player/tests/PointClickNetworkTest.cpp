@@ -19,7 +19,7 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"

@@ -20,7 +20,7 @@
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/DamageCoordinator.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include "platform/win32/system/Process.h"
 

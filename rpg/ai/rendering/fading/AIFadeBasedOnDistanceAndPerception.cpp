@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>

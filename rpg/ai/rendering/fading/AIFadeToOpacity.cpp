@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/script/targets/TargetNameProperty.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <algorithm>
 

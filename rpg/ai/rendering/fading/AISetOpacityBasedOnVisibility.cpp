@@ -1,6 +1,6 @@
 #include "rpg/ai/rendering/fading/AISetOpacityBasedOnVisibility.h"
 
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"

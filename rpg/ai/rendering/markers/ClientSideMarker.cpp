@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 
 void AddClientSideMarker(CLayer* map, float x, float y, CLayerPartAI* ai)

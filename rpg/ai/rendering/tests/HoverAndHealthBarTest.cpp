@@ -9,7 +9,7 @@
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"

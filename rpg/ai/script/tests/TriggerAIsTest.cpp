@@ -11,7 +11,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/objects/resources/GeneralObjectList.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include "bench/Hide.h"

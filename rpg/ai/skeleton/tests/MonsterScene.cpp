@@ -11,7 +11,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

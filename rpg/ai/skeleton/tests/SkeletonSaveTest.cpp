@@ -6,7 +6,7 @@
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"

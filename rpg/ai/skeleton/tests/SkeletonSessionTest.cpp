@@ -11,7 +11,7 @@
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/travel/MapChangedMessage.h"

@@ -18,7 +18,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

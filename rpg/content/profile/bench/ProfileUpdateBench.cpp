@@ -9,7 +9,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"

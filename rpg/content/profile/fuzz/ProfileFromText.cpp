@@ -12,7 +12,7 @@
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/character/Race.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

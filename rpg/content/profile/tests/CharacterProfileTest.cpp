@@ -17,7 +17,7 @@
 #include "rpg/rules/skills/SkillsNamedExpressionExpression.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/saves/SavedCharacter.h"
 

@@ -19,8 +19,8 @@
 #include "rpg/rules/actions/ActionGiveInventoryItem.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -15,7 +15,7 @@
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include "bench/Hide.h"

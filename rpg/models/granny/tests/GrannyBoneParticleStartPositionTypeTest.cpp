@@ -8,7 +8,7 @@
 #include "rpg/models/granny/GrannyModelFile.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/models/granny/tests/GrannyCharacterFixture.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
 #include "rpg/models/granny/tests/GrannyCharacterFixture.h"
 #include "rpg/rules/character/CharacterSlotType.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/models/granny/tests/GrannyCharacterFixture.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/SkinTheme.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>

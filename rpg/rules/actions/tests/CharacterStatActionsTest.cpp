@@ -6,7 +6,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/actions/CharacterStatActions.h"
 #include "rpg/rules/attributes/CharacterLevels.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -18,7 +18,7 @@
 #include "rpg/rules/items/InventoryAdditionGroup.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/windows/controls/FlashingButton.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 

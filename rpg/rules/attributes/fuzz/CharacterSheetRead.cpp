@@ -12,7 +12,7 @@
 #include "rpg/rules/attributes/fuzz/SheetChangeInput.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
 #include "rpg/rules/skills/SkillDescription.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 

@@ -14,7 +14,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/attributes/fuzz/SheetChangeInput.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 

@@ -16,7 +16,7 @@
 #include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/players/PlayerListClientData.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "rpg/rules/attributes/QURNAITriggerWhenLevelUp.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

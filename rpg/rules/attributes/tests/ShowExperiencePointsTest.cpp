@@ -4,7 +4,7 @@
 #include "rpg/rules/attributes/CharacterLevels.h"
 #include "rpg/rules/attributes/ShowExperiencePoints.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include <gtest/gtest.h>

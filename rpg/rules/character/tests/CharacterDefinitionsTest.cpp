@@ -8,7 +8,7 @@
 #include "rpg/rules/character/CharacterFaction.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -7,7 +7,7 @@
 #include "rpg/rules/combat/TargetingExpressions.h"
 #include "rpg/rules/critical/CriticalHitRoll.h"
 #include "rpg/rules/tests/CombatScene.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

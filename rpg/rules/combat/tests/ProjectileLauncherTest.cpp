@@ -23,7 +23,7 @@
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/rules/tests/SkeletalWalker.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"

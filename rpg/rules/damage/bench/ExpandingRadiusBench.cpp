@@ -10,7 +10,7 @@
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/damage/QURNDamageExpandingRadiusAI.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"

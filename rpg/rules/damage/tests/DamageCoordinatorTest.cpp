@@ -11,7 +11,7 @@
 #include "rpg/rules/damage/QURNDamage.h"
 #include "rpg/rules/damage/QURNDamageType.h"
 #include "rpg/rules/tests/CombatScene.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/damage/DeathBehaviors.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 

@@ -2,7 +2,7 @@
 #include "rpg/rules/damage/ExplosionDamage.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/effects/PainAction.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"
 

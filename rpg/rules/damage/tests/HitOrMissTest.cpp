@@ -10,7 +10,7 @@
 #include "rpg/rules/damage/PlugInBehaviorDamage.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/expressions/GameLinkedExpressions.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

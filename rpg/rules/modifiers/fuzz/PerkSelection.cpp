@@ -10,7 +10,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/PeerMessage.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 

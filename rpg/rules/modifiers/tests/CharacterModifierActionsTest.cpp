@@ -10,7 +10,7 @@
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/modifiers/CharacterModifierPlugIns.h"
 #include "rpg/rules/modifiers/CharacterPerk.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 #include "rpg/rules/tests/CombatScene.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -24,7 +24,7 @@
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/lists/ListBox.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

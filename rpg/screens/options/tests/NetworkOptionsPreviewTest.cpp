@@ -19,8 +19,8 @@
 #include "rpg/windows/controls/Slider.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/views/BrowsableImageView.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <gtest/gtest.h>
 

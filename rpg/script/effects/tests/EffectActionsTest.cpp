@@ -9,7 +9,7 @@
 #include "rpg/script/effects/EffectActions.h"
 #include "rpg/script/tests/DoorTestMap.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "rpg/script/flow/SubjectActions.h"
 #include "rpg/script/tests/RecordingAction.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

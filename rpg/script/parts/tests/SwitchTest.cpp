@@ -7,7 +7,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/script/parts/Switches.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/flow/tests/FlowTestFixture.h"
 #include "rpg/script/triggers/CollisionTriggerAIs.h"
-#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/entities/animated/EntityDestructable.h"
 
 #include <gtest/gtest.h>
 

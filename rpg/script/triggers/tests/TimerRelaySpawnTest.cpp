@@ -4,7 +4,7 @@
 #include "rpg/script/parts/SpawnPointAI.h"
 #include "rpg/script/triggers/RelayAI.h"
 #include "rpg/script/triggers/RepeatTimerTriggerAI.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

@@ -9,7 +9,7 @@
 #include "rpg/session/behaviors/EntityBehaviorRestartMap.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

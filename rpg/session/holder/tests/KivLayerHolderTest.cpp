@@ -16,7 +16,7 @@
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/rules/Rules.h"

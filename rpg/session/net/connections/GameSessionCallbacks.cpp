@@ -16,7 +16,7 @@
 #include "rpg/session/players/SessionPlayers.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/frames/MessageBox.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 

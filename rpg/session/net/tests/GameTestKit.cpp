@@ -3,7 +3,7 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/hosting/HostSettings.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"

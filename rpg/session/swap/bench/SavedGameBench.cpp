@@ -9,7 +9,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/session/holder/KivLayerHolder.h"
 #include "rpg/session/tests/PlainCharacterGame.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 

@@ -1,8 +1,8 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/EntityBehavior.h"
 #include "rpg/world/behaviors/EntityBehaviorTurn.h"
 #include "rpg/world/behaviors/EntityBehaviorWait.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/behaviors/EntityBehaviorIdle.h"
-#include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/entities/animated/FidgetSettings.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

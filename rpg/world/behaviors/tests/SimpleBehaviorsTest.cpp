@@ -1,11 +1,11 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/behaviors/EntityBehaviorTurn.h"
 #include "rpg/world/behaviors/EntityBehaviorExecuteAction.h"
 #include "rpg/world/behaviors/EntityBehaviorInstant.h"
 #include "rpg/world/behaviors/EntityBehaviorSetRotationSequence.h"
+#include "rpg/world/behaviors/EntityBehaviorTurn.h"
 #include "rpg/world/behaviors/EntityBehaviorWait.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "bench/PairTimer.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

@@ -10,7 +10,7 @@
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
-#include "rpg/world/entities/CameFromRecord.h"
+#include "rpg/world/entities/animated/CameFromRecord.h"
 #include "rpg/world/holder/tests/MapChangeFixture.h"
 #include "rpg/world/map/MapFileList.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"

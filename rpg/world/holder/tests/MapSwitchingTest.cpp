@@ -1,7 +1,7 @@
 #include "rpg/core/sound/music/MusicList.h"
 #include "rpg/core/sound/music/MusicMixer.h"
 #include "rpg/session/players/NetPlayerInfo.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"

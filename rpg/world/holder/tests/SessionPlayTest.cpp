@@ -11,7 +11,7 @@
 #include "rpg/session/net/connections/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/Window.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/shell/settings/ConfigFile.h"
 #include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/Layer.h"

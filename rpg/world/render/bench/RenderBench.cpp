@@ -31,7 +31,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/LineRenderObject.h"

@@ -4,7 +4,7 @@
 // middle of the bottom edge, so a frame drawn for an entity at (x, y) covers
 // (x - w/2, y - h) to (x + w - w/2, y).
 
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <memory>

@@ -14,8 +14,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/entities/EntityAnimatedLine.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimatedLine.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 

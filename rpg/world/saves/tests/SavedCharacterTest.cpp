@@ -1,6 +1,6 @@
 #include "rpg/content/log/GameEventLog.h"
 #include "rpg/content/profile/AICharacterProfile.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/saves/SavedCharacter.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

@@ -3,7 +3,7 @@
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

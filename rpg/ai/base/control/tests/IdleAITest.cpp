@@ -7,8 +7,8 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/net/tests/GameTestKit.h"
-#include "rpg/world/entities/EntityWalking.h"
-#include "rpg/world/entities/FidgetSettings.h"
+#include "rpg/world/entities/animated/FidgetSettings.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

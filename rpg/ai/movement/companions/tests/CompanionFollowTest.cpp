@@ -4,7 +4,7 @@
 
 #include "rpg/ai/movement/companions/CompanionManagerAI.h"
 #include "rpg/content/profile/CompanionFollowMessage.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

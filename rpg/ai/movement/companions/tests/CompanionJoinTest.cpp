@@ -15,7 +15,7 @@
 #include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/system/Process.h"

@@ -6,7 +6,7 @@
 #include "rpg/ai/skeleton/tests/MonsterScene.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/script/parts/DeleteAction.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

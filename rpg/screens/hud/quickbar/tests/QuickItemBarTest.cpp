@@ -11,7 +11,7 @@
 #include "rpg/screens/hud/quickbar/QuickItemSlotButton.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/screens/inventory/DragAndDropInventoryItemMessage.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/saves/SaveGameData.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/entities/EntityCharacter.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/Backend.h"

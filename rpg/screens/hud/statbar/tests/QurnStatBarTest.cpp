@@ -23,8 +23,8 @@
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/themes/tests/SkinTestSupport.h"
-#include "rpg/world/entities/EntityCharacter.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityCharacter.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>

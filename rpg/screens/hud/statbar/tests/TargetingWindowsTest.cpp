@@ -19,7 +19,7 @@
 #include "rpg/windows/controls/FlashingButton.h"
 #include "rpg/windows/controls/Slider.h"
 #include "rpg/windows/controls/StaticText.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "rpg/screens/hud/status/AffectingPlayerArray.h"
 #include "rpg/screens/hud/status/AffectingPlayerIconActions.h"
 #include "rpg/screens/hud/status/AffectingPlayerItem.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"

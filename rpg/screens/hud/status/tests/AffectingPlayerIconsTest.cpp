@@ -13,7 +13,7 @@
 #include "rpg/screens/hud/status/AffectingPlayerIconWindow.h"
 #include "rpg/screens/hud/status/AffectingPlayerItem.h"
 #include "rpg/screens/hud/tests/HudTestPictures.h"
-#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
