@@ -34,7 +34,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/win32/system/Clock.h"

@@ -10,7 +10,7 @@
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <bit>
 #include <cstdlib>

@@ -19,7 +19,7 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "rpg/session/players/PlayerListDisplayOptions.h"
 #include "rpg/windows/base/ModifierKeys.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/textures/SurfaceType.h"
 
 #include <cmath>

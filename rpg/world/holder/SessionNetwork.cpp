@@ -14,7 +14,7 @@
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <algorithm>
 

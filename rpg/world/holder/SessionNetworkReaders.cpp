@@ -4,7 +4,7 @@
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/replication/LayerNetworkViewQueues.h"
 #include "rpg/world/replication/ScoreboardData.h"
 #include "rpg/world/sorting/SortList2D.h"

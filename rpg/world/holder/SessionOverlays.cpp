@@ -6,7 +6,7 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/saves/SaveGameData.h"
 
 #include <algorithm>

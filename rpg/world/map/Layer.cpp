@@ -7,7 +7,7 @@
 #include "rpg/session/gametypes/GameType.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <algorithm>

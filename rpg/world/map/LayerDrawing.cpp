@@ -7,7 +7,7 @@
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/sorting/SortList2D.h"
 

@@ -11,7 +11,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"

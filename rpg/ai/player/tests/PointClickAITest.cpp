@@ -24,7 +24,7 @@
 #include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/session/net/messages/RemoteCall.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <bit>

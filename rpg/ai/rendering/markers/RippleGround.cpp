@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
-#include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/sounds/AmbientSound.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>

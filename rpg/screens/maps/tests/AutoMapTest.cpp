@@ -13,7 +13,7 @@
 #include "rpg/session/tests/PlainCharacterGame.h"
 #include "rpg/windows/controls/LatchingPictureButton.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/travel/PointOfInterestManager.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>

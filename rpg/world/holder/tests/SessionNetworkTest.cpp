@@ -19,8 +19,8 @@
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
-#include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/TerrainTiles.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 

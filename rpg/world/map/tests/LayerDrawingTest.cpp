@@ -8,7 +8,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"

@@ -2,11 +2,11 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/session/gametypes/GameType.h"
-#include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/PathPointListListCache.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
+#include "rpg/world/map/sounds/AmbientSound.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

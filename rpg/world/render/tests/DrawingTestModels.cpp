@@ -5,7 +5,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 void DrawingModels::AddModel(const char* name, const std::vector<SDrawnSequence>& sequences,
                              const std::vector<std::pair<const char*, const char*>>& properties)

@@ -3,7 +3,7 @@
 // Inputs up to 4 KiB: a message holds many calls of at most 3 bytes each.
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/ai/LandscapeAI.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

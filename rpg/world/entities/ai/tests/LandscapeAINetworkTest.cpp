@@ -9,7 +9,7 @@
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/entities/ai/LandscapeAI.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

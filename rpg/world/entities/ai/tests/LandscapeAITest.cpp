@@ -5,7 +5,7 @@
 #include "rpg/world/entities/ai/LandscapeAI.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <gtest/gtest.h>

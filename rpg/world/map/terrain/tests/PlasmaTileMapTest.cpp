@@ -8,7 +8,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 #include "rpg/world/tests/WorldTestParts.h"
 #include "rpg/world/textures/TextureLists.h"
 

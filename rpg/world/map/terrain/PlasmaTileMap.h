@@ -23,8 +23,8 @@
 
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
-#include "rpg/world/map/ElevationRamp.h"
-#include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/map/terrain/ElevationRamp.h"
+#include "rpg/world/map/terrain/TerrainTiles.h"
 
 #include "platform/win32/Win32Types.h"
 

@@ -1,4 +1,4 @@
-#include "rpg/world/map/AmbientSound.h"
+#include "rpg/world/map/sounds/AmbientSound.h"
 
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"

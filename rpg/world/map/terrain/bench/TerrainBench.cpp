@@ -16,9 +16,9 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
-#include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/TerrainTiles.h"
 #include "rpg/world/textures/WaterWarpEffect.h"
 
 #include "bench/Hide.h"

@@ -1,7 +1,7 @@
 // The terrain synch: a server sends a client its fog, light and elevation rows in one packed
 // remote call; the client copies them into the terrain of the map its player is on.
 
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include "rpg/core/files/devices/CompressionHelper.h"
 #include "rpg/session/net/messages/RemoteCall.h"

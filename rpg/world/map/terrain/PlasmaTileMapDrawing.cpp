@@ -1,6 +1,6 @@
 // The terrain's pixels: the elevation ramp, the textured ground of a tile and its shading.
 
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"

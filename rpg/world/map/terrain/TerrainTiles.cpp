@@ -1,4 +1,4 @@
-#include "rpg/world/map/TerrainTiles.h"
+#include "rpg/world/map/terrain/TerrainTiles.h"
 
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rpg/world/map/ElevationRamp.h"
+#include "rpg/world/map/terrain/ElevationRamp.h"
 
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/Frame.h"

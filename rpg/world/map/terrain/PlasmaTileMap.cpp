@@ -1,4 +1,4 @@
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include "rpg/ai/base/categories/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"

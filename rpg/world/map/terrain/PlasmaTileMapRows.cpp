@@ -1,6 +1,6 @@
 // The terrain's stored forms: hexadecimal rows of map files and the binary block of saved games.
 
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/ObjectFileStream.h"

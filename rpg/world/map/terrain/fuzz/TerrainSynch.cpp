@@ -2,7 +2,7 @@
 // and elevation rows) on a terrain of 40 x 24 vertices, then draws a tile of the result.
 // Inputs up to 16 KiB: a packed block of the 4,800 row bytes with its header, as the size check below.
 #include "rpg/session/net/messages/MessageBlock.h"
-#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/terrain/PlasmaTileMap.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // CLayer: the map's looping ambient sounds, heard while it is the active map.
 #include "rpg/core/sound/devices/SoundBuffer.h"
-#include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/Layer.h"
+#include "rpg/world/map/sounds/AmbientSound.h"
 
 namespace {
 
