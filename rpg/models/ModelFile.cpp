@@ -11,7 +11,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <memory>

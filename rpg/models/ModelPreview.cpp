@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/render/RenderObject.h"

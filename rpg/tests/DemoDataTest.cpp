@@ -12,7 +12,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/rules/combat/TargetBodyPart.h"

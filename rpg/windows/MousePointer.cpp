@@ -3,7 +3,7 @@
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 #include "rpg/windows/SystemCursor.h"
 
 

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/animated/EntityDestructable.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/entities/characters/EntityFlying.h"
 #include "rpg/world/entities/characters/EntityStationaryCharacter.h"

@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/ai/DoorAI.h"
 #include "rpg/world/entities/ai/LandscapeAI.h"
 #include "rpg/world/entities/characters/EntityWalking.h"

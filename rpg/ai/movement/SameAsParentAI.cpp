@@ -1,7 +1,7 @@
 #include "rpg/ai/movement/SameAsParentAI.h"
 
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/characters/EntityAnimatedUpperBody.h"
 

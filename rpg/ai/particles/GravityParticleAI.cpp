@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityProjectile.h"
 
 #include <cmath>

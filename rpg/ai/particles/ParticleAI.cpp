@@ -3,7 +3,7 @@
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityProjectile.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/animated/EntityMovable.h"

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/session/behaviors/EntityBehaviorWarpEffect.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/characters/EntityWalking.h"

@@ -18,7 +18,7 @@
 #include "rpg/core/shell/messages/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/models/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/composite/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterLevels.h"

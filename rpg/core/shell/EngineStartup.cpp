@@ -24,7 +24,7 @@
 #include "rpg/graphics2d/fonts/FrameOverlayOptions.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
-#include "rpg/models/BinkVideoManager.h"
+#include "rpg/models/movies/BinkVideoManager.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/screens/options/SoundOptions.h"
 #include "rpg/screens/options/VideoOptions.h"

@@ -16,7 +16,7 @@
 // Main thread only.
 
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include <memory>
 

@@ -11,8 +11,8 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include <benchmark/benchmark.h>
 

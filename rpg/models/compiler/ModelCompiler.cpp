@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/files/Tga.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include <algorithm>
 #include <memory>

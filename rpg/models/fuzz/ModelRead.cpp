@@ -8,7 +8,7 @@
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,8 +19,8 @@
 // fit the frames end the program (the "not enough physical frames" box). Every sequence is listed
 // in a program-wide registry while it lives. Main thread only.
 
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include <cstdint>
 #include <memory>

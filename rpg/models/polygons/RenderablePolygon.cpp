@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/polygons/RasterPolygon.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/world/textures/TextureLists.h"
 #include "rpg/world/textures/WaterWarpEffectFrame.h"
 

@@ -9,8 +9,8 @@
 #include "rpg/graphics2d/files/Tga.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 

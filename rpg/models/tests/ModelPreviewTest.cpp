@@ -8,8 +8,8 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/ModelPreview.h"
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/world/entities/characters/EntityWalking.h"
 

@@ -2,7 +2,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/script/effects/AudioActions.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"

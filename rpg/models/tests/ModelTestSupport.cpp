@@ -3,7 +3,7 @@
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include "rpg/core/tests/PropertyTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 namespace {
 

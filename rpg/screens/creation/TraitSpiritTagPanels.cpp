@@ -3,7 +3,7 @@
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/rules/character/CharacterTrait.h"
 #include "rpg/rules/character/Race.h"
 #include "rpg/rules/character/Spirit.h"

@@ -4,8 +4,8 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/session/menus/MainMenuDisplayOptions.h"
 #include "rpg/windows/MousePointer.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/screens/creation/OffsetPictureButton.h"
 #include "rpg/windows/base/ScreenWindow.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/saves/SaveGameData.h"
 

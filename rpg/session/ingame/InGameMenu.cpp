@@ -4,7 +4,7 @@
 #include "rpg/core/objects/links/Callback.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/LocalizedCaption.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/screens/frontend/GameOverWindow.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/net/NetSession.h"

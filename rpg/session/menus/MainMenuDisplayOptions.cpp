@@ -4,7 +4,7 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 IMPLEMENT_CLASS_INFO(CMainMenuDisplayOptions, CObject, 2.0f)
 

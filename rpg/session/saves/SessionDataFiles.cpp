@@ -4,7 +4,7 @@
 #include "rpg/core/objects/classes/StaticInitializer.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/rules/Rules.h"

@@ -5,7 +5,7 @@
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/base/ModifierKeys.h"

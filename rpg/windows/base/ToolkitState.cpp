@@ -5,7 +5,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/shell/settings/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 SToolkitState& GetToolkitState()
 {

@@ -2,7 +2,7 @@
 
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include "rpg/core/shell/AppShell.h"
 

@@ -2,8 +2,8 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 #include <algorithm>
 #include <cmath>

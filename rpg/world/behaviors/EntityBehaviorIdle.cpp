@@ -5,7 +5,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/animated/FidgetSettings.h"

@@ -4,7 +4,7 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/world/behaviors/SequencePlayback.h"
 
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/animated/EntityMovable.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"

@@ -1,7 +1,7 @@
 #include "rpg/world/entities/PositionedAction.h"
 
 #include "rpg/core/properties/values/FloatProperty.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/characters/FacingOffset.h"
 

@@ -3,7 +3,7 @@
 // runs (after their files changed).
 #include "rpg/core/objects/resources/ResourceListIndex.h"
 #include "rpg/core/shell/messages/Messages.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/terrain/PlasmaTileMap.h"

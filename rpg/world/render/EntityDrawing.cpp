@@ -16,7 +16,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/windows/base/RectFunctions.h"
 
 #include <algorithm>

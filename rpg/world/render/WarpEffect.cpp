@@ -6,10 +6,10 @@
 #include "rpg/graphics2d/blits/BlitTables.h"
 #include "rpg/graphics2d/palettes/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/models/effects/ScratchBuffer.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/holder/LayerHolder.h"
 

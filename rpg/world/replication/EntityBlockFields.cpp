@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"

@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/world/textures/StandAloneFrame.h"
 
 CFrameList& GetGroundTextureList()

@@ -4,8 +4,8 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/textures/TextureLists.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/entities/characters/EntityWalking.h"

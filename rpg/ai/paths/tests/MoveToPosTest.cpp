@@ -15,7 +15,7 @@
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/animated/EntityProjectile.h"

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include <cmath>
 

@@ -7,9 +7,9 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 

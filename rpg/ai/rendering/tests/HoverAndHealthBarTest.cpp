@@ -5,7 +5,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"
 #include "rpg/session/net/tests/GameTestKit.h"

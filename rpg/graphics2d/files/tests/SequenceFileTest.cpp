@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"

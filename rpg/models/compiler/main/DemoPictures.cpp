@@ -8,10 +8,10 @@
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/models/Sequence.h"
 #include "rpg/models/compiler/main/DemoCanvas.h"
 #include "rpg/models/compiler/main/DemoContent.h"
 #include "rpg/models/compiler/main/DemoFiles.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include <cmath>
 #include <functional>

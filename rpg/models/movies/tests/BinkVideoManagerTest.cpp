@@ -1,5 +1,5 @@
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/BinkVideoManager.h"
+#include "rpg/models/movies/BinkVideoManager.h"
 #include "rpg/models/movies/MovieScreen.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

@@ -1,5 +1,5 @@
 #include "rpg/core/files/devices/VirtualFileSystem.h"
-#include "rpg/models/BinkVideoManager.h"
+#include "rpg/models/movies/BinkVideoManager.h"
 #include "rpg/models/movies/MovieScreen.h"
 
 #include "platform/win32/system/Clock.h"

@@ -3,9 +3,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
 #include "rpg/models/polygons/RenderablePolygon.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"

@@ -1,7 +1,7 @@
 #include "rpg/screens/common/AnimatedCursorManager.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 #include "rpg/windows/MousePointer.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/rules/attributes/CharacterClientData.h"
 #include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/character/CharacterSkillsWindow.h"

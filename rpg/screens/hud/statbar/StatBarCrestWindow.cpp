@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/NormalBlitType.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/brightness/BrightenBlitType.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 #include <algorithm>
 #include <cmath>

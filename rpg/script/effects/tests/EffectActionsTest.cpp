@@ -4,7 +4,7 @@
 
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/effects/EffectActions.h"
 #include "rpg/script/tests/DoorTestMap.h"

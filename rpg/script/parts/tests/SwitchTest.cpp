@@ -4,7 +4,7 @@
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/script/parts/Switches.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"

@@ -3,7 +3,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/session/saves/KivLayerSaveData.h"
 #include "rpg/session/saves/SessionDataFiles.h"
 #include "rpg/world/map/LayerSaveData.h"

@@ -1,14 +1,14 @@
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/SpinBox.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/views/BrowsableImageView.h"
 #include "rpg/windows/views/SequenceWindow.h"
-#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
-#include "rpg/windows/views/SequenceWindow.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
+#include "rpg/windows/views/SequenceWindow.h"
 
 #include <gtest/gtest.h>
 

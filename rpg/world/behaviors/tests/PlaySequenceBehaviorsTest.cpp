@@ -1,6 +1,6 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceLooped.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/behaviors/SequencePlayback.h"

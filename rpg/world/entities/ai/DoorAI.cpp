@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/effects/PainAction.h"
 #include "rpg/script/targets/TargetText.h"

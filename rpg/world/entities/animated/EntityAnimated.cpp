@@ -7,7 +7,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/CameFromRecord.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"

@@ -2,10 +2,10 @@
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 
-#include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/Layer.h"

@@ -10,7 +10,7 @@
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/screens/hud/statbar/QurnStatBar.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/multiplayer/SyncedDataPackage.h"

@@ -2,7 +2,7 @@
 #include "rpg/core/shell/messages/GlobalHandlers.h"
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"

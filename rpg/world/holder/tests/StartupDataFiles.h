@@ -6,7 +6,7 @@
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include <gtest/gtest.h>
 

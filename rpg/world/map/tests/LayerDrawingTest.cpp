@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/terrain/PlasmaTileMap.h"

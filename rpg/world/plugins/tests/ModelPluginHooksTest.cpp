@@ -3,7 +3,7 @@
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/terrain/PlasmaTileMap.h"

@@ -3,12 +3,12 @@
 
 #include "rpg/world/render/tests/DrawingTestModels.h"
 
-#include "rpg/models/Model.h"
-#include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
-#include "rpg/models/effects/RenderEffect.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/effects/RenderEffect.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/RenderList.h"

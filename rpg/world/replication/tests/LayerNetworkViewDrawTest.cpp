@@ -1,7 +1,7 @@
 // A client map drawing the server's view: the same picture as the server's own draw.
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/holder/LayerHolder.h"

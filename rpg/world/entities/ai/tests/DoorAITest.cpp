@@ -8,7 +8,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/tests/DoorTestMap.h"
 #include "rpg/session/net/tests/GameTestKit.h"

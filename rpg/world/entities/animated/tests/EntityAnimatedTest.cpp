@@ -1,5 +1,5 @@
 #include "rpg/core/shell/messages/Messages.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/tests/EntityTestModels.h"
 

@@ -1,7 +1,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/world/entities/animated/EntityProjectile.h"
 #include "rpg/world/entities/characters/EntityCharacter.h"
 #include "rpg/world/map/Layer.h"

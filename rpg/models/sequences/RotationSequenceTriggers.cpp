@@ -1,12 +1,12 @@
 // Firing the per-frame triggers of a rotation sequence as its owner's frame position moves, and
 // cutting frames into vertical strips for depth sorting.
 
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/VerticalCut.h"
+#include "rpg/models/sequences/VerticalCut.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"

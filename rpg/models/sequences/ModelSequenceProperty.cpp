@@ -1,4 +1,4 @@
-#include "rpg/models/ModelSequenceProperty.h"
+#include "rpg/models/sequences/ModelSequenceProperty.h"
 
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"

@@ -1,4 +1,4 @@
-#include "rpg/models/BinkVideoManager.h"
+#include "rpg/models/movies/BinkVideoManager.h"
 
 #include "platform/bink/Bink.h"
 #include "platform/win32/system/Clock.h"

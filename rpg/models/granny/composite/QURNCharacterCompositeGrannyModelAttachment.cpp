@@ -1,4 +1,4 @@
-#include "rpg/models/QURNCharacterCompositeGrannyModelAttachment.h"
+#include "rpg/models/granny/composite/QURNCharacterCompositeGrannyModelAttachment.h"
 
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/rules/character/CharacterSlotType.h"

@@ -1,6 +1,6 @@
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
 #include "rpg/session/multiplayer/GameNetwork.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"

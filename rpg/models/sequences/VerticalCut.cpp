@@ -1,4 +1,4 @@
-#include "rpg/models/VerticalCut.h"
+#include "rpg/models/sequences/VerticalCut.h"
 
 #include "rpg/core/properties/values/IntProperty.h"
 

@@ -3,9 +3,9 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blits/BlitTypeList.h"
-#include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceList.h"
-#include "rpg/models/SequencePreview.h"
+#include "rpg/models/sequences/Sequence.h"
+#include "rpg/models/sequences/SequenceList.h"
+#include "rpg/models/sequences/SequencePreview.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"

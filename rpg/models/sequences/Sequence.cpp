@@ -1,4 +1,4 @@
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"

@@ -1,7 +1,7 @@
-#include "rpg/models/SequencePreview.h"
+#include "rpg/models/sequences/SequencePreview.h"
 
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
 #include <cmath>
 

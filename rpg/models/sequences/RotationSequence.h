@@ -15,7 +15,7 @@
 //   text with a negative index or one above kMaxDeltaIndex is ignored.
 // - Triggers fire only where the game is not a network client. Main thread only.
 
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "rpg/models/QURNCharacterCompositeGrannyPluginForCModel.h"
+#include "rpg/models/granny/composite/QURNCharacterCompositeGrannyPluginForCModel.h"
 
 #include "rpg/models/granny/BindSlotTypeArrays.h"
 

@@ -1,6 +1,6 @@
 // Rotation choice from a facing angle, frame indexes, and the figure's movement within a cycle.
 
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

@@ -1,4 +1,4 @@
-#include "rpg/models/PlugInBehaviorQURNCharacterCompositeGrannyModelOverride.h"
+#include "rpg/models/granny/composite/PlugInBehaviorQURNCharacterCompositeGrannyModelOverride.h"
 
 #include "rpg/models/granny/BindSlotTypeArrays.h"
 

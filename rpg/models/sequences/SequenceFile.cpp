@@ -9,7 +9,7 @@
 
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 #include <algorithm>
 #include <memory>

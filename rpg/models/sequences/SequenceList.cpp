@@ -1,6 +1,6 @@
-#include "rpg/models/SequenceList.h"
+#include "rpg/models/sequences/SequenceList.h"
 
-#include "rpg/models/SequencePreview.h"
+#include "rpg/models/sequences/SequencePreview.h"
 
 void CSequenceList::SetLoadFilter(const CFrameFilter* chain)
 {

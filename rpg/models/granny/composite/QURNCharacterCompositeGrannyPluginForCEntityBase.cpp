@@ -1,4 +1,4 @@
-#include "rpg/models/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/composite/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 
 #include "rpg/models/granny/BindSlotTypeArrays.h"
 

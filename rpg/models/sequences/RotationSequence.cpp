@@ -1,4 +1,4 @@
-#include "rpg/models/RotationSequence.h"
+#include "rpg/models/sequences/RotationSequence.h"
 
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/core/files/devices/FileStream.h"
@@ -9,7 +9,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/VerticalCut.h"
+#include "rpg/models/sequences/VerticalCut.h"
 
 #include <algorithm>
 #include <cmath>

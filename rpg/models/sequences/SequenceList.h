@@ -15,7 +15,7 @@
 #include "rpg/core/objects/resources/ResourcePreview.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/DashFolderList.h"
-#include "rpg/models/Sequence.h"
+#include "rpg/models/sequences/Sequence.h"
 
 class CSequenceList : public CDashFolderList<CSequence> {
 public:
