@@ -12,7 +12,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/polygons/Poly2DProperty.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
 #include "rpg/models/sequences/RotationSequence.h"
 #include "rpg/rules/damage/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"

@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 
 #include <cmath>

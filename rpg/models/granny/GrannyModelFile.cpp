@@ -6,7 +6,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 #include "rpg/models/pixo/PixoRenderer.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/rules/actions/CharacterScriptActions.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/damage/QURNDamage.h"

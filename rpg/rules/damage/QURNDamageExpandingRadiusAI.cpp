@@ -12,7 +12,7 @@
 #include "rpg/core/properties/values/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/rules/damage/CanOfWhoopAss.h"
 #include "rpg/rules/damage/DamageCoordinator.h"
 #include "rpg/rules/damage/QURNDamage.h"

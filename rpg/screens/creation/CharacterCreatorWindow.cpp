@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
-#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/render/GrannyRenderPath.h"
 #include "rpg/screens/common/ScrollingStaticText.h"
 #include "rpg/screens/creation/CharacterCreatorPages.h"
 #include "rpg/screens/creation/CharacterFile.h"

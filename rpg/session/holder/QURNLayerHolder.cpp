@@ -14,7 +14,7 @@
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/render/GrannyRenderPath.h"
 #include "rpg/models/movies/BinkVideoManager.h"
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/CharacterLevels.h"

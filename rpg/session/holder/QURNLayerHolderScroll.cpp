@@ -3,8 +3,8 @@
 // session's MoveViewTo.
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/granny/GrannyFrameCache.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/script/sequences/NonInteractiveSequence.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
 #include "rpg/session/multiplayer/GameNetwork.h"

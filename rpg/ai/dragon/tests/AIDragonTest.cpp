@@ -6,7 +6,7 @@
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/core/shell/messages/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/models/granny/GrannyFrameCache.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/combat/QURNProjectile.h"
 #include "rpg/rules/damage/DamageCoordinator.h"

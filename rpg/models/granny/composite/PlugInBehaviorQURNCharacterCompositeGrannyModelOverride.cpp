@@ -1,6 +1,6 @@
 #include "rpg/models/granny/composite/PlugInBehaviorQURNCharacterCompositeGrannyModelOverride.h"
 
-#include "rpg/models/granny/BindSlotTypeArrays.h"
+#include "rpg/models/granny/composite/BindSlotTypeArrays.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorQURNCharacterCompositeGrannyModelOverride, CPlugInBehaviorGrannyModelOverride, 1.0f)
 

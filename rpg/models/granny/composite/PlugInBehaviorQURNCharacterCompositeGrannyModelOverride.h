@@ -5,7 +5,7 @@
 // CPlugInBehaviorGrannyModelOverride, but entry i of its override arrays belongs to character
 // slot type i.
 
-#include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
+#include "rpg/models/granny/plugins/PlugInBehaviorGrannyModelOverride.h"
 
 class CPlugInBehaviorQURNCharacterCompositeGrannyModelOverride : public CPlugInBehaviorGrannyModelOverride {
     DECLARE_CLASS_INFO(CPlugInBehaviorQURNCharacterCompositeGrannyModelOverride)

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/composite/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 
-#include "rpg/models/granny/BindSlotTypeArrays.h"
+#include "rpg/models/granny/composite/BindSlotTypeArrays.h"
 
 IMPLEMENT_CLASS_INFO(CQURNCharacterCompositeGrannyPluginForCEntityBase, CGrannyPluginForCEntityBase, 1.0f)
 

@@ -6,7 +6,7 @@
 // override names belongs to slot type i, so the character profile sets the head model and the
 // hue remapper through it, and equipped items replace the model of their slot.
 
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
 
 class CQURNCharacterCompositeGrannyPluginForCEntityBase : public CGrannyPluginForCEntityBase {
     DECLARE_CLASS_INFO(CQURNCharacterCompositeGrannyPluginForCEntityBase)

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/composite/QURNCharacterCompositeGrannyPluginForCModel.h"
 
-#include "rpg/models/granny/BindSlotTypeArrays.h"
+#include "rpg/models/granny/composite/BindSlotTypeArrays.h"
 
 IMPLEMENT_CLASS_INFO(CQURNCharacterCompositeGrannyPluginForCModel, CGrannyPluginForCModel, 3.0f)
 

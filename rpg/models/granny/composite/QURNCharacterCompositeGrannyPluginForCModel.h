@@ -5,7 +5,7 @@
 // it behaves exactly as CGrannyPluginForCModel, but entry i of its render list and of its
 // attachments belongs to slot type i.
 
-#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
 
 class CQURNCharacterCompositeGrannyPluginForCModel : public CGrannyPluginForCModel {
     DECLARE_CLASS_INFO(CQURNCharacterCompositeGrannyPluginForCModel)

@@ -7,8 +7,8 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 #include "rpg/models/pixo/PixoRenderer.h"
 
 #include <cmath>

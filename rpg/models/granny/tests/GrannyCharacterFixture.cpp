@@ -8,11 +8,11 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
-#include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
+#include "rpg/models/granny/render/GrannyRenderPath.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <gtest/gtest.h>

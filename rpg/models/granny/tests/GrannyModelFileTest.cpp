@@ -10,7 +10,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 #include "rpg/models/pixo/PixoRenderer.h"
 
 #include <gtest/gtest.h>

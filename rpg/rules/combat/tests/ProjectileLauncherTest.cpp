@@ -13,7 +13,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/rules/actions/CharacterScriptActions.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 #include "rpg/rules/combat/QURNPlugInBehaviorLauncher.h"

@@ -1,4 +1,4 @@
-#include "rpg/models/granny/BindSlotTypeArrays.h"
+#include "rpg/models/granny/composite/BindSlotTypeArrays.h"
 
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"

@@ -1,6 +1,6 @@
 // Root motion of skeletal animations: the root track's travel as move offsets and forward
 // distance, and posing a model at an image frame.
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 
 #include "platform/granny/Granny.h"
 #include "rpg/core/maths/MathTables.h"

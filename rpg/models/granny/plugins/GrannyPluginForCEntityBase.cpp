@@ -1,9 +1,9 @@
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 
 namespace {

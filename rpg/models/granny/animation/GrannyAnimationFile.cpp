@@ -1,4 +1,4 @@
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 
 #include "platform/granny/Granny.h"
 #include "rpg/core/arrays/EnumNameTable.h"
@@ -11,7 +11,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/properties/BlitTypeProperty.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/rules/character/CharacterSlotType.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // rendered frame of a character on screen is rendered, walking and running player characters
 // first.
 
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 
 #include "rpg/core/objects/links/ObjectList.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/granny/GrannyFrameCache.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
 #include "rpg/world/entities/animated/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/Layer.h"

@@ -1,4 +1,4 @@
-#include "rpg/models/granny/QURNGrannyAnimationFile.h"
+#include "rpg/models/granny/animation/QURNGrannyAnimationFile.h"
 
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"

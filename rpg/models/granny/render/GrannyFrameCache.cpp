@@ -1,9 +1,9 @@
-#include "rpg/models/granny/GrannyFrameCache.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
 
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
 
 // The use list: between two sentinels, most recently used next to the head.
 struct SGrannyUseList {

@@ -1,4 +1,4 @@
-#include "rpg/models/granny/GrannyModelAttachment.h"
+#include "rpg/models/granny/plugins/GrannyModelAttachment.h"
 
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"

@@ -9,7 +9,7 @@
 //
 // Contract: the multiplier never changes the stored speed; an expression that fails, or no
 // character being drawn, leaves the plain rate. Main thread only.
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 
 class CExpression;
 

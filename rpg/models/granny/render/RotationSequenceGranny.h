@@ -19,7 +19,7 @@
 // fit the frames end the program (the "not enough physical frames" box). Every sequence is listed
 // in a program-wide registry while it lives. Main thread only.
 
-#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
 #include "rpg/models/sequences/RotationSequence.h"
 
 #include <cstdint>

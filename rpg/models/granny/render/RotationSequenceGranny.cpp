@@ -1,4 +1,4 @@
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 
 #include "platform/win32/system/Process.h"
 #include "rpg/ai/base/AnimationTrigger.h"
@@ -12,10 +12,10 @@
 #include "rpg/graphics2d/blits/BlitTypeList.h"
 #include "rpg/graphics2d/blits/TransparentMaskBlitType.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/granny/GrannyFrameCache.h"
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
+#include "rpg/models/granny/render/GrannyFrameCache.h"
+#include "rpg/models/granny/render/GrannyRenderPath.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 

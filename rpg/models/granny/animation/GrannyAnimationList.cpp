@@ -6,8 +6,8 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
-#include "rpg/models/granny/QURNGrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/QURNGrannyAnimationFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rpg/models/granny/GrannyPluginForCModel.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
@@ -8,11 +8,11 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/granny/GrannyAnimationFile.h"
-#include "rpg/models/granny/GrannyModelAttachment.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
+#include "rpg/models/granny/plugins/GrannyModelAttachment.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 
 #include <cstdint>
 

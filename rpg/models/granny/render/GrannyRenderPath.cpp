@@ -1,4 +1,4 @@
-#include "rpg/models/granny/GrannyRenderPath.h"
+#include "rpg/models/granny/render/GrannyRenderPath.h"
 
 #include "platform/pixomatic/Pixomatic.h"
 #include "rpg/core/arrays/NamedValueArray.h"
@@ -7,9 +7,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
-#include "rpg/models/granny/GrannyPluginForCModel.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCModel.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 #include "rpg/models/pixo/PixoRenderer.h"
 #include "rpg/world/entities/EntityBase.h"
 

@@ -1,8 +1,8 @@
-#include "rpg/models/granny/GrannyBoneScreenPosition.h"
+#include "rpg/models/granny/render/GrannyBoneScreenPosition.h"
 
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/RotationSequenceGranny.h"
+#include "rpg/models/granny/render/RotationSequenceGranny.h"
 
 bool GetGrannyBoneScreenPosition(CEntityBase* entity, const char* boneName, const float* offset, float screen[2])
 {

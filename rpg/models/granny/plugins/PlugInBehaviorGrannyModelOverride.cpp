@@ -1,11 +1,11 @@
-#include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
+#include "rpg/models/granny/plugins/PlugInBehaviorGrannyModelOverride.h"
 
 #include "rpg/content/profile/ProfileArrayProperty.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/models/granny/GrannyModelFile.h"
-#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
+#include "rpg/models/granny/plugins/GrannyPluginForCEntityBase.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "rpg/models/granny/GrannyAnimationFile.h"
-#include "rpg/models/granny/QURNGrannyAnimationFile.h"
+#include "rpg/models/granny/animation/GrannyAnimationFile.h"
+#include "rpg/models/granny/animation/QURNGrannyAnimationFile.h"
 
 #include "platform/granny/GlbSamples.h"
 #include "platform/granny/GlbWriter.h"
