@@ -1,6 +1,6 @@
 // The program's string resources.
 
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/registry/Profile.h"
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 #include "setup/RegistryEntries.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "platform/win32/files/ConfinedFiles.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"

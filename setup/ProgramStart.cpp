@@ -1,8 +1,8 @@
 #include "setup/ProgramStart.h"
 
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/CommandLine.h"
+#include "platform/win32/system/processes/Launch.h"
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait)
 {

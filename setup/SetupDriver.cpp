@@ -2,8 +2,8 @@
 
 #include "platform/mfc/WinApp.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/system/Launch.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Launch.h"
+#include "platform/win32/system/processes/Process.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/InstallSteps.h"

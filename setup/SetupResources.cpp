@@ -4,7 +4,7 @@
 #include "setup/SetupResources.h"
 
 #include "platform/mfc/Resources.h"
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "platform/win32/ui/Window.h"
 #include "setup/ProductNames.h"

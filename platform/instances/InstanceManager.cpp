@@ -1,7 +1,7 @@
 #include "platform/instances/InstanceManager.h"
 
 #include "platform/instances/InstanceList.h"
-#include "platform/win32/system/ProcessId.h"
+#include "platform/win32/system/processes/ProcessId.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // C runtime's argument list (the program's path first) and runs the application object.
 
 #include "platform/mfc/WinApp.h"
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/Module.h"
-#include "platform/win32/system/WinMain.h"
+#include "platform/win32/system/processes/CommandLine.h"
+#include "platform/win32/system/processes/Module.h"
+#include "platform/win32/system/processes/WinMain.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* commandLine, int /*showCommand*/)
 {

@@ -1,6 +1,6 @@
 #include "platform/mfc/Resources.h"
 
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 
 #include <algorithm>
 

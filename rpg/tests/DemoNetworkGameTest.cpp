@@ -26,8 +26,8 @@
 #include "rpg/tests/KeptScreenshot.h"
 #include "rpg/tests/SessionScript.h"
 
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/CommandLine.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
 #include "platform/win32/tests/XWindowTestSupport.h"
 

@@ -10,10 +10,10 @@
 #include "rpg/models/compiler/main/DemoContent.h"
 
 #include "platform/win32/headless/Headless.h"
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
-#include "platform/win32/system/Mutex.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/handles/Mutex.h"
+#include "platform/win32/system/processes/CommandLine.h"
+#include "platform/win32/system/processes/Launch.h"
 #include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/registry/Profile.h"
-#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/handles/KernelObject.h"
 #include "setup/FileOperations.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "platform/win32/files/Folders.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"

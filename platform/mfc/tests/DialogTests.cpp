@@ -3,7 +3,7 @@
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/internal/MfcBackend.h"
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The process entry of every program: joins the machine the program lies in, then hands
 // WinMain the command line after the program name.
 
-#include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/MachineFolder.h"
-#include "platform/win32/system/Module.h"
-#include "platform/win32/system/Process.h"
-#include "platform/win32/system/WinMain.h"
+#include "platform/win32/system/processes/CommandLine.h"
+#include "platform/win32/system/processes/Module.h"
+#include "platform/win32/system/processes/Process.h"
+#include "platform/win32/system/processes/WinMain.h"
 #include "platform/win32/ui/Window.h"
 
 #include <string>

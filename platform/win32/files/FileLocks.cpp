@@ -1,8 +1,8 @@
 #include "platform/win32/files/FileLocks.h"
 
 #include "platform/win32/files/WindowsPath.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

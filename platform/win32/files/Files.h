@@ -18,8 +18,8 @@
 // A handle may be used on any thread, but not on two at once.
 
 #include "platform/win32/Win32Types.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 // Access rights.
 constexpr DWORD GENERIC_READ  = 0x80000000;

@@ -2,8 +2,8 @@
 #include "platform/win32/headless/HeadlessScript.h"
 #include "platform/win32/internal/Win32Backend.h"
 #include "platform/win32/internal/WindowState.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "platform/win32/ui/MessageBoxText.h"
 

@@ -3,8 +3,8 @@
 #include "platform/win32/internal/WindowState.h"
 #include "platform/win32/sdl/SdlKeys.h"
 #include "platform/win32/sdl/SdlShutdown.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "platform/win32/ui/MessageBoxText.h"
 

@@ -5,8 +5,8 @@
 // returns early leaves nothing running: nothing holding the test's output open, nothing waiting
 // on a display that went away.
 
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Launch.h"
 
 #include <chrono>
 #include <filesystem>

@@ -9,7 +9,7 @@
 // Parameters keep Win32's bit layouts (see the README). Main thread only.
 
 #include "platform/win32/Win32Types.h"
-#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/frame/Perimeter.h"
 #include "racing/uikit/tests/TestScreen.h"

@@ -23,7 +23,7 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

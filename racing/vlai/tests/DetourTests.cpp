@@ -6,7 +6,7 @@
 #include "racing/vlgame/world/obstacles/ObstacleGrid.h"
 #include "racing/vlgame/world/tests/BoxObstacle.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "racing/zel/src/snd_control/controls/Control.h"
 
 #include "platform/miles/tests/Mp3Tone.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@
 #include "racing/zel/src/vehicle/fuzz/FuzzCarFiles.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 inline bool FuzzFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

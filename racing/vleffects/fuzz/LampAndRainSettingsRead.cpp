@@ -17,7 +17,7 @@
 #include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/gfx/view/Viewport.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

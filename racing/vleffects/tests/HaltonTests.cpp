@@ -1,6 +1,6 @@
 #include "racing/vleffects/Halton.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

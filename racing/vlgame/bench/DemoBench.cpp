@@ -39,7 +39,7 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/headless/Headless.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 #include "bench/PairTimer.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -31,7 +31,7 @@
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Launch.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,8 +3,8 @@
 
 #include "racing/vlgame/game/GameMain.h"
 
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/WinMain.h"
+#include "platform/win32/system/processes/CommandLine.h"
+#include "platform/win32/system/processes/WinMain.h"
 
 #include <string>
 #include <vector>

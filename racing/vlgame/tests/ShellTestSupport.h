@@ -14,8 +14,8 @@
 
 #include "platform/direct3d9/Control.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

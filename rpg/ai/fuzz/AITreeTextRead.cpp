@@ -10,7 +10,7 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 

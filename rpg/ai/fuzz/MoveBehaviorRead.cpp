@@ -15,7 +15,7 @@
 #include "rpg/world/map/PathPointListListCache.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -21,7 +21,7 @@
 #include "rpg/world/parts/WayPointsPolygon.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <memory>

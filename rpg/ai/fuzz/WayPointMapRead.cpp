@@ -14,7 +14,7 @@
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "rpg/core/arrays/NameAnswerMemory.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/shell/AppShell.h"

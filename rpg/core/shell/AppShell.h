@@ -9,7 +9,7 @@
 // fill once at static initialisation; an entry left null does nothing and a query answers false.
 // Main thread only.
 
-#include "platform/win32/system/WinMain.h"
+#include "platform/win32/system/processes/WinMain.h"
 
 #include <cstdint>
 #include <string>

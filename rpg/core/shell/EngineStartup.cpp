@@ -3,7 +3,7 @@
 #include "rpg/core/shell/GameBase.h"
 
 #include "platform/win32/files/Files.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/files/devices/OsFileServices.h"

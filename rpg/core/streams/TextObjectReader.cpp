@@ -1,6 +1,6 @@
 #include "rpg/core/streams/TextObjectReader.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/files/devices/FileBuf.h"

@@ -8,7 +8,7 @@
 // offset against the frame's size, and every run of run-length data against its block. A record
 // that fails leaves the frame empty and answers false; a short read is a failure.
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/RefusedFile.h"

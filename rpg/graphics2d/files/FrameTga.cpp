@@ -1,7 +1,7 @@
 // Loading artists' TGA images into frames through the load-processing chain, and saving frames
 // as TGA files. Uncompressed TGA files are rewritten compressed the first time they are loaded.
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/system/HostServices.h"

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/fonts/FontFace.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/lists/FileSearch.h"
 #include "rpg/core/shell/system/HostServices.h"
 #include "rpg/core/text/Str.h"

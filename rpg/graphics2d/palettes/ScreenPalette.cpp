@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/palettes/ScreenPalette.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/shell/GameServices.h"

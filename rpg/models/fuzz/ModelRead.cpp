@@ -4,7 +4,7 @@
 // design; those exits are caught.
 // Inputs up to 1 MiB: a model with its frames, as the size check below.
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/models/Model.h"

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/GrannyFile.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/properties/values/StringProperty.h"

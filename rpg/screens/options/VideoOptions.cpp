@@ -1,6 +1,6 @@
 #include "rpg/screens/options/VideoOptions.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/shell/settings/SettingsLocation.h"
 #include "rpg/core/shell/system/HostServices.h"

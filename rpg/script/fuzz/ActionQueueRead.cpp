@@ -9,7 +9,7 @@
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 

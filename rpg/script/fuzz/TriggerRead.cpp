@@ -14,7 +14,7 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 

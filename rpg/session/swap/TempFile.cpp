@@ -3,7 +3,7 @@
 #include "platform/win32/files/PrivateFolder.h"
 #include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/files/TempFiles.h"
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

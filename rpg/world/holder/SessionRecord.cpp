@@ -1,6 +1,6 @@
 #include "rpg/world/holder/SessionRecord.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/objects/classes/StaticInitializer.h"

@@ -3,8 +3,8 @@
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/TempFiles.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include "platform/win32/tests/TempFolder.h"
 

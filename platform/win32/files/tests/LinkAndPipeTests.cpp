@@ -5,8 +5,8 @@
 #include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include "platform/win32/tests/CallReturns.h"
 #include "platform/win32/tests/TempFolder.h"

@@ -9,7 +9,7 @@
 #include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
-#include "platform/win32/system/SymbolMap.h"
+#include "platform/win32/system/memory/SymbolMap.h"
 
 #include "platform/win32/tests/TempFolder.h"
 

@@ -1,11 +1,11 @@
 #include "platform/win32/files/Folders.h"
 #include "platform/win32/system/Com.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
 #include "platform/win32/system/MachineFolder.h"
-#include "platform/win32/system/Launch.h"
-#include "platform/win32/system/Module.h"
-#include "platform/win32/system/Mutex.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/handles/Mutex.h"
+#include "platform/win32/system/processes/Launch.h"
+#include "platform/win32/system/processes/Module.h"
 #include "platform/win32/tests/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/frame/Backdrop.h"
 #include "racing/uikit/frame/Smoke.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/uikit/loader/AsyncArchive.h"
 #include "racing/uikit/loader/AsyncIo.h"

@@ -4,7 +4,7 @@
 #include "racing/vlai/brain/Brain.h"
 #include "racing/vleffects/Random.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "racing/vlai/tests/AiTestOwner.h"
 

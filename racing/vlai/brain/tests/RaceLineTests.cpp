@@ -5,7 +5,7 @@
 #include "racing/vlai/brain/Brain.h"
 #include "racing/vlai/brain/RaceLine.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "racing/vlai/tests/AiTestOwner.h"
 

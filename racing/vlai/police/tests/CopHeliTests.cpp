@@ -11,7 +11,7 @@
 #include "racing/vlgame/world/roads/GroundPlane.h"
 #include "racing/vlrace/race/RaceBase.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlrace/race/RaceBase.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlgame/world/roads/Router.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "racing/vlrace/race/RaceBase.h"
 #include "racing/zel/src/dat/Args.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

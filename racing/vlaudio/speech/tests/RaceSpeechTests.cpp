@@ -10,7 +10,7 @@
 
 #include "platform/audio/tests/CapturedRms.h"
 #include "platform/miles/tests/SpokenMp3.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

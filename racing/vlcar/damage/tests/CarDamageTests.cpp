@@ -4,7 +4,7 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <cmath>
 #include <limits>

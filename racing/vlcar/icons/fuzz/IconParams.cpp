@@ -8,7 +8,7 @@
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/vehicle/fuzz/FuzzCarFiles.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

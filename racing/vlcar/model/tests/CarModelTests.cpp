@@ -4,7 +4,7 @@
 
 #include "racing/vlcar/model/CarModel.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

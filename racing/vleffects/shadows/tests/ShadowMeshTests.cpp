@@ -2,8 +2,8 @@
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

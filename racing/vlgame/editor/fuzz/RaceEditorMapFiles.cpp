@@ -6,7 +6,7 @@
 
 #include "racing/vlgame/editor/fuzz/EditorFixture.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "racing/vlgame/editor/RaceEditorParameters.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/Parser.h"

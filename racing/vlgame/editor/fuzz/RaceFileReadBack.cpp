@@ -7,7 +7,7 @@
 #include "racing/vlgame/editor/fuzz/EditorFixture.h"
 #include "racing/vlrace/race/RaceBase.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 

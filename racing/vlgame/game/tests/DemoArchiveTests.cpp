@@ -16,8 +16,8 @@
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/text/FontTex.h"
 
-#include "platform/win32/system/Process.h"
 #include "platform/win32/headless/Headless.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/KeyTable.h"
 #include "platform/win32/ui/MessageBox.h"
 

@@ -36,7 +36,7 @@
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,15 +28,15 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
 #include "platform/direct3d9/Control.h"
-#include "platform/win32/system/Process.h"
-#include "platform/win32/ui/MessageBox.h"
-#include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/direct3d9/Recorder.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Launch.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <cstdint>
 #include <cstdio>

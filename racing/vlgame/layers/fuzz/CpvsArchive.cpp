@@ -7,7 +7,7 @@
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

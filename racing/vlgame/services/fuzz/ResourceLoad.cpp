@@ -10,7 +10,7 @@
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/memory/New.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "racing/vlgame/career/Unlocking.h"
 #include "racing/vlgame/services/AudioManager.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"

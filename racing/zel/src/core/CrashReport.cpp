@@ -3,8 +3,8 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/SymbolTable.h"
 
-#include "platform/win32/system/FaultGuard.h"
-#include "platform/win32/system/SymbolMap.h"
+#include "platform/win32/system/memory/FaultGuard.h"
+#include "platform/win32/system/memory/SymbolMap.h"
 
 #include <cinttypes>
 

@@ -1,8 +1,8 @@
 #include "racing/zel/src/core/SymbolTable.h"
 
 #include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Module.h"
 
 #include <cinttypes>
 #include <cstdio>

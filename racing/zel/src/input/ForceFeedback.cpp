@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Module.h"
-#include "platform/win32/system/WindowsFormat.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/output/WindowsFormat.h"
+#include "platform/win32/system/processes/Module.h"
 
 ioForceFeedback* FORCEFEEDBACK = nullptr;
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 #include "platform/win32/ui/Window.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/InputState.h"

@@ -12,7 +12,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
-#include "platform/win32/system/VirtualMemory.h"
+#include "platform/win32/system/memory/VirtualMemory.h"
 
 namespace {
 

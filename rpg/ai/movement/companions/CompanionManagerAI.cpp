@@ -18,7 +18,7 @@
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <strings.h>
 

@@ -24,7 +24,7 @@
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/entities/animated/EntityAnimated.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstddef>
 #include <cstring>

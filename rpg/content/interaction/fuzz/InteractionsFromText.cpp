@@ -19,7 +19,7 @@
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

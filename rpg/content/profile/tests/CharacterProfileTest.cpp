@@ -21,7 +21,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/saves/SavedCharacter.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rpg/core/arrays/TypedVirtualArray.h"
 
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/text/Str.h"
 

@@ -1,6 +1,6 @@
 #include "rpg/core/arrays/VirtualArray.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/arrays/IndexView.h"

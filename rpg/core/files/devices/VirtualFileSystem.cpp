@@ -15,8 +15,8 @@
 
 #include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/system/Module.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Module.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cstdint>

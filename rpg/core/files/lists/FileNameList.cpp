@@ -4,7 +4,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cstddef>

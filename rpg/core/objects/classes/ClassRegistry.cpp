@@ -1,6 +1,6 @@
 #include "rpg/core/objects/classes/ClassRegistry.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/shell/system/HostServices.h"

@@ -10,7 +10,7 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 

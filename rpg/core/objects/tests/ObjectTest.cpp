@@ -9,7 +9,7 @@
 
 #include "rpg/session/net/messages/MessageBlock.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

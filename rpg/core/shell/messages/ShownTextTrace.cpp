@@ -1,6 +1,6 @@
 #include "rpg/core/shell/messages/ShownTextTrace.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "rpg/core/shell/system/CpuInfo.h"
 
-#include "platform/win32/system/FaultGuard.h"
+#include "platform/win32/system/memory/FaultGuard.h"
 
 #include <cstring>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #include "rpg/core/sound/streams/ThreadedSoundStream.h"
 
 #include "platform/mmtimer/MmTimer.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/shell/settings/ConfigFile.h"
 #include "rpg/core/shell/settings/OptionsServices.h"

@@ -23,7 +23,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/world/parts/LayerPart.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

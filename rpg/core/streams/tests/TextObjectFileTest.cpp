@@ -11,7 +11,7 @@
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/core/tests/TestIntProperty.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

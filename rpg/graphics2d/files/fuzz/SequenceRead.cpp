@@ -5,7 +5,7 @@
 // written back.
 // Inputs up to 1 MiB: a sequence of frames, as the size check below.
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Color.h"

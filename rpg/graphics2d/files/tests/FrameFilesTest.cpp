@@ -1,4 +1,4 @@
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"

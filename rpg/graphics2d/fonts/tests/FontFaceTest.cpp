@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/fonts/FontFace.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/Color.h"

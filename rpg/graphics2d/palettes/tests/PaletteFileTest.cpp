@@ -1,4 +1,4 @@
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"

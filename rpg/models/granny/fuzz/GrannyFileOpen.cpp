@@ -4,7 +4,7 @@
 // through the wrapper's fatal box (caught here); nothing reads out of range.
 // Inputs up to 1 MiB: models with many bones, meshes and animation keys.
 #include "platform/granny/MemoryFileReader.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/granny/GrannyModelFile.h"

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/render/RotationSequenceGranny.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/ai/base/AnimationTrigger.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/objects/classes/Describer.h"

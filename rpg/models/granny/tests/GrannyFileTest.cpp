@@ -1,7 +1,7 @@
 #include "rpg/models/granny/GrannyFile.h"
 
 #include "platform/granny/GlbWriter.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/bench/StoredZipWriter.h"

@@ -2,7 +2,7 @@
 
 #include "platform/granny/GlbSamples.h"
 #include "platform/granny/GlbWriter.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/arrays/NamedValueArray.h"

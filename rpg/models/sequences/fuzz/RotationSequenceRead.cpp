@@ -4,7 +4,7 @@
 // block above 4 MiB end the program by design; that exit is caught.
 // Inputs up to 1 MiB: a rotation sequence with its frames, as the size check below.
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/graphics2d/Frame.h"

@@ -13,7 +13,7 @@
 #include "rpg/rules/fuzz/FuzzStrikeScene.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "rpg/rules/skills/SpellCastTimeTracker.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "rpg/script/tests/RecordingAction.h"
 #include "rpg/world/parts/LayerPart.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/maths/MathTables.h"

@@ -15,7 +15,7 @@
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdlib>
 #include <vector>

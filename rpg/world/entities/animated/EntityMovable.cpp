@@ -12,7 +12,7 @@
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdio>

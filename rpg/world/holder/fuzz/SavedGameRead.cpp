@@ -9,7 +9,7 @@
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdlib>
 #include <cstring>

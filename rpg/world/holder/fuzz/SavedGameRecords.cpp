@@ -11,7 +11,7 @@
 #include "rpg/world/saves/SaveGameStats.h"
 #include "rpg/world/travel/PointsOfInterestStates.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -5,7 +5,7 @@
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 #include "rpg/world/holder/SessionRecord.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -11,7 +11,7 @@
 #include "rpg/world/travel/PointOfInterest.h"
 #include "rpg/world/travel/PointsOfInterestStates.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
 #include "platform/win32/ui/MessageBox.h"
 

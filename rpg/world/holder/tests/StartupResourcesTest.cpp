@@ -34,7 +34,7 @@
 #include "rpg/world/textures/WaterWarpEffectFrame.h"
 
 #include "platform/granny/GlbSamples.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

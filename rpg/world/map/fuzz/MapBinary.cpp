@@ -3,7 +3,7 @@
 // Inputs up to 64 KiB: a map's saved form, as the size check below.
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

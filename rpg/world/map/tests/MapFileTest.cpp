@@ -8,7 +8,7 @@
 #include "rpg/world/tests/WorldTestParts.h"
 #include "rpg/world/textures/TextureLists.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/maths/R250Random.h"

@@ -16,7 +16,7 @@
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 #include "rpg/world/saves/SaveGameStats.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 #include "rpg/world/sorting/fuzz/TreeListQueries.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/world/textures/SurfaceType.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"

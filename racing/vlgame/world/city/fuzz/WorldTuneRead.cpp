@@ -10,7 +10,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

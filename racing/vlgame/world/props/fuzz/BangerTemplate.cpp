@@ -11,7 +11,7 @@
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

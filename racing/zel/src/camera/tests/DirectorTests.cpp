@@ -12,7 +12,7 @@
 #include "racing/zel/src/gfx/view/Viewport.h"
 #include "racing/zel/src/math/Scalar.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 namespace {
 

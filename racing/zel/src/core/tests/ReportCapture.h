@@ -1,7 +1,7 @@
 #pragma once
 // Captures what the reports write to the console and the debugger output during a test.
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "racing/zel/src/creature/Animation.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <cstdint>
 #include <string>

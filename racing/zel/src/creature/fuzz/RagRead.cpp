@@ -9,8 +9,8 @@
 #include "racing/zel/src/dat/AssetManager.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,8 +7,8 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <string>

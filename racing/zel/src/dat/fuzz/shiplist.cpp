@@ -9,7 +9,7 @@
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "racing/zel/src/dat/Args.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "racing/zel/src/dat/TagFile.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Pager.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

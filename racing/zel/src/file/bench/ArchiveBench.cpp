@@ -5,7 +5,7 @@
 #include "racing/zel/src/file/ZipFile.h"
 #include "bench/PairTimer.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <algorithm>
 #include <cstdint>

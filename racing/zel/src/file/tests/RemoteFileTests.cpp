@@ -4,8 +4,8 @@
 
 #include "RemoteTestServer.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 

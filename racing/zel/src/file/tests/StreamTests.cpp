@@ -3,7 +3,7 @@
 
 #include "FakeDevice.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
 #include "racing/zel/src/input/Input.h"
 
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 #include "platform/win32/ui/Cursor.h"
 #include "platform/win32/ui/Gdi.h"
 #include "platform/win32/ui/Messages.h"

@@ -9,7 +9,7 @@
 
 #include "platform/direct3d9/Control.h"
 #include "platform/direct3d9/Recorder.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

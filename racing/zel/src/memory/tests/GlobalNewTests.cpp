@@ -1,7 +1,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

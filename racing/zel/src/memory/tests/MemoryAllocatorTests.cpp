@@ -1,8 +1,8 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <gtest/gtest.h>

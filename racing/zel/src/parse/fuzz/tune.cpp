@@ -8,7 +8,7 @@
 #include "racing/zel/src/parse/HeaderTokenizer.h"
 #include "racing/zel/src/parse/Parser.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/math/Vector.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

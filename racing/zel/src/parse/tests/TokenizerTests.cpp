@@ -6,8 +6,8 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/Vector.h"
 
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

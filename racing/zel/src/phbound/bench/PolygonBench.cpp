@@ -32,7 +32,7 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 namespace {
 

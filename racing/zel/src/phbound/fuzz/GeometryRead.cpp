@@ -13,7 +13,7 @@
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/materials/Material.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 namespace {
 

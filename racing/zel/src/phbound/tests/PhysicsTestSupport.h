@@ -12,7 +12,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "racing/zel/src/phcore/materials/Material.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
-#include "platform/win32/system/Thread.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Thread.h"
 
 #include <algorithm>
 #include <cmath>

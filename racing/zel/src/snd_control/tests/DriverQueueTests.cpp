@@ -3,7 +3,7 @@
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

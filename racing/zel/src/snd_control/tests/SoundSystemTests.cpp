@@ -5,7 +5,7 @@
 #include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "platform/miles/MilesTesting.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

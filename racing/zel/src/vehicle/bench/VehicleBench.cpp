@@ -15,7 +15,7 @@
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "racing/zel/src/vehicle/fuzz/FuzzCarFiles.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <cstdint>

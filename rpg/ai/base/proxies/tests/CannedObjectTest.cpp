@@ -5,7 +5,7 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/script/expressions/Expression.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "rpg/world/entities/characters/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "rpg/core/files/lists/FileSearch.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstddef>
 #include <cstdint>

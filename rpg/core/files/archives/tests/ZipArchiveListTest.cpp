@@ -6,7 +6,7 @@
 #include "rpg/core/files/lists/FileListSink.h"
 #include "rpg/core/files/lists/FileSearch.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

@@ -8,7 +8,7 @@
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/text/StringList.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

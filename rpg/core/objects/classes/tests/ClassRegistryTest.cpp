@@ -4,7 +4,7 @@
 #include "rpg/core/objects/dynamic/DynamicPropertyList.h"
 #include "rpg/core/tests/TestIntProperty.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/values/IntProperty.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

@@ -11,7 +11,7 @@
 #include "rpg/core/properties/values/IntProperty.h"
 #include "rpg/core/properties/values/StringProperty.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/PropertyTestSupport.h"

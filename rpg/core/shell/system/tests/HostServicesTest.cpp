@@ -3,8 +3,8 @@
 
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/registry/Registry.h"
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Launch.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // Inputs up to 64 KiB: two plug-ins with long slot arrays.
 
 #include "platform/granny/GlbSamples.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -1,6 +1,6 @@
 #include "rpg/models/granny/render/RotationSequenceGranny.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/properties/arrays/ObjectArrayProperty.h"

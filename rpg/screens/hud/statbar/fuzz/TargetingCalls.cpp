@@ -16,7 +16,7 @@
 #include "rpg/world/holder/tests/TestLayerHolder.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

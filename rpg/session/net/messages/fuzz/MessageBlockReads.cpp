@@ -6,7 +6,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "rpg/core/text/Str.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 #include "rpg/session/net/messages/PeerMessage.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/shell/messages/GlobalHandlers.h"

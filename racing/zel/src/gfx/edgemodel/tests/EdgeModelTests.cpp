@@ -3,7 +3,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/Matrix34.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>
 #include <cstring>

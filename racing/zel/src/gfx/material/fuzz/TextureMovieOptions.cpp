@@ -10,7 +10,7 @@
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "racing/zel/src/gfx/fuzz/FuzzPipeline.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <filesystem>

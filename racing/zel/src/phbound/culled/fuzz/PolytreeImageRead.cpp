@@ -10,7 +10,7 @@
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <string>

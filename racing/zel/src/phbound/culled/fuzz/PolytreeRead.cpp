@@ -11,7 +11,7 @@
 #include "racing/zel/src/phbound/culled/fuzz/WalkBound.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cmath>
 #include <memory>

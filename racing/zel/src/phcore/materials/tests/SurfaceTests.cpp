@@ -3,7 +3,7 @@
 
 #include "racing/zel/src/phcore/tests/MaterialTestSupport.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <gtest/gtest.h>
 

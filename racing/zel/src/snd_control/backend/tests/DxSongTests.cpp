@@ -6,9 +6,9 @@
 #include "racing/zel/src/snd_control/voices/Voice.h"
 
 #include "platform/directmusic/tests/SgtTone.h"
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/LastError.h"
-#include "platform/win32/system/Thread.h"
+#include "platform/win32/system/output/Console.h"
+#include "platform/win32/system/processes/Thread.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 
 #include "platform/win32/system/Clock.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

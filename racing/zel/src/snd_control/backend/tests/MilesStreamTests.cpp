@@ -6,7 +6,7 @@
 #include "racing/vlgame/tests/ZipTestSupport.h"
 
 #include "platform/miles/tests/Mp3Tone.h"
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <gtest/gtest.h>
 

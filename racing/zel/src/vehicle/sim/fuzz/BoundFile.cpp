@@ -9,7 +9,7 @@
 #include "racing/zel/src/vehicle/fuzz/FuzzCarFiles.h"
 #include "racing/zel/src/vehicle/sim/Bound.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

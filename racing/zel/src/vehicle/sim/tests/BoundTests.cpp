@@ -5,7 +5,7 @@
 
 #include "racing/zel/src/vehicle/sim/Bound.h"
 
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 namespace {
 

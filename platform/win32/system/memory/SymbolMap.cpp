@@ -1,7 +1,7 @@
-#include "platform/win32/system/SymbolMap.h"
+#include "platform/win32/system/memory/SymbolMap.h"
 
-#include "platform/win32/system/Module.h"
 #include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/system/processes/Module.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "platform/win32/system/Mutex.h"
+#include "platform/win32/system/handles/Mutex.h"
 
 #include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include <cerrno>
 #include <cstdlib>

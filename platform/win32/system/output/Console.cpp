@@ -1,4 +1,4 @@
-#include "platform/win32/system/Console.h"
+#include "platform/win32/system/output/Console.h"
 
 #include <cstdio>
 #include <cstdlib>

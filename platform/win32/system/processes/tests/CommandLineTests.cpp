@@ -1,5 +1,5 @@
-#include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/MulDiv.h"
+#include "platform/win32/system/processes/CommandLine.h"
 
 #include <gtest/gtest.h>
 

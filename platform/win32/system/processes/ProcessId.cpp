@@ -1,4 +1,4 @@
-#include "platform/win32/system/ProcessId.h"
+#include "platform/win32/system/processes/ProcessId.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/system/VirtualMemory.h"
+#include "platform/win32/system/memory/VirtualMemory.h"
 
 #include "platform/win32/system/LastError.h"
 

@@ -1,9 +1,9 @@
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/processes/Launch.h"
 
 #include "platform/win32/files/WindowsPath.h"
-#include "platform/win32/system/CommandLine.h"
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/CommandLine.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
 #include "platform/win32/Backend.h"
-#include "platform/win32/system/Process.h"
+#include "platform/win32/system/processes/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/system/Module.h"
+#include "platform/win32/system/processes/Module.h"
 
 #include "platform/win32/system/LastError.h"
 

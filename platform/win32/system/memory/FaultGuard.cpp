@@ -1,4 +1,4 @@
-#include "platform/win32/system/FaultGuard.h"
+#include "platform/win32/system/memory/FaultGuard.h"
 
 #include <csetjmp>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "platform/win32/system/WindowsFormat.h"
+#include "platform/win32/system/output/WindowsFormat.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "platform/win32/system/Thread.h"
+#include "platform/win32/system/processes/Thread.h"
 
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include <atomic>
 #include <condition_variable>

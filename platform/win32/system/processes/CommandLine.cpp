@@ -1,4 +1,4 @@
-#include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/processes/CommandLine.h"
 
 namespace {
 

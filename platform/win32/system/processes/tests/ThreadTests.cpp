@@ -1,6 +1,6 @@
-#include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
-#include "platform/win32/system/Thread.h"
+#include "platform/win32/system/handles/KernelObject.h"
+#include "platform/win32/system/processes/Thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/FaultGuard.h"
-#include "platform/win32/system/SymbolMap.h"
-#include "platform/win32/system/VirtualMemory.h"
+#include "platform/win32/system/memory/FaultGuard.h"
+#include "platform/win32/system/memory/SymbolMap.h"
+#include "platform/win32/system/memory/VirtualMemory.h"
+#include "platform/win32/system/output/Console.h"
 
 #include "platform/win32/tests/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/handles/KernelObject.h"
 
 #include "platform/win32/system/LastError.h"
 
