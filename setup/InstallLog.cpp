@@ -1,7 +1,7 @@
 #include "setup/InstallLog.h"
 
-#include "platform/win32/files/ConfinedFiles.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/confined/ConfinedFiles.h"
 #include "platform/win32/system/output/Console.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/WinApp.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/TempFiles.h"
+#include "platform/win32/files/writing/TempFiles.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/ProductNames.h"

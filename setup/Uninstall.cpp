@@ -1,8 +1,8 @@
 #include "setup/Uninstall.h"
 
-#include "platform/win32/files/ConfinedFiles.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
+#include "platform/win32/files/confined/ConfinedFiles.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/ProductNames.h"

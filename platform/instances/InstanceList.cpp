@@ -1,7 +1,7 @@
 #include "platform/instances/InstanceList.h"
 
-#include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/private/PrivateFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,7 +1,7 @@
 #include "platform/shell/ShellLink.h"
 
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 
 #include <unistd.h>

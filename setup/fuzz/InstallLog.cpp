@@ -4,7 +4,7 @@
 // No line may throw, and every piece the readers see is at most 511 characters with no
 // trailing character of code 32 or less.
 // Inputs up to 256 KiB: an install log, a line per step.
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
 #include "setup/InstallLog.h"

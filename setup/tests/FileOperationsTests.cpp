@@ -1,9 +1,9 @@
 #include "SetupFixture.h"
 
-#include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/FileAttributes.h"
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/writing/DelayedRename.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/system/handles/KernelObject.h"
 #include "setup/FileOperations.h"

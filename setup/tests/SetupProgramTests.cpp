@@ -3,7 +3,7 @@
 
 #include "SetupFixture.h"
 
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 #include "platform/win32/system/MachineFolder.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"

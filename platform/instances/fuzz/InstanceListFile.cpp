@@ -3,7 +3,7 @@
 // exit), read and pruned under its lock as every process does.
 // Inputs up to 64 KiB: a list of running copies, one short line each.
 #include "platform/instances/InstanceList.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/UserActions.h"
 #include "platform/mfc/internal/MfcBackend.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtk/gtk.h>

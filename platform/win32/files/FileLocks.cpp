@@ -1,6 +1,6 @@
 #include "platform/win32/files/FileLocks.h"
 
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 #include "platform/win32/system/handles/KernelObject.h"
 

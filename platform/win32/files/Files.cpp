@@ -2,9 +2,9 @@
 
 #include "platform/win32/files/FileLocks.h"
 
-#include "platform/win32/files/ReplacingFile.h"
-#include "platform/win32/files/WindowsPath.h"
-#include "platform/win32/files/WindowsWildcard.h"
+#include "platform/win32/files/paths/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsWildcard.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/system/LastError.h"
 
 #include <cerrno>

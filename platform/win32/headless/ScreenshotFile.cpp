@@ -2,7 +2,7 @@
 
 #include "platform/win32/headless/ScreenshotFile.h"
 
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "platform/win32/registry/NewMachineValues.h"
 
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 #include "platform/win32/registry/Registry.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "platform/win32/registry/Profile.h"
 
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
+#include "platform/win32/files/private/PrivateFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/system/LastError.h"
 
 #include <algorithm>

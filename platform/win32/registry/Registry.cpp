@@ -1,7 +1,7 @@
 #include "platform/win32/registry/Registry.h"
 
-#include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/private/PrivateFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/registry/NewMachineValues.h"
 #include "platform/win32/registry/RegistryStore.h"
 #include "platform/win32/system/LastError.h"

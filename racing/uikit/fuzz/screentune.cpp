@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/frame/Perimeter.h"

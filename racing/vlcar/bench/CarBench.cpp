@@ -41,7 +41,7 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"

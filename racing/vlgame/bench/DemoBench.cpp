@@ -37,7 +37,7 @@
 
 #include "platform/direct3d9/Control.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/output/Console.h"
 

@@ -11,7 +11,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "bench/PairTimer.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/output/Console.h"
 
 #include "bench/Hide.h"

@@ -1,7 +1,7 @@
 #include "racing/vlgame/career/UserData.h"
 
-#include "platform/win32/files/PrivateFiles.h"
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFiles.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 
 #include <cstring>
 

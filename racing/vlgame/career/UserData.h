@@ -10,7 +10,7 @@
 // to a fresh temporary file in the same folder that then replaces the old file, so a failed
 // write leaves the old file whole. Main thread only.
 
-#include "platform/win32/files/PrivateFiles.h"
+#include "platform/win32/files/private/PrivateFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 
-#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/confined/CrtFiles.h"
 #include "platform/win32/registry/Profile.h"
 
 #include <cstdlib>

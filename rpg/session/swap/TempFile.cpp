@@ -1,8 +1,8 @@
 #include "rpg/session/swap/TempFile.h"
 
-#include "platform/win32/files/PrivateFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
-#include "platform/win32/files/TempFiles.h"
+#include "platform/win32/files/private/PrivateFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
+#include "platform/win32/files/writing/TempFiles.h"
 #include "platform/win32/system/processes/Module.h"
 
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // frame's time (`frames_per_budget`, above 1.0 the frame fits the budget) and as one memcpy of
 // the whole screen against the frame (`memcpy_over_frame`, the reference's time over ours).
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/streams/TextObjectReader.h"

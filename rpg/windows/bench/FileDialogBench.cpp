@@ -4,7 +4,7 @@
 // (`sort_over_listing`, the reference's time over ours).
 
 #include "bench/PairTimer.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/bench/StoredZipWriter.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"

@@ -5,13 +5,13 @@
 // time over ours). The font is DejaVu Sans at 12 points (installed with the build
 // dependencies), copied into a scratch data folder.
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/windows/base/ScreenWindow.h"
-#include "rpg/windows/bench/WindowBenchSupport.h"
 #include "rpg/windows/base/ToolkitState.h"
+#include "rpg/windows/bench/WindowBenchSupport.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 

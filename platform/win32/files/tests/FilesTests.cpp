@@ -1,6 +1,6 @@
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/WindowsPath.h"
-#include "platform/win32/files/WindowsWildcard.h"
+#include "platform/win32/files/paths/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsWildcard.h"
 #include "platform/win32/system/LastError.h"
 
 #include "platform/win32/tests/TempFolder.h"

@@ -1,10 +1,10 @@
 // Files of the stand-in meeting symbolic links and named pipes: nothing is followed out of the
 // folder worked on, and no call waits for a pipe's other end.
-#include "platform/win32/files/ConfinedFiles.h"
 #include "platform/win32/files/FileAttributes.h"
-#include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/confined/ConfinedFiles.h"
+#include "platform/win32/files/writing/FileCopy.h"
 #include "platform/win32/system/LastError.h"
 #include "platform/win32/system/handles/KernelObject.h"
 

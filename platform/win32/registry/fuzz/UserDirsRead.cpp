@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as the user's "user-dirs.dirs" to the new-machine values: every folder
 // they name must be absolute (a relative or empty one would send a program's writes anywhere).
 // Inputs up to 64 KiB: a short settings text.
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/registry/NewMachineValues.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "platform/win32/system/handles/Mutex.h"
 
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 #include "platform/win32/system/LastError.h"
 #include "platform/win32/system/handles/KernelObject.h"
 

@@ -1,6 +1,6 @@
 #include "platform/win32/system/memory/SymbolMap.h"
 
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/system/processes/Module.h"
 #include <algorithm>
 #include <cstdint>

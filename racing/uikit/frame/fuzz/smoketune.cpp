@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/frame/Backdrop.h"

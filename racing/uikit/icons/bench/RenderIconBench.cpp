@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "racing/uikit/bench/GridBodyText.h"
 #include "racing/uikit/icons/Vehicle3d.h"
 #include "racing/uikit/loader/AsyncIo.h"

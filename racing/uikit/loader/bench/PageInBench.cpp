@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "racing/uikit/bench/GridBodyText.h"
 #include "racing/uikit/bench/MemoryRenderer.h"
 #include "racing/uikit/loader/AsyncArchive.h"

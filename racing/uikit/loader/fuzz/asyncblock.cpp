@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/processes/Process.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/uikit/loader/AsyncArchive.h"

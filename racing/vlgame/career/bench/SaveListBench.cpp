@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/zel/src/core/Output.h"

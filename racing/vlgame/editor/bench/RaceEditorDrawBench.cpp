@@ -16,7 +16,7 @@
 #include "bench/PairTimer.h"
 #include <benchmark/benchmark.h>
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/headless/ScreenshotFile.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/editor/RaceEditor.h"

@@ -6,7 +6,7 @@
 // there too (a font of one glyph), so that every text the hub lays out does not look for it in
 // vain; and the targets take libFuzzer's plain schedule (PlainSchedule.h).
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/zel/src/core/fuzz/PlainSchedule.h"
 #include "racing/zel/src/dat/Args.h"

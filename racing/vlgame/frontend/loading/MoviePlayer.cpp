@@ -19,7 +19,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/Subtitles.h"
 
-#include "platform/win32/files/ConfinedFolder.h"
+#include "platform/win32/files/confined/ConfinedFolder.h"
 
 #include <cstdio>
 #include <cstring>

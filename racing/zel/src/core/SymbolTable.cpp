@@ -1,6 +1,6 @@
 #include "racing/zel/src/core/SymbolTable.h"
 
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 #include "platform/win32/system/output/Console.h"
 #include "platform/win32/system/processes/Module.h"
 

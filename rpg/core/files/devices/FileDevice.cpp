@@ -3,8 +3,8 @@
 #include "rpg/core/files/archives/Crc32.h"
 #include "rpg/core/files/devices/MemoryDevicePath.h"
 
-#include "platform/win32/files/CrtFiles.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/confined/CrtFiles.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 
 #include <algorithm>
 #include <cstring>

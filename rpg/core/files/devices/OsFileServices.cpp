@@ -6,12 +6,12 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/files/FileAttributes.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
-#include "platform/win32/files/ReplacingFile.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/confined/CrtFiles.h"
+#include "platform/win32/files/paths/WindowsPath.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 
 #include <chrono>
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/confined/CrtFiles.h"
 #include "platform/win32/system/processes/Module.h"
 #include "platform/win32/system/processes/Process.h"
 

@@ -4,7 +4,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 
 #include <cmath>

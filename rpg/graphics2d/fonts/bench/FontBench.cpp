@@ -4,8 +4,8 @@
 // faster); both sides take turns at running first (ReportSpeedRatio). The font is DejaVu Sans at
 // 14 points (installed with the build dependencies), copied into a scratch data folder.
 
-#include "platform/win32/files/PrivateScratchFolder.h"
 #include "bench/PairTimer.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/fonts/Font.h"

@@ -5,7 +5,7 @@
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
 #include "platform/win32/Backend.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/files/devices/FileBuf.h"
 #include "rpg/core/files/devices/FileOpenFlags.h"
 #include "rpg/core/streams/ObjectFileStream.h"

@@ -6,7 +6,7 @@
 // through values hidden from the compiler; the pair timer alternates their order.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"

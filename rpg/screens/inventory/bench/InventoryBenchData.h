@@ -2,7 +2,7 @@
 // Shared by the inventory screens' benchmarks: a scratch data folder with five slot types and
 // four grouping categories (DejaVu Sans as its font), and a player whose local character sheet
 // holds 60 items spread over them.
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

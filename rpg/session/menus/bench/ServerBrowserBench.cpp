@@ -3,7 +3,7 @@
 // a frame ("frame_over_step", above 1.0 it fits). The answers come over loopback from 200 sockets
 // of this process, answering the browser's broadcast as hosts do.
 #include "platform/lobbykit/LobbyQueryReporting.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/winsock/Winsock.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/graphics2d/Frame.h"

@@ -3,7 +3,7 @@
 #include "rpg/world/map/Layer.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <random>
 

@@ -18,7 +18,7 @@
 
 #include "bench/PairTimer.h"
 #include "platform/win32/Backend.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"

@@ -20,7 +20,7 @@
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

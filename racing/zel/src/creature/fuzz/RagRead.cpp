@@ -8,7 +8,7 @@
 #include "racing/zel/src/creature/SkeletonData.h"
 #include "racing/zel/src/dat/AssetManager.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/output/Console.h"
 #include "platform/win32/system/processes/Process.h"
 

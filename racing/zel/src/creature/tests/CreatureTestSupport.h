@@ -4,7 +4,7 @@
 
 #include "racing/zel/src/dat/AssetManager.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <cstdint>
 #include <cstring>

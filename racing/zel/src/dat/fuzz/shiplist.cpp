@@ -8,7 +8,7 @@
 #include "racing/zel/src/dat/Shiplist.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/processes/Process.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "racing/zel/src/snd_control/backend/MilesSystem.h"
 
 #include "platform/bink/Bink.h"
-#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/confined/CrtFiles.h"
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "racing/zel/src/gfx/pipeline/Pipeline.h"
 
 #include "platform/direct3d9/Control.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/output/Console.h"
 
 #include <string>

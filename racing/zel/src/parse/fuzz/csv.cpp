@@ -6,7 +6,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/parse/Csv.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <cstdint>
 #include <cstring>

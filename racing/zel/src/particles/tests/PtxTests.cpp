@@ -15,7 +15,7 @@
 #include "racing/zel/src/particles/PtxBuffer.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <cmath>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "rpg/core/files/lists/FileListSink.h"
 #include "rpg/core/files/lists/FileSearch.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "platform/win32/system/processes/Process.h"
 
 #include <cstddef>

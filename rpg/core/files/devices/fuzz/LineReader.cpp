@@ -8,7 +8,7 @@
 #include "rpg/core/files/devices/FileStream.h"
 #include "rpg/core/text/Str.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>

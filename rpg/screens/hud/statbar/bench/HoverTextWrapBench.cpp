@@ -7,7 +7,7 @@
 // lines_freetype are the two wraps' line counts, for a look at likeness.
 #include "bench/Hide.h"
 #include "bench/PairTimer.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"

@@ -22,7 +22,7 @@
 #include "racing/zel/src/gfx/view/Viewport.h"
 
 #include "platform/direct3d9/Recorder.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <filesystem>
 #include <string>

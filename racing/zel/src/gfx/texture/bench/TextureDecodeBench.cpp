@@ -9,7 +9,7 @@
 #include "racing/zel/src/gfx/image/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
 
 #include <SDL.h>
 #include "bench/Hide.h"

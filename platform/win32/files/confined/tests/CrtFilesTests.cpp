@@ -1,4 +1,4 @@
-#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/confined/CrtFiles.h"
 #include "platform/win32/system/LastError.h"
 
 #include "platform/win32/tests/TempFolder.h"

@@ -1,6 +1,6 @@
 // The user's private folder in a shared temporary folder: taken only when it is ours, private
 // and not a link; lock files in it are never opened through links.
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 #include "platform/win32/system/handles/KernelObject.h"
 #include "platform/win32/system/handles/Mutex.h"
 

@@ -1,6 +1,6 @@
-#include "platform/win32/files/TempFiles.h"
+#include "platform/win32/files/writing/TempFiles.h"
 
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "platform/win32/files/DelayedRename.h"
+#include "platform/win32/files/writing/DelayedRename.h"
 
-#include "platform/win32/files/ReplacingFile.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/system/LastError.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 
 #include <cerrno>
 #include <cstdio>

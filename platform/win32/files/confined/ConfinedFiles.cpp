@@ -1,7 +1,7 @@
-#include "platform/win32/files/ConfinedFiles.h"
+#include "platform/win32/files/confined/ConfinedFiles.h"
 
-#include "platform/win32/files/ConfinedFolder.h"
-#include "platform/win32/files/WindowsWildcard.h"
+#include "platform/win32/files/confined/ConfinedFolder.h"
+#include "platform/win32/files/paths/WindowsWildcard.h"
 
 #include <fcntl.h>
 #include <unistd.h>

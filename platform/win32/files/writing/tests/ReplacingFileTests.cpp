@@ -2,11 +2,11 @@
 // against writes that fail part-way: nothing outside the folder changes, and an old file is
 // either kept whole or replaced whole; what a write killed before its commit left is cleared by
 // the next write of the same file.
-#include "platform/win32/files/CrtFiles.h"
-#include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/PrivateFiles.h"
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/confined/CrtFiles.h"
+#include "platform/win32/files/private/PrivateFiles.h"
+#include "platform/win32/files/writing/DelayedRename.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
 #include "platform/win32/system/memory/SymbolMap.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 
 #include <cctype>
 #include <cstring>

@@ -4,8 +4,8 @@
 // temporary Windows folder (removed at exit) must read back as recorded. Nothing is moved:
 // the start-up renames are never run here.
 // Inputs up to 64 KiB: the pending-rename list and an INI file, both short texts.
-#include "platform/win32/files/DelayedRename.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/files/private/PrivateScratchFolder.h"
+#include "platform/win32/files/writing/DelayedRename.h"
 #include "platform/win32/registry/Profile.h"
 
 #include <cstddef>

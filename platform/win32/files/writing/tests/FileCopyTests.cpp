@@ -1,8 +1,8 @@
 #include "platform/win32/files/FileAttributes.h"
-#include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/FileLocks.h"
 #include "platform/win32/files/Files.h"
-#include "platform/win32/files/TempFiles.h"
+#include "platform/win32/files/writing/FileCopy.h"
+#include "platform/win32/files/writing/TempFiles.h"
 #include "platform/win32/system/LastError.h"
 #include "platform/win32/system/handles/KernelObject.h"
 

@@ -1,7 +1,7 @@
-#include "platform/win32/files/FileCopy.h"
+#include "platform/win32/files/writing/FileCopy.h"
 
 #include "platform/win32/files/FileLocks.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 // (a process that crashes leaves it behind for a look). A process that cannot have one aborts,
 // as its caller has nowhere else to write.
 
-#include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/private/PrivateFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/confined/CrtFiles.h"
 
-#include "platform/win32/files/ConfinedFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/confined/ConfinedFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 #include "platform/win32/system/LastError.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "platform/win32/files/ConfinedFolder.h"
+#include "platform/win32/files/confined/ConfinedFolder.h"
 
 #include "platform/win32/files/FileLocks.h"
-#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 
 #include <dirent.h>

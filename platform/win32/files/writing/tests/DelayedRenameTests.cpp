@@ -1,5 +1,5 @@
-#include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/writing/DelayedRename.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/system/LastError.h"
 

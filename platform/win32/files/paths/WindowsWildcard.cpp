@@ -1,4 +1,4 @@
-#include "platform/win32/files/WindowsWildcard.h"
+#include "platform/win32/files/paths/WindowsWildcard.h"
 
 #include <cstring>
 #include <vector>

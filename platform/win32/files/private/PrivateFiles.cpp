@@ -1,7 +1,7 @@
-#include "platform/win32/files/PrivateFiles.h"
+#include "platform/win32/files/private/PrivateFiles.h"
 
-#include "platform/win32/files/ConfinedFolder.h"
-#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/confined/ConfinedFolder.h"
+#include "platform/win32/files/writing/ReplacingFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
