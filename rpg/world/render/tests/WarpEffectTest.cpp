@@ -190,6 +190,7 @@ class WarpTexture : public DataFolderTest {
 protected:
     void Install(std::uint32_t bits)
     {
+        m_depth.reset();  // the earlier depth is put back first, so the test ends at the one it began with
         m_depth = std::make_unique<ScopedScreenDepth>(bits);
         CSequence sequence;
         sequence.ResetToDefaults();
