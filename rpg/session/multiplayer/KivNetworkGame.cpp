@@ -6,10 +6,13 @@
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/hosting/HostSettings.h"
 #include "rpg/windows/base/Window.h"
+#include "rpg/world/replication/LayerNetworkView.h"
 
 bool CKivLayerHolder::StartNetworkGame(CJWindow* window, const char* address, const SFoundHost* found,
                                        const CPlayerOptions& player, const SHostSettings& settings)
 {
+    // Nothing of an earlier game reads its records any more: its last view's parts go with them.
+    DeleteViewParts();
     CSyncedToClientDataPackage::ClearClientPackages();
     const bool hosting = !(address && *address) && !found;
     SetGameNetworkState(true, hosting);

@@ -14,6 +14,7 @@
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/map/Layer.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/rules/Rules.h"
 
 void CLayerHolder::OnGameStarted()
@@ -37,7 +38,8 @@ void CLayerHolder::EndGame()
     // in its grid, and one it misses would keep pointing at it.
     DeleteAllPlayerCharacters();
     DeleteAllLayers();
-    // No part is left to read what the server synced.
+    // No part is left to read what the server synced: neither a map's nor the last view's.
+    DeleteViewParts();
     CSyncedToClientDataPackage::ClearClientPackages();
     for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) GetPlayer(i)->m_bNeedsFullState = false;
 }

@@ -1,7 +1,10 @@
 // The rendering AIs' calls between a host at 127.0.0.2 and a game client at 127.0.0.3 in a process
 // of its own: a floating line printed over the host's leader, a ground ripple and a screen fade
-// reach the client within 60 of its frames, and the client's entry of the leader's moving fog
-// pusher follows it. Every step waits for an event; time limits are only safety nets.
+// reach the client, and the client's entry of the leader's moving fog pusher follows it, within 60
+// of the client's frames after the last of the host's frames that made them has reached it. The
+// client draws one frame per host frame, so it never runs ahead of the traffic, and it notes each
+// thing on the frame it shows it: the line and the fade pass again on their own. Every step waits
+// for an event; time limits are only safety nets.
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/fading/FadeScreenActions.h"
 #include "rpg/ai/rendering/markers/RippleGroundAction.h"
@@ -14,6 +17,7 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/connections/GameSessionCallbacks.h"
 #include "rpg/session/net/hosting/HostSettings.h"
+#include "rpg/session/net/messages/RemoteCall.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/entities/EntityBase.h"
@@ -30,6 +34,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -66,6 +71,46 @@ struct SHostResult {
     std::uint32_t pusher;  // the fog push entry
 };
 
+// The host sends its result on the client's stream once its script's frames are done, so the
+// client has had everything those frames sent by the frame that reads it.
+std::optional<SHostResult>& ReceivedHostResult()
+{
+    static std::optional<SHostResult> result;
+    return result;
+}
+
+void HandleHostResult(CMessageBlock& block)
+{
+    SHostResult   result{};
+    std::uint32_t x = 0, y = 0;
+    if (block.ReadU64(result.elevations) && block.ReadU32(x) && block.ReadU32(y) && block.ReadU32(result.pusher)) {
+        result.pusherX = static_cast<std::int32_t>(x);
+        result.pusherY = static_cast<std::int32_t>(y);
+        ReceivedHostResult() = result;
+    }
+}
+
+const CFunctionBlockReader g_HostResult("CRenderAINetworkTest::Client_HostResult", &HandleHostResult);
+
+bool SendHostResult(const SHostResult& result, std::uint32_t player)
+{
+    CMessageBlock* block = g_HostResult.BeginBlockToClient(player);
+    if (!block) return false;
+    block->WriteU64(static_cast<std::uint32_t>(result.elevations), static_cast<std::uint32_t>(result.elevations >> 32));
+    block->WriteU32(static_cast<std::uint32_t>(result.pusherX));
+    block->WriteU32(static_cast<std::uint32_t>(result.pusherY));
+    block->WriteU32(result.pusher);
+    return true;
+}
+
+// What the client has shown so far; the exit code names what it has not (40 + the bits).
+struct SClientSeen {
+    bool line = false, fade = false, ground = false, pusher = false;
+
+    bool All() const { return line && fade && ground && pusher; }
+    int  MissingCode() const { return 40 + (line ? 0 : 1) + (fade ? 0 : 2) + (ground ? 0 : 4) + (pusher ? 0 : 8); }
+};
+
 std::uint64_t HashOfElevations()
 {
     const CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
@@ -74,8 +119,8 @@ std::uint64_t HashOfElevations()
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// The host writes a byte after each of its frames; the client counts one of its own frames per
-// host frame, so a client scheduled ahead of the traffic cannot use up its 60 frames early.
+// The host writes a byte after each of its frames; the client draws one of its own frames per
+// host frame, so a client scheduled ahead of the traffic cannot use up its frames early.
 void MarkHostFrame(int fd)
 {
     const char tick = 't';
@@ -87,12 +132,6 @@ bool AwaitHostFrame(int fd)
     pollfd wait{fd, POLLIN, 0};
     char   tick;
     return poll(&wait, 1, 30000) == 1 && read(fd, &tick, 1) == 1;  // the time-out is a safety net
-}
-
-void DropHostFrames(int fd)
-{
-    char ticks[256];
-    while (HasByte(fd) && read(fd, ticks, sizeof ticks) > 0) {}
 }
 
 bool PusherAt(std::uint32_t index, std::int32_t x, std::int32_t y)
@@ -109,32 +148,33 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
 {
     AddModel("Figure", {{"Stand", 1, 1}});
     AddModel("Position Marker", {{"Stand", 1, 1}});  // the ripple's entity
-    int go[2], ready[2], sent[2], ticks[2];
-    for (int* fds : {go, ready, sent, ticks}) ASSERT_EQ(pipe(fds), 0);
+    int go[2], ready[2], ticks[2];
+    for (int* fds : {go, ready, ticks}) ASSERT_EQ(pipe(fds), 0);
     ASSERT_EQ(fcntl(ticks[1], F_SETFL, O_NONBLOCK), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
         CGameClient client("client", "127.0.0.3");
         if (!client.Join(kHost, "Ann")) return 31;
         CLayerHolder& game = client.Game();
-        if (!RunFrames(game, [] { return ClientStack() != nullptr; })) return 32;
+        // Ready once the screen is lit again after joining, so that only the host's fade dims it.
+        if (!RunFrames(game, [] { return ClientStack() != nullptr && CScreenFrame::GetInstance().GetFadeLevel() >= 1.0f; }))
+            return 32;
         if (write(ready[1], "r", 1) != 1) return 33;
-        if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 34;
-        SHostResult host{};
-        if (read(sent[0], &host, sizeof host) != sizeof host) return 35;
-        const auto arrived = [&] {
-            return StackHolds("Hello") && CScreenFrame::GetInstance().GetFadeLevel() < 1.0f &&
-                   HashOfElevations() == host.elevations && PusherAt(host.pusher, host.pusherX, host.pusherY);
-        };
-        DropHostFrames(ticks[0]);
-        for (int frames = 0; frames < kClientFrames && !arrived(); ++frames) {
-            if (!AwaitHostFrame(ticks[0])) return 37;
+        SClientSeen seen;
+        for (int frames = 0; frames < kClientFrames && !seen.All();) {
+            if (!AwaitHostFrame(ticks[0])) return 34;
             game.Update(kStep);
             game.Draw();
+            seen.line = seen.line || StackHolds("Hello");
+            seen.fade = seen.fade || CScreenFrame::GetInstance().GetFadeLevel() < 1.0f;
+            if (const std::optional<SHostResult>& host = ReceivedHostResult()) {
+                seen.ground = seen.ground || HashOfElevations() == host->elevations;
+                seen.pusher = seen.pusher || PusherAt(host->pusher, host->pusherX, host->pusherY);
+                ++frames;
+            }
         }
-        const bool done = arrived();
         game.GetNetSession()->Close();
-        return done ? 0 : 36;
+        return seen.All() ? 0 : seen.MissingCode();
     }));
 
     BuildMathTables();
@@ -183,12 +223,12 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     const SHostResult result{HashOfElevations(), 286, 236, static_cast<std::uint32_t>(pusher->GetEntryIndex())};
     EXPECT_NE(result.elevations, flat) << "the ripple moved the ground";
     EXPECT_TRUE(PusherAt(result.pusher, result.pusherX, result.pusherY));
-    ASSERT_EQ(write(sent[1], &result, sizeof result), static_cast<ssize_t>(sizeof result));
+    ASSERT_TRUE(SendHostResult(result, 1));
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
 
     session.Close();
     EXPECT_FALSE(IsNetworkGame()) << "the network game ends with the session";
-    for (int* fds : {go, ready, sent, ticks}) close(fds[0]), close(fds[1]);
+    for (int* fds : {go, ready, ticks}) close(fds[0]), close(fds[1]);
 }
 
 }  // namespace
