@@ -19,6 +19,7 @@
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 
@@ -81,18 +82,13 @@ public:
         HubFuzzKeepPictures();
         m_hub = std::make_unique<vlFeHUB>();
         m_hub->Init();
-        for (int i = 0; i < kFeSelectionCount; ++i)
-            m_selections[i] = m_hub->Selection(i);
+        m_selections.Note(*m_hub);
     }
 
     vlFeHUB&      Hub() { return *m_hub; }
     vlFeMainMenu& Menu() { return *static_cast<vlFeMainMenu*>(m_hub->GetScreen(eMainMenu)); }
 
-    void RestoreSelections()
-    {
-        for (int i = 0; i < kFeSelectionCount; ++i)
-            m_hub->SetSelection(i, m_selections[i]);
-    }
+    void RestoreSelections() { m_selections.Restore(*m_hub); }
 
     // The main menu's contents built again over the cities as they are now.
     void RebuildMenu()
@@ -107,7 +103,7 @@ public:
 
 private:
     std::unique_ptr<vlFeHUB> m_hub;
-    std::int32_t             m_selections[kFeSelectionCount] = {};
+    FuzzHubSelections        m_selections;
 };
 }  // namespace
 

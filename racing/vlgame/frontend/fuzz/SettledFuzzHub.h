@@ -1,8 +1,9 @@
 #pragma once
 // A front end built once for a fuzz target's process and brought back, after each input, to
 // where it settled: the hub is built (Init), passed frames until no transition or request is
-// pending, and its stack of screens noted. After an input, Settle passes frames until the hub
-// is there again and the target's own condition holds; should that not happen within a bounded
+// pending, and its stack of screens and its selections noted. After an input, Settle puts the
+// selections back and passes frames, asking for the screens that lead back, until the hub is
+// there again and the target's own condition holds; should that not happen within a bounded
 // number of frames, the hub is built anew. Building the front end is most of what a hub target
 // costs, so an input then pays only for what it does.
 //
@@ -11,6 +12,7 @@
 // being settled, and what to do once the hub is built (note what it resets from). Every frame
 // is one fixed step of the clock. Main thread only; the hub lives until the process ends.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -18,8 +20,27 @@
 #include <vector>
 
 #include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/frontend/Selections.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
 #include "racing/vlgame/game/Clock.h"
+
+// The hub's selection variables as they stood when noted, put back on request.
+class FuzzHubSelections {
+public:
+    void Note(const vlFeHUB& hub)
+    {
+        for (int i = 0; i < kFeSelectionCount; ++i)
+            m_values[i] = hub.Selection(i);
+    }
+    void Restore(vlFeHUB& hub) const
+    {
+        for (int i = 0; i < kFeSelectionCount; ++i)
+            hub.SetSelection(i, m_values[i]);
+    }
+
+private:
+    std::int32_t m_values[kFeSelectionCount] = {};
+};
 
 struct SettledFuzzHubParts {
     float                               frameTime = 1.0f / 30.0f;
@@ -54,26 +75,31 @@ public:
         datClock::SetFixedFrameTime(m_parts.frameTime);
     }
 
-    // A frame of the target's own parts and the hub (drawn when the target draws it).
-    void RunFrame()
+    // A frame of the target's own parts and the hub, drawn when the target draws it or when
+    // `draw` asks.
+    void RunFrame(bool draw = false)
     {
         if (m_parts.frame)
             m_parts.frame();
         datClock::Update();
         m_hub->Update();
-        if (m_parts.draw)
+        if (draw || m_parts.draw)
             m_hub->Draw();
     }
 
-    // Passes frames until the hub is back where it settled; builds it again when that does not
-    // happen.
+    // Puts the selections back as the build left them and passes frames, backing out of the
+    // screens an input opened (or into those it left), until the hub is back where it settled;
+    // builds it again when that does not happen. These frames are drawn: the screens' slides
+    // end as they are drawn.
     void Settle()
     {
+        m_selections.Restore(*m_hub);
         datClock::SetFixedFrameTime(kSettleFrameTime);
         for (int frame = 0; frame < kSettleFrames && !IsSettled(); ++frame) {
             if (m_parts.nudge)
                 m_parts.nudge(*m_hub);
-            RunFrame();
+            StepTowardsSettledStack();
+            RunFrame(true);
         }
         datClock::SetFixedFrameTime(m_parts.frameTime);
         if (!IsSettled())
@@ -88,14 +114,27 @@ public:
         m_hub = std::make_unique<vlFeHUB>();
         m_hub->Init();
         for (int frame = 0; frame < kSettleFrames && !IsQuiet(); ++frame)
-            RunFrame();
+            RunFrame(true);
         m_settledStack = m_hub->GetStack();
+        m_selections.Note(*m_hub);
         HubFuzzKeepPictures();
         if (m_parts.built)
             m_parts.built(*m_hub);
     }
 
 private:
+    // One request towards the settled stack, once the hub has done with the last.
+    void StepTowardsSettledStack()
+    {
+        const std::vector<std::int32_t>& stack = m_hub->GetStack();
+        if (!IsQuiet() || stack == m_settledStack)
+            return;
+        if (stack.size() > m_settledStack.size() || !std::equal(stack.begin(), stack.end(), m_settledStack.begin()))
+            m_hub->RequestBack();
+        else
+            m_hub->RequestScreen(m_settledStack[stack.size()]);
+    }
+
     bool IsQuiet() const { return !m_hub->IsTransitionRunning() && m_hub->PendingRequests() == 0; }
 
     bool IsSettled() const
@@ -106,4 +145,5 @@ private:
     SettledFuzzHubParts       m_parts;
     std::unique_ptr<vlFeHUB>  m_hub;
     std::vector<std::int32_t> m_settledStack;
+    FuzzHubSelections         m_selections;
 };
