@@ -116,18 +116,10 @@ private:
         vlEffectsRandom().Seed(0);
         for (const TuneSnapshot& snapshot : m_snapshots)
             snapshot.Restore();
-        // Fades that the last input started end now, where they were going.
         vlFeColors& colors = *Hub().GetColors();
         colors.SetColorSet(0, false);
-        colors.SetMessageMode(true, false);
-        colors.SetMessageMode(false, false);
         colors.Update();
-        vlFeFlare& flare = *Hub().GetFlare();
-        if (flare.GetVisibility() > 0.5f)
-            flare.Show(true);
-        else
-            flare.Hide(true);
-        flare.Update();
+        Hub().GetFlare()->Update();
     }
 
     std::vector<TuneSnapshot> m_snapshots;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "racing/vlgame/frontend/Colors.h"
+#include "racing/vlgame/frontend/Decorations.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/Selections.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
@@ -68,11 +70,26 @@ public:
 
     vlFeHUB& Hub() { return *m_hub; }
 
-    // The clock back to its start at the fixed step: every input runs on the same times.
+    // The clock back to its start at the fixed step, so that every input runs on the same
+    // times; the colours' message mode and the flare end the fades they timed on the old clock
+    // where those were going.
     void ResetClock() const
     {
         datClock::Reset();
         datClock::SetFixedFrameTime(m_parts.frameTime);
+        if (!m_hub)
+            return;
+        if (vlFeColors* colors = m_hub->GetColors()) {
+            const bool on = colors->GetMessageCount() > 0;
+            colors->SetMessageMode(!on, false);
+            colors->SetMessageMode(on, false);
+        }
+        if (vlFeFlare* flare = m_hub->GetFlare()) {
+            if (flare->GetVisibility() > 0.5f)
+                flare->Show(true);
+            else
+                flare->Hide(true);
+        }
     }
 
     // A frame of the target's own parts and the hub, drawn when the target draws it or when
