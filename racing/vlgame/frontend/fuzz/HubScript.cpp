@@ -18,7 +18,6 @@
 #include "racing/uikit/Group.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/FeMemCard.h"
-#include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/MainMenu.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
@@ -50,23 +49,12 @@ std::vector<std::int32_t> MenuPath(const vlFeHUB& hub)
     return path;
 }
 
-// A question the memory-card popup left open is cancelled.
-void CancelOpenQuestion(vlFeHUB& hub)
-{
-    auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
-    if (!popup || popup->GetSteps().empty() || popup->GetSteps().back() != eStepAwaitAnswer)
-        return;
-    uiRef<vlFeMsgBoxResult> cancel = new vlFeMsgBoxResult;
-    cancel->value = vlFeMemCard::kCancel;
-    popup->HandleEvent(popup->GetSaveSelectBox(), vlFeMsgBox::kClosed, cancel.Get());
-}
-
 // The settled hub with what its build saw of the configuration and the menu.
 class ScriptHub {
 public:
     ScriptHub()
         : m_config(VLCONFIG), m_saved(vlFeHUB::SavedNetworkSelections()),
-          m_settled({.nudge = CancelOpenQuestion,
+          m_settled({.nudge = FuzzCancelOpenMemcardQuestion,
                      .settled = [this](const vlFeHUB& hub) { return MenuPath(hub) == m_path; },
                      .built = [this](vlFeHUB& hub) { m_path = MenuPath(hub); }})
     {

@@ -21,6 +21,8 @@
 
 #include "racing/vlgame/frontend/Colors.h"
 #include "racing/vlgame/frontend/Decorations.h"
+#include "racing/vlgame/frontend/FeMemCard.h"
+#include "racing/vlgame/frontend/FeMsgBox.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/frontend/Selections.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
@@ -43,6 +45,17 @@ public:
 private:
     std::int32_t m_values[kFeSelectionCount] = {};
 };
+
+// A nudge for settling: a question the memory-card popup left open is cancelled.
+inline void FuzzCancelOpenMemcardQuestion(vlFeHUB& hub)
+{
+    auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
+    if (!popup || popup->GetSteps().empty() || popup->GetSteps().back() != eStepAwaitAnswer)
+        return;
+    uiRef<vlFeMsgBoxResult> cancel = new vlFeMsgBoxResult;
+    cancel->value = vlFeMemCard::kCancel;
+    popup->HandleEvent(popup->GetSaveSelectBox(), vlFeMsgBox::kClosed, cancel.Get());
+}
 
 struct SettledFuzzHubParts {
     float                               frameTime = 1.0f / 30.0f;
