@@ -4,7 +4,12 @@
 // runs no simulation step a frame: the flow (fuzzed by the kit's own smoke targets) would cost
 // the hub targets two thirds of every frame and checks nothing they look at. The default font is
 // there too (a font of one glyph), so that every text the hub lays out does not look for it in
-// vain; and the targets take libFuzzer's plain schedule (PlainSchedule.h).
+// vain; and the targets take libFuzzer's plain schedule (PlainSchedule.h). A target that builds
+// its front end once keeps every picture made so far (HubFuzzKeepPictures), so that what it
+// builds again finds them made.
+
+#include <string>
+#include <vector>
 
 #include "platform/win32/files/private/PrivateScratchFolder.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
@@ -12,9 +17,41 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/image/Image.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-inline gfxImage* HubFuzzPicture(const char*, bool, bool) { return gfxImage::Create(16, 16, gfxImage::kRGBA32, 0); }
+// The names of the pictures made since they were last kept, once a target keeps them.
+struct HubFuzzPictureNames {
+    bool                     recording = false;
+    std::vector<std::string> names;
+};
+
+inline HubFuzzPictureNames& HubFuzzMadePictures()
+{
+    static HubFuzzPictureNames made;
+    return made;
+}
+
+inline gfxImage* HubFuzzPicture(const char* name, bool, bool)
+{
+    if (HubFuzzMadePictures().recording)
+        HubFuzzMadePictures().names.emplace_back(name);
+    return gfxImage::Create(16, 16, gfxImage::kRGBA32, 0);
+}
+
+// Holds a reference, for the rest of the process, to each picture made since the last call;
+// the first call starts noting them.
+inline void HubFuzzKeepPictures()
+{
+    static std::vector<gfxTexture*> kept;
+    HubFuzzPictureNames&     made = HubFuzzMadePictures();
+    std::vector<std::string> names;
+    names.swap(made.names);
+    made.recording = true;
+    for (const std::string& name : names)
+        if (gfxTexture* texture = gfxGetTexture(name.c_str(), false, true))
+            kept.push_back(texture);
+}
 
 // Starts the renderer once and points the flat asset manager at the target's scratch folder.
 inline const PrivateScratchFolder& HubFuzzSetUp(const char* name)

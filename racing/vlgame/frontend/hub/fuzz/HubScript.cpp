@@ -1,15 +1,27 @@
 // Scripted requests, keys and clicks against the hub and its placeholder screens: each pair of
 // bytes is one action (a screen request, going back, a UI key to the current screen, a click on
 // the perimeter, a selection changed, or a launch) followed by a frame. The stack and the ring
-// must stay within their bounds whatever the order.
+// must stay within their bounds whatever the order. The first bit of the input picks the game's
+// first front end (defaults, a new game, the title screen) or a later one (the main menu).
+// The hub is built once for the process and settled on the main menu (SettledFuzzHub.h); an
+// input for the first front end starts as its build does, from the defaults and a new game,
+// going back to the title screen. Each input starts from the configuration and the kept network
+// choices the build saw and a released mouse; after it the hub backs out to the screens and
+// selections it settled on, and is built anew should the main menu's path not be where it was.
 // Inputs up to 4 KiB: two thousand actions, far more than a player makes between two games.
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "racing/uikit/Group.h"
+#include "racing/uikit/menus/FlowControl.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenu.h"
+#include "racing/vlgame/frontend/title/FeMemCard.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/Input.h"
@@ -23,18 +35,70 @@ constexpr std::int32_t kRequests[] = {
 };
 constexpr int           kRequestCount = sizeof kRequests / sizeof kRequests[0];
 constexpr std::uint32_t kKeys[] = {uiEvent::kKeyAccept, uiEvent::kKeyBack, uiEvent::kKeyUp, uiEvent::kKeyDown};
+
+// Where the main menu's flow stands: its rows and the entry chosen in each.
+std::vector<std::int32_t> MenuPath(const vlFeHUB& hub)
+{
+    std::vector<std::int32_t> path;
+    if (auto* menu = dynamic_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu)))
+        if (const vlUiFlowControl* flow = menu->GetFlow()) {
+            const vlUiFlowControl::Path& current = flow->GetCurrentPath();
+            for (int i = 0; i < current.count; ++i)
+                path.push_back(current.selected[i]);
+        }
+    return path;
+}
+
+// The settled hub with what its build saw of the configuration and the menu.
+class ScriptHub {
+public:
+    ScriptHub()
+        : m_config(VLCONFIG), m_saved(vlFeHUB::SavedNetworkSelections()),
+          m_settled({.nudge = FuzzCancelOpenMemcardQuestion,
+                     .settled = [this](const vlFeHUB& hub) { return MenuPath(hub) == m_path; },
+                     .built = [this](vlFeHUB& hub) { m_path = MenuPath(hub); }})
+    {
+    }
+
+    vlFeHUB&        Hub() { return m_settled.Hub(); }
+    SettledFuzzHub& Settled() { return m_settled; }
+
+    // The configuration, the kept network choices, the mouse and the clock as the build had
+    // them; for the first front end, its defaults and the title screen.
+    void Start(bool firstBuild)
+    {
+        VLCONFIG = m_config;
+        vlFeHUB::SavedNetworkSelections() = m_saved;
+        ioMouse() = {};
+        m_settled.ResetClock();
+        if (!firstBuild)
+            return;
+        vlFeHUB& hub = Hub();
+        hub.SetDefaults();
+        if (auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup)))
+            popup->ResetToNewGame();
+        hub.RequestBack();
+        for (int frame = 0; frame < SettledFuzzHub::kSettleFrames && (hub.IsTransitionRunning() || hub.PendingRequests() > 0); ++frame)
+            m_settled.RunFrame(true);
+        m_settled.ResetClock();
+    }
+
+private:
+    const vlConfig                   m_config;
+    const vlFeSavedNetworkSelections m_saved;
+    std::vector<std::int32_t>        m_path;
+    SettledFuzzHub                   m_settled;   // last: its first build notes the path
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     coreSetOutputMask(0);
     HubFuzzSetUp("vl-frontend-hubscript-fuzz");
-    datClock::Reset();
-    datClock::SetFixedFrameTime(1.0f / 30.0f);
-    vlFeHUB::FirstBuild() = size > 0 && (data[0] & 1);
+    static ScriptHub fixture;
+    fixture.Start(size > 0 && (data[0] & 1));
     {
-        vlFeHUB hub;
-        hub.Init();
+        vlFeHUB& hub = fixture.Hub();
         for (std::size_t i = 0; i + 1 < size; i += 2) {
             const int kind = data[i] % 6, value = data[i + 1];
             if (kind == 0) {
@@ -64,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
-    datClock::SetVariableFrameTime();
+    fixture.Settled().Settle();
     return 0;
 }

@@ -4,15 +4,20 @@
 // moves the form, changes selections and syncs it again. Every row of the flow's path must be
 // the successor of the row above it. Every race has a file that reads, so that the menu offers the
 // races the bytes list.
+// The hub is built once for the process; each input puts its selections back as the build left
+// them, writes its cities and builds the main menu's contents anew over them (the rows, their
+// tune and their sync, as the hub's build does), so that every input starts from the same menu.
 // Inputs up to 2 KiB: three cities' tables and a thousand moves.
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/mainmenu/MainMenu.h"
 #include "racing/vlgame/game/Clock.h"
@@ -66,25 +71,57 @@ void CheckPath(const vlUiFlowControl& flow)
         if (path.groups[i - 1]->GetSuccessor(path.selected[i - 1]) != path.groups[i].Get())
             std::abort();
 }
+// The hub built once over the city data, and its selections as the build left them.
+class MenuHub {
+public:
+    explicit MenuHub(const std::string& folder)
+    {
+        WriteRaceFiles(folder);
+        vlFeHUB::FirstBuild() = false;
+        vlCityData::Create();
+        HubFuzzKeepPictures();
+        m_hub = std::make_unique<vlFeHUB>();
+        m_hub->Init();
+        m_selections.Note(*m_hub);
+    }
+
+    vlFeHUB&      Hub() { return *m_hub; }
+    vlFeMainMenu& Menu() { return *static_cast<vlFeMainMenu*>(m_hub->GetScreen(eMainMenu)); }
+
+    void RestoreSelections() { m_selections.Restore(*m_hub); }
+
+    // The main menu's contents built again over the cities as they are now.
+    void RebuildMenu()
+    {
+        vlFeMainMenu& menu = Menu();
+        menu.UnbuildContents();
+        menu.Build();
+        menu.LoadTune();
+        menu.SyncWithSettings();
+        HubFuzzKeepPictures();
+    }
+
+private:
+    std::unique_ptr<vlFeHUB> m_hub;
+    FuzzHubSelections        m_selections;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     coreSetOutputMask(0);
     const PrivateScratchFolder& folder = HubFuzzSetUp("vl-frontend-mainmenucity-fuzz");
-    static const bool written = (WriteRaceFiles(folder.Path().string()), true);
-    (void)written;
     datClock::Reset();
     datClock::SetFixedFrameTime(1.0f / 30.0f);
-    vlFeHUB::FirstBuild() = false;
-    vlCityData::Create();
+    static MenuHub fixture(folder.Path().string());
+    fixture.RestoreSelections();
     Bytes in(data, size);
     for (int c = 0; c < vlFeMainMenu::kMenuCities; ++c)
         FillCity(vlCityData::GetInstance()->GetCity(c), in);
+    fixture.RebuildMenu();
     {
-        vlFeHUB hub;
-        hub.Init();
-        auto* menu = static_cast<vlFeMainMenu*>(hub.GetScreen(eMainMenu));
+        vlFeHUB&         hub = fixture.Hub();
+        vlFeMainMenu*    menu = &fixture.Menu();
         vlUiFlowControl* flow = menu->GetFlow();
         CheckPath(*flow);
         while (in.More()) {
@@ -102,7 +139,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckPath(*flow);
         }
     }
-    vlCityData::Destroy();
-    datClock::SetVariableFrameTime();
     return 0;
 }

@@ -4,19 +4,18 @@
 // hub. The storage runs with "nosave", so it succeeds at once and touches no file; the results
 // given here stand for everything else it could report. The step stack stays bounded, an
 // operation that ends leaves the popup idle, and the listener hears at most once per result.
-// The hub is built once for the process and settled (no transition or request pending): an input
-// changes only the popup's operation and the screens it requests, so after each input the last
-// operation is cancelled and a few frames bring the hub back to the screens it settled on; should
-// they not, the hub is built again, and every input starts from the same front end.
+// The hub is built once for the process and settled (SettledFuzzHub.h): an input changes only
+// the popup's operation and the screens it requests, so after each input the last operation is
+// cancelled and a few frames bring the hub back to the screens it settled on; should they not,
+// the hub is built again, and every input starts from the same front end.
 // Inputs up to 4 KiB: over a thousand actions, far more than one save-game screen sees.
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/frontend/hub/FeMsgBox.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/title/FeMemCard.h"
@@ -29,8 +28,6 @@ constexpr int kResults[] = {0, -9, -10, -11, -13, -14, -15, -16, -17, -18, -19, 
 constexpr int kResultCount = sizeof kResults / sizeof kResults[0];
 constexpr int kMaxSteps = 16;
 
-constexpr int kSettleFrames = 60;   // two seconds, past the fades and the warning's least time
-
 // Counts what the popup reports.
 class Listener : public uiWidget {
 public:
@@ -39,76 +36,41 @@ public:
     int  heard = 0;
 };
 
-// The storage and the hub over it, made once for the process.
-class SettledHub {
+// The storage and the hub over it, made once for the process; settled, the popup runs nothing.
+class MemcardHub {
 public:
-    SettledHub()
+    MemcardHub() : m_storage(StartStorage()), m_settled(Parts()) {}
+
+    vlFeHUB&        Hub() { return m_settled.Hub(); }
+    vlFeMemCard&    Popup() { return *m_popup; }
+    SettledFuzzHub& Settled() { return m_settled; }
+
+private:
+    static bool StartStorage()
     {
         argParseString("vl2 -window -nosave");
         vlMemCard::Create();
-        vlFeHUB::FirstBuild() = false;
-        Build();
+        return true;
     }
-    ~SettledHub()
+
+    SettledFuzzHubParts Parts()
     {
-        m_hub.reset();
-        vlMemCard::Destroy();
+        return {.frame = [] { vlMemCard::GetInstance()->Update(); },
+                .nudge = FuzzCancelOpenMemcardQuestion,
+                .settled = [this](const vlFeHUB&) { return !m_popup->IsBusy() && !m_popup->IsWarningShowing(); },
+                .built = [this](vlFeHUB& hub) {
+                    m_popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
+                    if (!m_popup)
+                        std::abort();
+                    // Short fades, so that a few passes see an operation through.
+                    m_popup->MsgFadeDuration = 0.1f;
+                    m_popup->AccessWarningMinDuration = 0.2f;
+                }};
     }
 
-    vlFeHUB&     Hub() { return *m_hub; }
-    vlFeMemCard& Popup() { return *m_popup; }
-
-    // A frame of the storage and the hub.
-    void RunFrame()
-    {
-        vlMemCard::GetInstance()->Update();
-        datClock::Update();
-        m_hub->Update();
-    }
-
-    // Cancels what the popup still runs and passes frames until the hub is back where it
-    // settled; builds the hub again when that does not happen.
-    void Settle()
-    {
-        uiRef<vlFeMsgBoxResult> cancel = new vlFeMsgBoxResult;
-        cancel->value = vlFeMemCard::kCancel;
-        for (int frame = 0; frame < kSettleFrames && !IsSettled(); ++frame) {
-            if (!m_popup->GetSteps().empty() && m_popup->GetSteps().back() == eStepAwaitAnswer)
-                m_popup->HandleEvent(m_popup->GetSaveSelectBox(), vlFeMsgBox::kClosed, cancel.Get());
-            RunFrame();
-        }
-        if (!IsSettled())
-            Build();
-    }
-
-private:
-    void Build()
-    {
-        m_hub.reset();
-        datClock::Reset();
-        datClock::SetFixedFrameTime(1.0f / 30.0f);
-        m_hub = std::make_unique<vlFeHUB>();
-        m_hub->Init();
-        m_popup = dynamic_cast<vlFeMemCard*>(m_hub->GetScreen(eMemcardPopup));
-        if (!m_popup)
-            std::abort();
-        // Short fades, so that a few passes see an operation through.
-        m_popup->MsgFadeDuration = 0.1f;
-        m_popup->AccessWarningMinDuration = 0.2f;
-        for (int frame = 0; frame < kSettleFrames && (m_hub->IsTransitionRunning() || m_hub->PendingRequests() > 0); ++frame)
-            RunFrame();
-        m_settledStack = m_hub->GetStack();
-    }
-
-    bool IsSettled() const
-    {
-        return !m_popup->IsBusy() && !m_popup->IsWarningShowing() && !m_hub->IsTransitionRunning() &&
-               m_hub->PendingRequests() == 0 && m_hub->GetStack() == m_settledStack;
-    }
-
-    std::unique_ptr<vlFeHUB>  m_hub;
-    vlFeMemCard*              m_popup = nullptr;   // the hub's screen
-    std::vector<std::int32_t> m_settledStack;
+    bool           m_storage;
+    vlFeMemCard*   m_popup = nullptr;   // the hub's screen
+    SettledFuzzHub m_settled;           // last: its first build finds the popup
 };
 }  // namespace
 
@@ -116,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     coreSetOutputMask(0);
     HubFuzzSetUp("vl-frontend-memcardsteps-fuzz");
-    static SettledHub settled;
-    datClock::Reset();
-    datClock::SetFixedFrameTime(1.0f / 30.0f);
+    static MemcardHub settled;
+    settled.Settled().ResetClock();
     vlFeHUB&     hub = settled.Hub();
     vlFeMemCard* popup = &settled.Popup();
     uiRef<Listener> listener = new Listener;
@@ -151,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 hub.Update();
             }
         }
-        settled.RunFrame();
+        settled.Settled().RunFrame();
         if (static_cast<int>(popup->GetSteps().size()) > kMaxSteps || (popup->GetSteps().empty() && popup->GetKind() != 0))
             std::abort();
     }
     popup->SetListener(nullptr, nullptr);
     listener->Destroy();
-    settled.Settle();
+    settled.Settled().Settle();
     return 0;
 }

@@ -3,6 +3,9 @@
 // frame; "#" fails the listing; "@" opens the other screen; any other line is one listed game,
 // fields "key=value" split by ';' (a field "ping=<n>" sets its ping). Whatever the values, the
 // screens must stay within their rows and the lobby's 50 games.
+// The hub is built once for the process and settled (SettledFuzzHub.h); each input starts the
+// matchmaking afresh over a new fake lobby, and after it the matchmaking goes and the hub backs
+// out to the screens and selections it settled on.
 // Inputs up to 8 KiB: a full listing of long reports and a few hundred key presses.
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/network/internet/FeHostSelectScreen.h"
 #include "racing/vlgame/frontend/network/internet/FeInternet.h"
@@ -50,13 +54,6 @@ vlFeLobbyGame ParseGame(const std::string& line)
     return game;
 }
 
-void Frame(vlFeHUB& hub)
-{
-    vlFeInternet::Update();
-    datClock::Update();
-    hub.Update();
-}
-
 void Check(vlFeHUB& hub)
 {
     if (vlFeInternet::GetMatchCount() > vlFeLobbyPort::kMaxGames)
@@ -74,15 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     coreSetOutputMask(0);
     HubFuzzSetUp("vl-frontend-networklistings-fuzz");
-    datClock::Reset();
-    datClock::SetFixedFrameTime(1.0f / 30.0f);
-    vlFeHUB::FirstBuild() = false;
+    static SettledFuzzHub settled({.frame = [] { vlFeInternet::Update(); }});
+    settled.ResetClock();
     vlFeInternetGetState() = vlFeInternetState{};
-        vlFeInternetModule::Get() = vlFeInternetModule{};
+    vlFeInternetModule::Get() = vlFeInternetModule{};
     FakeLobby::Install();
     {
-        vlFeHUB hub;
-        hub.Init();
+        vlFeHUB& hub = settled.Hub();
         vlFeInternet::Create();
         FakeLobby& lobby = *FakeLobby::Last();
         hub.SetSelection(kMainSelectionVar, kFeNetwork);
@@ -111,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 lobby.games.push_back(ParseGame(line));
                 lobby.autoComplete = true;
             }
-            Frame(hub);
+            settled.RunFrame();
             Check(hub);
             ++frames;
         }
         vlFeInternet::Destroy();
     }
     vlFeInternet::SetLobbyMaker(nullptr);
-    datClock::SetVariableFrameTime();
+    settled.Settle();
     return 0;
 }
