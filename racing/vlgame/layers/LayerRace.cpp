@@ -126,7 +126,6 @@ void vlLayerRace::Load()
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->Request(vlRaceStateDerived::kFlythrough);
     vlWorldPresent().playerManager = true;
-    vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->OnRaceLoaded();
@@ -141,7 +140,7 @@ void vlLayerRace::Unload()
     vlReplayManager::Destroy();
     vlPauseMenu::Destroy();
     vlPopupMgr::Destroy();
-    vlWorldCall("vlCityLevel::ResetRaceState");
+    vlCityWorldCall("vlCityLevel::ResetRaceState");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->UnloadRace();
     vlRaceManager::Destroy();
@@ -160,7 +159,6 @@ void vlLayerRace::Unload()
     vlLightning::ReleaseTexture();
     vlRain::ReleaseSprayTexture();
     vlReleaseFlashTexture();
-    vlWorldPresent().occupiedPlayerSlots = 0;
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->ReleaseOpponents();
     aiOpponentManager::Destroy();

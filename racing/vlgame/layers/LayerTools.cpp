@@ -5,7 +5,6 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/editor/RaceEditor.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
@@ -32,7 +31,6 @@ void vlLayerRaceEditor::Load()
     DisplayLoadingScreen(0, false);
     txtTemporaryFontName = kFont;
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
-    vlWorldCall("vlaudiomgr::LoadRaceEditorSounds");
     if (sndBankMgr* banks = Banks())
         banks->LoadBank(kSoundBank, sndBank::kWave, false, false);
     // Without its map the editor cannot work: the player is sent back to the front end.

@@ -10,6 +10,9 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/Layers.h"
@@ -29,6 +32,8 @@
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
 
@@ -80,6 +85,8 @@ protected:
     {
         vlConfig::DisableFullScreenEffects();   // a race entered by a test turned them on
         vlTraceWorldCalls(false);
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
         vlGameState::Destroy();
         vlGame::Destroy();
         gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
@@ -95,6 +102,12 @@ protected:
         vlGame::GetInstance()->Execute();
     }
     vlGame& Game() { return *vlGame::GetInstance(); }
+    // A player manager of a race without players, whose updates the trace reads.
+    static void MakePlayerManager()
+    {
+        VLCONFIG.mLoadedRaceConfig.mNumPlayers = 0;
+        vlPlayerManager::CreateInstance();
+    }
     // Frames presented since the test began (or since the last call of ForgetFrames).
     int  Presented() const { return int(PIPE.FrameCount() - framesAtStart); }
     void ForgetFrames() { framesAtStart = PIPE.FrameCount(); }
@@ -121,6 +134,7 @@ TEST_F(GameLoop, PacerWaitsOutTheFrameOnTheVirtualClock)
 
 TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     // A frame takes the messages once, in its update: one scripted pass a frame.
@@ -187,6 +201,7 @@ TEST_F(GameLoop, RacePassesAdvanceTheGameTimeTheEffectsFollow)
 
 TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     RunPasses(kStateGame, 10, "0 deactivate\n");
@@ -490,23 +505,48 @@ TEST_F(GameLoop, PackedColoursAndDepthTest)
 
 TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     vlGame::Update();   // no race manager: the players only
     EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update"}));
 
     vlWorldPresent().raceManager = true;
+    vlRaceManager::Create();
     vlTraceWorldCalls(true);
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
-    ASSERT_GE(trace.size(), 2u);
+    ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(trace[0], "vlPlayerManager::Update");   // after the step, the props and the force fields
+    EXPECT_EQ(trace[1], "vlRaceManager::Update");     // after the debris and explosions
+    EXPECT_EQ(trace[2], "aiRailNetwork::Update");
     EXPECT_EQ(trace.back(), "vlCityLevel::Update");   // then the effects, whose calls are real
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
+    EXPECT_EQ(Count(trace, "vlRaceManager::Update"), 1);
 
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
     vlGame::Update();
     EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update", "vlRaceManager::Update"}));
+}
+
+TEST_F(GameLoop, StartUpSizesTheParticleRuleCache)
+{
+    EXPECT_GE(swPtxBirthRule::CacheSlotCount(), 211);
+}
+
+TEST_F(GameLoop, TheRaceFrameEndsWithTheOpponentsDrawState)
+{
+    aiOpponentManager::Create();
+    gfxSetZWrite(true);
+    gfxSetLighting(true);
+    gfxSetAlphaBlend(false);
+    gfxSetZFunc(D3DCMP_ALWAYS);
+    Game().Draw();
+    EXPECT_FALSE(gfxState().zWrite);
+    EXPECT_FALSE(gfxState().lighting);
+    EXPECT_TRUE(gfxState().alphaBlend);
+    EXPECT_EQ(gfxState().zFunc, DWORD(D3DCMP_LESSEQUAL));
+    aiOpponentManager::Destroy();
 }
 
 TEST_F(GameLoop, ServicesFollowTheOptions)
