@@ -23,9 +23,6 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
-#include "racing/zel/src/math/Matrix34.h"
 
 #include <algorithm>
 
@@ -192,17 +189,6 @@ void aiOpponentManager::Reset()
     m_rotation = 0;
     for (auto& opponent : m_opponents)
         opponent->Reset();
-}
-
-void aiOpponentManager::DebugDraw() const
-{
-    Matrix34 identity;
-    identity.Identity();
-    gfxSetWorldMatrix(identity);
-    gfxSetLighting(false);
-    gfxSetAlphaBlend(true);
-    gfxSetZFunc(D3DCMP_LESSEQUAL);
-    gfxSetZWrite(false);
 }
 
 void aiOpponentManager::SkipPreRacePaths()

@@ -38,9 +38,6 @@ public:
     void Update();
     void Reset();
     void SkipPreRacePaths();
-    // After the race frame's overlays: the world transform back to the identity, lighting off,
-    // alpha blending on, depth compare less-or-equal and depth writes off. Draws nothing.
-    void DebugDraw() const;
     // Leaves the racer list first: it only borrows the opponents.
     void ReleaseOpponents();
     // Enters every opponent with a car in the race's racer list after the players, so that

@@ -106,8 +106,6 @@ void UpdateWholeWorld()
     if (vlChunks* chunks = vlChunks::GetInstance())
         chunks->Update(datFrameTimer::Seconds());
     vlExplosions::UpdateAll();
-    if (vlRaceManager* race = vlRaceManager::GetInstance())
-        race->Update();
     for (const char* operation : {"aiRailNetwork::Update", "aiAmbientTraffic::Update", "vlTrainManager::Update"})
         vlCityWorldCall(operation);
     if (vlWorldPresent().pedManager)
@@ -222,9 +220,11 @@ void vlGame::Update()
     } else {
         if (vlPlayerManager* players = vlPlayerManager::GetInstance())
             players->Update();
-        if (vlRaceManager* race = vlRaceManager::GetInstance())
-            race->Update();
     }
+    // The race's rules judge the world once all of it has stepped: the opponents, the traffic
+    // and the effects of this frame.
+    if (vlRaceManager* race = vlRaceManager::GetInstance())
+        race->Update();
     // The open menu page reads its owner's menu keys.
     if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
         menu->Update();

@@ -126,8 +126,6 @@ void vlGame::Draw()
         gfxPopViewport();
     }
     vlCityWorldCall("vlTrainManager::Draw");
-    if (const aiOpponentManager* opponents = aiOpponentManager::GetInstance())
-        opponents->DebugDraw();
     fade.restart = false;
     ++fade.frameCounter;
 }

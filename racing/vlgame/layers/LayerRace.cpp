@@ -125,7 +125,6 @@ void vlLayerRace::Load()
     vlRaceManager::GetInstance()->PlaceParticipants();
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->Request(vlRaceStateDerived::kFlythrough);
-    vlWorldPresent().playerManager = true;
     datShiplist::Section(":RL_POSTLOADAUDIO");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->OnRaceLoaded();
@@ -151,7 +150,6 @@ void vlLayerRace::Unload()
     vlPowerUpMgr::Destroy();
     vlIconGlobal::Destroy();
     vlCarModelFreeShared();
-    vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlPickUpTypes::ReleaseIcons();
     vlSparks::Release();

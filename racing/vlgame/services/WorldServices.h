@@ -7,8 +7,8 @@
 // order; README.md lists them. The race and player managers' frame updates note themselves in
 // the same trace, so that a test reads the order of the real calls and the city world's
 // together.
-// The optional managers (race, player, pedestrians) and the race state's values that
-// the race frame reads are plain records here; no manager exists until a race creates one.
+// Whether the race's managers are there (race, pedestrians, replays; the city level and the
+// archetypes) and the race state's values that the race frame reads are plain records here.
 // Main thread only.
 
 #include <string>
@@ -24,7 +24,6 @@ const std::vector<std::string>& vlWorldCallTrace();
 
 struct vlWorldManagers {
     bool raceManager = false;
-    bool playerManager = false;
     bool pedManager = false;
     int  pedLimit = 0;                  // the pedestrian manager's limit of pedestrians
     bool replayManager = false;

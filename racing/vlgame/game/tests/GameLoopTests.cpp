@@ -10,7 +10,6 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlai/OpponentManager.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlgame/game/Clock.h"
@@ -32,7 +31,6 @@
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
-#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
@@ -515,13 +513,13 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlTraceWorldCalls(true);
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
-    ASSERT_GE(trace.size(), 3u);
+    ASSERT_GE(trace.size(), 4u);
     EXPECT_EQ(trace[0], "vlPlayerManager::Update");   // after the step, the props and the force fields
-    EXPECT_EQ(trace[1], "vlRaceManager::Update");     // after the debris and explosions
-    EXPECT_EQ(trace[2], "aiRailNetwork::Update");
-    EXPECT_EQ(trace.back(), "vlCityLevel::Update");   // then the effects, whose calls are real
-    EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
+    EXPECT_EQ(trace[1], "aiRailNetwork::Update");     // after the debris and explosions
+    EXPECT_EQ(trace[trace.size() - 2], "vlCityLevel::Update");   // then the effects, whose calls are real
+    EXPECT_EQ(trace.back(), "vlRaceManager::Update");            // and last the race, once
     EXPECT_EQ(Count(trace, "vlRaceManager::Update"), 1);
+    EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
 
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
@@ -532,21 +530,6 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
 TEST_F(GameLoop, StartUpSizesTheParticleRuleCache)
 {
     EXPECT_GE(swPtxBirthRule::CacheSlotCount(), 211);
-}
-
-TEST_F(GameLoop, TheRaceFrameEndsWithTheOpponentsDrawState)
-{
-    aiOpponentManager::Create();
-    gfxSetZWrite(true);
-    gfxSetLighting(true);
-    gfxSetAlphaBlend(false);
-    gfxSetZFunc(D3DCMP_ALWAYS);
-    Game().Draw();
-    EXPECT_FALSE(gfxState().zWrite);
-    EXPECT_FALSE(gfxState().lighting);
-    EXPECT_TRUE(gfxState().alphaBlend);
-    EXPECT_EQ(gfxState().zFunc, DWORD(D3DCMP_LESSEQUAL));
-    aiOpponentManager::Destroy();
 }
 
 TEST_F(GameLoop, ServicesFollowTheOptions)
