@@ -17,7 +17,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/career/ProgressManager.h"
-#include "racing/vlgame/career/UserData.h"
+#include "platform/win32/files/WindowsPath.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
@@ -123,7 +123,7 @@ void aiOpponent::OpenAiResources(const char* carName, bool resourcesOpened)
     if (resourcesOpened && datResourceIndex::Find(bound, datFourCC('V', 'B', 'N', '0')) != nullptr)
         return;
     // The name comes from the car table; it still names nothing outside its folder.
-    if (!vlIsPlainFileName(carName)) {
+    if (!IsPlainFileName(carName)) {
         coreErrorf("aiOpponent:Init - car name '%s' is no file name", carName);
         return;
     }
