@@ -2,6 +2,7 @@
 
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/confined/ConfinedFiles.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "platform/win32/system/output/Console.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"
@@ -39,12 +40,6 @@ void Refuse(const std::string& line, const char* why)
     const std::string text = "setup: refused log line \"" + line + "\": " + why + "\n";
     OutputDebugStringA(text.c_str());
     WriteConsoleA(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), nullptr, nullptr);
-}
-
-// A name that stays in its folder: no separator, no drive, and not "." or "..".
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
 }
 
 bool HasDotDot(const std::string& path)
@@ -163,7 +158,7 @@ void CopyFilesFromList(const std::string& listPath)
         const std::string rest = line.substr(kFileCopy.size());
         const size_t arrow = rest.find('>');
         if (arrow == std::string::npos) {
-            if (IsPlainName(rest))
+            if (IsPlainFileName(rest.c_str()))
                 CopyMatchingFiles(rest, SetupState::setupFolder, SetupState::installFolder);
             else
                 Refuse(line, "the name leaves its folder");
@@ -171,7 +166,7 @@ void CopyFilesFromList(const std::string& listPath)
         }
         const std::string target = TrimLeft(rest.substr(arrow + 1));
         const std::string source = TrimRight(rest.substr(0, arrow));
-        if (IsPlainName(source) && IsPlainName(target))
+        if (IsPlainFileName(source.c_str()) && IsPlainFileName(target.c_str()))
             CopyFileWithBackup(source, SetupState::setupFolder, SetupState::installFolder, target);
         else
             Refuse(line, "the name leaves its folder");
@@ -235,7 +230,7 @@ void DeleteLoggedFiles(const std::string& logPath, const std::string& folder, co
             const size_t arrow = name.find('>');
             if (arrow != std::string::npos)
                 name = TrimLeft(name.substr(arrow + 1));
-            if (IsPlainName(name))
+            if (IsPlainFileName(name.c_str()))
                 DeleteMatchingFiles(folder, name);
             else
                 Refuse(line, "the name leaves its folder");

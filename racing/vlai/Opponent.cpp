@@ -1,5 +1,6 @@
 #include "racing/vlai/Opponent.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlai/car/CarFactory.h"
 #include "racing/vlai/car/VehInput.h"
 #include "racing/vlai/controllers/BattleController.h"
@@ -16,7 +17,6 @@
 #include "racing/vlcar/sim/CarSim.h"
 #include "racing/vlcar/sim/Nitro.h"
 #include "racing/vlgame/career/ProgressManager.h"
-#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -123,7 +123,7 @@ void aiOpponent::OpenAiResources(const char* carName, bool resourcesOpened)
     if (resourcesOpened && datResourceIndex::Find(bound, datFourCC('V', 'B', 'N', '0')) != nullptr)
         return;
     // The name comes from the car table; it still names nothing outside its folder.
-    if (!vlIsPlainFileName(carName)) {
+    if (!IsPlainFileName(carName)) {
         coreErrorf("aiOpponent:Init - car name '%s' is no file name", carName);
         return;
     }

@@ -5,6 +5,8 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,11 +14,6 @@ namespace {
 constexpr const char kSequence[] = "Sequence:";
 constexpr float      kFirstInner = 10.0f;
 constexpr float      kFirstOuter = 11.0f;
-
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name != "." && name != "..";
-}
 
 // Applies `action` to every "Sequence:" sound of the area.
 template <typename Action>
@@ -54,7 +51,7 @@ void vlSoundRef::Read(datAsciiTokenizer& tokens, const char* folder)
     }
     tokens.MatchToken("}");
 
-    if (!IsPlainFileName(m_name))
+    if (!IsPlainFileName(m_name.c_str()))
         return;
     m_area = std::make_unique<vlSoundFxArea>();
     for (const Bound& bound : m_bounds)

@@ -1,10 +1,11 @@
 #include "racing/vlgame/career/MemCard.h"
 
-#include "racing/zel/src/core/LittleEndian.h"
-#include "racing/vlgame/config/Config.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/career/ProgressManager.h"
-#include "racing/vlgame/editor/RaceEditor.h"
 #include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/editor/RaceEditor.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"
@@ -287,7 +288,7 @@ void vlMemCard::ScanSaves()
     for (const PrivateFileInfo& file : vlListUserFiles(kSuffix, kSaveListSize)) {
         const std::string base = file.name.substr(0, file.name.size() - std::strlen(kSuffix));
         // A name the storage could not hold or open again is no save of this game.
-        if (base.size() >= sizeof mSaveList[0].fileName || !vlIsPlainFileName(base.c_str()))
+        if (base.size() >= sizeof mSaveList[0].fileName || !IsPlainFileName(base.c_str()))
             continue;
         vlSaveListEntry& entry = mSaveList[mScanCount++];
         coreStrCopy(entry.fileName, base.c_str(), sizeof entry.fileName);

@@ -1,9 +1,9 @@
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/career/UserData.h"
 
 #include "platform/win32/files/private/PrivateFiles.h"
 #include "platform/win32/files/private/PrivateFolder.h"
 
-#include <cstring>
 
 std::string vlUserDataFolder(bool make)
 {
@@ -15,20 +15,15 @@ std::string vlUserDataFolder(bool make)
     return game.empty() ? game : TakePrivateFolder(game + "/userdata", make);
 }
 
-bool vlIsPlainFileName(const char* name)
-{
-    return name && *name && !std::strpbrk(name, "/\\:") && std::strcmp(name, ".") != 0 && !std::strstr(name, "..");
-}
-
 bool vlReadUserFile(const char* name, std::vector<std::uint8_t>& bytes, std::size_t limit)
 {
     bytes.clear();
-    return vlIsPlainFileName(name) && ReadPrivateFile(vlUserDataFolder(false), name, bytes, limit);
+    return IsPlainFileName(name) && ReadPrivateFile(vlUserDataFolder(false), name, bytes, limit);
 }
 
 bool vlWriteUserFile(const char* name, const void* bytes, std::size_t size)
 {
-    return vlIsPlainFileName(name) && ReplacePrivateFile(vlUserDataFolder(true), name, bytes, size);
+    return IsPlainFileName(name) && ReplacePrivateFile(vlUserDataFolder(true), name, bytes, size);
 }
 
 std::vector<PrivateFileInfo> vlListUserFiles(const char* suffix, std::size_t limit)

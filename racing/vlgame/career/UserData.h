@@ -21,9 +21,6 @@
 // missing). Reads never make it; writes do.
 std::string vlUserDataFolder(bool make);
 
-// Whether `name` may name a file in the folder.
-bool vlIsPlainFileName(const char* name);
-
 // Reads the file whole into `bytes`, but at most `limit` bytes (the caller asks one more than it
 // accepts to tell an over-long file). False when the name is refused or the file cannot be read.
 bool vlReadUserFile(const char* name, std::vector<std::uint8_t>& bytes, std::size_t limit);

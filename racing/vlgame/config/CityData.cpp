@@ -1,7 +1,7 @@
 #include "racing/vlgame/config/CityData.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/career/UserData.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -93,7 +93,7 @@ void vlCityData::LoadAllCityData()
 bool vlCityData::LoadCityData(const char* locale, bool warn)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    Stream* file = assets && vlIsPlainFileName(locale) ? assets->Open(kFolder, locale, "loc") : nullptr;
+    Stream* file = assets && IsPlainFileName(locale) ? assets->Open(kFolder, locale, "loc") : nullptr;
     if (!file) {
         if (warn)
             coreWarningf("LoadCityData - locale file not found '%s'", locale);

@@ -1,6 +1,6 @@
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/config/Data.h"
 #include "racing/vlgame/config/RaceConfig.h"
-#include "racing/vlgame/career/UserData.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -25,7 +25,7 @@ bool vlRaceConfig::LoadRaceInfo()
     if (!mRaceName[0])
         return false;
     const char* city = vlNameOf(vlCityNames, mCity);
-    if (!city || !vlIsPlainFileName(mRaceName)) {
+    if (!city || !IsPlainFileName(mRaceName)) {
         coreErrorf("vlRaceConfig:LoadRaceInfo - race file not found '%s'", mRaceName);
         return false;
     }

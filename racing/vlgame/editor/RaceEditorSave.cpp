@@ -7,6 +7,7 @@
 
 #include "racing/vlgame/editor/RaceEditor.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/UserData.h"
@@ -50,7 +51,7 @@ bool SlotFileName(int slot, char* out, std::size_t size)
     const vlMemCard* card = vlMemCard::GetInstance();
     const char*      save = card ? card->GetCurrentSaveName() : "";
     const int        n = std::snprintf(out, size, "%sLA%d.red", save, slot);
-    return n > 0 && static_cast<std::size_t>(n) < size && vlIsPlainFileName(out);
+    return n > 0 && static_cast<std::size_t>(n) < size && IsPlainFileName(out);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ void vlGameState::ApplyFrameSettings()
     }
     datClock::SetFrameTimeLimits(kSmallestFrameTime, capped ? 1.0f / f.maximumRate : kLargestDefaultFrameTime);
     if (vlWorldPresent().cityLevel)
-        vlWorldCall(f.mode == 1 || f.frameLock == 2 ? "vlCityLevel::SetRefreshRate(30)" : "vlCityLevel::SetRefreshRate(60)");
+        vlCityWorldCall(f.mode == 1 || f.frameLock == 2 ? "vlCityLevel::SetRefreshRate(30)" : "vlCityLevel::SetRefreshRate(60)");
     gfxPresentation().interval = f.frameLock;
 }
 

@@ -43,6 +43,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Particles.h"
+#include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/phcore/materials/MaterialResource.h"
 #include "racing/zel/src/snd_control/controls/Control3D.h"
 #include "racing/zel/src/text/StringTable.h"
@@ -53,6 +54,7 @@
 namespace {
 
 constexpr int kRaceVehicles = 19;
+constexpr int kParticleRuleSlots = 211;
 
 vlGame* g_game = nullptr;
 bool    g_drawNothing = false;
@@ -97,7 +99,6 @@ void UpdateWholeWorld()
         bangers->Update();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->Update();
-    vlWorldCall("vlPlayerManager::Update");
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Update();
     if (vehAutoMgr* vehicles = vehAutoMgr::GetInstance())
@@ -105,17 +106,14 @@ void UpdateWholeWorld()
     if (vlChunks* chunks = vlChunks::GetInstance())
         chunks->Update(datFrameTimer::Seconds());
     vlExplosions::UpdateAll();
-    static const char* const kOrder[] = {
-        "vlRaceManager::Update", "aiRailNetwork::Update", "aiAmbientTraffic::Update", "vlTrainManager::Update",
-    };
-    for (const char* operation : kOrder)
-        vlWorldCall(operation);
+    for (const char* operation : {"aiRailNetwork::Update", "aiAmbientTraffic::Update", "vlTrainManager::Update"})
+        vlCityWorldCall(operation);
     if (vlWorldPresent().pedManager)
-        vlWorldCall("vlPedManager::Update");
+        vlCityWorldCall("vlPedManager::Update");
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->Update();
     aiCopMgr::UpdateHelicopters();
-    vlWorldCall("vlCityLevel::Update");
+    vlCityWorldCall("vlCityLevel::Update");
     if (fxParticlesManager* particles = fxParticlesManager::GetInstance())
         particles->UpdateAll();
     if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
@@ -151,7 +149,7 @@ void vlGame::Init()
     // test's) stays.
     if (!vlFeInternet::GetLobbyMaker())
         vlFeInternet::SetLobbyMaker(&vlFeInternetLobby::Make);
-    vlWorldCall("ptxNameTable::Init(211)");
+    swPtxBirthRule::SizeCache(kParticleRuleSlots);
     vlCarManager::Create(kRaceVehicles);
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
@@ -163,7 +161,6 @@ void vlGame::Init()
     vlForceFieldManager::CreateInstance();
     vlRaceStateDerived::Create();
     vlRaceEditor::InitRaceSlots();
-    vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
     crRagdollMgr::Create();
     gfxSetTextureMovieFolder("tune/texmovie");
@@ -221,12 +218,11 @@ void vlGame::Update()
     if (WorldRuns()) {
         UpdateWholeWorld();
     } else {
-        vlWorldCall("vlPlayerManager::Update");
         if (vlPlayerManager* players = vlPlayerManager::GetInstance())
             players->Update();
-        if (vlWorldPresent().raceManager)
-            vlWorldCall("vlRaceManager::Update");
     }
+    // The race's rules judge the world once all of it has stepped: the opponents, the traffic
+    // and the effects of this frame.
     if (vlRaceManager* race = vlRaceManager::GetInstance())
         race->Update();
     // The open menu page reads its owner's menu keys.
@@ -239,9 +235,3 @@ void vlGame::Update()
 }
 
 void vlGame::PostUpdate() { vlReplayManager::PostUpdate(); }
-
-void vlGame::StartRaceManager()
-{
-    if (vlWorldPresent().raceManager)
-        vlWorldCall("vlRaceManager::StartRace");
-}

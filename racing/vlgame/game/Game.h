@@ -25,7 +25,6 @@ public:
     void PostUpdate();
     void Draw();
     void ResetRace(bool replay);
-    void StartRaceManager();
     // The main loop; returns when the quit state has been drawn once or the window asks to quit.
     void Execute();
 

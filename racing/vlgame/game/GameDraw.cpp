@@ -100,8 +100,6 @@ void vlGame::Draw()
     }
     const float t = float(fade.frameCounter - fade.startFrame) / kTransitionFramesPerSecond;
 
-    if (vlWorldPresent().playerManager)
-        vlWorldCall("vlPlayerManager::Draw");
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Draw();
     // The race's save display while the race state saves.
@@ -127,18 +125,14 @@ void vlGame::Draw()
         popups->Draw();
         gfxPopViewport();
     }
-    vlWorldCall("vlTrainManager::Draw");
-    vlWorldCall("aiOpponentManager::RestoreDrawState");
-    const vlRaceStateValues& race = vlRaceStateNow();
-    if (race.state == 9 && race.resultShown)
-        vlWorldCall("vlRaceResults::Draw");
+    vlCityWorldCall("vlTrainManager::Draw");
     fade.restart = false;
     ++fade.frameCounter;
 }
 
 void vlGame::ResetRace(bool replay)
 {
-    vlWorldCall("aiRailNetwork::ClearResetFlag");
+    vlCityWorldCall("aiRailNetwork::ClearResetFlag");
     if (vlGameState* state = vlGameState::GetInstance()) {
         if (state->IsSimPaused())
             state->PostRequest(kRequestResume);
@@ -148,26 +142,19 @@ void vlGame::ResetRace(bool replay)
     datClock::Reset();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->ResetForRace(replay);
-    vlWorldCall("vlPlayerManager::Reset");
     // The race's records start afresh: a player still marked finished from the last run would
     // lose its input at once, and a replay would then read fewer bytes than were recorded.
     if (vlRaceManager* races = vlRaceManager::GetInstance())
         races->Restart();
-    vlWorldCall("vlPauseMenu::Reset");
     if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
         menu->Reset();
     vlPhysWorld::ResetRace();
-    static const char* const kWorld[] = {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset",
-                                         "aiAmbientTraffic::Reset"};
-    for (const char* operation : kWorld)
-        vlWorldCall(operation);
+    for (const char* operation : {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset", "aiAmbientTraffic::Reset"})
+        vlCityWorldCall(operation);
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->Reset();
     aiCopMgr::ResetHelicopters();
-    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
-    static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset"};
-    for (const char* operation : kEffects)
-        vlWorldCall(operation);
+    vlCityWorldCall("aiRailNetwork::Reset");
     vlSparks::Reset();
     vlExplosions::Reset();
     if (vlChunks* chunks = vlChunks::GetInstance())
@@ -182,5 +169,4 @@ void vlGame::ResetRace(bool replay)
         ragdolls->Reset();
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     vlRaceStateNow().networkRace = net && net->InNetworkGame();
-    vlWorldCall("vlRaceState::ClearRaceFlag");
 }

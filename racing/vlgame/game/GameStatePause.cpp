@@ -4,7 +4,10 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/game/GameState.h"
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/ForceFeedback.h"
 
@@ -23,10 +26,14 @@ void StopDeviceEffects()
     FORCEFEEDBACK->StopAirborne(kChannel);
 }
 
+// The players' cars stop their vibration patterns and quieten the motors.
 void PausePlayerCarsForceFeedback()
 {
-    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots; ++slot)
-        vlWorldCall("vlCar::PauseForceFeedback");
+    for (int slot = 0; slot < vlPlayerManager::kMaxPlayers; ++slot) {
+        const vlPlayer* player = vlGetPlayer(slot);
+        if (vehFeedback* feedback = player && player->GetCar() ? player->GetCar()->GetFeedback() : nullptr)
+            feedback->Stop(true);
+    }
 }
 
 } // namespace

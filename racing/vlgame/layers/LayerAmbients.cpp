@@ -15,8 +15,12 @@
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/banks/Bank.h"
+#include "racing/zel/src/snd_control/banks/BankMgr.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -29,6 +33,13 @@ const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
 const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
 const char*         TimeOfDayName() { return vlNameOf(vlTimeOfDayNames, Loaded().mTimeOfDay); }
 const char*         WeatherName() { return vlNameOf(vlWeatherNames, Loaded().mWeather); }
+
+// The city's ambient sounds: the bank "<first letter of the city>_ambient".
+std::string AmbientBankName()
+{
+    const char* city = CityName();
+    return (city && *city ? std::string(1, city[0]) : std::string()) + "_ambient";
+}
 
 } // namespace
 
@@ -60,17 +71,18 @@ void vlLayerAmbients::Load()
         ragdolls->InitRagdolls(12, true, nullptr, nullptr, 10, 9);
     }
     m_smoke = gfxGetTexture(kSmokeTexture, true, false);
-    vlWorldCall("sndBankMgr::LoadBank(ambient)");
+    if (sndSystem* system = sndSystem::GetInstance())
+        m_soundBank = system->BankMgr().LoadBank(AmbientBankName().c_str(), sndBank::kWave, false, false) != nullptr;
     if (!race.mNetworkRace)
-        vlWorldCall("vlTrainManager::LoadCityTrains");
+        vlCityWorldCall("vlTrainManager::LoadCityTrains");
     else
         coreDisplayf("Not Loading City %s Trains - Since its Network Mode", CityName());
     if (race.mPeds && race.mPedLevel != 0) {
         vlWorldPresent().pedManager = true;
         vlWorldPresent().pedLimit = kPedLimit;
-        vlWorldCall("vlPedManager::Load");
+        vlCityWorldCall("vlPedManager::Load");
     }
-    vlWorldCall("aiAmbientTraffic::Load");
+    vlCityWorldCall("aiAmbientTraffic::Load");
     vlGlassManager::Create();
     vlBangerManager* bangers = vlBangerManager::GetInstance();
     if (race.mProps && bangers && vlPhysWorld::level) {
@@ -92,12 +104,14 @@ void vlLayerAmbients::Unload()
         fields->DeactivateAll();
     if (vlGlassManager* glass = vlGlassManager::GetInstance())
         glass->DeleteAll();
-    vlWorldCall("aiAmbientTraffic::Unload");
-    vlWorldCall("vlTrainManager::Unload");
+    vlCityWorldCall("aiAmbientTraffic::Unload");
+    vlCityWorldCall("vlTrainManager::Unload");
     if (phArchetypeMgr::Instance)
         phArchetypeMgr::Instance->Unload(false);
     m_resources.Free();
-    vlWorldCall("sndBankMgr::UnloadBank(ambient)");
+    if (sndSystem* system = sndSystem::GetInstance(); system && m_soundBank)
+        system->BankMgr().UnloadBank(AmbientBankName().c_str());
+    m_soundBank = false;
     gfxReleaseTexture(m_smoke);
     m_smoke = nullptr;
     if (crRagdollMgr* ragdolls = crRagdollMgr::GetInstance()) {
@@ -115,15 +129,15 @@ void vlLayerConditions::Load()
         std::snprintf(name, sizeof name, "%s/%s/%s_%s", kResourceFolder, CityName(), TimeOfDayName(), WeatherName());
         m_resources.Load(name, 3, name);
     }
-    vlWorldCall("vlCityLevel::SetConditions");
+    vlCityWorldCall("vlCityLevel::SetConditions");
     // The dry surfaces are kept so that the unload can undo any weather.
     if (vlLevelSimple* level = vlPhysWorld::level) {
         level->SaveSurfaces();
         if (race.mWeather == kWeatherRainy)
             level->MakeSurfacesWet();
     }
-    vlWorldCall("vlScreenGlow::LoadTune");
-    vlWorldCall("vlLightGlows::SetConditions");
+    vlCityWorldCall("vlScreenGlow::LoadTune");
+    vlCityWorldCall("vlLightGlows::SetConditions");
     if (vlWorldPresent().pedManager)
         vlWorldPresent().pedLimit = race.mWeather == kWeatherRainy ? kRainPedLimit : kPedLimit;
     gfxPruneNameTables();
@@ -133,8 +147,8 @@ void vlLayerConditions::Load()
 
 void vlLayerConditions::Unload()
 {
-    vlWorldCall("vlCityLevel::ClearConditions");
-    vlWorldCall("vlScreenGlow::ClearConditions");
+    vlCityWorldCall("vlCityLevel::ClearConditions");
+    vlCityWorldCall("vlScreenGlow::ClearConditions");
     m_resources.Free();
     if (vlLevelSimple* level = vlPhysWorld::level)
         level->RestoreSurfaces();

@@ -156,7 +156,7 @@ void vlLayerCity::Load()
         }
     }
 
-    vlWorldCall("vlScreenGlow::Create");
+    vlCityWorldCall("vlScreenGlow::Create");
     vlCityLevel::Create()->Load(city);
     vlWorldPresent().cityLevel = true;
     corePrintf("-- Loading City --\n");
@@ -165,7 +165,7 @@ void vlLayerCity::Load()
     fxLoadTrackTextures();
     vehWheelPtx::LoadRules(nullptr);
     vehWheelPtx::SetDefaultTexture("ptx_wheel");
-    vlWorldCall("vlSurfaceSounds::Init");
+    vlSurfaceSoundList::Create();
 
     InitPhys();
 
@@ -179,9 +179,8 @@ void vlLayerCity::Load()
     coreWarningf("*** End Load Occluder Dataset ***");
     coreWarningf("***********************************");
 
-    vlWorldCall("vlLightGlows::Create");
+    vlCityWorldCall("vlLightGlows::Create");
     vlSwPtxManager::Create();
-    vlWorldCall("vlHeadlights::Init");
     vlSpotlight::CreateProjectionResources();
     vlExplosions::Init();
     vlChunks::Create()->Init();
@@ -189,7 +188,6 @@ void vlLayerCity::Load()
     coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
     m_cityResources.UnloadIndex();
     gfxPruneNameTables();
-    vlSurfaceSoundList::Create();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->CreateCityWalla();
     if (sndSystem* system = sndSystem::GetInstance())
@@ -286,10 +284,10 @@ void vlLayerCity::ReleasePhysics()
 
 void vlLayerCity::Unload()
 {
-    vlWorldCall("aiRailNetwork::Delete");
+    vlCityWorldCall("aiRailNetwork::Delete");
     datReplay::Stop();
-    vlWorldCall("vlPickups::Unload");
-    vlWorldCall("vlOccluders::Shutdown");
+    vlCityWorldCall("vlWorldPickups::Unload");
+    vlCityWorldCall("vlOccluders::Shutdown");
     ReleasePhysics();
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
@@ -306,7 +304,7 @@ void vlLayerCity::Unload()
     vehWheelPtx::FreeRules();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;
-    vlWorldCall("vlScreenGlow::Delete");
+    vlCityWorldCall("vlScreenGlow::Delete");
     m_textureResources.Free();
     delete m_textureArchive;
     m_textureArchive = nullptr;

@@ -3,12 +3,10 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/loading/MoviePlayer.h"
 #include "racing/vlgame/game/GameState.h"
-#include "racing/vlgame/services/WorldServices.h"
 
 void vlLayerMovie::Load()
 {
     vlMoviePlayer::Create();
-    vlWorldCall("vlaudiomgr::EnterMovieMode");
     if (!vlMoviePlayer::GetInstance()->Play(VLCONFIG.mRaceConfig.mMovie)) {
         if (vlGameState* state = vlGameState::GetInstance())
             state->PostRequest(kRequestEndMovie);
@@ -20,6 +18,5 @@ void vlLayerMovie::Unload()
 {
     vlMoviePlayer::GetInstance()->Stop();
     vlMoviePlayer::Destroy();
-    vlWorldCall("vlaudiomgr::LeaveMovieMode");
     vlLayer::Unload();
 }

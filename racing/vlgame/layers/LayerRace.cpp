@@ -125,8 +125,6 @@ void vlLayerRace::Load()
     vlRaceManager::GetInstance()->PlaceParticipants();
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->Request(vlRaceStateDerived::kFlythrough);
-    vlWorldPresent().playerManager = true;
-    vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->OnRaceLoaded();
@@ -141,7 +139,7 @@ void vlLayerRace::Unload()
     vlReplayManager::Destroy();
     vlPauseMenu::Destroy();
     vlPopupMgr::Destroy();
-    vlWorldCall("vlCityLevel::ResetRaceState");
+    vlCityWorldCall("vlCityLevel::ResetRaceState");
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->UnloadRace();
     vlRaceManager::Destroy();
@@ -152,7 +150,6 @@ void vlLayerRace::Unload()
     vlPowerUpMgr::Destroy();
     vlIconGlobal::Destroy();
     vlCarModelFreeShared();
-    vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlPickUpTypes::ReleaseIcons();
     vlSparks::Release();
@@ -160,7 +157,6 @@ void vlLayerRace::Unload()
     vlLightning::ReleaseTexture();
     vlRain::ReleaseSprayTexture();
     vlReleaseFlashTexture();
-    vlWorldPresent().occupiedPlayerSlots = 0;
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->ReleaseOpponents();
     aiOpponentManager::Destroy();

@@ -6,7 +6,6 @@
 #include "racing/vlgame/frontend/cars/CarViewer.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/AudioManager.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/snd_control/banks/Bank.h"
 #include "racing/zel/src/snd_control/banks/BankMgr.h"
 #include "racing/zel/src/text/StringTable.h"
@@ -32,7 +31,6 @@ void vlLayerRaceEditor::Load()
     DisplayLoadingScreen(0, false);
     txtTemporaryFontName = kFont;
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
-    vlWorldCall("vlaudiomgr::LoadRaceEditorSounds");
     if (sndBankMgr* banks = Banks())
         banks->LoadBank(kSoundBank, sndBank::kWave, false, false);
     // Without its map the editor cannot work: the player is sent back to the front end.

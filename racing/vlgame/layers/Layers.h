@@ -102,6 +102,7 @@ public:
 private:
     vlResourceBlock m_resources;
     gfxTexture*     m_smoke = nullptr;   // owned: one reference to the smoke particles' texture while loaded
+    bool            m_soundBank = false; // the city's ambient sounds were loaded
 };
 
 class vlLayerRace : public vlLayer {

@@ -14,6 +14,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceManager.h"
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/core/Output.h"
@@ -78,7 +79,8 @@ void WaitForStart(int text, vlLayer& race, const vlRaceConfig& loaded)
     race.LoadStrings(text);
     bool pressed = StartPressed();
     coreDisplayf("Waiting for you to press start in EnterStateGame-gamestate, %d", pressed ? 2048 : 0);
-    vlWorldCall("vlPlayerManager::EnableAndConnectControls");
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->SetControlAll(true, true);
     if (!loaded.mAutoProgress && !loaded.mCycleFrontEnd) {
         while (!pressed) {
             ioUpdate();
@@ -118,12 +120,6 @@ void ResetRace(bool replay)
 {
     if (vlGame* game = vlGame::GetInstance())
         game->ResetRace(replay);
-}
-
-void StartRaceManager()
-{
-    if (vlGame* game = vlGame::GetInstance())
-        game->StartRaceManager();
 }
 
 void WaitForSync(int point)
@@ -238,7 +234,6 @@ void vlGameState::EnterStateGame()
     const int state = vlRaceStateNow().state;
     if (state < vlRaceStateDerived::kBeforeCountdown || state == stateAtReset)
         RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
-    StartRaceManager();
 }
 
 void vlGameState::EnterStateReplay()
@@ -254,5 +249,4 @@ void vlGameState::EnterStateReplay()
     ResetRace(true);
     StartLoadTransition(VLCONFIG.mLoadedRaceConfig, VLCONFIG.mLoadedRaceConfig);
     EndLoadingScreen(false);
-    StartRaceManager();
 }

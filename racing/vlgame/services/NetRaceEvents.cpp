@@ -460,7 +460,7 @@ void vlNetManagerDerived::HandlePickup(netPacket& packet, int sender)
     } else if (!IsValidPlayer(player)) {
         return Refuse(sender, "HandlePickup - invalid player", player);
     }
-    vlWorldCall("vlPickUpManager::TakePickUp");
+    vlCityWorldCall("vlWorldPickups::Take");
 }
 
 void vlNetManagerDerived::HandleAmbients(netPacket& packet, int sender)
@@ -472,11 +472,11 @@ void vlNetManagerDerived::HandleAmbients(netPacket& packet, int sender)
         const std::uint8_t* event = packet.At(32 + kAmbientEventBytes * e);
         const int           kind = coreLoadU16(event);
         switch (kind) {
-        case 1: vlWorldCall("aiAmbientTraffic::ActivateVehicle"); break;
-        case 5: vlWorldCall("aiAmbientTraffic::SetVehiclePosition"); break;
-        case 6: vlWorldCall("aiAmbientTraffic::SetNextRail"); break;
-        case 7: vlWorldCall("aiAmbientTraffic::ChangeLanes"); break;
-        case 8: vlWorldCall("aiAmbientTraffic::Deactivate"); break;
+        case 1: vlCityWorldCall("aiAmbientTraffic::ActivateVehicle"); break;
+        case 5: vlCityWorldCall("aiAmbientTraffic::SetVehiclePosition"); break;
+        case 6: vlCityWorldCall("aiAmbientTraffic::SetNextRail"); break;
+        case 7: vlCityWorldCall("aiAmbientTraffic::ChangeLanes"); break;
+        case 8: vlCityWorldCall("aiAmbientTraffic::Deactivate"); break;
         case 2:
         case 3:
         case 4: continue;

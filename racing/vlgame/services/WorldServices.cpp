@@ -7,11 +7,13 @@ vlWorldManagers          g_managers;
 vlRaceStateValues        g_raceState;
 }
 
-void vlWorldCall(const char* operation)
+void vlTraceWorldCall(const char* operation)
 {
     if (g_tracing)
         g_trace.emplace_back(operation);
 }
+
+void vlCityWorldCall(const char* operation) { vlTraceWorldCall(operation); }
 
 void vlTraceWorldCalls(bool on)
 {

@@ -1,15 +1,17 @@
 #pragma once
 // Shared by the game-state machine's tests: the layer manager and the machine over the shell's
-// set-up, made on the world services' stand-ins, and world-call tracing switched off at the end.
+// set-up, made on the city world's stand-ins; at the end a test's players go and world-call
+// tracing is switched off.
 // The configured race, also taken for the loaded one, is "race1" of the configured city, which
 // like "race2" is a roam race.
 
+#include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/RoamRaceFile.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlrace/players/PlayerManager.h"
 
 #include <string>
 
@@ -31,6 +33,7 @@ protected:
     void TearDown() override
     {
         vlTraceWorldCalls(false);
+        vlPlayerManager::DestroyInstance();   // a test's players
         vlGameState::Destroy();
         vlLayerManager::Destroy();
         ShellTest::TearDown();

@@ -2,8 +2,7 @@
 // the game locally, and closes it again, going back to wherever the player was: the race-over
 // page, the results, the pause menu or the race.
 //
-// The pause menu and the race's results are not built yet: their operations are the world
-// services' named calls. A player has finished when its car is in the finished state.
+// A player has finished when its car is in the finished state.
 
 #include "racing/vlrace/players/Player.h"
 
@@ -15,6 +14,8 @@
 #include "racing/vlrace/input/Control.h"
 #include "racing/vlrace/input/VehInput.h"
 #include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/PauseMenu.h"
+#include "racing/vlrace/race/RaceManager.h"
 #include "racing/zel/src/core/Output.h"
 
 namespace {
@@ -23,6 +24,19 @@ namespace {
 constexpr int kRacing = 4, kResults = 10, kRaceOver = 11;
 
 vlPlayer* LocalPlayer() { return vlGetPlayer(VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot); }
+
+// The keyboard takes the pause menu's place: its popups close and the game stays paused.
+void CloseMenu()
+{
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->CloseOthers(nullptr);
+}
+
+void ShowResults()
+{
+    if (vlRaceBase* race = vlRaceManager::GetInstance() ? vlRaceManager::GetInstance()->GetRace() : nullptr)
+        race->ShowResults(0);
+}
 
 bool LocalFinished()
 {
@@ -61,8 +75,7 @@ void vlPlayer::ToggleKeyboard()
             coreDisplayf("ToggleKeyboard: bring up keyboard, already locally paused");
             m_hud->ActivateKeyboard();
             pausedWhenActivated = true;
-            vlWorldCall("vlPauseMenu::HidePopup");
-            vlWorldCall("vlPauseMenu::Close");
+            CloseMenu();
             return;
         }
         m_hud->DeactivateKeyboard();
@@ -70,19 +83,21 @@ void vlPlayer::ToggleKeyboard()
         const int        state = vlRaceStateNow().state;
         if (state == kRaceOver) {
             coreDisplayf("ToggleKeyboard: Race Over");
-            vlWorldCall("vlPauseMenu::ShowRaceOver");
+            if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+                menu->ShowPage("Race Over");
             vlPostGameRequest(kRequestResumeLocal);
         } else if (state == kResults) {
             coreDisplayf("ToggleKeyboard: results");
-            vlWorldCall("vlRaceManager::ShowResults");
+            ShowResults();
             vlPostGameRequest(kRequestResumeLocal);
         } else if (LocalFinished()) {
             coreDisplayf("ToggleKeyboard: finished");
-            vlWorldCall("vlRaceManager::ShowResults");
+            ShowResults();
             vlPostGameRequest(kRequestResumeLocal);
         } else if (pausedWhenActivated) {
             coreDisplayf("ToggleKeyboard: was paused when activated");
-            vlWorldCall("vlPauseMenu::Reopen");
+            if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+                menu->Open(m_index);
         } else {
             coreDisplayf("ToggleKeyboard: Requesting resume locally and sim");
             vlPostGameRequest(kRequestResumeLocal);
@@ -106,8 +121,7 @@ void vlPlayer::ToggleKeyboard()
     if (!m_hud->IsKeyboardActive()) {
         if (LocalFinished()) {
             coreDisplayf("ToggleKeyboard: keyboard wasn't active, and finished");
-            vlWorldCall("vlPauseMenu::HidePopup");
-            vlWorldCall("vlPauseMenu::Close");
+            CloseMenu();
             pausedWhenActivated = true;
         } else {
             coreDisplayf("ToggleKeyboard: keyboard wasn't active, wasn't paused");
@@ -118,7 +132,7 @@ void vlPlayer::ToggleKeyboard()
     } else if (LocalFinished()) {
         coreDisplayf("ToggleKeyboard: keyboard active, turn it off and show results");
         m_hud->DeactivateKeyboard();
-        vlWorldCall("vlRaceManager::ShowResults");
+        ShowResults();
     } else {
         m_hud->DeactivateKeyboard();
     }

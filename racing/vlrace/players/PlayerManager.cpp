@@ -26,6 +26,7 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/cameras/PlayerCamera.h"
@@ -195,6 +196,7 @@ vlPlayer* vlPlayerManager::GetPlayer(int i) const { return i >= 0 && i < kMaxPla
 
 void vlPlayerManager::Update()
 {
+    vlTraceWorldCall("vlPlayerManager::Update");
     const vlGameState* state = vlGameState::GetInstance();
     const bool         paused = state && state->IsSimPaused();
     for (int i = 0; i < m_count; ++i) {

@@ -5,7 +5,7 @@
 #include "racing/vlrace/race/RaceBase.h"
 #include "racing/vlrace/race/RaceFileCount.h"
 
-#include "racing/vlgame/career/UserData.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
@@ -28,14 +28,14 @@ constexpr float kMilesPerHour = 0.44704f;
 Stream* OpenRaceData(const char* folder, const char* name, const char* extension)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    if (!assets || !vlIsPlainFileName(name))
+    if (!assets || !IsPlainFileName(name))
         return nullptr;
     return assets->Open(folder, name, extension);
 }
 
 bool RaceFolder(const char* city, char* folder, int size)
 {
-    if (!city || !vlIsPlainFileName(city))
+    if (!city || !IsPlainFileName(city))
         return false;
     coreFormatf(folder, size, "tune/race/%s", city);
     return true;

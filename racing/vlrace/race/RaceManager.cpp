@@ -120,6 +120,7 @@ void vlRaceManager::Restart()
 
 void vlRaceManager::Update()
 {
+    vlTraceWorldCall("vlRaceManager::Update");
     if (!m_race)
         return;
     const bool paused = vlIsSimPaused();

@@ -88,3 +88,8 @@ std::string ResolveWindowsPath(const char* windowsPath)
         result.assign(1, '.');
     return result;
 }
+
+bool IsPlainFileName(const char* name)
+{
+    return name && *name && !std::strpbrk(name, "\\/:") && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}

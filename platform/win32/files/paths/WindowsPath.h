@@ -13,3 +13,7 @@
 #include <string>
 
 std::string ResolveWindowsPath(const char* windowsPath);
+
+// Whether a name from data, a save or a user names a file in one folder and nothing beyond it:
+// not null or empty, no separator (`\` or `/`), no drive colon, and neither "." nor "..".
+bool IsPlainFileName(const char* name);

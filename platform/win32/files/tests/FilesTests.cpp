@@ -68,6 +68,21 @@ TEST(WindowsPath, ResolvesRelativeAbsoluteAndCaselessPaths)
         EXPECT_EQ(ResolveWindowsPath(c.windows.c_str()), c.linux) << c.windows;
 }
 
+TEST(Files, PlainFileNamesStayInTheirFolder)
+{
+    const struct {
+        const char* name;
+        bool        plain;
+    } cases[] = {
+        {"race1.rac", true},   {"v1..2", true},      {".hidden", true},   {"...", true},
+        {nullptr, false},      {"", false},          {".", false},        {"..", false},
+        {"a/b", false},        {"a\\b", false},      {"..\\x", false},    {"c:x", false},
+        {"/etc", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << (c.name ? c.name : "(null)");
+}
+
 TEST(Files, CreateWriteSeekReadAndSize)
 {
     TempFolder folder;

@@ -1,12 +1,15 @@
 #include "racing/vlgame/frontend/cars/CarViewer.h"
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/model/CarModel.h"
+#include "racing/vlcar/model/CarModelTypeList.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
+#include "racing/vlrace/cameras/PlayerCamera.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
+#include "racing/zel/src/camera/BaseCS.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/math/Matrix34.h"
@@ -149,7 +152,18 @@ void vlCarViewer::Draw()
 {
     if (!g_viewer)
         return;
-    vlWorldCall("vlPlayer::SetCameraMatrix");
-    vlWorldCall("vehCarModel::Draw(32)");
-    vlWorldCall("vehCarModel::Draw(64)");
+    const vlPlayer* player = vlGetPlayer(0);
+    if (!player)
+        return;
+    // The camera looks down the world's axes from its offset.
+    if (vlPlayerCamera* camera = player->GetCamera(); camera && camera->View().current) {
+        Matrix34& eye = camera->View().current->matrix;
+        eye.Identity3x3();
+        eye.d = g_viewer->m_cameraOffset;
+        camera->SetView();
+    }
+    if (vlCarModel* model = player->GetCar() ? player->GetCar()->GetCarModel() : nullptr) {
+        model->Draw(kCarPassBody);
+        model->Draw(kCarPassLights);
+    }
 }

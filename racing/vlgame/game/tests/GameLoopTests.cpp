@@ -22,12 +22,15 @@
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
+#include "racing/vlrace/players/PlayerManager.h"
+#include "racing/vlrace/race/RaceManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/gfx/pipeline/FrameBracket.h"
 #include "racing/zel/src/gfx/pipeline/Window.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/net/tests/TestPorts.h"
+#include "racing/zel/src/particles/PtxBirthRule.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/text/tests/TextTestSupport.h"
 #include "racing/zel/src/ui/Base.h"
@@ -80,6 +83,8 @@ protected:
     {
         vlConfig::DisableFullScreenEffects();   // a race entered by a test turned them on
         vlTraceWorldCalls(false);
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
         vlGameState::Destroy();
         vlGame::Destroy();
         gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
@@ -95,6 +100,12 @@ protected:
         vlGame::GetInstance()->Execute();
     }
     vlGame& Game() { return *vlGame::GetInstance(); }
+    // A player manager of a race without players, whose updates the trace reads.
+    static void MakePlayerManager()
+    {
+        VLCONFIG.mLoadedRaceConfig.mNumPlayers = 0;
+        vlPlayerManager::CreateInstance();
+    }
     // Frames presented since the test began (or since the last call of ForgetFrames).
     int  Presented() const { return int(PIPE.FrameCount() - framesAtStart); }
     void ForgetFrames() { framesAtStart = PIPE.FrameCount(); }
@@ -121,6 +132,7 @@ TEST_F(GameLoop, PacerWaitsOutTheFrameOnTheVirtualClock)
 
 TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     // A frame takes the messages once, in its update: one scripted pass a frame.
@@ -187,6 +199,7 @@ TEST_F(GameLoop, RacePassesAdvanceTheGameTimeTheEffectsFollow)
 
 TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     RunPasses(kStateGame, 10, "0 deactivate\n");
@@ -490,23 +503,33 @@ TEST_F(GameLoop, PackedColoursAndDepthTest)
 
 TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
 {
+    MakePlayerManager();
     vlTraceWorldCalls(true);
     vlGame::Update();   // no race manager: the players only
     EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update"}));
 
     vlWorldPresent().raceManager = true;
+    vlRaceManager::Create();
     vlTraceWorldCalls(true);
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
-    ASSERT_GE(trace.size(), 2u);
+    ASSERT_GE(trace.size(), 4u);
     EXPECT_EQ(trace[0], "vlPlayerManager::Update");   // after the step, the props and the force fields
-    EXPECT_EQ(trace.back(), "vlCityLevel::Update");   // then the effects, whose calls are real
+    EXPECT_EQ(trace[1], "aiRailNetwork::Update");     // after the debris and explosions
+    EXPECT_EQ(trace[trace.size() - 2], "vlCityLevel::Update");   // then the effects, whose calls are real
+    EXPECT_EQ(trace.back(), "vlRaceManager::Update");            // and last the race, once
+    EXPECT_EQ(Count(trace, "vlRaceManager::Update"), 1);
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
 
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
     vlGame::Update();
     EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update", "vlRaceManager::Update"}));
+}
+
+TEST_F(GameLoop, StartUpSizesTheParticleRuleCache)
+{
+    EXPECT_GE(swPtxBirthRule::CacheSlotCount(), 211);
 }
 
 TEST_F(GameLoop, ServicesFollowTheOptions)

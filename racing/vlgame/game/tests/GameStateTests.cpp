@@ -1,6 +1,7 @@
 // The game-state machine: its ring of requests, the handling of each request, the entry into
 // the states with their layers, the pause flags, the end of a movie and the frame settings.
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/frontend/loading/MoviePlayer.h"
 #include "racing/vlgame/game/Clock.h"
@@ -9,7 +10,10 @@
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/vlgame/world/roads/GridCity.h"
+#include "racing/vlrace/players/Player.h"
+#include "racing/vlrace/players/PlayerManager.h"
 #include "racing/zel/src/gfx/pipeline/Window.h"
 
 #include "platform/bink/MovieWriter.h"
@@ -21,6 +25,12 @@
 namespace {
 
 using Layers = vlLayerManager;
+
+// A pad's motors that take whatever they are sent.
+class MotorsAtRest : public vehFeedbackDevice {
+public:
+    void SetMotor(int, float) override {}
+};
 
 class GameState : public GameStateTest {
 protected:
@@ -126,20 +136,34 @@ TEST_F(GameState, PauseRequestsActOnlyInARace)
 
 TEST_F(GameState, DoublePausesAndResumesWarnAndKeepTheFlags)
 {
-    vlWorldPresent().forceFeedbackDevice = true;
-    vlWorldPresent().occupiedPlayerSlots = 2;
+    // A player whose car vibrates: every pause, the second one too, stops it.
+    for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0}))
+        Write(path, bytes);
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 1;
+    VLCONFIG.mLoadedRaceConfig.mPlayers[0].SetCar(kTestPhysicsCar);
+    VLCONFIG.mLoadedRaceConfig.mPlayers[0].mLocalController = 0;   // a pad: its car vibrates
+    vlPlayerManager::CreateInstance();
+    const vlPlayer* player = vlGetPlayer(0);
+    ASSERT_TRUE(player && player->GetCar() && player->GetCar()->GetFeedback());
+    vehFeedback&   feedback = *player->GetCar()->GetFeedback();
+    static MotorsAtRest motors;   // outlives the players the fixture destroys
+    feedback.SetDevice(&motors);
+    ASSERT_TRUE(feedback.SetEnabled(true));
+    const auto Vibrating = [&] { return feedback.IsTrackRunning(0, 0); };
+
     vlRaceStateNow().pauseMenuFirstPage = true;
     Put(kStateReplay);
     Machine().SetFastForward(true);
-    vlTraceWorldCalls(true);
-    Handle({kRequestPause, kRequestPause});
+    for (int pause = 0; pause < 2; ++pause) {
+        ASSERT_TRUE(feedback.PlayPattern(0));
+        ASSERT_TRUE(Vibrating());
+        Handle({kRequestPause});
+        EXPECT_FALSE(Vibrating()) << pause;
+    }
     EXPECT_TRUE(Printed("DoPauseSimulation() - simulation already paused"));
     EXPECT_TRUE(Machine().IsSimPaused());
     EXPECT_FALSE(Machine().IsFastForward());
-    const std::vector<std::string> pause = {"vlCar::PauseForceFeedback", "vlCar::PauseForceFeedback"};
-    std::vector<std::string> twice = pause;
-    twice.insert(twice.end(), pause.begin(), pause.end());
-    EXPECT_EQ(vlWorldCallTrace(), twice);
+    vlPlayerManager::DestroyInstance();   // before the game's own race makes its players
 
     Handle({kRequestResume, kRequestResume, kRequestResumeLocal, kRequestPauseLocal, kRequestPauseLocal});
     EXPECT_TRUE(Printed("DoResumeSimulation() - simulation not paused"));

@@ -221,6 +221,19 @@ TEST_F(RaceLayers, NetworkRaceWithoutTrafficLoadsTheNoTrafficAmbientsAndNoTrains
     EXPECT_TRUE(Printed("Not Loading City testphysics Trains - Since its Network Mode"));
 }
 
+TEST_F(RaceLayers, TheCitysAmbientSoundsAreTheBankNamedAfterItsFirstLetterWhileTheAmbientsAreLoaded)
+{
+    TestBankFile().Write(folder, "t_ambient", "TD_FILE 2.0\nNUMPROG 1\nPROGRAM ambience NUMSPLIT 1\nwind 60 0 0\n");
+    vlAudioManager::Create(true);
+    sndBankMgr& banks = vlAudioManager::GetInstance()->BankMgr();
+    EnterGame();   // "testphysics"
+    EXPECT_NE(banks.FindBankHolding("ambience:wind"), nullptr);
+    Manager().UnloadLayer(Layers::kAmbients);
+    EXPECT_EQ(banks.FindBank("t_ambient"), nullptr);
+    Manager().UnloadAll();
+    vlAudioManager::Destroy();
+}
+
 TEST_F(RaceLayers, RainLimitsThePedestriansTo13)
 {
     for (const auto& [weather, limit] : {std::pair{kWeatherRainy, 13}, std::pair{kWeatherClear, 26}}) {

@@ -10,7 +10,6 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/AudioManager.h"
-#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/snd_control/banks/BankMgr.h"
@@ -33,24 +32,15 @@ protected:
         ShellTest::SetUp();
         firstFrontEnd = vlFirstFrontEndAfterLegal();
         vlLayerManager::Create();
-        vlTraceWorldCalls(true);
     }
     void TearDown() override
     {
-        vlTraceWorldCalls(false);
         vlLayerManager::Destroy();
         vlFirstFrontEndAfterLegal() = firstFrontEnd;
         ShellTest::TearDown();
     }
     vlLayerManager&  Manager() { return *vlLayerManager::GetInstance(); }
     vlLayerFrontend& FrontEnd() { return static_cast<vlLayerFrontend&>(*Manager().GetLayer(Layers::kFrontEnd)); }
-    // The position of a world call in the trace; -1 when it was not made.
-    long TracedAt(const std::string& call) const
-    {
-        const auto& trace = vlWorldCallTrace();
-        const auto  at = std::find(trace.begin(), trace.end(), call);
-        return at == trace.end() ? -1 : at - trace.begin();
-    }
     // An empty resource file and name index: no entries.
     void WriteFrontEndResources()
     {
@@ -169,7 +159,6 @@ TEST_F(FrontEndLayers, RaceEditorLoadsItsPictureAndSoundBankAndGivesThemBack)
     Manager().LoadLayer(Layers::kRaceEditor);
     EXPECT_TRUE(Printed("unable to load image: >ui_loadscreen_raceeditor<"));
     EXPECT_NE(vlRaceEditor::GetInstance(), nullptr);
-    EXPECT_GE(TracedAt("vlaudiomgr::LoadRaceEditorSounds"), 0);
     EXPECT_NE(banks.FindSound("ui:down"), nullptr);
 
     Manager().UnloadLayer(Layers::kRaceEditor);

@@ -21,11 +21,6 @@ using Layers = vlLayerManager;
 class RaceLoading : public GameStateTest {
 protected:
     void BeforeMachine() override { vlRaceLoadTimings() = vlLoadTimings(); }
-    bool Traced(const std::string& call) const
-    {
-        const auto& trace = vlWorldCallTrace();
-        return std::find(trace.begin(), trace.end(), call) != trace.end();
-    }
     void EnterGame()
     {
         console.clear();
@@ -123,7 +118,6 @@ TEST_F(RaceLoading, ReplayLoadsOnlyMissingLayersOfTheLoadedRace)
     EnterGame();
     VLCONFIG.mRaceConfig.mWeather = kWeatherRainy;   // not committed: the replay keeps the loaded race
     Manager().UnloadLayer(Layers::kRace);
-    vlTraceWorldCalls(true);
     console.clear();
     Machine().EnterState(kStateReplay);
     EXPECT_EQ(Machine().GetState(), kStateReplay);

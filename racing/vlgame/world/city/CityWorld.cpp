@@ -1,6 +1,6 @@
 #include "racing/vlgame/world/city/CityWorld.h"
 
-#include "racing/vlgame/career/UserData.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/world/city/Cullable.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -64,7 +64,7 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
     if (tokenizer.CheckToken("model:", true)) {
         char name[kModelNameSize] = {};
         tokenizer.GetToken(name, sizeof name);
-        if (vlIsPlainFileName(name))
+        if (IsPlainFileName(name))
             std::memcpy(model, name, sizeof model);
         else
             coreErrorf("vlCityLevel:Load - bad model name in '%s'", tokenizer.GetName());

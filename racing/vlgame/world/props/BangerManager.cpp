@@ -1,8 +1,8 @@
 #include "racing/vlgame/world/props/BangerManager.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/physics/LevelSimple.h"
 #include "racing/vlgame/world/physics/PhysWorld.h"
@@ -59,7 +59,7 @@ Stream* OpenPropFile(const char* cityName)
     datAssetManager* assets = datAssetManager::GetCurrent();
     char folder[300];
     std::snprintf(folder, sizeof folder, "city/%s", cityName);
-    Stream* stream = assets && vlIsPlainFileName(cityName) ? assets->Open(folder, cityName, "prop") : nullptr;
+    Stream* stream = assets && IsPlainFileName(cityName) ? assets->Open(folder, cityName, "prop") : nullptr;
     if (!stream)
         coreErrorf("could not open prop file: city/%s.prop", cityName);
     return stream;

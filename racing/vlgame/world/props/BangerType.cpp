@@ -1,7 +1,7 @@
 #include "racing/vlgame/world/props/BangerType.h"
 
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlaudio/vehicle/ImpactSoundFx.h"
-#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/world/props/models/PropModelList.h"
 #include "racing/vlgame/world/props/sprays/BangerParticles.h"
 #include "racing/vlgame/world/props/sprays/SpawnRule.h"
@@ -98,7 +98,7 @@ bool vlBangerType::ReadTemplate(datAsciiTokenizer& tokenizer, const vlPropModelL
     tokenizer.MatchToken("{");
     m_animated = tokenizer.MatchInt("animation:") != 0;
     // The name becomes the file name of the animation, model, archetype and sounds.
-    const char* problem = vlIsPlainFileName(name) ? nullptr : "a name with a folder part";
+    const char* problem = IsPlainFileName(name) ? nullptr : "a name with a folder part";
     if (!problem) {
         m_model = models.Find(name);
         if (m_animated)
@@ -135,7 +135,7 @@ const char* vlBangerType::ReadPart(datAsciiTokenizer& tokenizer, const vlPropMod
     tokenizer.GetToken(partName, sizeof partName);
     tokenizer.MatchVector3("offset:", offset);
     tokenizer.MatchToken("}");
-    if (!vlIsPlainFileName(partName))
+    if (!IsPlainFileName(partName))
         return "a part name with a folder part";
 
     const char* suffix = PartSuffix(partName, m_name);
@@ -257,7 +257,7 @@ void vlBangerType::InitFromName(const char* name, const vlPropModelList& models)
     m_constraint.rotationLimit = kDefaultRotationLimit;
     m_constraint.secondAxis = SecondAxis(m_constraint.rotationAxis);
     m_constraint.thirdAxis.Cross(m_constraint.rotationAxis, m_constraint.secondAxis);
-    if (!vlIsPlainFileName(m_name.c_str()))
+    if (!IsPlainFileName(m_name.c_str()))
         return;
     m_model = models.Find(m_name.c_str());
     m_animation = crAnimation::Create(m_name.c_str());
@@ -272,7 +272,7 @@ void vlBangerType::LoadData(const char* folder, const char* subfolder)
     m_impactSound = std::make_unique<vlImpactSoundFx>();
     m_bumpSound = std::make_unique<vlImpactSoundFx>();
     m_sparkSound = std::make_unique<vlSoundFx3D>();
-    if (!vlIsPlainFileName(m_name.c_str()))
+    if (!IsPlainFileName(m_name.c_str()))
         return;
     char path[128];
     std::snprintf(path, sizeof path, "%s/%s", folder, subfolder);

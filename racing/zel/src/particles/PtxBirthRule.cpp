@@ -110,6 +110,16 @@ int swPtxBirthRule::CacheCount()
     return g_cached;
 }
 
+void swPtxBirthRule::SizeCache(int slots)
+{
+    if (g_cached != 0)
+        return;
+    Cache().Init(slots);
+    Cache().Kill();   // keeps the size; the array belongs to the heap of the first Get
+}
+
+int swPtxBirthRule::CacheSlotCount() { return Cache().SlotCount(); }
+
 swPtxBirthRule::~swPtxBirthRule()
 {
     gfxReleaseTexture(m_texture);

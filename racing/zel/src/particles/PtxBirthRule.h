@@ -44,6 +44,10 @@ public:
     void AddRef() { ++m_refs; }
     // Rules alive in the cache.
     static int CacheCount();
+    // Sizes the cache's name table for at least `slots` names while it holds no rule (the game
+    // does so at start-up); its slot array is still made by the first Get.
+    static void SizeCache(int slots);
+    static int  CacheSlotCount();
 
     // Takes the caller's texture reference (none: untextured) and the frame grid (at least 1).
     void SetTexture(gfxTexture* texture, int columns, int rows);

@@ -2,6 +2,7 @@
 // and what Setup leaves.
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/cars/CarViewer.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
@@ -11,6 +12,7 @@
 #include "racing/vlgame/world/physics/PhysWorld.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
+#include "racing/zel/src/gfx/view/Transform.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/vehicle/wheels/Wheel.h"
 
@@ -88,6 +90,22 @@ TEST_F(CarViewer, KeysMoveTheCarOrWithShiftTheCamera)
     // The car is placed at the viewer's position.
     const vlCar& car = *vlGetPlayer(0)->GetCar();
     EXPECT_FLOAT_EQ(car.GetSim()->GetInstance()->GetMatrix()->d.z, -5.2f);
+}
+
+TEST_F(CarViewer, DrawsFromTheCameraAtItsOffset)
+{
+    // A player at a pad has a view, and so a camera.
+    vlCarViewer::Destroy();
+    VLCONFIG.mLoadedRaceConfig.mPlayers[0].mLocalController = 0;
+    vlCarViewer::Create();
+    Viewer().Setup();
+    ASSERT_NE(vlGetPlayer(0)->GetCamera(), nullptr);
+    Run({vlKey::kLeftShift, vlKey::kRight, vlKey::kUp}, 3);   // the camera to (0.3, 0.3, 0)
+    vlCarViewer::Draw();
+    const Vector3 eye = gfxCameraPosition();
+    EXPECT_FLOAT_EQ(eye.x, 0.3f);
+    EXPECT_FLOAT_EQ(eye.y, 0.3f);
+    EXPECT_FLOAT_EQ(eye.z, 0.0f);
 }
 
 TEST_F(CarViewer, SetupLeavesNoPhysicsLevelNoControllerAndStiffWheels)

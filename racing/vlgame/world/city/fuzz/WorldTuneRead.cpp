@@ -3,7 +3,7 @@
 // tokenizer's caught fatal report; every value kept must lie in its range.
 // Inputs up to 256 KiB: tune files of the world layers.
 
-#include "racing/vlgame/career/UserData.h"
+#include "platform/win32/files/paths/WindowsPath.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/city/CityWorld.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   world.worldMin.z >= -vlCityWorldFile::kMaxReach && world.worldMax.z <= vlCityWorldFile::kMaxReach);
             for (int count : {world.fixedProps, world.staticProps, world.rails, world.pickups})
                 Check(count >= 0 && count <= vlCityWorldFile::kMaxCount);
-            Check(world.model[0] == '\0' || vlIsPlainFileName(world.model));
+            Check(world.model[0] == '\0' || IsPlainFileName(world.model));
             break;
         }
         }
