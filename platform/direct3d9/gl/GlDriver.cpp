@@ -55,6 +55,23 @@ struct CubeCopy {
     std::uint32_t versions[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
 };
 
+// Reads a rectangle of the bound read frame buffer as BGRA rows `pitch` bytes apart. The frame
+// buffer holds RGBA: asking the renderer for BGRA sends every pixel through its slow general
+// conversion, which cost a software renderer more than the whole rest of a menu's frame, so the
+// rows come over as they are and red and blue are swapped here.
+void ReadPixelsBgra(int x, int y, int width, int height, std::uint8_t* bgra, std::size_t pitch)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, GLint(pitch / 4));
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bgra);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* pixel = bgra + std::size_t(row) * pitch;
+        for (int i = 0; i < width; ++i, pixel += 4)
+            std::swap(pixel[0], pixel[2]);
+    }
+}
+
 GLenum Comparison(DWORD func)
 {
     static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -386,9 +403,7 @@ public:
     {
         BindFrame();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
-        glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
-        glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        ReadPixelsBgra(0, 0, m_width, m_height, bgra, std::size_t(pitch));
     }
 
     // Reads back only what was drawn into the back buffer since the last present, and shows only
@@ -495,8 +510,7 @@ private:
         m_readBack.resize(rowBytes * std::size_t(height));
         BindFrame();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(area.left, area.top, width, height, GL_BGRA, GL_UNSIGNED_BYTE, m_readBack.data());
+        ReadPixelsBgra(area.left, area.top, width, height, m_readBack.data(), rowBytes);
         RECT changed{};
         for (int y = 0; y < height; ++y) {
             std::uint8_t* shown = m_picture.data() + (std::size_t(area.top + y) * m_width + area.left) * 4;

@@ -61,6 +61,18 @@ const Bank kBanks[] = {
     {"ui", {{"accept", "0.05 square 1500 fade 0 0.05 0.03 vol 0.4", false},
             {"x_button", "0.05 square 900 fade 0 0.05 0.03 vol 0.4", false},
             {"visor", "0.3 pinknoise band 1200 400 fade 0 0.3 0.2 vol 0.5", false},
+            // The menus' moves: a short tick, higher going up or right than down or left.
+            {"up", "0.03 square 1300 fade 0 0.03 0.02 vol 0.35", false},
+            {"down", "0.03 square 1000 fade 0 0.03 0.02 vol 0.35", false},
+            {"left", "0.03 square 1100 fade 0 0.03 0.02 vol 0.35", false},
+            {"right", "0.03 square 1200 fade 0 0.03 0.02 vol 0.35", false},
+            {"float_nav", "0.03 square 1400 fade 0 0.03 0.02 vol 0.3", false},
+            // A choice that is not to be had, a save game picked, screens coming and going.
+            {"locked", "0.12 square 200 fade 0 0.12 0.05 vol 0.4", false},
+            {"save_game_select", "0.08 square 1600 fade 0 0.08 0.04 vol 0.4", false},
+            {"screen_dissolve", "0.2 pinknoise band 2000 800 fade 0 0.2 0.15 vol 0.4", false},
+            {"flyin", "0.2 sine 400:1200 fade 0 0.2 0.1 vol 0.4", false},
+            {"off_screen", "0.2 sine 1200:400 fade 0 0.2 0.1 vol 0.4", false},
             // The cheat screen's answers: a rising chirp for a code taken, a low buzz for one not.
             {"cheat_code_entered", "0.25 sine 700:1800 fade 0 0.25 0.05 vol 0.4", false},
             {"cheat_code_wrong", "0.25 square 180 fade 0 0.25 0.05 vol 0.4", false}}},

@@ -17,19 +17,24 @@ std::int64_t NowMicroseconds()
 
 } // namespace
 
+std::int64_t vlFramePacer::TakeWait(std::int64_t now, int interval)
+{
+    if (interval <= 0)
+        return 0;   // presented at once: no wait
+    const std::int64_t frame = kFrameMicroseconds * interval;
+    if (m_due <= now) {
+        m_due = now + frame;
+        return 0;
+    }
+    const std::int64_t wait = m_due - now;
+    m_due += frame;
+    return wait;
+}
+
 void vlFramePacer::WaitForNextFrame()
 {
-    const int interval = gfxPresentation().interval;
-    if (interval <= 0)
-        return;   // presented at once: no wait
-    const std::int64_t frame = kFrameMicroseconds * interval;
-    std::int64_t       now = NowMicroseconds();
-    if (m_due > now) {
-        const auto milliseconds = static_cast<DWORD>((m_due - now + 999) / 1000);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
-        now = NowMicroseconds();
-        if (now < m_due)
-            return;   // input ended the wait: the frame stays due, the input is taken first
-    }
-    m_due = m_due + frame > now ? m_due + frame : now + frame;
+    const std::int64_t wait = TakeWait(NowMicroseconds(), gfxPresentation().interval);
+    // A wait that no kind of message ends: input stays queued for the next pass.
+    if (wait > 0)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>((wait + 999) / 1000), 0);
 }

@@ -6,7 +6,9 @@
 // the title, the save list, the typed name, the main menu and the countdown equal the kept ones,
 // and each screen's key plays its sound (the front end of the demo has no music, so what the
 // headless output holds after a key is that key's sound). The test only watches: what was heard,
-// which states the race passed through, and what was raced.
+// which states the race passed through, and what was raced. A second session goes from the main
+// menu through the options, the audio settings and the controller set-up screen and back to the
+// save list, and every key on the way is heard.
 
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
@@ -26,8 +28,31 @@ namespace {
 struct FrontEndKey {
     const char*   screen;
     unsigned long pass;
+    const char*   key = "Enter";
 };
 constexpr FrontEndKey kFrontEndKeys[] = {{"title", 90}, {"save list", 450}, {"name keyboard", 581}, {"main menu", 985}};
+// From the main menu through the options: the main menu's first row to "Options", the options
+// row through "Game" to "Audio", down its settings and up again, left to "Controller Setup",
+// whose screen is opened, walked and left, and the main menu left for the save list. Each key is
+// a move, a choice or a way back, and each plays a sound.
+constexpr FrontEndKey kOptionsKeys[] = {
+    {"main menu: right", 1000, "Right"},
+    {"main menu: right again", 1040, "Right"},
+    {"main menu: right to options", 1080, "Right"},
+    {"main menu: down to the options row", 1120, "Down"},
+    {"options: right to game", 1160, "Right"},
+    {"options: right to audio", 1200, "Right"},
+    {"audio: down to music", 1240, "Down"},
+    {"audio: down to effects", 1280, "Down"},
+    {"audio: up", 1320, "Up"},
+    {"audio: up to the options row", 1360, "Up"},
+    {"options: left to game", 1400, "Left"},
+    {"options: left to controller set-up", 1440, "Left"},
+    {"controller set-up: open", 1480, "Enter"},
+    {"controller set-up: down", 1580, "Down"},
+    {"controller set-up: back", 1620, "Backspace"},
+    {"main menu: back", 1720, "Backspace"},
+};
 // Passes after a key within which its sound is heard.
 constexpr unsigned long kSoundPasses = 30;
 
@@ -39,15 +64,17 @@ struct SessionSeen {
     std::map<std::string, int>    loudestAfterKey;   // by screen: the largest sample heard
     std::size_t                   nextKey = 0;
     bool                          listening = false;
+    const FrontEndKey*            keys = std::begin(kFrontEndKeys);   // what is listened to
+    std::size_t                   keyCount = std::size(kFrontEndKeys);
 };
 SessionSeen* gSeen = nullptr;
 
 // Clears the output just before each front-end key and reads it once its sound had time.
 void ListenToTheKeys(SessionSeen& seen)
 {
-    if (seen.nextKey >= std::size(kFrontEndKeys))
+    if (seen.nextKey >= seen.keyCount)
         return;
-    const FrontEndKey& key = kFrontEndKeys[seen.nextKey];
+    const FrontEndKey& key = seen.keys[seen.nextKey];
     const unsigned long pass = HeadlessPassCount();
     if (!seen.listening && pass + 1 >= key.pass) {
         HeadlessAudioClearCapture();
@@ -105,6 +132,32 @@ TEST_F(DemoScriptedSession, KeysAloneLeadFromTheTitleThroughANewSaveToTheRace)
     EXPECT_EQ(script.ShotsDifferingFromKept(), "");
     for (const FrontEndKey& key : kFrontEndKeys)
         EXPECT_GT(seen.loudestAfterKey[key.screen], 1000) << "no sound after the key on the " << key.screen;
+    EXPECT_EQ(MissingFileLines(console), "");
+}
+
+TEST_F(DemoScriptedSession, EveryKeyOnTheMainMenuTheOptionsAndTheControllerSetUpPlaysASound)
+{
+    SessionScript script(folder);
+    script.At(kFrontEndKeys[0].pass).Tap("Enter");
+    script.At(kFrontEndKeys[1].pass).Tap("Enter");
+    script.At(kFrontEndKeys[2].pass - 1).TypeShifted("ABC", 30);
+    script.At(670).Tap("Enter");
+    for (const FrontEndKey& key : kOptionsKeys)
+        script.At(key.pass).Tap(key.key);
+    script.At(1810).Close();
+
+    SessionSeen seen;
+    seen.keys = std::begin(kOptionsKeys);
+    seen.keyCount = std::size(kOptionsKeys);
+    gSeen = &seen;
+    AddHeadlessClockListener(WatchTheSession);
+    ASSERT_TRUE(LoadHeadlessScript(script.Text(), nullptr));
+    EXPECT_EQ(Main(), 0);
+    gSeen = nullptr;
+
+    for (const FrontEndKey& key : kOptionsKeys)
+        EXPECT_GT(seen.loudestAfterKey[key.screen], 1000) << "no sound after the key on the " << key.screen;
+    EXPECT_TRUE(seen.firstPassInRaceState.empty()) << "a key started a race";
     EXPECT_EQ(MissingFileLines(console), "");
 }
 

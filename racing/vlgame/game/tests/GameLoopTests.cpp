@@ -39,6 +39,7 @@
 #include "platform/miles/tests/Mp3Tone.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
+#include "platform/win32/ui/Messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,48 @@ TEST_F(GameLoop, PacerWaitsOutTheFrameOnTheVirtualClock)
     EXPECT_EQ(Microseconds(), start);
     pacer.WaitForNextFrame();
     EXPECT_GE(Microseconds() - start, vlFramePacer::kFrameMicroseconds);
+}
+
+TEST_F(GameLoop, PacerDecidesEachPassesWaitFromThePace)
+{
+    constexpr std::int64_t kFrame = vlFramePacer::kFrameMicroseconds;
+    struct Pass {
+        std::int64_t end;        // microseconds when the pass's work is done
+        int          interval;   // the presentation interval it is shown with
+        std::int64_t wait;       // what the pacer waits then
+    };
+    const struct {
+        const char* what;
+        Pass        passes[4];
+    } cases[] = {
+        {"the first pass sets the pace; each later one waits the rest of its frame",
+         {{1000, 1, 0}, {5000, 1, kFrame - 4000}, {kFrame + 1000 + 2000, 1, kFrame - 2000}, {3 * kFrame + 1000, 1, 0}}},
+        {"a late pass waits nothing and the pace restarts from its end",
+         {{0, 1, 0}, {kFrame + 500, 1, 0}, {kFrame + 600, 1, kFrame - 100}, {2 * kFrame + 500, 1, kFrame}}},
+        {"every second refresh waits two frames",
+         {{0, 2, 0}, {1000, 2, 2 * kFrame - 1000}, {2 * kFrame, 2, 2 * kFrame}, {6 * kFrame, 2, 0}}},
+        {"presented at once never waits nor keeps a pace",
+         {{0, 0, 0}, {10, 0, 0}, {20, 1, 0}, {30, 1, kFrame - 10}}},
+    };
+    for (const auto& c : cases) {
+        vlFramePacer pacer;
+        for (const Pass& pass : c.passes)
+            EXPECT_EQ(pacer.TakeWait(pass.end, pass.interval), pass.wait) << c.what << ", pass ending at " << pass.end;
+    }
+}
+
+TEST_F(GameLoop, InputThatArrivesDuringTheWaitDoesNotEndItEarly)
+{
+    ASSERT_TRUE(LoadHeadlessScript("100000 activate\n", nullptr));
+    vlFramePacer pacer;
+    pacer.WaitForNextFrame();
+    const std::int64_t start = Microseconds();
+    // A message that the next pass takes is already there when the pacer waits: the frame is still
+    // a frame later, as behind a synchronised present.
+    ASSERT_TRUE(PostMessageA(gfxGetWindow(), WM_MOUSEMOVE, 0, 0));
+    pacer.WaitForNextFrame();
+    EXPECT_GE(Microseconds() - start, vlFramePacer::kFrameMicroseconds);
+    gfxPumpMessages();
 }
 
 TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
