@@ -46,11 +46,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,7 @@ constexpr int kGoodsFirstX = 457, kGoodsFirstY = 64;      // the merchant window
 constexpr int kBuySellX = 765, kBuySellY = 408;           // the window's Buy/Sell button
 constexpr int kFirstSaveRowX = 100, kFirstSaveRowY = 165; // the load window's first row
 constexpr int kLoadX = 215, kLoadY = 473;                 // the load window's Load
+constexpr RECT kFirstSaveLocation{34, 158, 158, 173};     // the first row's Location cell
 constexpr int kRestWhileThePathIsTested = 12;             // passes
 constexpr int kScrollPasses = 60;                         // an arrow key held to the map's edge
 constexpr int kSettlePasses = 40;                         // the view coming to rest after it
@@ -193,6 +196,22 @@ protected:
     void PlayAndExpectTheKeptResults();
 };
 
+// The light pixels of the screenshot's rectangle: the strokes of a text drawn light on the load
+// window's dark rows. 0 when the screenshot cannot be read.
+int LightPixels(const fs::path& shot, const RECT& rect)
+{
+    int                              width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot), width, height);
+    if (pixels.empty() || rect.left < 0 || rect.top < 0 || rect.right > width || rect.bottom > height) return 0;
+    int light = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+            light += (pixel >> 16 & 0xFFu) + (pixel >> 8 & 0xFFu) + (pixel & 0xFFu) > 360u;
+        }
+    return light;
+}
+
 // The saved game without what the wall clock writes into it: its summary's date and time of the
 // save (the load window shows them), and so the check line at its end.
 std::string WithoutSaveDate(std::string save)
@@ -274,8 +293,8 @@ TEST_F(DemoLostSword, TheAdventurePlayedAgainRepeatsAndItsQuickSaveLoadsInASecon
 // adventure goes on from the game loaded (the trader, the crypt door); in the crypt, F9 on
 // arrival, a step, F11 back to the arrival, and the same step again, then F9. The save, loaded
 // here, holds the crypt with the hero off the stairs, the draught bought after the town's load
-// and the rest of the advance. A second run then loads it from the main menu's Load Game, the
-// hero walks on, and F9 saves him farther along.
+// and the rest of the advance. A second run then loads it from the main menu's Load Game, whose
+// row names the crypt in its Location column, the hero walks on, and F9 saves him farther along.
 TEST_F(DemoLostSword, QuickSavesInTheTownAndTheCryptLoadAndTheGameGoesOn)
 {
     constexpr int kStepX = 347, kStepY = 240;  // the adventure's first step in the crypt
@@ -299,11 +318,13 @@ TEST_F(DemoLostSword, QuickSavesInTheTownAndTheCryptLoadAndTheGameGoesOn)
     EXPECT_EQ(CountNamed(*inventory, "Healing Draught"), 1u) << "bought after the town's load";
     EXPECT_EQ(inventory->GetMoney(), demo::kSmithAdvance - kDraughtPrice);
 
+    const fs::path saves = m_root / "saves.tga";
     SessionScript load(150);
-    load.Key("L").Wait(5).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(kLoadPasses);
+    load.Key("L").Wait(5).Screenshot(saves).Click(kFirstSaveRowX, kFirstSaveRowY).Click(kLoadX, kLoadY).Wait(kLoadPasses);
     Walk(load, 450, 200, 60);
     load.Key("F9").Wait(10);
     ASSERT_NO_FATAL_FAILURE(Run(load.Close()));
+    EXPECT_GT(LightPixels(saves, kFirstSaveLocation), 20) << "the save's Location names the crypt";
     ASSERT_NO_FATAL_FAILURE(LoadQuickSave());
     EXPECT_STREQ(Game().GetCurrentActiveLayer()->GetName(), demo::kCryptMap);
     const FloatPoint farther = Hero().GetMapPosition();

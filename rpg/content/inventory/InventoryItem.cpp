@@ -338,16 +338,13 @@ void CInventoryItem::AssignGroupFromEntry(const char* entryName)
     if (group >= 0) m_nAdditionGroup = static_cast<std::uint32_t>(group);
 }
 
-CObject* CInventoryItemList::GetItem(std::uint32_t index)
+void CInventoryItemList::CompleteReadItem(const char* entryName, CObject& object)
 {
-    const bool loaded = IsItemLoaded(index);
-    CObject* object = CNamedResourceList<CInventoryItem>::GetItem(index);
-    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo())) {
-        auto* item = static_cast<CInventoryItem*>(object);
-        item->SetOriginalItem(index);
-        item->AssignGroupFromEntry(GetItemName(index));
-    }
-    return object;
+    if (!object.IsKindOf(CInventoryItem::GetStaticClassInfo())) return;
+    auto& item = static_cast<CInventoryItem&>(object);
+    const std::uint32_t index = FindIndexByName(entryName, 0);
+    if (index != kNoIndex) item.SetOriginalItem(index);
+    item.AssignGroupFromEntry(entryName);
 }
 
 CInventoryItemList& GetInventoryItemList()

@@ -139,7 +139,11 @@ void AddItemGradeNames(CEnumProperty& property);
 class CInventoryItemList : public CNamedResourceList<CInventoryItem> {
 public:
     using CNamedResourceList<CInventoryItem>::CNamedResourceList;
-    CObject* GetItem(std::uint32_t index) override;
+
+protected:
+    // An item read from its file names itself as its original and takes the addition group its
+    // name or slot type gives, before the file is written back.
+    void CompleteReadItem(const char* entryName, CObject& object) override;
 };
 CInventoryItemList& GetInventoryItemList();
 

@@ -10,12 +10,22 @@
 
 namespace {
 
-const CColor kLightTint(255, 255, 255, 24);
-const CColor kDarkTint(0, 0, 0, 128);
+// Made where they are used: a class's properties may be registered while other files' constants
+// are still being set up at start-up, before a constant of this file would hold its value.
+CColor LightTint() { return CColor(255, 255, 255, 24); }
+CColor DarkTint() { return CColor(0, 0, 0, 128); }
 
 CIntProperty* Pixels(const char* name, std::uint32_t offset)
 {
     return new CIntProperty(name, "Pixels", offset, 4, 0, 0, nullptr, 0, 0);
+}
+
+// A border's colours are tints: their text carries alpha, so a colour written back reads as it was.
+CColorProperty* Tint(const char* name, std::uint32_t offset, const CColor& byDefault)
+{
+    auto* property = new CColorProperty(name, offset, 0, byDefault);
+    property->SetHasAlpha(true);
+    return property;
 }
 
 } // namespace
@@ -26,7 +36,7 @@ void CSkinBorder::RegisterProperties(CClassInfo& info)
 {
     using C = CSkinBorder;
     info.AddProperty(new CSkinFrameProperty("Texture/Background Texture", MemberOffset(&C::m_nBackgroundTexture), true));
-    info.AddProperty(new CColorProperty("Background Color", MemberOffset(&C::m_backgroundColour), 0, kLightTint));
+    info.AddProperty(Tint("Background Color", MemberOffset(&C::m_backgroundColour), LightTint()));
 }
 
 CFrame* CSkinBorder::GetBackgroundTexture() const { return GetSkinFrame(m_nBackgroundTexture); }
@@ -36,10 +46,10 @@ IMPLEMENT_CLASS_INFO(CClassicSkinBorder, CSkinBorder, 0.0f)
 void CClassicSkinBorder::RegisterProperties(CClassInfo& info)
 {
     using C = CClassicSkinBorder;
-    info.AddProperty(new CColorProperty("Top Outer Color", MemberOffset(&C::m_topOuter), 0, kLightTint));
-    info.AddProperty(new CColorProperty("Top Inner Color", MemberOffset(&C::m_topInner), 0, kLightTint));
-    info.AddProperty(new CColorProperty("Bottom Inner Color", MemberOffset(&C::m_bottomInner), 0, kDarkTint));
-    info.AddProperty(new CColorProperty("Bottom Outer Color", MemberOffset(&C::m_bottomOuter), 0, kDarkTint));
+    info.AddProperty(Tint("Top Outer Color", MemberOffset(&C::m_topOuter), LightTint()));
+    info.AddProperty(Tint("Top Inner Color", MemberOffset(&C::m_topInner), LightTint()));
+    info.AddProperty(Tint("Bottom Inner Color", MemberOffset(&C::m_bottomInner), DarkTint()));
+    info.AddProperty(Tint("Bottom Outer Color", MemberOffset(&C::m_bottomOuter), DarkTint()));
     info.AddProperty(Pixels("Texture Margin", MemberOffset(&C::m_nTextureMargin)));
 }
 

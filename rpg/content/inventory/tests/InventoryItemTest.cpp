@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -123,6 +125,21 @@ TEST_F(InventoryItemTest, ListItemsNameThemselvesAsTheirOriginal)
         const std::uint32_t index = items.FindIndexByName(name, 0);
         ASSERT_NE(items.GetAt(index), nullptr) << name;
         EXPECT_EQ(items.GetAt(index)->GetOriginalItem(), index) << name;
+    }
+}
+
+TEST_F(InventoryItemTest, TheFileWrittenBackOnLoadNamesTheItemAsItsOwnOriginal)
+{
+    CInventoryItemList& items = GetInventoryItemList();
+    for (const char* name : {"Bare", "Letter", "Sword"}) {
+        const std::uint32_t index = items.FindIndexByName(name, 0);
+        ASSERT_NE(items.GetAt(index), nullptr) << name;
+        std::ifstream file(std::string("Data/Resources/Items/") + name + ".InventoryItem", std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        CInventoryItem readBack;
+        readBack.ResetToDefaults();
+        ASSERT_TRUE(LoadText(readBack, written)) << written;
+        EXPECT_EQ(readBack.GetOriginalItem(), index) << written;
     }
 }
 

@@ -174,9 +174,17 @@ CObject* CNamedResourceListBase::LoadItem(const char* folder, const char* name, 
 {
     CStr path;
     path.AssignConcat(folder, name);
+    // The entry's name: its path below the category folder.
+    CStr entryName(path);
+    if (entryName.RemovePrefixNoCase(m_categoryFolder))
+        while (entryName.GetByteAt(0) == '/' || entryName.GetByteAt(0) == '\\') entryName.Delete(0, 1);
     path.AppendChar('.');
     path.Append(m_pszExtension);
-    return LoadObjectFromFile(path, 0, true, slot);
+    CObject* object = LoadObjectFromFile(path, 0, false, slot);
+    if (!object) return nullptr;
+    CompleteReadItem(entryName.GetCString(), *object);
+    SaveObjectToFile(*object, path.GetCString(), 0);
+    return object;
 }
 
 bool CNamedResourceListBase::ReloadItem(const char* folder, const char* name, CObject& object)

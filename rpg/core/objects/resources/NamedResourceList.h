@@ -94,8 +94,12 @@ protected:
     virtual void ScanFolder(const char* folderText, UINT scanFlags);
     // Makes the object of an entry whose file is `folder` + "/" + `name` (the entry's path split
     // at its last separator). `slot` receives the object before its body is read. The default
-    // reads a text object file of the kind's extension, writing it back when its text changed.
+    // reads a text object file of the kind's extension, completes it (CompleteReadItem) and
+    // writes it back when its text changed.
     virtual CObject* LoadItem(const char* folder, const char* name, CObject** slot);
+    // What a kind sets on an object read from entry `entryName`'s file before the file is
+    // written back, so that the text written holds it. The default sets nothing.
+    virtual void CompleteReadItem(const char* /*entryName*/, CObject& /*object*/) {}
     // Reads the entry's file again into its loaded object; false when it could not. The default
     // reads the text object file of the kind's extension in place (a kind whose files are not
     // text objects finds no class line there and keeps its object).

@@ -7,6 +7,7 @@
 #include "rpg/models/compiler/main/DemoFiles.h"
 
 #include "rpg/ai/base/proxies/CannedObject.h"
+#include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
 #include "rpg/core/objects/classes/ClassRegistry.h"
@@ -109,6 +110,30 @@ void SetUpResourceFolders(const fs::path& data)
     GetResourceListIndex().RefreshAll();
 }
 
+// The entry of the item list whose file is `path`; kNoIndex for other files.
+std::uint32_t ItemEntryOf(const std::string& path)
+{
+    CInventoryItemList& items = GetInventoryItemList();
+    CStr                source;
+    for (std::uint32_t i = 0; i < items.GetCount(); ++i) {
+        items.GetItemSourceFile(i, source);
+        if (source.CompareNoCase(path.c_str()) == 0) return i;
+    }
+    return kNoIndex;
+}
+
+// Reads the file and writes it back as the game does: an item through its list, which completes
+// what it reads (its original) before writing; false when the file cannot be read.
+bool ReadAndWriteBack(const std::string& path)
+{
+    const std::uint32_t item = ItemEntryOf(path);
+    if (item != kNoIndex) {
+        GetInventoryItemList().UnloadItem(item);  // read afresh on every pass
+        return GetInventoryItemList().GetAt(item) != nullptr;
+    }
+    return std::unique_ptr<CObject>(LoadObjectFromFile(CStr(path.c_str()), 0, true, nullptr)) != nullptr;
+}
+
 }  // namespace
 
 void WriteDemoCanonicalForms(const fs::path& data)
@@ -129,8 +154,7 @@ void WriteDemoCanonicalForms(const fs::path& data)
         bool changed = false;
         for (const std::string& path : paths) {
             const std::string before = FileBytes(data / path);
-            std::unique_ptr<CObject> object(LoadObjectFromFile(CStr(path.c_str()), 0, true, nullptr));
-            if (!object) {
+            if (!ReadAndWriteBack(path)) {
                 NoteDemoFailure("cannot read back " + path);
                 return;
             }

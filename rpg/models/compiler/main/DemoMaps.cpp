@@ -164,6 +164,9 @@ void WriteTownAutoMap()
 
 std::string Affiliation(const char* point) { return DemoLine("Point of interest affiliation", point); }
 
+// What the load window's Location column and a saved game's description call the map.
+std::string Description(const char* name) { return DemoLine("Map Description", name); }
+
 // A door of the crypt door's model standing at (x, y), the region `approach` 80 pixels south of
 // it, which opens the door as a player character comes within 110 pixels, and the region
 // `doorway` in its opening, which runs `through` (the way to another map) when a player
@@ -211,7 +214,7 @@ void WriteTown()
                               Region(demo::kTownFromCrypt, 1000, 360, 8) + DemoTradeParts() + DemoSmithPart();
     PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
                 MapRecord(kWidth, kHeight,
-                          Affiliation("Town") + DemoNested("First Load Action", firstLoad) +
+                          Description("The Town") + Affiliation("Town") + DemoNested("First Load Action", firstLoad) +
                               DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
                               Terrain(kWidth, kHeight, {"Grass", "Dirt", "Cobbles"}, elevation, light)));
     WriteTownAutoMap();
@@ -277,7 +280,8 @@ void WriteCrypt()
                               Wall(928, 192, kWidth, 608) + CryptGoblins() + DemoCryptChestPart();
     PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
                 MapRecord(kWidth, kHeight,
-                          Affiliation("Crypt") + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                          Description("The Crypt") + Affiliation("Crypt") +
+                              DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
                               Terrain(kWidth, kHeight, {"Crypt Floor", "Cobbles"}, elevation, light)));
 }
 

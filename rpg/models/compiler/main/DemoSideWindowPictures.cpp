@@ -190,17 +190,27 @@ void PutItemBackground(const char* name, std::uint32_t ground, std::uint32_t mar
     PutFrame(name, canvas, false, 0, 0);
 }
 
+// A classic border's fill and its four bevel colours: the bevel clear, so only the fill shows.
+std::string PlainBorder(const char* fill)
+{
+    std::string lines = DemoLine("Background Color", fill);
+    for (const char* bevel : {"Top Outer Color", "Top Inner Color", "Bottom Inner Color", "Bottom Outer Color"})
+        lines += DemoLine(bevel, "0,0,0,0");
+    return lines;
+}
+
 void WriteItemButtonLook()
 {
-    // An alpha theme whose buttons have a plain two-tone border. It keeps the toolkit's spacing:
+    // An alpha theme whose buttons are a plain dark fill inside a one-pixel margin, with no bevel,
+    // and whose windows and list boxes add nothing of their own. It keeps the toolkit's spacing:
     // an alpha theme's spacing step becomes every later window's small spacing.
+    const std::string options =
+        DemoNested("Window Border", DemoObject("CAlphaSkinBorder", DemoLine("Background Color", "0,0,0,0"))) +
+        DemoNested("ListBox Border", DemoObject("CClassicSkinBorder", PlainBorder("0,0,0,0"))) +
+        DemoNested("Button Border",
+                   DemoObject("CClassicSkinBorder", PlainBorder("30,26,34,255") + DemoLine("Texture Margin", "1")));
     PutDemoFile("Resources/QURN Picture Buttons Theme.JWindowSkin",
-                DemoObject("CJWindowAlphaTheme",
-                           DemoNested("Options", DemoObject("CAlphaSkinData",
-                                                            DemoNested("Button Border",
-                                                                       DemoObject("CClassicSkinBorder",
-                                                                                  DemoLine("Background Color", "30,26,34,255") +
-                                                                                      DemoLine("Texture Margin", "1")))))));
+                DemoObject("CJWindowAlphaTheme", DemoNested("Options", DemoObject("CAlphaSkinData", options))));
     PutItemBackground("Cannot Equip Item Background", DemoRgb(92, 28, 28), DemoRgb(150, 60, 50), 4);
     PutItemBackground("Equiped Item Background", DemoRgb(96, 78, 32), DemoRgb(170, 140, 60), 8);
     PutItemBackground("Magic Item Background", DemoRgb(36, 40, 100), DemoRgb(140, 150, 230), 6);

@@ -1,3 +1,4 @@
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/proxies/ProxyFrame.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 #include "rpg/windows/themes/AlphaSkinData.h"
@@ -136,6 +137,35 @@ TEST_F(SkinBorders, SkinDataDefaultsToAnAlphaWindowBorderAndFallsBackToTheDefaul
     EXPECT_EQ(data.GetGeneralFont(), m_font.get());
     EXPECT_EQ(data.GetHeadingFont(), m_font.get());
     EXPECT_EQ(data.GetStaticTextFont(), m_font.get());
+}
+
+TEST_F(SkinBorders, AClassicBorderWrittenBackReadsWithTheColoursItWasReadWith)
+{
+    const struct {
+        const char* body;  // the border's lines as read
+        CColor CClassicSkinBorder::*colour;
+        CColor      expected;
+    } cases[] = {
+        {"", &CClassicSkinBorder::m_topOuter, CColor(255, 255, 255, 24)},  // the light and dark tints by default
+        {"", &CClassicSkinBorder::m_bottomOuter, CColor(0, 0, 0, 128)},
+        {"Top Inner Color=0,0,0,0\n", &CClassicSkinBorder::m_topInner, CColor(0, 0, 0, 0)},
+        {"Bottom Inner Color=10,20,30,64\n", &CClassicSkinBorder::m_bottomInner, CColor(10, 20, 30, 64)},
+        {"Background Color=30,26,34\n", &CClassicSkinBorder::m_backgroundColour, CColor(30, 26, 34, 255)},
+    };
+    for (const auto& c : cases) {
+        auto read = ReadSkinObject<CClassicSkinBorder>(std::string("CClassicSkinBorder\n{\n") + c.body + "}\n");
+        ASSERT_TRUE(read) << c.body;
+        const std::string written = WriteText(*read);
+        CClassicSkinBorder again;
+        ASSERT_TRUE(LoadText(again, written)) << written;
+        for (const CClassicSkinBorder* border : {read.get(), &again}) {
+            const CColor& colour = border->*c.colour;
+            EXPECT_EQ(colour.GetRed(), c.expected.GetRed()) << c.body << written;
+            EXPECT_EQ(colour.GetGreen(), c.expected.GetGreen()) << c.body << written;
+            EXPECT_EQ(colour.GetBlue(), c.expected.GetBlue()) << c.body << written;
+            EXPECT_EQ(colour.GetAlpha(), c.expected.GetAlpha()) << c.body << written;
+        }
+    }
 }
 
 } // namespace
