@@ -1,10 +1,10 @@
 #pragma once
-// CClientRenderAI (least form)
+// CClientRenderAI
 //
 // A drawing object kept in a part's synced-to-client data: the server fills it and sends it, and
 // each client draws it together with the part (hover highlights, health bars, floating text).
-// This is the abstract base the part's drawing preparation calls; the AI subsystem completes it
-// with the concrete drawers.
+// This is the abstract base the part's drawing preparation calls; the concrete drawers in
+// rpg/ai/rendering derive from it.
 
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"

@@ -1,9 +1,11 @@
 #pragma once
 // The game-type table (least form)
 //
-// The game types (co-operative, death match ...) belong to the session subsystem; their names
-// label the "Game Type/Used In" bits of a layer part. The world needs only the names; this least
-// form is the list of them, empty until the session fills it. The session subsystem completes it.
+// The names of the game types (co-operative, death match ...) label the "Game Type/Used In" bits
+// of a layer part and the map's game-type properties, and the start-game block names the chosen
+// type by its index here. This least form is a names table of its own that nothing in the game
+// fills: the game types the session loads ("Game Types", GetGameTypeList in
+// rpg/rules/character/GameType.h) do not reach it yet (see rpg/README.md).
 
 #include "rpg/core/text/StringList.h"
 

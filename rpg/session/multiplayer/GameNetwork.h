@@ -1,10 +1,10 @@
 #pragma once
-// The game's network state (least form)
+// The game's network state
 //
-// Whether a network game runs and whether this program is its host belong to the session
-// subsystem. Animation triggers and auto-animation phases need only the two questions; this
-// least form answers them from one program-wide state (a single-player game until the session
-// says otherwise). The session subsystem completes it.
+// Whether a network game runs and whether this program is its host, as one program-wide state:
+// a single-player game until the session starts a network game, and again once it ends (the
+// network game, the new-game step and the session callbacks set it). The synced data, the
+// animation triggers, the HUD and the session ask the two questions.
 
 // True while a network game runs.
 bool IsNetworkGame();

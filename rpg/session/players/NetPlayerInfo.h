@@ -1,11 +1,10 @@
 #pragma once
-// CNetPlayerInfo (least form)
+// CNetPlayerInfo
 //
 // What the game session keeps of each player of the network session: the view of the player,
 // the map the player is on, the player's controls and the flags of the state distribution. It
 // is the base of the game's connection record (CGameConnection, which adds the player's two
-// message blocks), so every connection of the session carries it; the network game completes
-// the record.
+// message blocks and the per-frame update), so every connection of the session carries it.
 
 #include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/screens/options/PlayerControls.h"

@@ -1,10 +1,10 @@
 #pragma once
-// The texture lists of the world (least form)
+// The texture lists of the world
 //
 // The ground textures ("Textures", items CGroundTextureFrame) and the user-interface textures
-// ("Interface/Textures", items CStandAloneFrame) are frame lists that the world owns and sets up
-// with the game world. The 2D graphics needs the two lists and their set-up; this least form
-// offers that. The world subsystem completes it (the terrain's own list and texture table).
+// ("Interface/Textures", items CStandAloneFrame) are program-wide frame lists that the world owns
+// and sets up with the game world. The terrain, the renderable polygons and the window toolkit
+// draw from them; a terrain keeps only indexes into the ground-texture list.
 
 class CFrameList;
 

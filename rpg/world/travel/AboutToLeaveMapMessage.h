@@ -1,9 +1,9 @@
 #pragma once
-// CAboutToLeaveMapMessage (least form)
+// CAboutToLeaveMapMessage
 //
-// The map messages belong to the world's map-change work. A layer part needs only the one it
-// sends before it leaves its map: the part and the companion it leaves with. The map-message
-// work completes the set.
+// The message a layer part sends before it leaves its map, to its own handler and to every
+// global handler: the part and the companion it leaves with (may be null). AIs drop what they
+// remember of the part's position.
 
 #include "rpg/core/shell/messages/Messages.h"
 

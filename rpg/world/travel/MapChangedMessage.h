@@ -1,8 +1,10 @@
 #pragma once
 // CMapChangedMessage (least form)
 //
-// The map messages belong to the world's map-change work. The attack AIs need only to recognise
-// the one a part receives once it stands on another map; the map-change work sends it.
+// The message a part receives once it stands on another map; AIs reset their map-bound state.
+// This least form is only its type, which the attack and point-and-click AIs recognise: it
+// carries neither the part nor the sender's second value, and the map change does not send it
+// yet (a character calls its AIs' OnMapChanged directly; see rpg/README.md).
 
 #include "rpg/core/shell/messages/Messages.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// CPluginForCEntityBase (least form)
+// CPluginForCEntityBase
 //
-// The plug-in holder an entity may carry in its "Plugin/Plugin" dynamic property (the entity's
-// share of a model plug-in's state). This least form holds the look-up the entity code calls;
-// the plug-in behaviours of the AI subsystem complete the class.
+// The abstract plug-in holder an entity may carry in its "Plugin/Plugin" dynamic property (the
+// entity's share of a model plug-in's state), with the look-up the entity code calls. The model
+// code's plug-ins derive from it (CGrannyPluginForCEntityBase).
 
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"

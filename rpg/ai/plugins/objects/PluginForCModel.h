@@ -1,9 +1,9 @@
 #pragma once
-// CPluginForCModel (least form)
+// CPluginForCModel
 //
-// The plug-in a model may carry in its "Plugin/Plugin" dynamic property (for example the one
-// that draws the model through skeletal 3D models). This least form holds the two operations
-// the entity code calls; the plug-in behaviours of the AI subsystem complete the class.
+// The abstract plug-in a model may carry in its "Plugin/Plugin" dynamic property, with the two
+// operations the entity code calls. The model code's plug-ins derive from it (for example
+// CGrannyPluginForCModel, which draws the model through skeletal 3D models).
 
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/classes/ClassInfo.h"
