@@ -94,6 +94,7 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
     vlAddDemoTurntableCar(files);
     vlAddDemoStrings(files);
     vlAddDemoMenuArt(files);
+    vlAddDemoListIcons(files);
     vlAddDemoOptionScreenFiles(files);
     vlAddDemoFrontEndLoadPicture(files);
     vlAddDemoTitleLayout(files);

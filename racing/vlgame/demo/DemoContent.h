@@ -89,6 +89,9 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
 // The main menu's and race options' icons, the on-screen keyboard's parts and the title's side
 // pictures.
 void vlAddDemoMenuArt(vlDemoFiles& files);
+// The player list's car arrows and the lists' connection icons ("ui_ping_unknown" is the option
+// screens').
+void vlAddDemoListIcons(vlDemoFiles& files);
 // The title screen's layout: where its two side pictures stand.
 void vlAddDemoTitleLayout(vlDemoFiles& files);
 // The layouts of the save-game list, the main menu and the race options.

@@ -44,6 +44,10 @@ bool vlNetManagerDerived::TakeFlagEvent(netPacket& packet, int sender, int playe
 
 void vlNetManagerDerived::HandleResetFlag(netPacket& packet, int sender)
 {
+    // Only a battle race has a flag or bomb to reset.
+    vlBattleRace* race = BattleRace();
+    if (!race)
+        return;
     if (m_MyIndex == 0) {
         // The race has one flag or bomb: the host resets it and tells everyone.
         *packet.At(28) = 0;
@@ -53,8 +57,7 @@ void vlNetManagerDerived::HandleResetFlag(netPacket& packet, int sender)
     } else if (!FromHost(sender)) {
         return;
     }
-    if (vlBattleRace* race = BattleRace())
-        race->ResetFlag();
+    race->ResetFlag();
 }
 
 void vlNetManagerDerived::HandlePickupFlag(netPacket& packet, int sender)
@@ -88,9 +91,15 @@ void vlNetManagerDerived::HandlePickupFlag(netPacket& packet, int sender)
 void vlNetManagerDerived::HandleReturnFlag(netPacket& packet, int sender)
 {
     const int player = *packet.At(28);
-    if (TakeFlagEvent(packet, sender, player, 40, "HandleReturnFlag - invalid player"))
-        if (vlBattleRace* race = BattleRace())
-            race->ReturnFlag(player);
+    if (!TakeFlagEvent(packet, sender, player, 40, "HandleReturnFlag - invalid player"))
+        return;
+    vlBattleRace* race = BattleRace();
+    if (!race)
+        return;
+    race->ReturnFlag(player);
+    // A captured flag is put back by the host, which tells every machine.
+    if (m_MyIndex == 0 && !race->IsBomb())
+        SendResetFlag(0);
 }
 
 void vlNetManagerDerived::HandleDropFlag(netPacket& packet, int sender)

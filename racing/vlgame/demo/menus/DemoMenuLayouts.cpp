@@ -20,7 +20,9 @@ std::string IconRow(const std::string& name) { return Tune(name + ".PosX 320\n" 
 // largest menu font is 26 pixels), so that a larger line never runs into the smaller one below.
 std::string MenuLines()
 {
-    return Tune("PosX 60\nPosY 140\nVSpacing.Largest 32\nVSpacing.Large 29\nVSpacing.Medium 26\nVSpacing.Small 23\n");
+    // The cursor line's left and right arrows stand clear of its text, level with its letters.
+    return Tune("PosX 60\nPosY 140\nVSpacing.Largest 32\nVSpacing.Large 29\nVSpacing.Medium 26\nVSpacing.Small 23\n"
+                "ArrowLeftXOffset -14\nArrowLeftYOffset 6\nArrowRightXOffset 2\nArrowRightYOffset 6\n");
 }
 
 // Large pictures at the right, beside the menu.

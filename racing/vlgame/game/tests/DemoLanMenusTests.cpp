@@ -7,11 +7,11 @@
 // opens the room; the member walks to Networking, LAN, Join and the demo car, and its Enter
 // searches the LAN, finds the host's room and joins it. Both rooms then list both names, the
 // member's race description names "Demo Sprint", and the member says "HELLO" on the chat
-// keyboard. Both rooms, drawn with OpenGL, show both players and the line and equal the kept
-// pictures; then the host's Enter counts down into the race, which gets under way on both as the
-// network race of two players. Each side acts on what its screens, its race and its network
-// manager show, never on the time; the parent orders the two starts by the host's word that its
-// room is up.
+// keyboard. Both rooms, drawn with OpenGL, show both players and the line, each row's connection
+// icon and the host's car arrows beside its own car, and equal the kept pictures; then the host's
+// Enter counts down into the race, which gets under way on both as the network race of two
+// players. Each side acts on what its screens, its race and its network manager show, never on
+// the time; the parent orders the two starts by the host's word that its room is up.
 
 #include "racing/uikit/frame/Smoke.h"
 #include "racing/vlgame/config/Config.h"
@@ -37,6 +37,7 @@
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -155,6 +156,7 @@ struct SideRun {
     HelloTyper         hello;
     SteadyPicture      roomPicture;
     std::string        chatLine;      // the chat box's first line when the picture was taken
+    std::string        listCells;     // the player list's icon and arrow cells in it (ListCellPixels)
     std::string        names;         // both players' names as the room has them, once it has both
     int                roomRows = -1;   // the rows the room's player list shows then
     std::string        description;   // the member's race description, its rows one after another
@@ -211,6 +213,44 @@ void WalkTheForm(SideRun& side, vlFeHUB* hub)
         side.stage = Stage::Room;
 }
 
+constexpr int kStrongCellPixels = 20;   // what a drawn icon or arrow gives at the least
+
+// How many pixels of the cell (row, column) of the player list, in the picture, are of a strong
+// colour (the connection icons' greens, yellows and reds, the arrows' amber), which the room's
+// greys and blues behind the list are not; -1 when the row is not laid out.
+
+int StrongPixelsInCell(const Picture& picture, const vlFePlayerListMenu& list, int row, int column)
+{
+    int top = 0;
+    if (!list.GetRowTop(row, &top))
+        return -1;
+    int left = list.GetX();
+    for (int c = 0; c < column; ++c)
+        left += list.GetColumnWidth(c);
+    int strong = 0;
+    for (int y = std::max(top, 0); y < std::min(top + list.GetRowHeight(), picture.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + list.GetColumnWidth(column), picture.width); ++x) {
+            const std::uint32_t rgb = picture.At(x, y);
+            const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+            strong += r > b + 50 || g > b + 50 ? 1 : 0;
+        }
+    return strong;
+}
+
+// The strong pixels of each row's connection icon ("icon0=", "icon1=" ...), then of the own row's
+// two car arrows when the cursor is on it ("arrowLeft=", "arrowRight="), a line each.
+std::string ListCellPixels(const Picture& picture, const vlFePlayerListMenu& list)
+{
+    std::string lines;
+    for (int row = 0; row < list.GetShownRowCount(); ++row)
+        lines += "icon" + std::to_string(row) + "=" + std::to_string(StrongPixelsInCell(picture, list, row, 0)) + "\n";
+    const int own = list.GetOwnRow();
+    if (own >= 0 && list.GetCursorRow() == own)
+        lines += "arrowLeft=" + std::to_string(StrongPixelsInCell(picture, list, own, 2)) + "\narrowRight=" +
+                 std::to_string(StrongPixelsInCell(picture, list, own, 4)) + "\n";
+    return lines;
+}
+
 // The room's picture once both players and the member's line are listed and everything has
 // settled; its file goes to the meeting folder (nothing is drawn without an OpenGL context).
 void PictureTheRoom(SideRun& side, vlFeHUB& hub, const vlFeNetworkWaitForPlayersScreen& room)
@@ -225,8 +265,10 @@ void PictureTheRoom(SideRun& side, vlFeHUB& hub, const vlFeNetworkWaitForPlayers
     if (drawn && !side.roomPicture.Step(*smoke, list->GetCursorPulseSpeed()))
         return;
     side.chatLine = Narrow(chat->GetLine(0));
-    if (drawn)
+    if (drawn) {
         WritePicture((side.meet / (std::string(Role(side)) + "_room.tga")).string(), side.roomPicture.picture);
+        side.listCells = ListCellPixels(side.roomPicture.picture, *list);
+    }
     Say(side, "pictured");
     side.picturedSaid = true;
 }
@@ -344,7 +386,8 @@ TEST_F(DemoLanMenus, OneSideStartedByTheTwoProcessTest)
     std::ofstream(side.meet / (std::string(role) + ".log")) << console;
     std::ofstream(side.meet / (std::string(role) + ".seen"))
         << "stage=" << static_cast<int>(side.stage) << "\nnames=" << side.names << "\nroomRows=" << side.roomRows
-        << "\ndescription=" << side.description << "\nchat=" << side.chatLine << "\nlaunch=" << side.launch
+        << "\ndescription=" << side.description << "\nchat=" << side.chatLine << "\n"
+        << side.listCells << "launch=" << side.launch
         << "\ndrawn=" << (std::strcmp(d3dDriverName(), "gl") == 0) << "\n";
     EXPECT_EQ(code, 0);
 }
@@ -397,6 +440,15 @@ TEST_F(DemoLanMenus, TwoPlayersMeetInTheLanRoomThroughTheMenusAndStartDemoSprint
         EXPECT_EQ(Seen(meet, role, "chat"), "DEF: HELLO");
         if (Seen(meet, role, "drawn") != "1")
             continue;   // no OpenGL context: nothing was drawn
+        // Every row shows its connection icon and the host's own row, under the cursor, its two
+        // car arrows, drawn over the room's greys and blues.
+        const auto strong = [&](const char* cell) { return std::atoi(Seen(meet, role, cell).c_str()); };
+        EXPECT_GE(strong("icon0"), kStrongCellPixels);
+        EXPECT_GE(strong("icon1"), kStrongCellPixels);
+        if (std::string(role) == "host") {
+            EXPECT_GE(strong("arrowLeft"), kStrongCellPixels);
+            EXPECT_GE(strong("arrowRight"), kStrongCellPixels);
+        }
         const Picture room = ReadScreenshotFile((meet / (std::string(role) + "_room.tga")).string());
         ASSERT_FALSE(room.pixels.empty());
         const std::string name = "demo_room_" + std::string(role);

@@ -43,6 +43,10 @@ public:
     void HandleReturnFlag(netPacket& packet, int sender) override { Note(packet, sender, 28); }
     void HandleDropFlag(netPacket& packet, int sender) override { Note(packet, sender, 40); }
     void HandleSwapFlag(netPacket& packet, int sender) override { Note(packet, sender, 28); }
+    void HandleResetFlag(netPacket& packet, int sender) override
+    {
+        resets.push_back({packet.header.m_Command, sender, *packet.At(28), *packet.At(29), *packet.At(29)});
+    }
     // The host's copy of a flag event for `player`, reliably to member 1.
     void AnswerAsHost(int command, int length, int player, int second)
     {
@@ -54,6 +58,7 @@ public:
     }
 
     std::vector<FlagMessage> heard;
+    std::vector<FlagMessage> resets;   // the flag resets heard, apart from the other messages
 
 private:
     void Note(netPacket& packet, int sender, int playerByte)
@@ -213,6 +218,52 @@ TEST_F(NetBattleRace, TheHostsRaceDecidesEveryRequestAndPassesTheOutcomeOn)
         EXPECT_EQ(heard.player, 0);
         EXPECT_EQ(race.GetProgress(0).score, 0);
     }
+}
+
+// Hosting, a capture of the flag is followed by the host's reset of it, passed on to the member
+// after the capture; a delivered bomb is not reset.
+TEST_F(NetBattleRace, TheHostResetsACapturedFlagButNotADeliveredBomb)
+{
+    Meet(true);
+    std::size_t heardCount = 0;
+    for (int type : kTypes) {
+        SCOPED_TRACE(type);
+        other->resets.clear();
+        vlBattleRace& race = StartRace(type, 0);
+        ASSERT_TRUE(race.HasObject()) << console;
+        MoveTo(0, kSpawnZ);
+        race.UpdateRules();
+        ASSERT_EQ(Heard(++heardCount).command, VLNET_PICKUP_FLAG);
+        MoveTo(0, kDeliveryZ);
+        race.UpdateRules();
+        ASSERT_EQ(Heard(++heardCount).command, VLNET_RETURN_FLAG);
+        EXPECT_TRUE(race.ObjectAtHome());
+        // The next pickup comes after any reset of the delivery.
+        MoveTo(0, kSpawnZ);
+        race.UpdateRules();
+        ASSERT_EQ(Heard(++heardCount).command, VLNET_PICKUP_FLAG);
+        if (type == kRaceCaptureTheFlag) {
+            ASSERT_EQ(other->resets.size(), 1u);
+            EXPECT_EQ(other->resets[0].sender, 0);
+            EXPECT_EQ(other->resets[0].player, 0);      // the race's one flag
+            EXPECT_EQ(other->resets[0].refused, 0xFF);  // the host's pass-on
+        } else {
+            EXPECT_TRUE(other->resets.empty());
+        }
+    }
+}
+
+// Hosting outside a battle race, a member's reset is not passed on: the member hears the
+// refusal of its next request and no reset before it.
+TEST_F(NetBattleRace, AResetOutsideABattleRaceIsNotPassedOn)
+{
+    Meet(true);
+    other->SendResetFlag(0);
+    other->SendPickupFlag(1, 0);
+    const FlagMessage heard = Heard(1);
+    EXPECT_EQ(heard.command, VLNET_PICKUP_FLAG);
+    EXPECT_EQ(heard.refused, 1);
+    EXPECT_TRUE(other->resets.empty());
 }
 
 // As a member, this side's race asks the host once for its player's pickup and delivery and
