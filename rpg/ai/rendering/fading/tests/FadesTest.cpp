@@ -105,6 +105,8 @@ TEST_F(FadesTest, ScreenFadesGoToEveryPlayerAndUpOnlyFromDark)
     CLoopbackCalls calls;
     SetRemoteCallSession(&calls);
     CScreenFrame& screen = CScreenFrame::GetInstance();
+    screen.FadeIn(1.0f, 0);  // lit, whatever fade an earlier test left behind
+    screen.UpdateFade(1.0f);
     CFadeScreenUpAction up;
     EXPECT_TRUE(up.Execute(m_map, nullptr, nullptr, nullptr));
     EXPECT_TRUE(calls.Deliver().empty()) << "the screen is not dark";
