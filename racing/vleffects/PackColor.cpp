@@ -1,10 +1,5 @@
 #include "racing/vleffects/PackColor.h"
 
-#include <algorithm>
+#include "racing/vlgame/game/Game.h"
 
-std::uint32_t PackColorARGB(const float colour[4])
-{
-    // NaN packs as 0.
-    auto byte = [](float v) { return v > 0.0f ? static_cast<std::uint32_t>(std::min(v, 1.0f) * 255.0f) : 0u; };
-    return byte(colour[3]) << 24 | byte(colour[0]) << 16 | byte(colour[1]) << 8 | byte(colour[2]);
-}
+std::uint32_t PackColorARGB(const float colour[4]) { return PackColorARGB(colour[0], colour[1], colour[2], colour[3]); }
