@@ -4,8 +4,8 @@
 // race is driven by a driver that holds the arrow keys, steering for the next checkpoint where the
 // log says it lies, round both laps over the finish line. Once the results show, Escape and
 // "instant replay" replay the race to its end, and "quit" and "yes" on its page end the program.
-// Pictures of the countdown, the first marker in view, the win line and the results equal the
-// kept ones. The test only watches the program and decides its keys.
+// Pictures of the countdown, the first marker in view, the HUD's finish message and the results
+// equal the kept ones. The test only watches the program and decides its keys.
 
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
@@ -145,7 +145,7 @@ void PlayStage(PlayThrough& play)
             Next(play, Stage::Done);
         }
         break;
-    case Stage::Finished:   // the win line shows once everyone has finished
+    case Stage::Finished:   // the finish message shows once everyone has finished
         if (RaceState() < vlRaceStateDerived::kAllFinished)
             play.frames = 0;
         else if (play.frames == kFinishPictureFrame)
