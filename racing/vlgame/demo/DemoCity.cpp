@@ -210,13 +210,20 @@ std::string LapRace(int laps, const std::string& opponents, const std::string& b
     return text + "PlayerPosDir 130 0 100 1 0 0\nNumShortcut 0\n";
 }
 
+// Of the demo race's opponents, the share of full throttle they drive with.
+constexpr float kOpponentThrottle = 0.4f;
+
 std::string RaceFile()
 {
     // The opponents start behind the player's grid, one in each lane, facing along the street.
+    // They hold back their throttle once rolling (a rubber band whose lowest speed is 0 applies the
+    // limit at every speed), so that a person on a first try can beat them.
     std::string opponents = "numopponents 2\n";
     for (const float lane : {-2.0f, 2.0f})
         opponents += "opponent { cartype " + std::string(kDemoCar) +
-                     Format(" posdir %g %g %g 1 0 0 numPersonality 0 ", 112.0, 0.5, double(kSpacing + lane)) +
+                     Format(" posdir %g %g %g 1 0 0 ", 112.0, 0.5, double(kSpacing + lane)) +
+                     "ThrottleLimit " + std::to_string(kOpponentThrottle) +
+                     " NumUsedRubberBand 1 RubberBand { RubberBandMinSpeed 0 } numPersonality 0 " +
                      LapRoute(kDemoLaps) + " }\n";
     // Two lamps of the race's own along the street at x = 390 (the city's props: DemoProps.cpp).
     return LapRace(kDemoLaps, opponents,

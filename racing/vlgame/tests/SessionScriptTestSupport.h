@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SessionScript {
@@ -104,8 +105,15 @@ public:
 
     void Key(int key, bool down)
     {
-        static const std::map<int, std::string> kNames = {{0x01, "Esc"},  {0x19, "P"},    {0x1C, "Enter"}, {0x2A, "Shift"},
-                                                          {0xC8, "Up"},   {0xCB, "Left"}, {0xCD, "Right"}, {0xD0, "Down"}};
+        static const std::map<int, std::string> kNames = [] {
+            std::map<int, std::string> names = {{0x01, "Esc"},   {0x0E, "Backspace"}, {0x1C, "Enter"}, {0x2A, "Shift"},
+                                                {0xC8, "Up"},    {0xCB, "Left"},      {0xCD, "Right"}, {0xD0, "Down"}};
+            // The letters, row by row of the keyboard as DirectInput numbers them.
+            for (const auto& [first, letters] : {std::pair{0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}})
+                for (int i = 0; letters[i]; ++i)
+                    names[first + i] = std::string(1, letters[i]);
+            return names;
+        }();
         m_batch += std::string(down ? "0 keydown " : "0 keyup ") + kNames.at(key) + "\n";
     }
     void Screenshot(const std::string& name)
@@ -113,6 +121,8 @@ public:
         m_pictures.Screenshot(name);
         m_batch += "0 screenshot " + m_pictures.ShotPath(name).string() + "\n";
     }
+    // The close box, on the next pass.
+    void Close() { m_batch += "0 close\n"; }
     // Loads what was decided since the last batch, if anything.
     void Play()
     {

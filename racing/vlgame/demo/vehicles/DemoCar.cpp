@@ -83,10 +83,13 @@ void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::st
                                                       " " + std::to_string(2 * kWheelRadius) + " " +
                                                       std::to_string(2 * kWheelRadius) + "\n";
     }
-    // The chassis' own settings (those the car drives with: its mass and how its bound meets
-    // the scenery).
+    // The chassis' own settings (those the car drives with: its mass, how its bound meets the
+    // scenery, and its anti-roll bars). A key steers full lock at once, and with the bars' default
+    // stiffness a tap of it at 100 km/h laid the car on its side; bars 16 times as stiff keep it
+    // on its wheels without touching the tyres' grip, which the start line's burnout needs.
     files["tune/vehicle/" + car + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 2000\nBoundFriction 0.75\n"
-                                                  "BoundElasticity 0.5\n}\n";
+                                                  "BoundElasticity 0.5\nAxleFront {\nTorqueCoef 40\n}\n"
+                                                  "AxleBack {\nTorqueCoef 40\n}\n}\n";
     // Its sound: the engine's one looped hum pitched over the whole rev range at light and full
     // load, and the tyres' squeal.
     files["tune/vehicle/" + car + ".vehAudio"] =

@@ -4,8 +4,9 @@
 // race is driven by a driver that holds the arrow keys, steering for the next checkpoint where the
 // log says it lies, round both laps over the finish line. Once the results show, Escape and
 // "instant replay" replay the race to its end, and "quit" and "yes" on its page end the program.
-// Pictures of the countdown, the first marker in view, the win line and the results equal the
-// kept ones. The test only watches the program and decides its keys.
+// The driver wins, every opponent finishing well behind it. Pictures of the countdown, the first
+// marker in view, the win line and the results equal the kept ones. The test only watches the
+// program and decides its keys.
 
 #include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
@@ -20,7 +21,9 @@
 #include "racing/vlrace/race/RaceProgress.h"
 #include "racing/vlrace/race/RaceState.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -31,6 +34,8 @@ constexpr unsigned long kSessionPasses = 60 * 60 * 30;
 constexpr int kFirstRaceFrames = 120;
 // Frames into a stage at which its picture is taken.
 constexpr int kCountdownPictureFrame = 60, kMarkerPictureFrame = 90, kFinishPictureFrame = 30, kResultsPictureFrame = 60;
+// Seconds by which every opponent finishes after the driver at the least.
+constexpr float kWinningMargin = 5.0f;
 
 enum class Stage { FrontEnd, FirstRace, Restart, Countdown, Race, Finished, Results, AskReplay, Replay, Quit, Confirm, Done };
 
@@ -49,6 +54,8 @@ struct PlayThrough {
     int                replayFrames = 0;
     bool               restartedCountdown = false;
     bool               finished = false;   // the player crossed the finish line
+    bool               won = false;   // the race named the player its winner
+    float              playerTime = 0.0f, firstOpponentTime = 0.0f;   // at the finish (seconds)
 };
 PlayThrough* gPlay = nullptr;
 
@@ -92,6 +99,17 @@ bool Racing()
 {
     return InState(kStateGame) && RaceState() >= vlRaceStateDerived::kRacing && vlGetPlayer(0) &&
            !vlGetTransitionState().active;
+}
+
+// Who won, the player's time and the first opponent's.
+void ReadTheFinish(PlayThrough& play)
+{
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    play.won = race.IsPlayerWinner(0);
+    play.playerTime = race.GetProgress(0).finishTime;
+    play.firstOpponentTime = std::numeric_limits<float>::max();
+    for (int i = race.OpponentParticipant(0); i < race.GetParticipantCount(); ++i)
+        play.firstOpponentTime = std::min(play.firstOpponentTime, race.GetProgress(i).finishTime);
 }
 
 void Drive(PlayThrough& play)
@@ -148,8 +166,10 @@ void PlayStage(PlayThrough& play)
     case Stage::Finished:   // the win line shows once everyone has finished
         if (RaceState() < vlRaceStateDerived::kAllFinished)
             play.frames = 0;
-        else if (play.frames == kFinishPictureFrame)
+        else if (play.frames == kFinishPictureFrame) {
+            ReadTheFinish(play);
             play.live.Screenshot("play_finish");
+        }
         if (RaceState() == vlRaceStateDerived::kResults)
             Next(play, Stage::Results);
         else if (play.frames > kDemoRaceFrameLimit)
@@ -230,6 +250,9 @@ TEST_F(DemoPlayThrough, KeysAloneLeadFromTheTitleThroughARestartedRaceDrivenRoun
     ASSERT_EQ(play.stage, Stage::Done) << "stopped at stage " << static_cast<int>(play.stage) << "\n" << console;
     EXPECT_TRUE(play.restartedCountdown);
     EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(play.won);
+    EXPECT_GT(play.firstOpponentTime, play.playerTime + kWinningMargin)
+        << "the player finished in " << play.playerTime << " s";
     // The driver was told where each checkpoint of both laps lies.
     EXPECT_GE(play.checkpointsAimedAt, 4 * kDemoLaps);
     EXPECT_GT(play.replayFrames, 60 * 30);
