@@ -26,7 +26,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

@@ -13,7 +13,7 @@
 #include "rpg/tests/ScriptedProgram.h"
 
 #include "rpg/ai/player/PointClickAI.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/player/Interaction.h"
 
 #include "rpg/ai/base/AIBase.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
 #include "rpg/core/properties/references/ObjectReferenceProperty.h"

@@ -5,7 +5,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/content/dialog/DialogTreeInProgress.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/content/interaction/LockPicking.h"
 #include "rpg/content/profile/AICharacterProfile.h"

@@ -11,7 +11,7 @@
 #include "rpg/ai/skeleton/SkeletonRoles.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/content/dialog/DialogTreeDisplay.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/InventoryMessages.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/arrays/VirtualArray.h"

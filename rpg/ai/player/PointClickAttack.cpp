@@ -12,7 +12,7 @@
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/ai/skeleton/NormalAttackAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -9,7 +9,7 @@
 #include "rpg/ai/player/PointClickItems.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

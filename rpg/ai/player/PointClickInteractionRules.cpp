@@ -1,6 +1,6 @@
 #include "rpg/ai/player/PointClickInteractionRules.h"
 
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/screens/common/AnimatedCursor.h"
 
 SInteractionRules GetInteractionRules(const CAIInteractionSpecifier* specifier)

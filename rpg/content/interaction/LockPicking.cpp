@@ -1,7 +1,7 @@
 #include "rpg/content/interaction/LockPicking.h"
 
 #include "rpg/ai/rendering/text/AIFloatingText.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

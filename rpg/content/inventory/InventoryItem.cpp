@@ -1,7 +1,7 @@
 #include "rpg/content/inventory/InventoryItem.h"
 
 #include "rpg/ai/plugins/PlugInEvents.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/InventoryGroupingCategory.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/properties/arrays/ArrayProperty.h"

@@ -1,7 +1,7 @@
 #include "rpg/content/merchants/MerchantActions.h"
 
 #include "rpg/ai/base/control/ScriptAISupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/merchants/MerchantAI.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/FloatProperty.h"

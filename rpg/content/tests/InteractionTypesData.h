@@ -5,7 +5,7 @@
 // test adds with PutType. Afterwards the list is pointed at the folder again, so that it forgets
 // this test's files.
 
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 #include "rpg/core/tests/DataFolderTest.h"
 
 #include <filesystem>

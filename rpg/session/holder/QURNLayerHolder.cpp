@@ -3,7 +3,7 @@
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/dialog/DialogTree.h"
 #include "rpg/content/dialog/QuipCategory.h"
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/inventory/MeleeTypeLists.h"

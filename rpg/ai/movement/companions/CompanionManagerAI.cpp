@@ -3,7 +3,7 @@
 #include "rpg/ai/base/proxies/CannedObject.h"
 #include "rpg/ai/movement/patrol/GaurdNearMovingPosAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/core/properties/references/ObjectPointerProperty.h"
 #include "rpg/core/properties/values/BoolProperty.h"

@@ -7,7 +7,7 @@
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/interaction/LockPicking.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"

@@ -1,7 +1,7 @@
 #include "rpg/ai/player/Interaction.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/map/Layer.h"

@@ -9,7 +9,7 @@
 #include "rpg/ai/player/MouseDataBlock.h"
 #include "rpg/ai/player/PointClickAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 #include "rpg/content/profile/AICharacterProfile.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/DataFolderTest.h"

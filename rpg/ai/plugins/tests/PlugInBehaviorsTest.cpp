@@ -7,7 +7,7 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorSwitchTarget.h"
 #include "rpg/ai/plugins/use/PlugInBehaviorUseAction.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/tests/InteractionTypesData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

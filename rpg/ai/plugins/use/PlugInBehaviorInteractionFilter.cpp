@@ -1,6 +1,6 @@
 #include "rpg/ai/plugins/use/PlugInBehaviorInteractionFilter.h"
 
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/core/properties/values/StringProperty.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -6,7 +6,7 @@
 // 127.0.0.3, a process of its own, whose sheet shows its inventory and the merchant's stock at
 // the host's prices; closing the window there ends the trade on the host. Every step waits for an event; time limits are only safety nets.
 #include "rpg/content/dialog/DialogTreeInProgress.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/content/inventory/InventoryItem.h"

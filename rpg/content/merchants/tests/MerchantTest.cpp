@@ -5,7 +5,7 @@
 // and the bad input around trades. One host on 127.0.0.2 with its own player character; the
 // merchant sells "Gem"s of value 3.
 #include "rpg/content/dialog/DialogTreeInProgress.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryClientData.h"
 #include "rpg/content/inventory/InventoryItem.h"

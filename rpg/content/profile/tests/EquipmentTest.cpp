@@ -3,8 +3,8 @@
 // chosen during a shot, what the character attacks with, and saving the slots with the
 // inventory they name.
 #include "rpg/ai/plugins/PlugInBehavior.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 #include "rpg/content/inventory/AIInventory.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/content/profile/AICharacterProfile.h"

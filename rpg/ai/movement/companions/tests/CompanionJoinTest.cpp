@@ -10,7 +10,7 @@
 #include "rpg/ai/movement/patrol/PatrolAreaAI.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 #include "rpg/content/interaction/GoToCombat.h"
 #include "rpg/content/profile/CompanionFollowMessage.h"
 #include "rpg/content/tests/InteractionTypesData.h"

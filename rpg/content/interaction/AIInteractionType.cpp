@@ -1,4 +1,4 @@
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"

@@ -1,10 +1,10 @@
-#include "rpg/content/interaction/AIInteractionSpecifier.h"
+#include "rpg/content/interaction/AIInteractionKind.h"
 
 #include "rpg/ai/base/categories/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 #include "rpg/ai/rendering/text/AIFloatingTextClient.h"
-#include "rpg/content/interaction/AIInteractionSpecifierType.h"
+#include "rpg/content/interaction/AIInteractionType.h"
 #include "rpg/content/interaction/LockPicking.h"
 #include "rpg/content/inventory/InventoryItem.h"
 #include "rpg/core/properties/references/ListItemRefProperty.h"
