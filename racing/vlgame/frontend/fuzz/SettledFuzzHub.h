@@ -3,14 +3,15 @@
 // where it settled: the hub is built (Init), passed frames until no transition or request is
 // pending, and its stack of screens and its selections noted. After an input, Settle puts the
 // selections back and passes frames, asking for the screens that lead back, until the hub is
-// there again and the target's own condition holds; should that not happen within a bounded
-// number of frames, the hub is built anew. Building the front end is most of what a hub target
-// costs, so an input then pays only for what it does.
+// there again and the target's own condition holds; the memory-card popup's operation is seen
+// through first (SettlingMemcard.h). Should that not happen within a bounded number of frames,
+// the hub is built anew. Building the front end is most of what a hub target costs, so an input
+// then pays only for what it does.
 //
 // The target passes its own parts: work of each frame besides the hub's (a storage or a lobby
-// update), a nudge before each settling frame (an answer to a question left open), its part of
-// being settled, and what to do once the hub is built (note what it resets from). Every frame
-// is one fixed step of the clock. Main thread only; the hub lives until the process ends.
+// update), its part of being settled, and what to do once the hub is built (note what it resets
+// from). Every frame is one fixed step of the clock. Main thread only; the hub lives until the
+// process ends.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
+#include "racing/vlgame/frontend/fuzz/SettlingMemcard.h"
 #include "racing/vlgame/frontend/hub/FeMsgBox.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
 #include "racing/vlgame/frontend/hub/Selections.h"
@@ -46,35 +49,25 @@ private:
     std::int32_t m_values[kFeSelectionCount] = {};
 };
 
-// A nudge for settling: a question the memory-card popup left open is cancelled.
-inline void FuzzCancelOpenMemcardQuestion(vlFeHUB& hub)
-{
-    auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
-    if (!popup || popup->GetSteps().empty() || popup->GetSteps().back() != eStepAwaitAnswer)
-        return;
-    uiRef<vlFeMsgBoxResult> cancel = new vlFeMsgBoxResult;
-    cancel->value = vlFeMemCard::kCancel;
-    popup->HandleEvent(popup->GetSaveSelectBox(), vlFeMsgBox::kClosed, cancel.Get());
-}
-
 struct SettledFuzzHubParts {
     float                               frameTime = 1.0f / 30.0f;
     bool                                draw = false;   // whether a frame draws the hub too
     std::function<void()>               frame;     // before the hub's update, each frame
-    std::function<void(vlFeHUB&)>       nudge;     // before each settling frame
     std::function<bool(const vlFeHUB&)> settled;   // the target's part of being settled
     std::function<void(vlFeHUB&)>       built;     // once the hub has settled after a build
 };
 
 class SettledFuzzHub {
 public:
-    // Frames a hub is given to settle, a second each: the transitions an input leaves queued
-    // take as few frames as they can, and a minute is past every fade and least time of a
-    // popup; what an input stretches beyond that ends in a new build.
-    static constexpr int   kSettleFrames = 60;
-    static constexpr float kSettleFrameTime = 1.0f;
+    // Frames a hub is given to settle, four seconds each: a frame is past every fade, slide and
+    // least time of a popup, so that each screen an input stacked up takes the two or three
+    // frames of its transition and its way back. Settling costs some hundredth of a build a
+    // frame; an input that needs more frames than a build would cost ends in a new build.
+    static constexpr int   kSettleFrames = 150;
+    static constexpr float kSettleFrameTime = 4.0f;
 
-    explicit SettledFuzzHub(SettledFuzzHubParts parts) : m_parts(std::move(parts))
+    explicit SettledFuzzHub(SettledFuzzHubParts parts)
+        : m_parts(std::move(parts)), m_config(VLCONFIG), m_saved(vlFeHUB::SavedNetworkSelections())
     {
         vlFeHUB::FirstBuild() = false;
         HubFuzzKeepPictures();
@@ -82,6 +75,15 @@ public:
     }
 
     vlFeHUB& Hub() { return *m_hub; }
+
+    // The configuration and the kept network choices as the first build saw them; every build
+    // starts from them, since a hub reads its selections from them and notes those for the
+    // inputs that follow.
+    void RestoreConfiguration() const
+    {
+        VLCONFIG = m_config;
+        vlFeHUB::SavedNetworkSelections() = m_saved;
+    }
 
     // The clock back to its start at the fixed step, so that every input runs on the same
     // times; the colours' message mode and the flare end the fades they timed on the old clock
@@ -117,35 +119,47 @@ public:
             m_hub->Draw();
     }
 
-    // Puts the selections back as the build left them and passes frames, backing out of the
-    // screens an input opened (or into those it left), until the hub is back where it settled;
-    // builds it again when that does not happen. These frames are drawn: the screens' slides
-    // end as they are drawn.
+    // Settling frames until the hub has no transition or request left.
+    void SettleTransitions()
+    {
+        datClock::SetFixedFrameTime(kSettleFrameTime);
+        for (int frame = 0; frame < kSettleFrames && !IsQuiet(); ++frame)
+            RunSettlingFrame();
+        datClock::SetFixedFrameTime(m_parts.frameTime);
+    }
+
+    // Puts the selections back as the build left them and passes settling frames, backing out
+    // of the screens an input opened (or into those it left), until the hub is back where it
+    // settled; builds it again when that does not happen.
     void Settle()
     {
         m_selections.Restore(*m_hub);
         datClock::SetFixedFrameTime(kSettleFrameTime);
         for (int frame = 0; frame < kSettleFrames && !IsSettled(); ++frame) {
-            if (m_parts.nudge)
-                m_parts.nudge(*m_hub);
+            FuzzMoveMemcardOperationOn(*m_hub);
             StepTowardsSettledStack();
-            RunFrame(true);
+            RunSettlingFrame();
         }
+        if (IsSettled())
+            m_hub->Draw();
         datClock::SetFixedFrameTime(m_parts.frameTime);
         if (!IsSettled())
             Build();
+        ReleaseStrayDimming();
     }
 
     // Builds the hub anew and lets it settle.
     void Build()
     {
         m_hub.reset();
+        RestoreConfiguration();
         ResetClock();
         m_hub = std::make_unique<vlFeHUB>();
         m_hub->Init();
         for (int frame = 0; frame < kSettleFrames && !IsQuiet(); ++frame)
             RunFrame(true);
         m_settledStack = m_hub->GetStack();
+        m_settledDimming = m_hub->GetColors() ? m_hub->GetColors()->GetMessageCount() : 0;
         m_selections.Note(*m_hub);
         HubFuzzKeepPictures();
         if (m_parts.built)
@@ -153,11 +167,31 @@ public:
     }
 
 private:
+    // A frame of settling, drawn while a transition runs: the screens' slides that hold it end
+    // as they are drawn, and drawing the other frames, most of what a settling frame would
+    // cost, moves nothing on. The last frame of a settle is drawn too (Settle).
+    void RunSettlingFrame()
+    {
+        RunFrame();
+        if (m_hub->IsTransitionRunning() && !m_parts.draw)
+            m_hub->Draw();
+    }
+
+    // The colours count the requests to dim the screen behind a message; an input that left a
+    // screen without its message closed (the hub's requests go where a player's keys cannot)
+    // leaves one standing, and the next input would start dimmed.
+    void ReleaseStrayDimming()
+    {
+        if (vlFeColors* colors = m_hub->GetColors())
+            while (colors->GetMessageCount() > m_settledDimming)
+                colors->SetMessageMode(false, false);
+    }
+
     // One request towards the settled stack, once the hub has done with the last.
     void StepTowardsSettledStack()
     {
         const std::vector<std::int32_t>& stack = m_hub->GetStack();
-        if (!IsQuiet() || stack == m_settledStack)
+        if (!IsQuiet() || stack == m_settledStack || FuzzMemcardHoldsPopup(*m_hub))
             return;
         if (stack.size() > m_settledStack.size() || !std::equal(stack.begin(), stack.end(), m_settledStack.begin()))
             m_hub->RequestBack();
@@ -172,8 +206,11 @@ private:
         return IsQuiet() && m_hub->GetStack() == m_settledStack && (!m_parts.settled || m_parts.settled(*m_hub));
     }
 
-    SettledFuzzHubParts       m_parts;
+    SettledFuzzHubParts              m_parts;
+    const vlConfig                   m_config;
+    const vlFeSavedNetworkSelections m_saved;
     std::unique_ptr<vlFeHUB>  m_hub;
     std::vector<std::int32_t> m_settledStack;
+    int                       m_settledDimming = 0;
     FuzzHubSelections         m_selections;
 };

@@ -16,7 +16,6 @@
 
 #include "racing/uikit/Group.h"
 #include "racing/uikit/menus/FlowControl.h"
-#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/fuzz/HubFuzzSupport.h"
 #include "racing/vlgame/frontend/fuzz/SettledFuzzHub.h"
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
@@ -53,23 +52,18 @@ std::vector<std::int32_t> MenuPath(const vlFeHUB& hub)
 class ScriptHub {
 public:
     ScriptHub()
-        : m_config(VLCONFIG), m_saved(vlFeHUB::SavedNetworkSelections()),
-          m_settled({.nudge = FuzzCancelOpenMemcardQuestion,
-                     .settled = [this](const vlFeHUB& hub) { return MenuPath(hub) == m_path; },
+        : m_settled({.settled = [this](const vlFeHUB& hub) { return MenuPath(hub) == m_path; },
                      .built = [this](vlFeHUB& hub) { m_path = MenuPath(hub); }})
     {
     }
 
-    vlFeHUB&        Hub() { return m_settled.Hub(); }
-    SettledFuzzHub& Settled() { return m_settled; }
+    vlFeHUB& Hub() { return m_settled.Hub(); }
 
     // The configuration, the kept network choices, the mouse and the clock as the build had
     // them; for the first front end, its defaults and the title screen.
     void Start(bool firstBuild)
     {
-        VLCONFIG = m_config;
-        vlFeHUB::SavedNetworkSelections() = m_saved;
-        ioMouse() = {};
+        RestoreGlobals();
         m_settled.ResetClock();
         if (!firstBuild)
             return;
@@ -78,16 +72,27 @@ public:
         if (auto* popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup)))
             popup->ResetToNewGame();
         hub.RequestBack();
-        for (int frame = 0; frame < SettledFuzzHub::kSettleFrames && (hub.IsTransitionRunning() || hub.PendingRequests() > 0); ++frame)
-            m_settled.RunFrame(true);
+        m_settled.SettleTransitions();
         m_settled.ResetClock();
     }
 
+    // Back to where the build settled, from the configuration it saw: a hub built anew reads
+    // its selections from the configuration and notes them for the inputs after it.
+    void Settle()
+    {
+        RestoreGlobals();
+        m_settled.Settle();
+    }
+
 private:
-    const vlConfig                   m_config;
-    const vlFeSavedNetworkSelections m_saved;
-    std::vector<std::int32_t>        m_path;
-    SettledFuzzHub                   m_settled;   // last: its first build notes the path
+    void RestoreGlobals()
+    {
+        m_settled.RestoreConfiguration();
+        ioMouse() = {};
+    }
+
+    std::vector<std::int32_t> m_path;
+    SettledFuzzHub            m_settled;   // last: its first build notes the path
 };
 }  // namespace
 
@@ -128,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
-    fixture.Settled().Settle();
+    fixture.Settle();
     return 0;
 }

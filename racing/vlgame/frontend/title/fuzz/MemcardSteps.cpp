@@ -56,7 +56,6 @@ private:
     SettledFuzzHubParts Parts()
     {
         return {.frame = [] { vlMemCard::GetInstance()->Update(); },
-                .nudge = FuzzCancelOpenMemcardQuestion,
                 .settled = [this](const vlFeHUB&) { return !m_popup->IsBusy() && !m_popup->IsWarningShowing(); },
                 .built = [this](vlFeHUB& hub) {
                     m_popup = dynamic_cast<vlFeMemCard*>(hub.GetScreen(eMemcardPopup));
