@@ -1,7 +1,7 @@
 // The demo city: 4 x 4 blocks between 5 x 5 intersections 100 m apart (x and z from 0 to 400),
 // a building on each block, flat ground around them, the road network over the streets, the
-// race in the city's list (kDemoLapCorners) with two bangers of its own, and the night chase
-// (kDemoChaseRace), which only a race configuration naming it starts. The city's collision bound and
+// race in the city's arcade list (kDemoLapCorners) with two bangers of its own, and the night chase
+// (kDemoChaseRace), its hookman's one race. The city's collision bound and
 // its drawn model share the blocks and buildings; the model adds the streets' asphalt and
 // dashed centre lines.
 
@@ -260,10 +260,13 @@ void vlAddDemoCity(vlDemoFiles& files)
                                             "200 0.5 200 0 corner2\n100 0.5 200 0 corner3\n";
     // The octree's scratch lists: more than the city bound's 180 quads and their corners.
     files["bound/" + city + ".bndmax"] = "maxOtEdges: 1024\nmaxOtPolys: 512\nmaxOtVerts: 1024\n";
-    // City 0's one race, in the arcade list; at dusk in clear weather.
-    files["tune/race/" + city + ".loc"] = "city " + city + " numhookmen 1 hookman { name arcade numraces 1 cp_ordered " +
-                                          kDemoRace + " } movies { nummovies 0 }\n";
-    files["tune/race/" + city + ".locinf"] = std::string(kDemoRace) + " { dusk clear x }\n";
+    // City 0's races: the sprint in the arcade list, at dusk in clear weather, and the chase in the
+    // list of its hookman (a career race, offered once the races are unlocked), at midnight.
+    files["tune/race/" + city + ".loc"] = "city " + city + " numhookmen 2 hookman { name arcade numraces 1 cp_ordered " +
+                                          kDemoRace + " } hookman { name " + kDemoChaseHookman +
+                                          " numraces 1 cp_ordered " + kDemoChaseRace + " } movies { nummovies 0 }\n";
+    files["tune/race/" + city + ".locinf"] =
+        std::string(kDemoRace) + " { dusk clear x }\n" + kDemoChaseRace + " { midnight clear x }\n";
     // The demo car and city 0 have no rules (always there); nitro and the second city come with
     // a win of the demo race.
     files["tune/unlockingrules_demo.csv"] = "Unlocking rules of the demo\n\n\n\n\n\nItem,Name,C1,V1\n"

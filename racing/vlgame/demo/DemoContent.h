@@ -1,7 +1,7 @@
 #pragma once
 // The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race in
-// its list ("Demo Sprint": ordered checkpoints, two laps, two opponents) and a night chase past a
-// police car outside it, one car and the police car, texture fonts drawn
+// its arcade list ("Demo Sprint": ordered checkpoints, two laps, two opponents) and a night chase
+// past a police car among its career races, one car and the police car, texture fonts drawn
 // from the system's DejaVu font through FreeType, the strings the start-up, HUD and pause menu
 // read, and sounds made with sox, packed into the archive the program mounts.
 //
@@ -31,10 +31,11 @@ constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 // its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
 constexpr int   kDemoLaps = 2;
 constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {100, 100}};
-// The night chase: the lap once, a police car parked at (x, z) on the first street, 45 m ahead of
-// the start and 6 m to the right of the player's line; not in the city's race list, so only a
-// race configuration naming it (at midnight) starts it.
+// The night chase: the lap once at midnight, a police car parked at (x, z) on the first street,
+// 45 m ahead of the start and 6 m to the right of the player's line; the one race of the city's
+// hookman kDemoChaseHookman, so the menus list it among the career races.
 constexpr const char* kDemoChaseRace = "demo_chase";
+constexpr const char* kDemoChaseHookman = "patrol";   // shown as "Night Patrol"
 constexpr float       kDemoChasePolice[2] = {175, 94};
 // The city's lamp on the lap's driving line (x, z): in the last street, 15 m before its corner.
 constexpr float kDemoRouteLamp[2] = {100, 115};

@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kIcons[] = {
     "1players", "2players", "3players", "4players", "5players", "6players", "7players", "8players", "adj_high",
     "adj_low", "adj_med", "arcade", "arcaderace", "auto", "battlesettings", "camera_1", "camera_2", "camera_3",
-    "camera_4", "camera_pov", "captheflag", "career", "careerrace", "ch_locale_not_loaded", "cruise", "customsettings",
-    "detonate", "differentteams", "dontcare", "editorfiles", "filters", "filters_off", "flagheavy",
+    "camera_4", "camera_pov", "captheflag", "career", "careerrace", "ch_locale_not_loaded", "ch_patrol", "cruise",
+    "customsettings", "detonate", "differentteams", "dontcare", "editorfiles", "filters", "filters_off", "flagheavy",
     "flaglight", "generalsettings", "host",
     "join", "joinspecific", "language_select", "losangeles", "mouse", "network", "network_internet", "network_lan",
     "network_logout", "network_start", "none", "noteams", "off", "on", "opt_audio", "opt_video", "option_credits",

@@ -38,6 +38,8 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"CM_paris", "Paris"},
     {"CM_tokyo", "Tokyo"},
     {"CM_demo_sprint", "Demo Sprint"},
+    {"HM_patrol", "Night Patrol"},
+    {"CM_demo_chase", "Night Chase"},
     {"CM_Arcade_Original_Races", "Original races"},
     {"CM_Arcade_Career_Races", "Career races"},
     {"CM_Arcade_Cruise_Race", "Cruise"},

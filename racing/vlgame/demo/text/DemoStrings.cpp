@@ -64,7 +64,8 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"Net_Filter_PowerUps_Grp_Help", "Only games with these power-ups."},
     // The internet screens: host select, quick match, login, user names and the error popup.
     {"NetHostSelect_Heading", "Join an internet game"}, {"HS_short_losangeles", "LA"},
-    {"HS_short_demo_sprint", "Demo Sprint"}, {"HOSTSELECT_Searching", "Searching for games..."},
+    {"HS_short_demo_sprint", "Demo Sprint"}, {"HS_short_demo_chase", "Night Chase"},
+    {"HOSTSELECT_Searching", "Searching for games..."},
     {"HOSTSELECT_NoGames", "No games found"}, {"HS_Insert_Password_Heading", "Enter the game's password"},
     {"HS_Connecting", "Connecting..."}, {"HS_SearchFailedMsgBox", "The search for games failed."},
     {"MS_SearchFailedPulledCableMsgBox", "The search failed: is the network cable plugged in?"},

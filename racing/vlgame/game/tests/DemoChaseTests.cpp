@@ -1,6 +1,6 @@
 // The demo's night chase run through the program's entry with OpenGL, step by step by the race's
-// frames: from the front end's title the game is asked for the chase at midnight (the race is not
-// in the city's list, so no menu offers it); the player speeds along the first street past the
+// frames: from the front end's title the game is asked for the chase at midnight (the way in by
+// the menus' keys is DemoChaseMenu's); the player speeds along the first street past the
 // parked police car under the helicopter, then looks back. The police car pursues with its light
 // bar and siren on, the helicopter flies in view with its beam and spot, and the picture looked
 // back at the chase (the light bar far behind, the spot on the street, the helicopter above)
