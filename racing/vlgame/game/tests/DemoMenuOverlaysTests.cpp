@@ -1,8 +1,8 @@
 // What lies over what on the demo's menus, played by a session script alone at the keyboard and
 // looked at in the pictures shown: the save list's button hints at the bottom corners stand clear
-// of the side bands that frame the list, and the list's rows fade under the name keyboard; the question that
-// the pause menu asks before quitting stands alone, without the pause page's rows showing through
-// it, and "No" brings the page back. Every picture equals its kept one.
+// of the side bands that frame the list, and the list's rows fade under the name keyboard; the
+// question that the pause menu asks before quitting stands alone, without the pause page's rows
+// showing through it, and "No" brings the page back. Every picture equals its kept one.
 
 #include "racing/vlgame/tests/DemoTestSupport.h"
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
@@ -54,14 +54,18 @@ constexpr Region kRowsAboveTheKeyboard = {100, 140, 420, 245};
 constexpr Region kLeftHintStart = {15, 450, 64, 476};
 constexpr Region kRightHintEnd = {576, 450, 625, 476};
 
-// The keys up to the name keyboard, as a person at the keyboard plays them, each screen's
-// pictures taken once its hints have faded in.
-void UpToTheNameKeyboard(SessionScript& script)
+// The keys up to the name keyboard with "ABC" typed, as a person at the keyboard plays them; the
+// save list takes its Enter once its hints have faded in. The pictures of the list and of the
+// keyboard are taken at `savesShot` and `nameShot` (no picture for a null name).
+void UpToTheNameKeyboard(SessionScript& script, const char* savesShot, const char* nameShot)
 {
     script.At(90).Tap("Enter");
-    script.At(560).Screenshot("overlay_saves").Tap("Enter");
+    if (savesShot)
+        script.At(560).Screenshot(savesShot);
+    script.At(560).Tap("Enter");
     script.At(690).TypeShifted("ABC", 30);
-    script.At(860).Screenshot("overlay_name");
+    if (nameShot)
+        script.At(860).Screenshot(nameShot);
 }
 
 class DemoMenuOverlays : public DemoFrontEndPictureFolder {};
@@ -69,7 +73,7 @@ class DemoMenuOverlays : public DemoFrontEndPictureFolder {};
 TEST_F(DemoMenuOverlays, TheSaveListsHintsStandClearOfItsSideBandsAndItsRowsFadeUnderTheNameKeyboard)
 {
     SessionScript script(folder);
-    UpToTheNameKeyboard(script);
+    UpToTheNameKeyboard(script, "overlay_saves", "overlay_name");
     script.After(10).Close();
     ASSERT_TRUE(LoadHeadlessScript(script.Text(), nullptr));
     EXPECT_EQ(Main(), 0);
@@ -96,7 +100,7 @@ constexpr Region kPageRowsBelowTheQuestion = {166, 286, 474, 372};
 TEST_F(DemoMenuOverlays, ThePauseMenusQuestionStandsAloneAndNoBringsThePageBack)
 {
     SessionScript script(folder);
-    UpToTheNameKeyboard(script);
+    UpToTheNameKeyboard(script, nullptr, nullptr);
     script.At(870).Tap("Enter");             // the name
     script.At(1175).Tap("Enter");            // the main menu's race
     script.At(1500).Tap("Esc");              // the pause page
