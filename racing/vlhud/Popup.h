@@ -103,6 +103,10 @@ public:
 
     bool IsOpen() const { return m_open; }
     void SetOpen(bool open) { m_open = open; }
+    // A covered popup stays open but is not drawn: a page over it (a question about it) stands in
+    // for it on the screen until it is uncovered.
+    bool IsCovered() const { return m_covered; }
+    void SetCovered(bool covered) { m_covered = covered; }
 
 private:
     const char* m_title = nullptr;
@@ -119,6 +123,7 @@ private:
     int         m_flags = 0;
     int         m_columns = 1;
     bool        m_open = false;
+    bool        m_covered = false;
 };
 
 class vlPopupMgr {

@@ -75,7 +75,7 @@ void vlPopupMgr::Draw()
     const hudScreenTextState state;
     const int width = gfxScreenWidth(), height = gfxScreenHeight();
     for (int i = 0; i < kPoolSize; ++i)
-        if (m_taken[i] && m_pool[i].IsOpen())
+        if (m_taken[i] && m_pool[i].IsOpen() && !m_pool[i].IsCovered())
             DrawPopup(m_pool[i], width, height);
 }
 

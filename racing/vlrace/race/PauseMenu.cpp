@@ -581,6 +581,10 @@ void vlPauseMenu::Confirm(int action)
     m_confirm->SetTitle("PM_AreYouSure");
     m_confirm->AddRow("Yes", kYes);
     m_confirm->AddRow("No", kNo);
+    // The question stands alone on the screen: the page it asks about is covered until it closes.
+    for (vlPopup* page : {m_pause, m_options, m_third})
+        if (page && page->IsOpen() && page->GetKind() != vlPopup::kResults)
+            page->SetCovered(true);
     Show(m_confirm);
 }
 
@@ -603,6 +607,10 @@ void vlPauseMenu::Show(vlPopup* popup)
 
 void vlPauseMenu::Close(vlPopup* popup)
 {
+    if (popup && popup == m_confirm)
+        for (vlPopup* page : {m_pause, m_options, m_third})
+            if (page)
+                page->SetCovered(false);
     if (!popup || !popup->IsOpen())
         return;
     if (vlPopupMgr* popups = vlPopupMgr::GetInstance())

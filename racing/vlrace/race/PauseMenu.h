@@ -2,7 +2,8 @@
 // vlPauseMenu: the in-race menu, built from four popups of the popup manager (vlPopupMgr): the
 // pause page (also the race-over and replay pages), the options page, a third popup (audio and
 // vehicle change pages, network messages; it also holds the race's results) and the
-// confirmation ("PM_AreYouSure") for leaving, quitting and the next race. Each open page belongs
+// confirmation ("PM_AreYouSure") for leaving, quitting and the next race, which covers the page
+// it asks about until it closes ("No" shows that page again as it was). Each open page belongs
 // to the controller of the player who opened it: only that player's choices and menu keys act.
 // Offline, "RestartRace" reloads the race at once. Continuing, restarting and going on to the
 // next race set the popups' opening back, so that the next page shown opens again.

@@ -52,7 +52,9 @@ std::string CarStats()
 // The menus' text shadows, dark and half transparent in every colour set (the colour table's
 // default is opaque white), and the smoke laid partly see-through over its background picture.
 // The cursor of the menus and lists stands out in amber, the lines around it fading from white to the
-// pale blue of the rest, so that the player sees which line and which row the cursor is on.
+// pale blue of the rest, so that the player sees which line and which row the cursor is on. While a
+// message is up (the name keyboard over the save list, a question), the lists' rows fade nearly
+// away beneath it.
 std::string Colours()
 {
     struct Colour {
@@ -66,6 +68,7 @@ std::string Colours()
         {"central_menu_cursor", "1 0.8 0.25 1"},     {"central_menu_next_to_cursor", "0.9 0.93 1 1"},
         {"central_menu_second_next_to_cursor", "0.72 0.8 0.93 1"},
         {"list_menu_regular", "0.55 0.68 0.85 1"},   {"list_menu_cursor", "1 0.8 0.25 1"},
+        {"list_menu_message_mode_multiplier", "0.6 0.6 0.6 0.2"},
     };
     std::string fields;
     for (const char* set : {"career", "careerHard", "arcade", "network", "raceEditor", "options"})
@@ -83,14 +86,15 @@ void vlAddDemoMenuLayouts(vlDemoFiles& files)
 {
     const std::string folder = kFolder;
     files[folder + "Colors.ui"] = Colours();
-    // The save games: one wide column of names in the middle, framed by the title's side bands.
+    // The save games: one wide column of names in the middle, framed by the title's side bands,
+    // which end above the button hints as the title's do.
     files[folder + "SavegameSelectList.ui"] =
         Tune("SavegameSelectList.PosX 100\nSavegameSelectList.PosY 110\nBoundingBoxHeight 280\nRowHeight 22\n"
              "Column_0.Width 440\nColumn_0.AlignmentH 1\n");
     files[folder + "SavegameSelect.ui"] = Tune("SavegameImageLeft.PosX 0\nSavegameImageLeft.PosY 0\n"
-                                               "SavegameImageLeft.DisplayWidth 64\nSavegameImageLeft.DisplayHeight 480\n"
+                                               "SavegameImageLeft.DisplayWidth 64\nSavegameImageLeft.DisplayHeight 448\n"
                                                "SavegameImageRight.PosX 576\nSavegameImageRight.PosY 0\n"
-                                               "SavegameImageRight.DisplayWidth 64\nSavegameImageRight.DisplayHeight 480\n");
+                                               "SavegameImageRight.DisplayWidth 64\nSavegameImageRight.DisplayHeight 448\n");
     files[folder + "SavegameSelectKeyboard.ui"] = Keyboard("SavegameSelectKeyboard");
     // The main menu.
     files[folder + "CentralIconMenu.ui"] = IconRow("CentralIconMenu");

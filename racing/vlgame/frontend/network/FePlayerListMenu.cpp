@@ -86,6 +86,10 @@ void vlFePlayerListMenu::RegisterTuneFields(datParser& parser)
 
 void vlFePlayerListMenu::Clear(bool keep)
 {
+    // The list has one buffer, which a clear empties of its cursor too: a rebuild that keeps the
+    // slot under the cursor gives it the cursor back as its row is added.
+    std::uint32_t slot = 0, unused = 0;
+    m_cursorSlot = keep && GetRowIds(GetCursorRow(), &slot, &unused) ? slot : -1;
     ClearRows(keep);
     m_rowCount = 0;
     m_bootable = 0;
@@ -102,6 +106,8 @@ void vlFePlayerListMenu::AddPlayer(int id, const std::uint16_t* name, int car, b
     const int row = AddRow(static_cast<std::uint32_t>(id), 0, bootable ? 0 : kNotSelectable);
     if (row < 0)
         return;
+    if (id == m_cursorSlot)
+        SetCursorRow(row);
     SetCellImage(row, 0, m_textures[IconTexture(icon)]);
     std::uint16_t cut[kNameChars + 1] = {};
     for (int i = 0; name && name[i] && i < kNameChars; ++i)

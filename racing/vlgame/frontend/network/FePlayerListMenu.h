@@ -4,7 +4,8 @@
 // battles a row colour by team (undecided, red, blue). On its own row, while car choice is
 // enabled, the local player steps through the allowed cars with the left and right keys or a
 // click on an arrow; the choice goes to the host as one PLAYER_CONFIG a quarter of a second
-// after the last change.
+// after the last change. The room rebuilds the rows every frame; the cursor stays on the slot it
+// was on (the room puts it on the local player's row once it has joined).
 // The room owns the list; main thread only.
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
 
     gfxTexture*   m_textures[kTextures] = {};   // one reference each; [0] stays null
     int           m_ownRow = -1;
+    std::int64_t  m_cursorSlot = -1;   // the slot under the cursor when the rows were cleared, -1 for none
     std::uint32_t m_bootable = 0;
     int           m_rowCount = 0;
     int           m_allowedCount = 0;

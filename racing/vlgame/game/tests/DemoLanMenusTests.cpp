@@ -8,7 +8,8 @@
 // searches the LAN, finds the host's room and joins it. Both rooms then list both names, the
 // member's race description names "Demo Sprint", and the member says "HELLO" on the chat
 // keyboard. Both rooms, drawn with OpenGL, show both players and the line, each row's connection
-// icon and the host's car arrows beside its own car, and equal the kept pictures; then the host's
+// icon and, on each side's own row under its cursor, that player's car arrows beside its car, and
+// equal the kept pictures; then the host's
 // Enter counts down into the race, which gets under way on both as the network race of two
 // players. Each side acts on what its screens, its race and its network manager show, never on
 // the time; the parent orders the two starts by the host's word that its room is up.
@@ -440,15 +441,14 @@ TEST_F(DemoLanMenus, TwoPlayersMeetInTheLanRoomThroughTheMenusAndStartDemoSprint
         EXPECT_EQ(Seen(meet, role, "chat"), "DEF: HELLO");
         if (Seen(meet, role, "drawn") != "1")
             continue;   // no OpenGL context: nothing was drawn
-        // Every row shows its connection icon and the host's own row, under the cursor, its two
-        // car arrows, drawn over the room's greys and blues.
+        // Every row shows its connection icon, and each side's own row (the host's first, the
+        // member's second), under its cursor, its two car arrows, drawn over the room's greys and
+        // blues.
         const auto strong = [&](const char* cell) { return std::atoi(Seen(meet, role, cell).c_str()); };
         EXPECT_GE(strong("icon0"), kStrongCellPixels);
         EXPECT_GE(strong("icon1"), kStrongCellPixels);
-        if (std::string(role) == "host") {
-            EXPECT_GE(strong("arrowLeft"), kStrongCellPixels);
-            EXPECT_GE(strong("arrowRight"), kStrongCellPixels);
-        }
+        EXPECT_GE(strong("arrowLeft"), kStrongCellPixels);
+        EXPECT_GE(strong("arrowRight"), kStrongCellPixels);
         const Picture room = ReadScreenshotFile((meet / (std::string(role) + "_room.tga")).string());
         ASSERT_FALSE(room.pixels.empty());
         const std::string name = "demo_room_" + std::string(role);

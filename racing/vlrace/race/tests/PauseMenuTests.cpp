@@ -1,5 +1,6 @@
 // The pause menu: its page for the opener, only the opener's choices acting, an offline restart
-// without a question, leaving and quitting behind "PM_AreYouSure", continuing a paused game, the
+// without a question, leaving and quitting behind "PM_AreYouSure" (which covers the page it asks
+// about until it closes), continuing a paused game, the
 // audio, option, vehicle, race-over and message pages, and the palette file.
 
 #include "racing/vlrace/race/PauseMenu.h"
@@ -88,17 +89,27 @@ TEST_F(PauseMenuTest, LeavingAndQuittingAskFirst)
     for (const Case& c : {Case{"PM_Quit", kRequestQuit}, Case{"GE_EXIT_TO_FE", kRequestFrontEnd}}) {
         vlGameState::GetInstance()->ProcessRequests();
         menu->Open(1);
+        const vlPopup& page = *menu->GetPausePopup();
+        const int      highlighted = page.GetSelection();
         Choose(1, c.row);
         const vlPopup& confirm = *menu->GetConfirmPopup();
         ASSERT_TRUE(confirm.IsOpen()) << c.row;
         EXPECT_STREQ(confirm.GetTitle(), "PM_AreYouSure");
         EXPECT_EQ(confirm.GetOwner(), 1);
         EXPECT_TRUE(Requests().empty());
+        // The question stands alone on the screen; the page stays open beneath it, undrawn.
+        EXPECT_FALSE(confirm.IsCovered());
+        EXPECT_TRUE(page.IsOpen());
+        EXPECT_TRUE(page.IsCovered()) << c.row;
         Choose(0, "Yes");   // not the opener
         EXPECT_TRUE(confirm.IsOpen());
         Choose(1, "No");
         EXPECT_FALSE(confirm.IsOpen());
         EXPECT_TRUE(Requests().empty());
+        // "No" shows the page again as it was.
+        EXPECT_TRUE(page.IsOpen());
+        EXPECT_FALSE(page.IsCovered());
+        EXPECT_EQ(page.GetSelection(), highlighted);
         Choose(1, c.row);
         Choose(1, "Yes");
         EXPECT_EQ(Requests(), std::vector<int>{c.request}) << c.row;

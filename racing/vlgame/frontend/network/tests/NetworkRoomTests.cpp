@@ -304,8 +304,14 @@ TEST_F(NetworkRoom, TheJoinersRoomFindsTheHostSendsOneCarChoiceAndSearchesAgainW
     EXPECT_LE(GetTickCount() - start, 3000u);
     ASSERT_TRUE(Until([&] { return Room()->GetState() == vlFeNetworkWaitForPlayersScreen::kInRoom; }));
 
-    // Three quick car changes make one PLAYER_CONFIG, a quarter of a second after the last.
+    // The cursor stands on the joiner's own row, below the host's, through the room's rebuilds.
     vlFePlayerListMenu* list = Room()->GetPlayerList();
+    for (int frame = 0; frame < 10; ++frame)
+        Frame();
+    EXPECT_EQ(list->GetOwnRow(), 1);
+    EXPECT_EQ(list->GetCursorRow(), 1);
+
+    // Three quick car changes make one PLAYER_CONFIG, a quarter of a second after the last.
     ASSERT_GT(list->GetAllowedCount(), 3);
     for (int change = 0; change < 3; ++change) {
         list->StepCar(1);
