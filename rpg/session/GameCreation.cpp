@@ -4,6 +4,7 @@
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/system/HostServices.h"
+#include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/session/holder/QURNLayerHolder.h"
@@ -14,6 +15,8 @@ namespace {
 // The intro: one movie, whose picture stands in while no movie can be played.
 const char* const kIntroMovies[] = {"Intro", nullptr};
 CPictureShow      g_IntroPictureShow;
+// The menu comes out of the black the intro picture faded to.
+constexpr float   kMenuFadeInSeconds = 0.5f;
 
 const bool g_registered = [] {
     GetGameServices().createGame = CreateGameSession;
@@ -38,4 +41,5 @@ void CreateGameSession()
     if (!g_LimitedDataSet && GetProgramFolder(folder, sizeof folder))
         RegWriteString("SOFTWARE\\Marrick\\Varnhold", "InstallPath", folder);
     HandleNetworkCommandLine();
+    CScreenFrame::GetInstance().FadeIn(kMenuFadeInSeconds, 0);
 }

@@ -16,6 +16,7 @@
 #include "rpg/rules/attributes/CharacterAttribute.h"
 #include "rpg/rules/attributes/DerivedCharacterAttribute.h"
 #include "rpg/rules/combat/TargetBodyPart.h"
+#include "rpg/rules/skills/SkillDescription.h"
 #include "rpg/screens/frontend/MainMenu.h"
 #include "rpg/session/GameCreation.h"
 
@@ -175,6 +176,16 @@ TEST_F(DemoDataNames, TheClientGetsWhatItReadsAndEveryAttributeHasItsLabel)
     ASSERT_GT(attributes.GetCount(), 0u);
     for (std::uint32_t i = 0; i < attributes.GetCount(); ++i)
         EXPECT_FALSE(attributes.GetAt(i)->GetShortName().IsEmpty()) << attributes.GetItemName(i);
+}
+
+// Every skill a character is given a value of, but for the tree's root, starts where the demo
+// puts it: one without a starting value would start at its maximum.
+TEST_F(DemoDataNames, EverySkillHasItsStartingValue)
+{
+    CSkillDescriptionList& skills = GetSkillDescriptionList();
+    ASSERT_GT(skills.GetCount(), 1u);
+    for (std::uint32_t i = 1; i < skills.GetCount(); ++i)
+        EXPECT_NE(skills.GetAt(i)->GetInitialValue(), nullptr) << skills.GetItemName(i);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
 constexpr int kNotNowX = 480, kNotNowY = 549;
 // The button bar's AutoMap button (the fifth of its column; its pressed picture's rim runs down its
 // left edge) and the automap window's close button; a point of the automap's wooden frame.
-constexpr int kAutoMapButtonX = 773, kAutoMapButtonY = 558, kAutoMapRimX = 752;
+constexpr int kAutoMapButtonX = 773, kAutoMapButtonY = 558, kAutoMapRimX = 770;
 constexpr int kAutoMapCloseX = 131, kAutoMapCloseY = 135;
 constexpr int kFrameX = 4, kFrameY = 4;
 

@@ -22,6 +22,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -188,6 +189,36 @@ TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
     ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
     ExpectScreenshotMatches(intro, "IntroScreen.tga");
     ExpectScreenshotMatches(first, "FirstScreen.tga");
+}
+
+// The intro picture fades out to black, and the main menu fades in once the data has loaded and
+// the rest of the intro's three seconds has passed: a few passes of black, not seconds of it.
+TEST_F(Qurn, HeadlessFirstMenuFollowsTheIntroPictureAfterAFewBlackPasses)
+{
+    const fs::path game = MakeDemoGame();
+    constexpr int kFirstShot = 10, kLastShot = 80, kMostBlackPasses = 24;
+    const auto shot = [&](int pass) { return m_folder / ("pass" + std::to_string(pass) + ".tga"); };
+    std::string script;
+    for (int pass = kFirstShot; pass <= kLastShot; ++pass) script += std::to_string(pass) + " screenshot " + shot(pass).string() + "\n";
+    Script(script + std::to_string(kLastShot + 1) + " close\n");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    ASSERT_EQ(qurn.Finish(kRunBackstopMilliseconds), 0u);
+
+    int introShown = -1, menuShown = -1, blackPasses = 0;
+    for (int pass = kFirstShot; pass <= kLastShot && menuShown < 0; ++pass) {
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> pixels = DecodeScreenshot(ReadBytes(shot(pass)), width, height);
+        // The pointer alone may stand on the black.
+        const auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
+        const bool black = static_cast<std::size_t>(lit) * 100 < pixels.size();
+        if (!black && introShown < 0) introShown = pass;
+        else if (black && introShown >= 0) ++blackPasses;
+        else if (!black && blackPasses > 0) menuShown = pass;
+    }
+    ASSERT_GE(introShown, 0) << "the intro picture was shown";
+    EXPECT_GE(menuShown, 0) << "the menu came out of the black by pass " << kLastShot;
+    EXPECT_LE(blackPasses, kMostBlackPasses) << "the intro came at pass " << introShown << ", the menu at pass " << menuShown;
 }
 
 // From the main menu its hot keys open its windows in its place: L the load window (the fresh

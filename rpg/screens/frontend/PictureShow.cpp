@@ -151,10 +151,11 @@ void CPictureShow::Wait()
     std::uint32_t held = mouse.GetButtons();
     DWORD now = GetTickCount();
     const auto duration = static_cast<DWORD>(m_Duration * 1000.0f);
-    if (m_StartTime != 0) {
-        while (now - m_StartTime < duration) {
+    if (m_StartTime) {
+        const std::uint32_t start = *m_StartTime;
+        while (now - start < duration) {
             // Sleeps until input arrives or the time is up instead of spinning.
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, duration - (now - m_StartTime), QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, duration - (now - start), QS_ALLINPUT);
             PumpMessages();
             now = GetTickCount();
             if (keys.FirstKeyPressed() != 0) break;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFrame;
@@ -58,11 +59,11 @@ private:
     void RedrawBatch();
     void FreePicture();
 
-    std::uint32_t           m_StartTime = 0;  // tick count when the last wait ended; 0: none yet
-    float                   m_Duration = 3.0f;
-    CFrame*                 m_pPicture = nullptr;  // the picture on screen, or null
-    std::unique_ptr<CFrame> m_pOwnedPicture;       // m_pPicture when the show owns it
-    bool                    m_bUseScreenPalette = false;
+    std::optional<std::uint32_t> m_StartTime;  // tick count when the last wait ended; none before the first
+    float                        m_Duration = 3.0f;
+    CFrame*                      m_pPicture = nullptr;  // the picture on screen, or null
+    std::unique_ptr<CFrame>      m_pOwnedPicture;       // m_pPicture when the show owns it
+    bool                         m_bUseScreenPalette = false;
 };
 
 // Puts a frame on the screen with a fade-in and leaves it there without a wait or a fade-out,

@@ -10,10 +10,31 @@
 #include "rpg/session/net/messages/MessageBlock.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 constexpr const char* kProgramSource = "The Program EXE (C++ Source Code's default value)";
+
+// A name a list lacked, by the member it was read into, with the index the miss stored there.
+struct SMissingName {
+    std::uint32_t index;
+    std::string   name;
+};
+// Never destroyed: holders that outlive the program's statics still forget their names.
+std::unordered_map<const void*, SMissingName>& MissingNames()
+{
+    static auto* names = new std::unordered_map<const void*, SMissingName>;
+    return *names;
 }
+
+// The name read into the member, while it still holds what the miss stored; null otherwise.
+const char* MissingNameOf(const void* member, std::uint32_t index)
+{
+    const auto found = MissingNames().find(member);
+    return found != MissingNames().end() && found->second.index == index ? found->second.name.c_str() : nullptr;
+}
+}  // namespace
 
 CListItemRefProperty::CListItemRefProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                                            std::uint32_t descriptionFlag, const char* defaultItemName, Setter setter)
@@ -29,6 +50,18 @@ void CListItemRefProperty::Store(void* holder, std::uint32_t index) const
         m_pSetter(HolderObject(holder), index);
     else
         MemberAs<std::uint32_t>(holder) = index;
+}
+
+void CListItemRefProperty::KeepNameIfMissing(const void* holder, const char* name) const
+{
+    const void* member = &MemberAs<std::uint32_t>(holder);
+    MissingNames().erase(member);
+    const std::uint32_t index = GetIndex(holder);
+    if (!name || StrIsBlank(name)) return;
+    // Any other index is the name's entry or the number it spelt; the fallback entry may be either.
+    if (index != kNoIndex && (index != FallbackIndex(holder) || GetList(holder)->FindIndexByName(name, 0) == index))
+        return;
+    MissingNames()[member] = SMissingName{index, name};
 }
 
 std::uint32_t CListItemRefProperty::IndexOfName(const void* holder, const char* name) const
@@ -87,7 +120,13 @@ void CListItemRefProperty::SetValue(CObject& object, std::uint32_t index) const
 
 void CListItemRefProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
 {
-    MemberAs<std::uint32_t>(destination) = sourceProperty.MemberAs<std::uint32_t>(source);
+    const std::uint32_t index = sourceProperty.MemberAs<std::uint32_t>(source);
+    MemberAs<std::uint32_t>(destination) = index;
+    const void* member = &MemberAs<std::uint32_t>(destination);
+    if (const char* missing = MissingNameOf(&sourceProperty.MemberAs<std::uint32_t>(source), index))
+        MissingNames()[member] = SMissingName{index, missing};
+    else
+        MissingNames().erase(member);
 }
 
 bool CListItemRefProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
@@ -95,13 +134,19 @@ bool CListItemRefProperty::IsEqual(const void* holderA, const void* holderB, con
     return MemberAs<std::uint32_t>(holderA) == propertyB.MemberAs<std::uint32_t>(holderB);
 }
 
-void CListItemRefProperty::ConstructValue(void* holder) const { MemberAs<std::uint32_t>(holder) = 0; }
+void CListItemRefProperty::ConstructValue(void* holder) const
+{
+    MemberAs<std::uint32_t>(holder) = 0;
+    MissingNames().erase(&MemberAs<std::uint32_t>(holder));
+}
+
+void CListItemRefProperty::DestroyValue(void* holder) const { MissingNames().erase(&MemberAs<std::uint32_t>(holder)); }
 void CListItemRefProperty::SetToDefault(void* holder) const { Store(holder, DefaultIndex(holder)); }
 bool CListItemRefProperty::IsDefault(const void* holder) const { return GetIndex(holder) == DefaultIndex(holder); }
 
 bool CListItemRefProperty::ShouldWrite(const void* holder) const
 {
-    if (GetAlwaysWrite())
+    if (GetAlwaysWrite() || MissingNameOf(&MemberAs<std::uint32_t>(holder), GetIndex(holder)))
         return true;
     const std::uint32_t defaultIndex = m_pszDefaultItem ? GetList(holder)->FindIndexByName(m_pszDefaultItem, 0) : 0;
     return GetIndex(holder) != defaultIndex;
@@ -110,6 +155,10 @@ bool CListItemRefProperty::ShouldWrite(const void* holder) const
 void CListItemRefProperty::GetValueText(const void* holder, CStr& text) const
 {
     const std::uint32_t index = GetIndex(holder);
+    if (const char* missing = MissingNameOf(&MemberAs<std::uint32_t>(holder), index)) {
+        text = missing;
+        return;
+    }
     const char* name = m_bZeroMeansNone && index == 0 ? nullptr : GetList(holder)->GetItemName(index);
     if (name && m_bFileNameOnly)
         name = GetFileNamePart(name);
@@ -119,6 +168,7 @@ void CListItemRefProperty::GetValueText(const void* holder, CStr& text) const
 void CListItemRefProperty::ReadValueText(void* holder, const char* text, CFileStream* stream) const
 {
     Store(holder, IndexOfName(holder, text));
+    KeepNameIfMissing(holder, text);
     if (!stream || !m_pFallbackSource || GetIndex(holder) != 0)
         return;
     CStr name;
@@ -143,12 +193,14 @@ bool CListItemRefProperty::ReadBinary(void* holder, CFileStream& stream) const
         return false;
     if (m_bZeroMeansNone && StrIsBlank(name)) {
         MemberAs<std::uint32_t>(holder) = 0;
+        KeepNameIfMissing(holder, name);
         return true;
     }
     std::uint32_t index = GetList(holder)->FindIndexByName(name, 0);
     if (index == kNoIndex)
         index = FallbackIndex(holder);
     MemberAs<std::uint32_t>(holder) = index;
+    KeepNameIfMissing(holder, name);
     return true;
 }
 

@@ -19,6 +19,10 @@
 // both forms, and blank reads back as 0, so that "none" stays none under a list whose entry 0
 // has another name.
 //
+// A name the list lacks (read as the fallback entry or, tolerantly, as -1) is kept beside the
+// member for as long as the member holds what the miss stored, and it is what both forms write
+// then: a file read and written again keeps the names of entries this game does not have.
+//
 // Contract: indexes are stored as found (-1 only with the tolerant flag); the list is not owned.
 // Main thread only.
 
@@ -64,6 +68,7 @@ public:
     void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
     bool       IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
     void       ConstructValue(void* holder) const override;  // index 0
+    void       DestroyValue(void* holder) const override;    // forgets a name the list lacked
     void       SetToDefault(void* holder) const override;
     bool       IsDefault(const void* holder) const override;
     bool       ShouldWrite(const void* holder) const override;
@@ -82,6 +87,9 @@ private:
     // The index of the list's fallback entry; kNoIndex when it has none.
     std::uint32_t FallbackIndex(const void* holder) const;
     void          Store(void* holder, std::uint32_t index) const;
+    // After a name was read into the member: keeps it when the list lacks it, else forgets
+    // the one kept before.
+    void          KeepNameIfMissing(const void* holder, const char* name) const;
 
     const char*                    m_pszDefaultItem;  // borrowed: static text
     std::uint8_t                   m_bNumberText   = 0;

@@ -72,7 +72,8 @@ void WriteDemoTagSkills()
     // A tagged skill's bonus points, which tagging a skill looks up.
     PutObject("Resources/Canned/Skill point bonus to tagged skills.can", "CCannedObject", DemoNested("Object", DemoConstant(10)));
     // "Melee" (the adventure's skill) stays entry 0; the others sort after it.
-    PutObject("Resources/Skills/Wilderness.Skill", "CSkillDescription", DemoLine("Display Name", "Wilderness"));
+    PutObject("Resources/Skills/Wilderness.Skill", "CSkillDescription",
+              DemoLine("Display Name", "Wilderness") + DemoSkillStart(10));
     const struct {
         const char* name;
         const char* parent;
@@ -83,7 +84,7 @@ void WriteDemoTagSkills()
                   {"Trapping", "Wilderness", ""}};
     for (const auto& skill : skills)
         PutObject(std::string("Resources/Skills/") + skill.name + ".Skill", "CSkillDescription",
-                  DemoLine("Display Name", skill.name) + DemoLine("Parent Skill", skill.parent) +
+                  DemoLine("Display Name", skill.name) + DemoLine("Parent Skill", skill.parent) + DemoSkillStart(5) +
                       DemoLine("Can be selected as Tag Skill", "1") +
                       DemoLine("Description", std::string("The skill of ") + skill.name + ".") +
                       (*skill.creationText ? DemoLine("Character Creation Screen Description", skill.creationText)

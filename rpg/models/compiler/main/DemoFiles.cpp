@@ -86,3 +86,8 @@ std::string DemoConstant(float value)
 {
     return DemoObject("CConstant", DemoLine("Constant Value", DemoNumber(value)));
 }
+
+std::string DemoSkillStart(float value)
+{
+    return DemoNested("Initial Value", DemoConstant(value)) + DemoLine("Initial Minimum & Maximum", "0,100");
+}

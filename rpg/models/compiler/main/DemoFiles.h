@@ -44,3 +44,6 @@ std::string DemoActivity(const std::vector<std::string>& ais);
 std::string DemoConstant(float value);
 // A number as the text objects write it (shortest form that reads back the same).
 std::string DemoNumber(float value);
+// A skill's starting value, within 0 to 100, as the lines of its file (a skill without them
+// starts at its maximum).
+std::string DemoSkillStart(float value);

@@ -44,9 +44,10 @@ void WriteButtonBarPictures()
     } buttons[] = {{"Attributes", DemoRgb(200, 60, 60)}, {"Journal", DemoRgb(220, 200, 120)},
                    {"Perks", DemoRgb(90, 180, 90)},      {"Skills", DemoRgb(80, 120, 220)},
                    {"AutoMap", DemoRgb(180, 140, 80)},   {"Help", DemoRgb(230, 230, 230)}};
+    // Right of the log's lines (they end at x 768, its scroll bar included), in the last 30 pixels.
     std::int16_t y = 442;
     for (const auto& button : buttons) {
-        PutButtonPictures(button.name, 752, y, 42, 24, button.mark);
+        PutButtonPictures(button.name, 770, y, 28, 24, button.mark);
         y = static_cast<std::int16_t>(y + 26);
     }
     // The bar's background: a carved top edge that follows the bar's top, and a dark page fixed

@@ -171,12 +171,11 @@ void WriteRacesAndSkills()
     // A placeholder holds the place, so that the fireball, which would sort first, is listed and
     // can be selected.
     PutObject("Resources/Skills/!None.Skill", "CSkillDescription", "");
-    PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee"));
+    PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee") + DemoSkillStart(20));
     // Lock picking's skill (the name the locks look up): adventurers begin as masters of it, so
     // that a pick of a lock without a lock-pick adjustment always works.
     PutObject("Resources/Skills/Lockpick Disarm Traps.Skill", "CSkillDescription",
-              DemoLine("Display Name", "Lockpick Disarm Traps") + DemoNested("Initial Value", DemoConstant(100)) +
-                  DemoLine("Initial Minimum & Maximum", "0,100"));
+              DemoLine("Display Name", "Lockpick Disarm Traps") + DemoSkillStart(100));
 }
 
 void WriteCombatRules()
@@ -340,8 +339,7 @@ void WriteFireball()
             DemoNested("Secondary Launchable Types", DemoArray(DemoLine("Secondary Launchable Type", "Items/Fireball Missile"))));
     PutObject(std::string("Resources/Skills/") + demo::kFireballSpell + ".Skill", "CSkillDescription",
               DemoLine("Display Name", demo::kFireballSpell) + DemoLine("Image", demo::kFireballIcon) +
-                  DemoNested("Initial Value", DemoConstant(50)) +
-                  DemoLine("Initial Minimum & Maximum", "0,100") +
+                  DemoSkillStart(50) +
                   DemoNested("PlugIn Behaviors",
                              DemoArray(DemoNested("PlugIn Behavior", spell) + DemoNested("PlugIn Behavior", reach) +
                                        DemoNested("PlugIn Behavior", cast) + DemoNested("PlugIn Behavior", launcher))));

@@ -3,6 +3,7 @@
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/files/devices/VirtualFileSystem.h"
+#include "rpg/core/shell/input/KeyboardState.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/palettes/Palette.h"
@@ -11,9 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
+
+std::int64_t Microseconds()
+{
+    LARGE_INTEGER count{};
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
 
 // A 4 x 4 picture of one colour: an uncompressed 24-bit TGA image.
 std::string Picture(const char* bgr)
@@ -68,6 +77,26 @@ TEST_F(PictureShow, PicturesFadeInCentredWaitTheirTimeAndFadeOut)
     EXPECT_FALSE(show.IsShowing());
     EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);
     EXPECT_EQ(Shown(320, 240), 0u);
+}
+
+// The tick counter wraps to 0 after 49.7 days; a wait that ended then still starts the next one.
+TEST_F(PictureShow, AWaitEndedAsTheTickCounterWrapsStartsTheNextPicturesThreeSeconds)
+{
+    ASSERT_TRUE(LoadHeadlessScript("", nullptr));
+    // The clock moves while the keys are cleared, before the wait reads it: measured (in the
+    // counter's microseconds) once the clock has jumped as it will jump to the wrap.
+    Sleep(0x80000000u);
+    const std::int64_t before = Microseconds();
+    CKeyboardState::GetInstance().ClearAll(false);
+    const std::int64_t clearing = Microseconds() - before;
+    const std::int64_t wrap = std::int64_t{0x100000000} * 1000;
+    Sleep(static_cast<DWORD>((wrap - Microseconds() - clearing + 999) / 1000));
+    CPictureShow show;
+    show.EndPicture();  // no picture yet: the wait ends at tick 0
+    show.ShowPictureFile("Interface/Red.tga");
+    EXPECT_GE(GetTickCount(), 3000u) << "the red one waited three seconds from the wait at 0";
+    EXPECT_LT(GetTickCount(), 0x80000000u) << "the clock wrapped";
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 }
 
 TEST_F(PictureShow, ACallersFrameIsShownAndKeptAndAShowOnceStaysOnTheScreen)

@@ -484,6 +484,45 @@ TEST(ListItemRefProperty, UnknownNamesReadAsTheFallbackEntry)
     EXPECT_EQ(holder.m_nColour, 1u);
 }
 
+// A name the list lacks, read tolerantly as none or as the list's fallback entry, is what the
+// member writes again, in text and in binary, and what a copy writes; once another entry is
+// stored the entry's own name is written.
+TEST(ListItemRefProperty, ANameTheListLacksIsWrittenBackAsItWasRead)
+{
+    CPaletteWithFallback palette;
+    CVirtualArrayItemProperty tolerant("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &Colours(), nullptr, nullptr);
+    tolerant.SetTolerant(true);
+    CVirtualArrayItemProperty fallback("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &palette, nullptr, nullptr);
+    struct Case {
+        const char*                      what;
+        const CVirtualArrayItemProperty& property;
+        std::uint32_t                    index;  // what the miss stores
+    } const cases[] = {{"none", tolerant, kNoIndex}, {"the fallback entry", fallback, 1}};
+    for (const Case& c : cases) {
+        CHolder read, binary, copy;
+        ReadLineInto(c.property, &read, "Colour=Mauve\r\n");
+        EXPECT_EQ(read.m_nColour, c.index) << c.what;
+        EXPECT_EQ(WriteLineOf(c.property, &read), "Colour=Mauve\r\n") << c.what;
+
+        CMemoryStream stream;
+        c.property.WriteBinary(&read, stream);
+        stream.Seek(0);
+        ASSERT_TRUE(c.property.ReadBinary(&binary, stream)) << c.what;
+        EXPECT_EQ(WriteLineOf(c.property, &binary), "Colour=Mauve\r\n") << c.what << ", binary";
+
+        c.property.CopyValue(&copy, &read, c.property);
+        EXPECT_EQ(WriteLineOf(c.property, &copy), "Colour=Mauve\r\n") << c.what << ", copied";
+
+        read.m_nColour = 0;
+        EXPECT_EQ(WriteLineOf(c.property, &read), std::string("Colour=") + c.property.GetList(&read)->GetItemName(0) +
+                                                       "\r\n") << c.what;
+        read.m_nColour = c.index;
+        ReadLineInto(c.property, &read, "Colour=Red\r\n");
+        read.m_nColour = c.index;
+        EXPECT_NE(WriteLineOf(c.property, &read), "Colour=Mauve\r\n") << c.what << ": a name found forgets the lacking one";
+    }
+}
+
 TEST(ListItemRefProperty, ZeroMeansNoneSurvivesAnotherList)
 {
     // Written under Colours() (entry 0 "Red"), read under a palette where "Red" is entry 2.
