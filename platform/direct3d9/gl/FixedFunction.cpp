@@ -110,6 +110,24 @@ const char* Compare(std::uint64_t func)
     }
 }
 
+// Whether the alpha test can change the picture. One that always passes cannot; nor can one that
+// drops only the pixels whose alpha is 0 where the blend leaves the picture as it was for those
+// and they would write no depth or stencil. Left out, it costs a software renderer nothing.
+bool AlphaTestNeeded(const DWORD* rs)
+{
+    if (!rs[D3DRS_ALPHATESTENABLE])
+        return false;
+    const DWORD func = rs[D3DRS_ALPHAFUNC] & 15;
+    if (func == 0 || func >= D3DCMP_ALWAYS)   // passes as Compare reads it
+        return false;
+    const bool dropsOnlyTransparent = (func == D3DCMP_NOTEQUAL || func == D3DCMP_GREATER) && (rs[D3DRS_ALPHAREF] & 255) == 0;
+    const bool transparentLeavesThePicture = rs[D3DRS_ALPHABLENDENABLE] && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                                             rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA &&
+                                             rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD;
+    const bool writesNothingElse = (!rs[D3DRS_ZENABLE] || !rs[D3DRS_ZWRITEENABLE]) && !rs[D3DRS_STENCILENABLE];
+    return !(dropsOnlyTransparent && transparentLeavesThePicture && writesNothingElse);
+}
+
 void Colour(D3DCOLOR colour, float* out)
 {
     out[0] = float((colour >> 16) & 255) / 255.0f;
@@ -143,7 +161,7 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
     states = Bits(rhw) << kRhw | Bits((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse |
              Bits((fvf & D3DFVF_NORMAL) != 0) << kNormal | Bits(texCount) << kTexCount |
              Bits(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
-    if (core.renderStates[D3DRS_ALPHATESTENABLE])
+    if (AlphaTestNeeded(core.renderStates))
         states |= Bits(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
     states |= StageKey(core.stageStates[0], texture0Bound) << kStages;
     states |= StageKey(core.stageStates[1], texture1Bound) << (kStages + kStageBits);

@@ -117,6 +117,21 @@ GLenum Primitive(D3DPRIMITIVETYPE type)
 
 void Enable(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
 
+// A software renderer pays per pixel for every test and blend it is asked for, so those that
+// cannot change a pixel are left off: a depth test that always passes and writes nothing (the
+// stencil test runs with or without it, and sees it pass), and a blend that only copies.
+bool DepthTestNeeded(const DWORD* rs)
+{
+    return rs[D3DRS_ZENABLE] != 0 && (Comparison(rs[D3DRS_ZFUNC]) != GL_ALWAYS || rs[D3DRS_ZWRITEENABLE] != 0);
+}
+
+bool BlendNeeded(const DWORD* rs)
+{
+    const bool copies = BlendFactor(rs[D3DRS_SRCBLEND]) == GL_ONE && BlendFactor(rs[D3DRS_DESTBLEND]) == GL_ZERO &&
+                        BlendEquation(rs[D3DRS_BLENDOP]) == GL_FUNC_ADD;
+    return rs[D3DRS_ALPHABLENDENABLE] != 0 && !copies;
+}
+
 GLuint Compile(GLenum kind, const std::string& source)
 {
     const GLuint shader = glCreateShader(kind);
@@ -701,11 +716,11 @@ private:
             std::memcmp(states, m_states, sizeof states) == 0)
             return;
         std::memcpy(m_states, states, sizeof states);
-        Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0);
+        Enable(GL_DEPTH_TEST, DepthTestNeeded(rs));
         glDepthFunc(Comparison(rs[D3DRS_ZFUNC]));
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
         m_depthWrite = rs[D3DRS_ZWRITEENABLE];
-        Enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+        Enable(GL_BLEND, BlendNeeded(rs));
         glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
         glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
         // Rows run top first, which turns every triangle's winding round: Direct3D's
