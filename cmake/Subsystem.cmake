@@ -131,6 +131,11 @@ function(add_subsystem name)
   if(LINK_UNITS_SHARED)
     set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
   endif()
+  # Sanitized code at -O1, as the sanitizers advise, cuts the end-to-end entries' time by about a
+  # third; the tests and fuzz drivers stay at -O0 (`mark_as_test_code`).
+  if(ENABLE_SANITIZERS)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(TARGET ${name} PROPERTY SUBSYSTEM_UNIT ${ARG_UNIT})

@@ -167,6 +167,7 @@ void vlExhaust::Draw()
     if (instance)
         car = *instance->GetMatrix();
     Matrix34 scale;
+    scale.Identity();   // MakeScale sets the 3x3 part only: the translation must be zero
     scale.MakeScale(m_scale.x, m_scale.y, m_scale.z);
     Matrix34 worlds[kMaxPipes];
     for (int i = 0; i < m_pipeCount; ++i) {

@@ -1,9 +1,10 @@
 // Exhaust flames and glow dots on a car from the player factory: the boost's level falling to
 // the car's own flame value with its jitter, the smoothed scale that ends with the boost, the
 // fading dot trail, the car's settings with an oversized dot count, and the draw that shows
-// nothing without a scale, no dots when asked for none, and a flame model twice. Through the
-// game frame: a nitro shot lights the flames at the car's locator and they go out once the boost
-// is over; an opponent's flames are drawn in the players' views like a player's.
+// nothing without a scale, no dots when asked for none, a flame model twice, and the dots at
+// their pipe whatever the stack held before. Through the game frame: a nitro shot lights the
+// flames at the car's locator and they go out once the boost is over; an opponent's flames are
+// drawn in the players' views like a player's.
 
 #include "racing/vleffects/tests/GameCarEffectsTest.h"
 
@@ -107,6 +108,33 @@ TEST_F(ExhaustTest, CarSettingsAreClampedAndDrawsFollowTheScaleAndDotCount)
     EXPECT_TRUE(exhaust.AddEmitter(pipe, nullptr));
     EXPECT_TRUE(exhaust.AddEmitter(pipe, nullptr));
     EXPECT_FALSE(exhaust.AddEmitter(pipe, nullptr));
+}
+
+// Fills the stack below the caller with huge values, as an earlier call may have left it.
+[[gnu::noinline]] void SoilTheStack()
+{
+    volatile float soil[4096];
+    for (volatile float& value : soil)
+        value = 1e25f;
+}
+
+// The flame's scale is a scale alone: whatever the memory it is made in held, the dots stay at
+// the pipe (here the origin, in view) and are drawn.
+TEST_F(ExhaustTest, TheFlameScaleMovesNothingWhateverTheStackHeld)
+{
+    vlExhaust exhaust;
+    exhaust.Setup(nullptr, "vp_test");
+    Matrix34 pipe;
+    pipe.Identity();
+    ASSERT_TRUE(exhaust.AddEmitter(pipe, nullptr));
+    exhaust.forced = true;
+    exhaust.Update();
+    ASSERT_GT(exhaust.Scale().x, 0.0f);
+    EXPECT_GT(Draws([&] {
+                  SoilTheStack();
+                  exhaust.Draw();
+              }),
+              0);
 }
 
 TEST_F(ExhaustTest, WithoutDotsTheFlameModelIsDrawnTwice)
