@@ -200,22 +200,6 @@ void ReleaseDevice(T*& device) {
     }
 }
 
-constexpr int kDeviceEvents = 32;  // the keyboard's buffer size (SetBufferSize)
-
-// Moves the presses waiting in the device's buffer behind those still pending; the device is read
-// only while a whole buffer of events fits, so no press it returns is ever dropped.
-void TakeDevicePresses() {
-    if (ioModuleState::kMaxPendingPresses - g_io.pendingCount < kDeviceEvents)
-        return;
-    DIDEVICEOBJECTDATA data[kDeviceEvents];
-    DWORD count = kDeviceEvents;
-    if (FAILED(g_io.keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), data, &count, 0)))
-        return;
-    for (DWORD i = 0; i < count && i < kDeviceEvents; ++i)
-        if (data[i].dwData & 0x80)
-            g_io.pendingPresses[g_io.pendingCount++] = static_cast<int>(data[i].dwOfs & 0xFF);
-}
-
 } // namespace
 
 void ioInit(HWND window) {
@@ -264,17 +248,21 @@ bool ioIsWheel(const ioJoystick& joystick) { return joystick.devType == DI8DEVTY
 int ioReadKeys(int* out, int max) {
     if (!g_io.keyboard)
         return 0;
-    TakeDevicePresses();
-    if (!out) {
-        for (int i = 0; i < g_io.pendingCount; ++i)
-            g_io.keys[g_io.current][g_io.pendingPresses[i]] = 0x80;
-        g_io.pendingCount = 0;
+    DIDEVICEOBJECTDATA data[32];
+    DWORD count = 32;
+    if (FAILED(g_io.keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), data, &count, 0)))
         return 0;
+    int n = 0;
+    for (DWORD i = 0; i < count; ++i) {
+        if (!(data[i].dwData & 0x80))
+            continue;
+        if (!out) {
+            g_io.keys[g_io.current][data[i].dwOfs & 0xFF] = 0x80;
+            continue;
+        }
+        if (n < max)
+            out[n++] = static_cast<int>(data[i].dwOfs & 0xFF);
     }
-    const int n = std::clamp(max, 0, g_io.pendingCount);
-    std::copy_n(g_io.pendingPresses, n, out);
-    std::copy(g_io.pendingPresses + n, g_io.pendingPresses + g_io.pendingCount, g_io.pendingPresses);
-    g_io.pendingCount -= n;
     return n;
 }
 

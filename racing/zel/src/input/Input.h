@@ -79,8 +79,6 @@ void ioUpdate();
 // Keyboard.
 bool        ioKeyDown(int code);          // in the current state
 bool        ioKeyWasDown(int code);       // in the previous frame's state
-// The scan codes of keys pressed since the last read, oldest first, at most max of them; the rest
-// wait for the next read. A null out sets them down in the current state instead.
 int         ioReadKeys(int* out, int max);
 // Up to 3 characters typed since the last read, into buffer (no terminating zero); the count.
 int         ioReadText(char* buffer);

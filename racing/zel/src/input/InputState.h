@@ -8,11 +8,6 @@ struct ioModuleState {
     IDirectInputDevice8W* keyboard = nullptr;  // owned: one reference
     IDirectInputDevice8W* mouseDevice = nullptr;  // owned: one reference
     BYTE                  keys[2][256] = {};
-    // Key presses read from the device's buffer but not yet handed out, oldest first: a reader
-    // that takes fewer than were typed gets the rest on its next read (ioReadKeys).
-    static constexpr int  kMaxPendingPresses = 64;
-    int                   pendingPresses[kMaxPendingPresses] = {};
-    int                   pendingCount = 0;
     int                   current = 0;           // index of the current key buffer
     ioMouseState          mouse;
     ioJoystick            joysticks[ioMaxJoysticks];

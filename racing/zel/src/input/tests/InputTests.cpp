@@ -64,28 +64,6 @@ TEST_F(InputTest, ReadTextTranslatesPressesInOrderIntoThreeBytes) {
     }
 }
 
-// Typed faster than it is read (a screen that reads only once its fade-in ends), text still
-// comes out whole: what one read cannot hold waits for the next.
-TEST_F(InputTest, ReadTextKeepsPressesBeyondOneReadForTheNext) {
-    ioInit(nullptr);
-    const int typed[] = {30, 48, 46, 32, 18, 33, 34};  // a b c d e f g, each pressed and released
-    for (int key : typed) {
-        di8Headless().Key(key, true);
-        di8Headless().Key(key, false);
-    }
-    Frame();
-    std::string text;
-    char buffer[3];
-    for (int read = 0; read < 4; ++read) {
-        const int count = ioReadText(buffer);
-        ASSERT_GE(count, 0);
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    EXPECT_EQ(text, "abcdefg");
-    int more = 0;
-    EXPECT_EQ(ioReadKeys(&more, 1), 0);
-}
-
 TEST_F(InputTest, SharedBindingKeepsTheLargestAndItsPreviousValue) {
     di8Headless().joysticks.push_back(Pad("HID-compliant game controller"));  // type 2
     ioInit(nullptr);
