@@ -104,12 +104,14 @@ protected:
         std::filesystem::current_path(saved);
         ShellTest::TearDown();
     }
-    // What a fresh start of the program finds.
+    // What a fresh start of the program finds: the front end's first build, which starts at the
+    // title, not at the main menu of a save chosen earlier.
     void ResetForRun()
     {
         console.clear();
         di8HeadlessReset();
         vlFirstFrontEndAfterLegal() = true;
+        vlFeHUB::FirstBuild() = true;
         vlRaceLoadTimings() = vlLoadTimings();
     }
     // The program's entry with no arguments, under the session already loaded.

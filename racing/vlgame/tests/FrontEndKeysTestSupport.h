@@ -303,7 +303,6 @@ protected:
     void SetUp() override
     {
         DemoFrontEndFolder::SetUp();
-        vlFeHUB::FirstBuild() = true;
         d3dSelectDriver("gl");
     }
 };

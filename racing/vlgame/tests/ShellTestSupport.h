@@ -1,11 +1,13 @@
 #pragma once
-// Shared by the shell's tests: a fresh configuration record and command line, captured report
-// output, a private scratch folder as the asset base for data files a test writes, and the
-// graphics pipeline started on the Direct3D stand-in's memory driver (a test that runs the
-// engine's own start-up starts it again there).
+// Shared by the shell's tests: a fresh configuration record, cheats and command line, captured
+// report output, a private scratch folder as the asset base for data files a test writes, and
+// the graphics pipeline started on the Direct3D stand-in's memory driver (a test that runs the
+// engine's own start-up starts it again there). The record and the cheats go back together: the
+// cheat mask would otherwise switch the record's unlocks on again at the main menu.
 
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/pipeline/DisplayOptions.h"
@@ -36,6 +38,7 @@ protected:
         assets = new datAssetManagerTree;
         datAssetManager::SetBasePath(folder.string().c_str());
         vlConfig::Reset();
+        vlCheats::Reset();
         argFreeAll();
         phArchetype::SetRefCounting(true);   // as the game main has it
         SetConsoleCapture(&console);
@@ -53,6 +56,7 @@ protected:
         argFreeAll();
         vlCityData::Destroy();
         vlConfig::Reset();
+        vlCheats::Reset();
         gfxGetDisplayOptions() = gfxDisplayOptions();   // a display mode a test applied goes with it
         datAssetManager::SetBasePath("");
         delete assets;

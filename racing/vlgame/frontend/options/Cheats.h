@@ -9,6 +9,8 @@
 #include <cstdint>
 
 struct vlCheats {
+    static constexpr float kNoDifficultyOverride = -1.0f;
+
     static inline std::uint32_t CheatMask = 0;
     static inline std::uint8_t  UnlimitedNitroSwitch = 0;   // a car may fire nitro with no charge left
     static inline std::uint8_t  NoDamageSwitch = 0;         // impacts cause no damage and no wipe-out
@@ -16,6 +18,16 @@ struct vlCheats {
     static inline std::uint8_t  CarModelSwitch = 0;
     static inline std::uint8_t  SpotlightSwitch = 0;
     static inline std::uint8_t  PedestrianSwitch = 0;
-    static inline float         GameSpeedFactor = 0.0f;       // 0: the normal frame timing
-    static inline float         AiDifficultyOverride = -1.0f; // above 0: every opponent's difficulty
+    static inline float         GameSpeedFactor = 0.0f;   // 0: the normal frame timing
+    // Above 0: every opponent's difficulty.
+    static inline float         AiDifficultyOverride = kNoDifficultyOverride;
+
+    // Puts every switch and value back off, as a new start of the program finds them.
+    static void Reset()
+    {
+        CheatMask = 0;
+        UnlimitedNitroSwitch = NoDamageSwitch = CarUpdateSwitch = CarModelSwitch = SpotlightSwitch = PedestrianSwitch = 0;
+        GameSpeedFactor = 0.0f;
+        AiDifficultyOverride = kNoDifficultyOverride;
+    }
 };

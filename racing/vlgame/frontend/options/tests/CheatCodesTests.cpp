@@ -19,11 +19,7 @@ namespace {
 // Every switch back off, as at the program's start.
 void ClearCheats()
 {
-    vlCheats::CheatMask = 0;
-    vlCheats::UnlimitedNitroSwitch = vlCheats::NoDamageSwitch = vlCheats::CarUpdateSwitch = 0;
-    vlCheats::CarModelSwitch = vlCheats::SpotlightSwitch = vlCheats::PedestrianSwitch = 0;
-    vlCheats::GameSpeedFactor = 0.0f;
-    vlCheats::AiDifficultyOverride = -1.0f;
+    vlCheats::Reset();
     vlConfig::SetAllUnlocked(0);
 }
 
