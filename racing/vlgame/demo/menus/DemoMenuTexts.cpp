@@ -52,6 +52,9 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"CM_VehiclePrefix_player_2", "Player 2 car: "},
     {"CM_Race_Prefix", "Race: "},
     {"CM_1_Players", "1 Player"},
+    {"CM_vp_cop_l", "Police car"},
+    // The video options: a display mode's width, height and colour depth.
+    {"CM_ResolutionSelection", "%d x %d, %d bits"},
     // The car statistics beside the career's turntable car.
     {"ui_speed_text", "Speed"},
     {"ui_handling_text", "Handling"},

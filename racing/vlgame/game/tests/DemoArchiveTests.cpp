@@ -2,10 +2,13 @@
 // one line and carries on or ends through the fatal report naming it), the archive cut short
 // (the mount refuses it, and the program ends through the fatal box) and one byte flipped in any
 // member (opening the member ends the program through the fatal box). And what the archive
-// gives the menus: the cursor's own colour, hints that name the keys that work, and fonts that
-// the kit measures as high as their line.
+// gives the menus: the cursor's own colour, hints that name the keys that work, a name for each
+// car and display mode the main menu's rows offer, and fonts that the kit measures as high as
+// their line.
 
 #include "racing/vlgame/frontend/hub/FrontEndHub.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenu.h"
+#include "racing/vlgame/frontend/mainmenu/MainMenuRows.h"
 #include "racing/vlgame/frontend/widgets/Colors.h"
 #include "racing/vlgame/frontend/widgets/FeListMenus.h"
 #include "racing/vlgame/services/WorldServices.h"
@@ -14,6 +17,7 @@
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/gfx/pipeline/Pipeline.h"
 #include "racing/zel/src/text/FontTex.h"
 
 #include "platform/win32/headless/Headless.h"
@@ -65,7 +69,15 @@ void WatchShortRun()
     }
 }
 
-class DemoArchive : public DemoGameFolder {};
+using FrontEndReader = bool (*)();
+
+class DemoArchive : public DemoGameFolder {
+protected:
+    // Plays the program until its front end is up and `read` has read it once, then quits
+    // (`read` returns false while what it looks at is not there yet; a session close is the
+    // safety net). True when the run read the front end and ended through its quit.
+    static bool RunReadingFrontEnd(FrontEndReader read);
+};
 
 // Each case runs in a child process of its own (a death test), since a run that ends through
 // the fatal report leaves the engine's process-wide state behind it; the child prints its log
@@ -225,49 +237,125 @@ TEST_F(DemoArchive, EveryColourSetShowsTheMenuAndListCursorsInAColourOfTheirOwn)
     }
 }
 
+FrontEndReader gFrontEndReader = nullptr;
+bool           gFrontEndRead = false;
+
+void ReadFrontEndOnce()
+{
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!gFrontEndReader || gFrontEndRead || !machine || machine->GetState() != kStateFrontEnd || !vlFeHUB::Get())
+        return;
+    if (!gFrontEndReader())
+        return;
+    gFrontEndRead = true;
+    machine->PostRequest(kRequestQuit);
+}
+
+bool DemoArchive::RunReadingFrontEnd(FrontEndReader read)
+{
+    gFrontEndReader = read;
+    gFrontEndRead = false;
+    AddHeadlessClockListener(ReadFrontEndOnce);
+    const bool ended = LoadHeadlessScript("12000 close\n", nullptr) && Main() == 0;
+    gFrontEndReader = nullptr;
+    return ended && gFrontEndRead;
+}
+
+std::string Narrow(const std::u16string& text)
+{
+    std::string narrow;
+    for (const char16_t unit : text)
+        narrow += char(unit);
+    return narrow;
+}
+
 // The perimeter's hints name the key that gives each event on the keyboard: the screens' input
 // goes back on Backspace, and the main menu changes the car's colour on F1 and helps on F2.
-struct HintRun {
-    std::vector<std::string> texts;
-    bool                     read = false;
-};
-HintRun* gHints = nullptr;
 constexpr const char* kHintKeys[] = {"BT_back_to_previous_screen", "BT_back_cancel_keyboard_input",
                                      "BT_help_button_for_help", "BT_change_color_button_explanation"};
+std::vector<std::string>* gHints = nullptr;
 
-// Once the front end is up, reads the hints as the string table gives them and quits.
-void ReadHints()
+// The hints as the string table gives them.
+bool ReadHints()
 {
-    HintRun*     run = gHints;
-    vlGameState* machine = vlGameState::GetInstance();
-    if (!run || run->read || !machine || machine->GetState() != kStateFrontEnd || !vlFeHUB::Get())
-        return;
-    for (const char* key : kHintKeys) {
-        std::string text;
-        for (const char16_t unit : vlFeLookup(key))
-            text += char(unit);
-        run->texts.push_back(text);
-    }
-    run->read = true;
-    machine->PostRequest(kRequestQuit);
+    for (const char* key : kHintKeys)
+        gHints->push_back(Narrow(vlFeLookup(key)));
+    return true;
 }
 
 TEST_F(DemoArchive, EachButtonHintNamesTheKeyThatGivesItsEvent)
 {
-    HintRun run;
-    gHints = &run;
-    AddHeadlessClockListener(ReadHints);
-    ASSERT_TRUE(LoadHeadlessScript("12000 close\n", nullptr));   // a safety net: the quit ends the run
-    EXPECT_EQ(Main(), 0);
+    std::vector<std::string> hints;
+    gHints = &hints;
+    EXPECT_TRUE(RunReadingFrontEnd(ReadHints));
     gHints = nullptr;
-    ASSERT_EQ(run.texts.size(), std::size(kHintKeys));
+    ASSERT_EQ(hints.size(), std::size(kHintKeys));
     const unsigned keys[] = {14, 14, 60, 59};   // Backspace, Backspace, F2, F1
-    for (std::size_t i = 0; i < run.texts.size(); ++i) {
-        SCOPED_TRACE(run.texts[i]);
-        const KeyInfo* key = FindKeyByName(run.texts[i].substr(0, run.texts[i].find(':')).c_str());
+    for (std::size_t i = 0; i < hints.size(); ++i) {
+        SCOPED_TRACE(hints[i]);
+        const KeyInfo* key = FindKeyByName(hints[i].substr(0, hints[i].find(':')).c_str());
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->keyNumber, keys[i]);
     }
+}
+
+// Every line the main menu offers on its car and resolution rows reads as something a player can
+// choose: each car the archive holds has its name after the row's prefix (a name missing from
+// the string table leaves a bare "Car: "), and each display mode reads as its width and height
+// (a format without them gives every mode the same text).
+struct MenuRowTexts {
+    std::vector<std::string> cars, resolutions, modes;
+    std::string              carPrefix;
+};
+MenuRowTexts* gRowTexts = nullptr;
+
+std::vector<std::string> ItemTexts(vlUiFlowControl::SelectionGroup& row)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < row.GetEntryCount(); ++i) {
+        std::string text;
+        for (const std::uint16_t* c = row.GetEntry(i)->item->GetName(); c && *c; ++c)
+            text += char(*c);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The car and resolution rows, once the main menu is built, and the display modes they offer.
+bool ReadMenuRows()
+{
+    const auto* menu = dynamic_cast<vlFeMainMenu*>(vlFeHUB::Get()->GetScreen(eMainMenu));
+    if (!menu || !menu->GetRows())
+        return false;
+    const vlFeMainMenu::Rows& rows = *menu->GetRows();
+    gRowTexts->cars = ItemTexts(*rows.arcadeVehicles.Get());
+    gRowTexts->resolutions = ItemTexts(*rows.resolution.Get());
+    for (int mode = 0; mode < PIPE.GetModeCount(0); ++mode) {
+        int width = 0, height = 0, bits = 0;
+        PIPE.GetMode(0, mode, &width, &height, &bits);
+        gRowTexts->modes.push_back(std::to_string(width) + " x " + std::to_string(height));
+    }
+    gRowTexts->carPrefix = Narrow(vlFeLookup("CM_VehiclePrefix"));
+    return true;
+}
+
+TEST_F(DemoArchive, EachCarAndDisplayModeOnTheMenuRowsReadsAsItsName)
+{
+    MenuRowTexts run;
+    gRowTexts = &run;
+    const bool read = RunReadingFrontEnd(ReadMenuRows);
+    gRowTexts = nullptr;
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(run.cars.empty());
+    for (const std::string& car : run.cars) {
+        SCOPED_TRACE(car);
+        ASSERT_EQ(car.compare(0, run.carPrefix.size(), run.carPrefix), 0);
+        EXPECT_NE(car.find_first_not_of(' ', run.carPrefix.size()), std::string::npos);
+    }
+    ASSERT_EQ(run.resolutions.size(), run.modes.size());
+    ASSERT_FALSE(run.modes.empty());
+    for (std::size_t m = 0; m < run.modes.size(); ++m)
+        EXPECT_NE(run.resolutions[m].find(run.modes[m]), std::string::npos) << run.resolutions[m];
 }
 
 // The kit sizes a text box from a measured line (the keyboard clips its text to two of them): each
