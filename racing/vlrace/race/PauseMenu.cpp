@@ -301,6 +301,12 @@ vlPopup* vlPauseMenu::OpenPopup() const
     return nullptr;
 }
 
+bool vlPauseMenu::IsOptionPageUp() const
+{
+    const vlPopup* open = OpenPopup();
+    return open && open->GetKind() == vlPopup::kOptions;
+}
+
 int vlPauseMenu::GetOpener() const
 {
     const vlPopup* open = OpenPopup();
@@ -347,6 +353,13 @@ void vlPauseMenu::Update()
     if (control.IsNewlyPressed(vlControl::POPUP_SELECT))
         Choose(owner, open->GetSelection());
     else if (control.IsNewlyPressed(vlControl::POPUP_BACK))
+        Back();
+}
+
+void vlPauseMenu::Back()
+{
+    const vlPopup* open = OpenPopup();
+    if (open)
         Run(open == m_confirm ? kNo : open == m_pause ? kNone : kBack);
 }
 

@@ -65,6 +65,9 @@ public:
     // Back to the race from the pause page: the paused game resumes (only here when it was paused
     // only here) and the players get their control back; a race that is over shows its page.
     void Continue();
+    // What the back key does on the open page: "No" on the question, the pause page from a page
+    // opened from it, nothing on the pause page itself.
+    void Back();
     void DoResetRace();
     void NextRace();
     void Confirm(int action);
@@ -88,6 +91,8 @@ public:
     bool CarHasColours(int car) const { return car >= 0 && car < kCars && m_palette[car][0] != 0; }
 
     bool IsPausePopupUp() const { return m_pausePopupUp; }
+    // An options, audio or vehicle page opened from the pause page is up.
+    bool IsOptionPageUp() const;
     const vlPopup* GetPausePopup() const { return m_pause; }
     const vlPopup* GetOptionsPopup() const { return m_options; }
     const vlPopup* GetThirdPopup() const { return m_third; }

@@ -35,6 +35,19 @@ bool Connected()
     return net && net->InNetworkGame();
 }
 
+// The pause key of the player who opened the menu, while paused: on the pause page it resumes;
+// on a page opened from it (options, audio, vehicles) it goes back to the pause page, as the back
+// key does.
+void PauseKeyOnThePage(vlPauseMenu& menu, int player)
+{
+    if (menu.GetOpener() != player)
+        return;
+    if (menu.IsPausePopupUp())
+        menu.Continue();
+    else if (menu.IsOptionPageUp())
+        menu.Back();
+}
+
 } // namespace
 
 vlRaceManager* vlRaceManager::Create()
@@ -203,8 +216,7 @@ void vlRaceManager::UpdatePauseInput()
         menu->Open(player);
         return;
     }
-    if (menu->IsPausePopupUp() && menu->GetOpener() == player)
-        menu->Continue();
+    PauseKeyOnThePage(*menu, player);
 }
 
 void vlRaceManager::UpdateNetworkPauseInput(vlGameStateBase& game, vlPauseMenu& menu, int player)
@@ -227,6 +239,5 @@ void vlRaceManager::UpdateNetworkPauseInput(vlGameStateBase& game, vlPauseMenu& 
     // The confirmation over the pause page takes the keys.
     if (menu.GetConfirmPopup() && menu.GetConfirmPopup()->IsOpen())
         return;
-    if (menu.IsPausePopupUp() && menu.GetOpener() == player)
-        menu.Continue();
+    PauseKeyOnThePage(menu, player);
 }

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kPauseKey = 25;   // the keyboard's default pause key
-constexpr int kDownKey = 208, kEnterKey = 28;
+constexpr int kDownKey = 208, kEnterKey = 28, kEscapeKey = 1;
 
 class RaceStatesInGame : public RaceInGameTest {
 protected:
@@ -350,6 +350,36 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
     EXPECT_NE(menu->GetPausePopup()->GetSelection(), first);
     EXPECT_TRUE(menu->GetPausePopup()->IsOpen());
     EXPECT_EQ(Machine().PendingCount(), 0);
+}
+
+// Escape on a page opened from the pause page goes back to the pause page, as the back key does;
+// there it resumes the race.
+TEST_F(RaceStatesInGame, EscapeOnTheAudioPageGoesBackToThePausePageAndThenResumes)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({60});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlGetTransitionState().active = false;
+    Press(kEscapeKey);
+    Machine().ProcessRequests();
+    ASSERT_TRUE(Machine().IsSimPaused());
+    vlPauseMenu& menu = *vlPauseMenu::GetInstance();
+    ChooseAtTheKeys(*menu.GetPausePopup(), "CM_AudioOptions");
+    ASSERT_TRUE(menu.GetThirdPopup()->IsOpen());
+    ASSERT_STREQ(menu.GetThirdPopup()->GetTitle(), "CM_AudioOptions");
+
+    Press(kEscapeKey);
+    EXPECT_FALSE(menu.GetThirdPopup()->IsOpen());
+    EXPECT_TRUE(menu.GetPausePopup()->IsOpen());
+    EXPECT_TRUE(menu.IsPausePopupUp());
+    EXPECT_EQ(Machine().PendingCount(), 0);
+
+    Press(kEscapeKey);
+    EXPECT_FALSE(menu.GetPausePopup()->IsOpen());
+    ASSERT_EQ(Machine().PendingCount(), 1);
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestResume);
 }
 
 // An offline race's results lead nowhere by themselves: there the pause key goes on to the race-over
