@@ -65,48 +65,43 @@ TEST_F(InputTest, ReadTextTranslatesPressesInOrderIntoThreeBytes) {
 }
 
 // Typed faster than it is read (a screen that reads only once its fade-in ends), text still
-// comes out whole: what one read cannot hold waits for the next.
-TEST_F(InputTest, ReadTextKeepsPressesBeyondOneReadForTheNext) {
+// comes out whole: what one read cannot hold waits for the next, and each letter keeps the case
+// it was typed in, though Shift is up again when it is read.
+TEST_F(InputTest, ReadTextKeepsPressesBeyondOneReadForTheNextInTheirCase) {
     ioInit(nullptr);
-    const int typed[] = {30, 48, 46, 32, 18, 33, 34};  // a b c d e f g, each pressed and released
-    for (int key : typed) {
-        di8Headless().Key(key, true);
-        di8Headless().Key(key, false);
+    struct Typed {
+        int  key;
+        bool shift;   // the right shift key held over it
+    };
+    struct Case {
+        std::vector<Typed> typed;   // each pressed and released, all before one frame
+        const char*        text;
+    };
+    const Case cases[] = {
+        {{{30, false}, {48, false}, {46, false}, {32, false}, {18, false}, {33, false}, {34, false}}, "abcdefg"},
+        {{{30, true}, {48, false}, {46, true}, {2, true}, {3, false}}, "AbC!2"},
+    };
+    for (const Case& c : cases) {
+        for (const Typed& t : c.typed) {
+            if (t.shift)
+                di8Headless().Key(54, true);
+            di8Headless().Key(t.key, true);
+            di8Headless().Key(t.key, false);
+            if (t.shift)
+                di8Headless().Key(54, false);
+        }
+        Frame();
+        std::string text;
+        char buffer[3];
+        for (std::size_t read = 0; read < c.typed.size(); ++read) {
+            const int count = ioReadText(buffer);
+            ASSERT_GE(count, 0);
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        EXPECT_EQ(text, c.text);
+        int more = 0;
+        EXPECT_EQ(ioReadKeys(&more, 1), 0);
     }
-    Frame();
-    std::string text;
-    char buffer[3];
-    for (int read = 0; read < 4; ++read) {
-        const int count = ioReadText(buffer);
-        ASSERT_GE(count, 0);
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    EXPECT_EQ(text, "abcdefg");
-    int more = 0;
-    EXPECT_EQ(ioReadKeys(&more, 1), 0);
-}
-
-// A letter comes out in the case it was typed in, though Shift is up again when it is read.
-TEST_F(InputTest, ReadTextGivesEachLetterTheShiftOfItsPress) {
-    ioInit(nullptr);
-    const struct { int key; bool shift; } typed[] = {{30, true}, {48, false}, {46, true}, {2, true}, {3, false}};
-    for (const auto& t : typed) {
-        if (t.shift)
-            di8Headless().Key(54, true);   // the right shift key
-        di8Headless().Key(t.key, true);
-        di8Headless().Key(t.key, false);
-        if (t.shift)
-            di8Headless().Key(54, false);
-    }
-    Frame();
-    std::string text;
-    char buffer[3];
-    for (int read = 0; read < 6; ++read) {
-        const int count = ioReadText(buffer);
-        ASSERT_GE(count, 0);
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    EXPECT_EQ(text, "AbC!2");
 }
 
 // A flush leaves nothing for a later read: neither presses waiting from an earlier short read nor
