@@ -30,13 +30,6 @@ void SoundName(char* out, int size, const char* sound)
     const bool             ui = id == kStateFrontEnd || id == kStateRaceEditor;
     std::snprintf(out, static_cast<std::size_t>(size), "%s:%s", ui ? "ui" : "HUD", sound);
 }
-
-// Discards everything typed so far.
-void FlushTyped()
-{
-    char buffer[8];
-    for (int i = 0; i < kTypedPerFrame && ioReadText(buffer) > 0; ++i) {}
-}
 }  // namespace
 
 int TrimBlanks(char* destination, const char* source)
@@ -273,7 +266,7 @@ void vlUiKeyboard::Show(bool opaque)
         m_alpha = 255.0f;
     if (m_setCell != kNoSetCell)
         RefreshPresetLabels();
-    FlushTyped();
+    ioFlushKeys();  // what was typed before the keyboard showed is not its text
 }
 
 void vlUiKeyboard::Hide(bool immediately)

@@ -143,6 +143,31 @@ TEST_F(KeyboardTest, TypedTextIsAcceptedOnceAndBlankTextIsNot)
     EXPECT_TRUE(keyboard->cancelled);
 }
 
+// Keys pressed before the keyboard shows (a menu walked at the arrows, letters of another
+// screen: more than the device's buffer holds at once) are none of its text; letters typed while
+// it fades in, more than one read takes and with Shift held for some, are.
+TEST_F(KeyboardTest, TakesWhatIsTypedFromShowOnAndNothingFromBefore)
+{
+    constexpr int kRight = 205, kEnter = 28, kShift = 42, kE = 18, kR = 19;
+    keyboard->Build(9, 10, 16, "", 0x7D);
+    for (int i = 0; i < 12; ++i)
+        Type({kRight, kEnter});
+    Type({kE, kR, 57});
+    keyboard->Show(false);
+    ASSERT_TRUE(keyboard->IsFading());
+    Type({30, 48, 46});   // "abc"
+    di8Headless().Key(kShift, true);
+    Type({32, 18});       // "DE" with Shift held
+    di8Headless().Key(kShift, false);
+    Type({33, 34});       // "fg", Shift let go
+    for (int frame = 0; frame < 300 && keyboard->IsFading(); ++frame)
+        Type({});
+    ASSERT_FALSE(keyboard->IsFading());
+    for (int frame = 0; frame < 30; ++frame)   // time enough for presses waiting behind others
+        Type({});
+    EXPECT_STREQ(keyboard->GetText(), "abcDEfg");
+}
+
 TEST_F(KeyboardTest, PresetsStoreAndRecallTexts)
 {
     VLCONFIG.mPlayerSettings.SetChatPhrase(0, "hello");

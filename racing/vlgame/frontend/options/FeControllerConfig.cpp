@@ -467,8 +467,7 @@ void vlFeControllerConfig::HandleEvent(uiWidget* sender, std::uint32_t id, uiEve
         m_state = kArming;
         CaptureBaseline();
         SetInputActive(false);
-        int dropped[10];
-        ioReadKeys(dropped, 10);
+        ioFlushKeys();
         m_list->SetCursorOverride(vlFeColor{1.0f, 1.0f, 0.0f, 1.0f});
     } else if (id == uiInput::GetEventIdMatchingKeyId(kResetKey)) {
         AskFirst("MB_ConfirmResetMapping", kConfirmReset);

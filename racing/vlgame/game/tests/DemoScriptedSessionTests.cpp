@@ -8,7 +8,8 @@
 // headless output holds after a key is that key's sound). The test only watches: what was heard,
 // which states the race passed through, and what was raced. A second session goes from the main
 // menu through the options, the audio settings and the controller set-up screen and back to the
-// save list, and every key on the way is heard.
+// save list, and every key on the way is heard. A third types a save's name fast while the name
+// keyboard fades in, which must come out whole and in capitals.
 
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/DemoTestSupport.h"
@@ -159,6 +160,58 @@ TEST_F(DemoScriptedSession, EveryKeyOnTheMainMenuTheOptionsAndTheControllerSetUp
         EXPECT_GT(seen.loudestAfterKey[key.screen], 1000) << "no sound after the key on the " << key.screen;
     EXPECT_TRUE(seen.firstPassInRaceState.empty()) << "a key started a race";
     EXPECT_EQ(MissingFileLines(console), "");
+}
+
+// When the name keyboard showed and when its fade-in ended, by pass.
+struct NameKeyboardSeen {
+    unsigned long shown = 0, faded = 0;
+};
+NameKeyboardSeen* gNameKeyboard = nullptr;
+
+void WatchTheNameKeyboard()
+{
+    vlFeHUB* hub = gNameKeyboard ? vlFeHUB::Get() : nullptr;
+    auto*    select = hub ? static_cast<vlFeSavegameSelect*>(hub->GetScreen(eSavegameSelect)) : nullptr;
+    const vlFeKeyboard* keyboard = select ? select->GetKeyboard() : nullptr;
+    if (!keyboard || !keyboard->IsEnabled())
+        return;
+    if (gNameKeyboard->shown == 0)
+        gNameKeyboard->shown = HeadlessPassCount();
+    if (gNameKeyboard->faded == 0 && !keyboard->IsFading())
+        gNameKeyboard->faded = HeadlessPassCount();
+}
+
+// A name typed fast as the name keyboard opens, with Shift over each letter, is the save's name
+// whole: the keyboard reads nothing while it fades in, and then everything typed since it showed.
+TEST_F(DemoScriptedSession, ANameTypedAsTheNameKeyboardFadesInIsTheSavesNameWhole)
+{
+    constexpr unsigned long kNameFrom = 470;
+    SessionScript script(folder);
+    script.At(kFrontEndKeys[0].pass).Tap("Enter");
+    script.At(kFrontEndKeys[1].pass).Tap("Enter");
+    script.At(kNameFrom).TypeShifted("ABCDEF", 1);
+    const unsigned long typedBy = script.Pass();
+    script.At(670).Tap("Enter");
+    script.At(760).Close();
+
+    NameKeyboardSeen seen;
+    gNameKeyboard = &seen;
+    AddHeadlessClockListener(WatchTheNameKeyboard);
+    ASSERT_TRUE(LoadHeadlessScript(script.Text(), nullptr));
+    EXPECT_EQ(Main(), 0);
+    gNameKeyboard = nullptr;
+
+    // Every letter went down after the keyboard showed and before its fade-in ended.
+    ASSERT_GT(seen.shown, 0u) << console;
+    ASSERT_LT(seen.shown, kNameFrom);
+    ASSERT_GT(seen.faded, typedBy);
+    const std::filesystem::path saves = folder / "config" / "vl2" / "userdata";
+    ASSERT_TRUE(std::filesystem::is_directory(saves)) << console;
+    std::string savesMade;
+    for (const auto& entry : std::filesystem::directory_iterator(saves))
+        if (entry.path().extension() == ".sav")
+            savesMade += entry.path().filename().string() + " ";
+    EXPECT_EQ(savesMade, "ABCDEF.sav ");
 }
 
 } // namespace

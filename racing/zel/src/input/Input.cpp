@@ -23,6 +23,11 @@ ioModuleState g_io;
 
 namespace {
 
+constexpr int kDeviceEvents = 32;  // the keyboard's buffer size (SetBufferSize)
+constexpr int kLeftShift = 42, kRightShift = 54;
+
+int ShiftBit(int code) { return code == kLeftShift ? 1 : code == kRightShift ? 2 : 0; }
+
 // A failing device call is fatal: the game cannot run without its input devices.
 void Check(HRESULT result, const char* call) {
     if (FAILED(result))
@@ -40,7 +45,7 @@ IDirectInput8W* Interface() {
 }
 
 void SetBufferSize(IDirectInputDevice8W* device, const char* call) {
-    DIPROPDWORD size{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 32};
+    DIPROPDWORD size{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, kDeviceEvents};
     Check(device->SetProperty(DIPROP_BUFFERSIZE, &size.diph), call);
 }
 
@@ -130,6 +135,9 @@ void KeyboardUpdate() {
     if (FAILED(result)) {
         g_io.keyboard->Acquire();
         result = g_io.keyboard->GetDeviceState(256, next);
+        // The events of the time the device was lost are gone: the shift keys are as they are now.
+        if (SUCCEEDED(result))
+            g_io.shiftKeys = (next[kLeftShift] ? ShiftBit(kLeftShift) : 0) | (next[kRightShift] ? ShiftBit(kRightShift) : 0);
     }
     if (SUCCEEDED(result))
         g_io.current ^= 1;
@@ -200,6 +208,38 @@ void ReleaseDevice(T*& device) {
     }
 }
 
+// Takes up to one buffer of events from the device, following the shift keys through them; with
+// keep set their presses go behind those pending. The number of events taken.
+int TakeDeviceEvents(bool keep) {
+    DIDEVICEOBJECTDATA data[kDeviceEvents];
+    DWORD count = kDeviceEvents;
+    if (FAILED(g_io.keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), data, &count, 0)))
+        return 0;
+    count = std::min<DWORD>(count, kDeviceEvents);
+    for (DWORD i = 0; i < count; ++i) {
+        const int  code = static_cast<int>(data[i].dwOfs & 0xFF);
+        const bool down = (data[i].dwData & 0x80) != 0;
+        g_io.shiftKeys = down ? g_io.shiftKeys | ShiftBit(code) : g_io.shiftKeys & ~ShiftBit(code);
+        if (keep && down)
+            g_io.pendingPresses[g_io.pendingCount++] = {code, g_io.shiftKeys != 0};
+    }
+    return static_cast<int>(count);
+}
+
+// Up to max of the presses since the last read, oldest first, into out; the count. The device is
+// read only while a whole buffer of its presses fits behind those pending, so none is dropped.
+int ReadPresses(ioModuleState::Press* out, int max) {
+    if (!g_io.keyboard)
+        return 0;
+    if (ioModuleState::kMaxPendingPresses - g_io.pendingCount >= kDeviceEvents)
+        TakeDeviceEvents(true);
+    const int n = std::clamp(max, 0, g_io.pendingCount);
+    std::copy_n(g_io.pendingPresses, n, out);
+    std::copy(g_io.pendingPresses + n, g_io.pendingPresses + g_io.pendingCount, g_io.pendingPresses);
+    g_io.pendingCount -= n;
+    return n;
+}
+
 } // namespace
 
 void ioInit(HWND window) {
@@ -246,24 +286,23 @@ ioPad& ioGetPad(int index) { return g_io.pads[index]; }
 bool ioIsWheel(const ioJoystick& joystick) { return joystick.devType == DI8DEVTYPE_DRIVING; }
 
 int ioReadKeys(int* out, int max) {
-    if (!g_io.keyboard)
+    ioModuleState::Press presses[ioModuleState::kMaxPendingPresses];
+    if (!out) {
+        const int count = ReadPresses(presses, ioModuleState::kMaxPendingPresses);
+        for (int i = 0; i < count; ++i)
+            g_io.keys[g_io.current][presses[i].code] = 0x80;
         return 0;
-    DIDEVICEOBJECTDATA data[32];
-    DWORD count = 32;
-    if (FAILED(g_io.keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), data, &count, 0)))
-        return 0;
-    int n = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        if (!(data[i].dwData & 0x80))
-            continue;
-        if (!out) {
-            g_io.keys[g_io.current][data[i].dwOfs & 0xFF] = 0x80;
-            continue;
-        }
-        if (n < max)
-            out[n++] = static_cast<int>(data[i].dwOfs & 0xFF);
     }
-    return n;
+    const int count = ReadPresses(presses, std::min(max, ioModuleState::kMaxPendingPresses));
+    for (int i = 0; i < count; ++i)
+        out[i] = presses[i].code;
+    return count;
+}
+
+void ioFlushKeys() {
+    g_io.pendingCount = 0;
+    if (g_io.keyboard)
+        while (TakeDeviceEvents(false) == kDeviceEvents) {}
 }
 
 int ioReadText(char* buffer) {
@@ -280,14 +319,13 @@ int ioReadText(char* buffer) {
         {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'}, {57, ' ', ' '},
         {71, '7', 0}, {72, '8', 0}, {73, '9', 0}, {75, '4', 0}, {76, '5', 0}, {77, '6', 0},
         {79, '1', 0}, {80, '2', 0}, {81, '3', 0}, {82, '0', 0}};
-    int codes[3];
-    const int count = ioReadKeys(codes, 3);
-    const bool shift = ioKeyDown(42) || ioKeyDown(54);
+    ioModuleState::Press presses[3];
+    const int count = ReadPresses(presses, 3);
     int n = 0;
     for (int i = 0; i < count; ++i)
         for (const auto& t : kText)
-            if (t.code == codes[i]) {
-                const char c = shift ? t.shifted : t.normal;
+            if (t.code == presses[i].code) {
+                const char c = presses[i].shifted ? t.shifted : t.normal;
                 if (c)
                     buffer[n++] = c;
                 break;

@@ -79,9 +79,15 @@ void ioUpdate();
 // Keyboard.
 bool        ioKeyDown(int code);          // in the current state
 bool        ioKeyWasDown(int code);       // in the previous frame's state
+// The scan codes of keys pressed since the last read, oldest first, at most max of them; the rest
+// wait for the next read. A null out sets them down in the current state instead.
 int         ioReadKeys(int* out, int max);
-// Up to 3 characters typed since the last read, into buffer (no terminating zero); the count.
+// The characters of up to 3 key presses since the last read, into buffer (no terminating zero),
+// each in the case it was typed in (a shift key down when it was pressed); the count.
 int         ioReadText(char* buffer);
+// Throws away every key press not yet read, those waiting for a read and those in the device's
+// buffer: what was pressed before it never comes out of a read.
+void        ioFlushKeys();
 const BYTE* ioKeyState();
 
 // Mouse, joysticks and pads.

@@ -8,6 +8,17 @@ struct ioModuleState {
     IDirectInputDevice8W* keyboard = nullptr;  // owned: one reference
     IDirectInputDevice8W* mouseDevice = nullptr;  // owned: one reference
     BYTE                  keys[2][256] = {};
+    // Key presses taken from the device's buffer but not yet read, oldest first, each with
+    // whether a shift key was down when it was pressed: a reader that takes fewer than were
+    // typed gets the rest on its next read (ioReadKeys, ioReadText).
+    struct Press {
+        int  code;
+        bool shifted;
+    };
+    static constexpr int  kMaxPendingPresses = 64;
+    Press                 pendingPresses[kMaxPendingPresses] = {};
+    int                   pendingCount = 0;
+    int                   shiftKeys = 0;         // the shift keys down after the last buffered event taken: bit 0 left, bit 1 right
     int                   current = 0;           // index of the current key buffer
     ioMouseState          mouse;
     ioJoystick            joysticks[ioMaxJoysticks];

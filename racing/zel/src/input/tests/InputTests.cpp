@@ -64,6 +64,69 @@ TEST_F(InputTest, ReadTextTranslatesPressesInOrderIntoThreeBytes) {
     }
 }
 
+// Typed faster than it is read (a screen that reads only once its fade-in ends), text still
+// comes out whole: what one read cannot hold waits for the next, and each letter keeps the case
+// it was typed in, though Shift is up again when it is read.
+TEST_F(InputTest, ReadTextKeepsPressesBeyondOneReadForTheNextInTheirCase) {
+    ioInit(nullptr);
+    struct Typed {
+        int  key;
+        bool shift;   // the right shift key held over it
+    };
+    struct Case {
+        std::vector<Typed> typed;   // each pressed and released, all before one frame
+        const char*        text;
+    };
+    const Case cases[] = {
+        {{{30, false}, {48, false}, {46, false}, {32, false}, {18, false}, {33, false}, {34, false}}, "abcdefg"},
+        {{{30, true}, {48, false}, {46, true}, {2, true}, {3, false}}, "AbC!2"},
+    };
+    for (const Case& c : cases) {
+        for (const Typed& t : c.typed) {
+            if (t.shift)
+                di8Headless().Key(54, true);
+            di8Headless().Key(t.key, true);
+            di8Headless().Key(t.key, false);
+            if (t.shift)
+                di8Headless().Key(54, false);
+        }
+        Frame();
+        std::string text;
+        char buffer[3];
+        for (std::size_t read = 0; read < c.typed.size(); ++read) {
+            const int count = ioReadText(buffer);
+            ASSERT_GE(count, 0);
+            text.append(buffer, static_cast<std::size_t>(count));
+        }
+        EXPECT_EQ(text, c.text);
+        int more = 0;
+        EXPECT_EQ(ioReadKeys(&more, 1), 0);
+    }
+}
+
+// A flush leaves nothing for a later read: neither presses waiting from an earlier short read nor
+// the device's buffer, however many events it holds.
+TEST_F(InputTest, FlushKeysLeavesNothingToRead) {
+    ioInit(nullptr);
+    for (int i = 0; i < 40; ++i) {
+        di8Headless().Key(i % 2 ? 205 : 30, true);   // Right and "a", in turn
+        di8Headless().Key(i % 2 ? 205 : 30, false);
+    }
+    Frame();
+    int first = 0;
+    ASSERT_EQ(ioReadKeys(&first, 1), 1);
+    EXPECT_EQ(first, 30);
+    ioFlushKeys();
+    char buffer[3];
+    EXPECT_EQ(ioReadText(buffer), 0);
+    int more[64];
+    EXPECT_EQ(ioReadKeys(more, 64), 0);
+    di8Headless().Key(48, true);   // what is pressed after the flush is read
+    Frame();
+    ASSERT_EQ(ioReadText(buffer), 1);
+    EXPECT_EQ(buffer[0], 'b');
+}
+
 TEST_F(InputTest, SharedBindingKeepsTheLargestAndItsPreviousValue) {
     di8Headless().joysticks.push_back(Pad("HID-compliant game controller"));  // type 2
     ioInit(nullptr);
