@@ -21,6 +21,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/input/VehInput.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
@@ -37,6 +38,21 @@ constexpr std::uint32_t kCarTypeFlags = 64 | 2048;
 constexpr int           kTrackPoints = 32;
 
 bool IsNetworkGame() { return VLCONFIG.mLoadedRaceConfig.mNetworkRace != 0; }
+
+// A player's car has the damageable panels and the high levels of detail unless a switch turns
+// them off, or three or more players share one screen in a game off the network: their small
+// views take the opponents' lighter models. Without the high levels a car draws its one-piece
+// body, and its driver with it.
+struct ModelDetail {
+    bool damage;
+    bool highLods;
+};
+
+ModelDetail PlayerModelDetail()
+{
+    const bool crowdedScreen = !IsNetworkGame() && VLCONFIG.mLoadedRaceConfig.mNumPlayers >= 3;
+    return {!argIsSet("nodamage") && !crowdedScreen, !argIsSet("nohighlods") && !crowdedScreen};
+}
 
 } // namespace
 
@@ -98,7 +114,8 @@ void vlPlayerFactory::MakeInput()
 void vlPlayerFactory::MakeModel()
 {
     auto model = std::make_unique<vlCarModel>();
-    model->Setup(GetCar()->GetCarSim(), m_name);
+    const ModelDetail detail = PlayerModelDetail();
+    model->Setup(GetCar()->GetCarSim(), m_name, detail.damage, detail.highLods);
     model->Headlight(0).EnableCone();
     model->Headlight(1).EnableCone();
     GetCar()->SetModel(std::move(model));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlcar/model/CarModel.h"
 #include "racing/vlcar/powerups/PowerUpState.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/NetSmoothing.h"
@@ -17,6 +18,7 @@
 #include "racing/vlrace/players/PlayerFactory.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/players/Racer.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/tests/GreyTarga.h"
 #include "racing/zel/src/input/Input.h"
@@ -72,6 +74,39 @@ TEST_F(PlayerTest, ManagerBuildsEachConfiguredPlayerWithItsCar)
     players.ResetAll();
     EXPECT_EQ(players.GetCarState(1), vlCarSim::kDriving);
     EXPECT_FALSE(vlGetPlayer(0)->IsInputLocked());
+}
+
+// The player's car takes the damageable panels and the high levels of detail unless a switch
+// turns them off or three or more players share one screen; without the high levels it draws
+// the one-piece body with its driver, as the opponents do.
+TEST_F(PlayerTest, FactoryChoosesThePlayersModelDetail)
+{
+    struct Case {
+        const char*  commandLine;
+        int          players;
+        std::uint8_t network;
+        const char*  type;
+    } const cases[] = {
+        {"vl2", 1, 0, "vp_civica_high_dmg"},
+        {"vl2 -nohighlods", 1, 0, "vp_civica_dmg"},
+        {"vl2 -nodamage", 1, 0, "vp_civica_high_nodmg"},
+        {"vl2", 2, 0, "vp_civica_high_dmg"},
+        {"vl2", 3, 0, "vp_civica_nodmg"},
+        {"vl2", 3, 1, "vp_civica_high_dmg"},
+    };
+    for (const Case& c : cases) {
+        argFreeAll();
+        argParseString(c.commandLine);
+        VLCONFIG.mLoadedRaceConfig.mNumPlayers = c.players;
+        VLCONFIG.mLoadedRaceConfig.mNetworkRace = c.network;
+        vlPlayerFactory factory("vp_civica", 0, 0, -1);
+        const std::unique_ptr<vlCar> car = factory.Build();
+        ASSERT_NE(car, nullptr) << c.commandLine;
+        ASSERT_NE(car->GetCarModel(), nullptr) << c.commandLine;
+        EXPECT_EQ(car->GetCarModel()->Type().Name(), c.type) << c.commandLine << ", " << c.players << " players";
+    }
+    argFreeAll();
+    VLCONFIG.mLoadedRaceConfig.mNetworkRace = 0;
 }
 
 TEST_F(PlayerTest, FactoryPicksTheCitysParticleSet)
