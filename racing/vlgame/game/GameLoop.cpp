@@ -15,11 +15,14 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/gfx/pipeline/Window.h"
 
@@ -90,10 +93,17 @@ bool& vlFirstFrontEndAfterLegal()
 
 void vlGame::RunRaceFrame()
 {
+    const std::uint32_t steps = datFrameTimer::FrameCount();
     gfxBeginUpdate();
     PreUpdate();
     Update();
     gfxEndUpdate();
+    // The world's draw takes numbers from the game's random sequence. A frame in which a replay's
+    // viewer holds it, and the world did not step, puts the sequence back after its draw: such
+    // frames were never part of the race, and the replay must go on with the numbers the race
+    // drew, however long it is held.
+    const bool heldReplay = vlReplayManager::HeldByViewer() && datFrameTimer::FrameCount() == steps;
+    const std::uint32_t random = coreRandState();
     const bool active = gfxIsAppActive();
     if (!active) {
         WaitForInput(kInactiveSleepMs);
@@ -104,6 +114,8 @@ void vlGame::RunRaceFrame()
     } else {
         gfxBeginDraw(false);
         Draw();
+        if (heldReplay)
+            coreSrand(random);
         PostUpdate();
     }
     const vlGameState* state = vlGameState::GetInstance();

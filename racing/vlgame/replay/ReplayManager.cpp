@@ -6,6 +6,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlhud/Popup.h"
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/PauseMenu.h"
@@ -30,6 +31,7 @@ constexpr int kRaceStateEnded = 7;
 vlReplayManager* g_manager = nullptr;
 int              g_menuPause = 0;
 int              g_stepMode = 0;
+bool             g_keyPause = false;   // the down arrow paused the replay
 
 bool SimPaused()
 {
@@ -84,6 +86,15 @@ void vlReplayManager::ClearPauseModes()
 {
     g_menuPause = 0;
     g_stepMode = 0;
+    g_keyPause = false;
+}
+
+bool vlReplayManager::HeldByViewer()
+{
+    const vlPauseMenu* menu = vlPauseMenu::GetInstance();
+    const vlPopup*     page = menu ? menu->GetPausePopup() : nullptr;
+    const bool         pageOpen = page && page->IsOpen();
+    return datReplay::IsPlaying() && SimPaused() && (pageOpen || g_menuPause != 0 || g_stepMode != 0 || g_keyPause);
 }
 
 bool vlReplayManager::HasEnded() { return g_manager && g_manager->m_ended; }
@@ -201,7 +212,8 @@ void vlReplayManager::StepOneFrame()
 void vlReplayManager::TogglePause()
 {
     g_stepMode = 0;
-    if (!SimPaused()) {
+    g_keyPause = !SimPaused();
+    if (g_keyPause) {
         PauseGameSounds(true);
         Post(kRequestPause);
     } else {

@@ -31,6 +31,9 @@ public:
     static bool IsPausedByReplay();
     // Set when the pause menu pauses a replay.
     static void SetMenuPause();
+    // Whether the replay plays and its viewer holds it: paused by the pause menu or the arrow
+    // keys, or between two single steps. Such frames were never part of the recorded race.
+    static bool HeldByViewer();
     static void ClearPauseModes();
 
     void StartRecording();

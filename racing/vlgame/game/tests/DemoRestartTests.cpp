@@ -3,7 +3,8 @@
 // the race again once an opponent has finished, or right after the crash. The restarted race
 // counts down and races, and the player's car drives off on Up into the wall again; Escape and
 // "instant replay" then replay that second run to its end without straying from it, and the end
-// page's "restart replay" plays it once more to its end.
+// page's "restart replay" plays it once more to its end. A replay paused on its way, then let go
+// on or started again from the pause page, plays the same race each time, frame by frame.
 
 #include "racing/vlgame/frontend/loading/LoadTransition.h"
 #include "racing/vlgame/game/GameState.h"
@@ -15,11 +16,14 @@
 #include "racing/vlrace/players/Player.h"
 #include "racing/vlrace/players/PlayerManager.h"
 #include "racing/vlrace/race/RaceState.h"
+#include "racing/zel/src/core/Replay.h"
 
 #include "platform/win32/headless/Headless.h"
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,8 +33,26 @@ constexpr int kDriveFrames = 600;
 constexpr int kLeftFrom = 60, kLeftTo = 110;
 // Frames past which the restarted race gives up waiting for its countdown and racing.
 constexpr int kRestartFrameLimit = 60 * 30;
+// Frames a paused replay stays on its pause page.
+constexpr int kPausedFrames = 90;
+constexpr int kMaxPlaybacks = 5;
 
-enum class Stage { Title, Waiting, Restart, Restarted, Driving, AskReplay, Replay, RestartReplay, ReplayAgain, Done };
+// One playback of the replay: Escape at a frame of the recording (0: never) opens its pause page,
+// from which it goes on to its end, or starts again; or the down arrow pauses it there, and again
+// lets it go on.
+struct Playback {
+    int  pauseAt = 0;
+    bool restartThere = false;
+    bool byArrow = false;
+};
+
+enum class Stage {
+    Title, Waiting, Restart, Restarted, Driving, AskReplay, Replay, ReplayPaused, ReplayHeld, RestartReplay, ReplayAgain,
+    Done
+};
+
+// Where the player's car stood after each frame of the recording that a playback played.
+using Trace = std::map<std::uint32_t, Vector3>;
 
 struct RestartRun {
     int        restartAfter = 0;   // racing frames of the first race (0: once an opponent has finished)
@@ -44,8 +66,14 @@ struct RestartRun {
     bool       countdownAgain = false, racingAgain = false;
     Vector3    start{};
     float      farthest = 0.0f;
-    // The frames each replay played before its end.
-    int        replayFrames[2] = {0, 0};
+    std::vector<Playback> playbacks;
+    int        playback = 0;   // the one under way
+    bool       pausedOnce = false;   // the one under way has been paused
+    std::uint32_t leftAt = 0;   // the frame of the recording at which the last playback was left
+    // The frames each playback played before its end, and its car's way.
+    int        replayFrames[kMaxPlaybacks] = {};
+    bool       playedToTheEnd[kMaxPlaybacks] = {};
+    Trace      traces[kMaxPlaybacks];
 };
 RestartRun* gRun = nullptr;
 
@@ -112,15 +140,44 @@ void Drive(RestartRun& run)
     Next(run, Stage::AskReplay);
 }
 
-// One frame of a replay: counted while it plays, true once it has ended.
-bool Replayed(RestartRun& run, int replay)
+// One frame of a replay: counted and traced while it plays, true once it has ended.
+bool Replayed(RestartRun& run)
 {
     if (!InState(kStateReplay))
         return false;
     if (vlReplayManager::HasEnded())
         return true;
-    ++run.replayFrames[replay];
+    ++run.replayFrames[run.playback];
+    if (datReplay::IsPlaying() && vlGetPlayer(0))
+        run.traces[run.playback][datReplay::FramesPlayed()] = vlGetPlayer(0)->GetMatrix().d;
     return run.frames > kDemoRaceFrameLimit;
+}
+
+// One frame of the playback under way: Escape once at its pause frame, on to the next playback at
+// its end.
+void Replay(RestartRun& run)
+{
+    const Playback& now = run.playbacks[run.playback];
+    if (Replayed(run)) {
+        run.playedToTheEnd[run.playback] = true;
+        const bool last = run.playback + 1 == static_cast<int>(run.playbacks.size());
+        Next(run, last ? Stage::Done : Stage::RestartReplay);
+    } else if (now.pauseAt > 0 && !run.pausedOnce && InState(kStateReplay) && datReplay::IsPlaying() &&
+               datReplay::FramesPlayed() >= std::uint32_t(now.pauseAt)) {
+        run.pausedOnce = true;
+        run.keys.Press(now.byArrow ? kKeyDown : kKeyEscape);
+        Next(run, now.byArrow ? Stage::ReplayHeld : Stage::ReplayPaused);
+    }
+}
+
+// The next playback starts: the end page or the pause page of the last one is still open until
+// it does.
+void StartNextPlayback(RestartRun& run)
+{
+    run.leftAt = datReplay::FramesPlayed();
+    ++run.playback;
+    run.pausedOnce = false;
+    Next(run, Stage::ReplayAgain);
 }
 
 void PlayRestart()
@@ -156,16 +213,34 @@ void PlayRestart()
             Next(*run, Stage::Replay);
         break;
     case Stage::Replay:
-        if (Replayed(*run, 0))
-            Next(*run, Stage::RestartReplay);
+        Replay(*run);
+        break;
+    case Stage::ReplayPaused: {
+        const bool restart = run->playbacks[run->playback].restartThere;
+        if (run->frames > kPausedFrames &&
+            ChoosePopupRow(OpenedPausePage(), restart ? "RestartReplay" : "ContinueReplay", run->keys)) {
+            if (restart)
+                StartNextPlayback(*run);
+            else
+                Next(*run, Stage::Replay);
+        }
+        break;
+    }
+    case Stage::ReplayHeld:
+        if (run->frames > kPausedFrames) {
+            run->keys.Press(kKeyDown);
+            Next(*run, Stage::Replay);
+        }
         break;
     case Stage::RestartReplay:
         if (ChoosePopupRow(OpenedPausePage(), "RestartReplay", run->keys))
-            Next(*run, Stage::ReplayAgain);
+            StartNextPlayback(*run);
         break;
     case Stage::ReplayAgain:
-        // The end page of the first replay is still open until the second one starts.
-        if (run->frames > 2 && Replayed(*run, 1))
+        if (InState(kStateReplay) && !vlReplayManager::HasEnded() && datReplay::IsPlaying() &&
+            datReplay::FramesPlayed() < run->leftAt)
+            Next(*run, Stage::Replay);
+        else if (run->frames > kRestartFrameLimit)
             Next(*run, Stage::Done);
         break;
     case Stage::Done: break;
@@ -180,19 +255,40 @@ std::string Around(const std::string& log, const std::string& text)
     return at == std::string::npos ? std::string() : log.substr(at < 300 ? 0 : at - 300, 600);
 }
 
+// The first frame at which a playback's car stands elsewhere than in the first playback, -1 when
+// none does.
+long FirstStray(const Trace& first, const Trace& other)
+{
+    for (const auto& [frame, at] : other) {
+        const auto recorded = first.find(frame);
+        if (recorded != first.end() && (at.x != recorded->second.x || at.y != recorded->second.y ||
+                                        at.z != recorded->second.z))
+            return long(frame);
+    }
+    return -1;
+}
+
 struct RestartCase {
-    const char* name;
-    int         restartAfter;
+    const char*           name;
+    int                   restartAfter;
+    std::vector<Playback> playbacks;
 };
-const RestartCase kRestartCases[] = {{"OnceAnOpponentHasFinished", 0}, {"RightAfterTheCrash", 300}};
+const RestartCase kRestartCases[] = {
+    {"OnceAnOpponentHasFinished", 0, {{}, {}}},
+    {"RightAfterTheCrash", 300, {{}, {}}},
+    // Paused after the start and gone on, paused and started again from the pause page, paused
+    // right after the green light and gone on, played through, then held by the down arrow.
+    {"PausedOnTheWay", 300, {{400, false}, {600, true}, {230, false}, {}, {500, false, true}}}};
 
 class DemoRestart : public DemoGameFolder, public ::testing::WithParamInterface<RestartCase> {};
 
-TEST_P(DemoRestart, FromThePauseMenuRacesThePlayerAgainAndItsReplayPlaysToTheEndTwice)
+TEST_P(DemoRestart, FromThePauseMenuRacesThePlayerAgainAndItsReplayPlaysThatRaceEveryTime)
 {
     d3dSelectDriver("memory");
     RestartRun run;
     run.restartAfter = GetParam().restartAfter;
+    run.playbacks = GetParam().playbacks;
+    ASSERT_LE(run.playbacks.size(), std::size_t(kMaxPlaybacks));
     gRun = &run;
     AddHeadlessClockListener(PlayRestart);
     // The safety net: the close box after half an hour of the virtual clock.
@@ -206,9 +302,14 @@ TEST_P(DemoRestart, FromThePauseMenuRacesThePlayerAgainAndItsReplayPlaysToTheEnd
     EXPECT_GT(run.farthest, 20.0f);
     for (const char* fault : {"Replay diverged", "nan,", "nan)", "-nan"})
         EXPECT_EQ(console.find(fault), std::string::npos) << Around(console, fault);
-    // Each replay plays the restarted race's countdown and the drive.
-    for (const int frames : run.replayFrames)
-        EXPECT_GT(frames, kDriveFrames);
+    for (std::size_t i = 0; i < run.playbacks.size(); ++i) {
+        // Each replay let go to its end plays the restarted race's countdown and the drive.
+        if (!run.playbacks[i].restartThere) {
+            EXPECT_TRUE(run.playedToTheEnd[i]) << "playback " << i;
+            EXPECT_GT(run.replayFrames[i], kDriveFrames) << "playback " << i;
+        }
+        EXPECT_EQ(FirstStray(run.traces[0], run.traces[i]), -1) << "playback " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, DemoRestart, ::testing::ValuesIn(kRestartCases),
