@@ -73,6 +73,8 @@ void vlAddDemoSaveStrings(std::vector<std::pair<std::string, std::string>>& entr
 void vlAddDemoRaceEditorStrings(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' strings (cheat codes, language), into the entries of the string table.
 void vlAddDemoOptionScreenStrings(std::vector<std::pair<std::string, std::string>>& entries);
+// The controller configuration's names of the controls and of the inputs bound to them.
+void vlAddDemoControlNames(std::vector<std::pair<std::string, std::string>>& entries);
 // The option screens' credits and pictures; after vlAddDemoMenuArt, whose row icon they share.
 void vlAddDemoOptionScreenFiles(vlDemoFiles& files);
 // The English texts of the keys a player reads on the demo's menus, replacing their stand-ins or

@@ -1,6 +1,6 @@
-// The English texts a player reads on the demo's title, save-game list, main menu, race options
-// and perimeter bar. The string table's other front-end keys read as their key; these replace
-// that stand-in text so the menus the demo shows read as sentences.
+// The English texts a player reads on the demo's title, save-game list, main menu, race options,
+// video options and perimeter bar. The string table's other front-end keys read as their key;
+// these replace that stand-in text so the menus the demo shows read as sentences.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -28,6 +28,23 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"BT_ok_to_start_the_game", "Enter: start"},
     {"BT_ok_for_race_options", "Enter: race options"},
     {"BT_ok_for_game_name_input", "Enter: accept name"},
+    {"BT_ok_for_cheat_input", "Enter: cheat codes"},
+    {"BT_ok_for_controller_config", "Enter: controller setup"},
+    {"BT_ok_for_credits", "Enter: credits"},
+    {"BT_ok_for_filter_setup", "Enter: search filters"},
+    {"BT_ok_for_host_select_screen", "Enter: find games"},
+    {"BT_ok_for_language_select", "Enter: language"},
+    {"BT_ok_for_quick_match_screen", "Enter: quick match"},
+    {"BT_ok_for_race_editor", "Enter: race editor"},
+    {"BT_ok_for_resolution_change", "Enter: change resolution"},
+    {"BT_ok_to_host_game", "Enter: host game"},
+    {"BT_ok_to_join_game", "Enter: join game"},
+    {"BT_ok_to_login", "Enter: log in"},
+    {"BT_ok_to_logout", "Enter: log out"},
+    {"BT_ok_to_press_key", "Enter: press key"},
+    {"BT_free_more_blocks", "Backspace: free space"},
+    {"BT_back_to_cancel_input", "Backspace: cancel"},
+    {"BT_Accept", "Enter: accept"},
     // The main menu.
     {"CM_Career", "Career"},
     {"CM_Arcade", "Arcade"},
@@ -80,6 +97,16 @@ constexpr std::pair<const char*, const char*> kMenuTexts[] = {
     {"RO_AIOpponents_On", "Opponents: on"},
     {"RO_Cops_Off", "Cops: off"},
     {"RO_Cops_On", "Cops: on"},
+    // The options' video page; the resolution row's format takes the width, height and colour depth.
+    {"CM_ResolutionSelection", "%d x %d, %d-bit colour"},
+    {"CM_fx_fullscreen_on", "Full-screen effects: on"},
+    {"CM_fx_fullscreen_off", "Full-screen effects: off"},
+    {"CM_fx_shadows_on", "Shadows: on"},
+    {"CM_fx_shadows_off", "Shadows: off"},
+    {"CM_fx_reflections_on", "Reflections: on"},
+    {"CM_fx_reflections_off", "Reflections: off"},
+    {"CM_fx_envmapping_on", "Environment mapping: on"},
+    {"CM_fx_envmapping_off", "Environment mapping: off"},
     // The memory-card messages.
     {"IO_OK", "OK"},
     {"IO_Retry", "Retry"},

@@ -7,12 +7,16 @@
 // the device's ".map" file and goes back. Last, "Language" opens the language screen, where Down
 // and Enter choose "Deutsch": the options hold language 3 and the front end comes back in German.
 // The test reads the screens to know when to act next; it sets nothing in the game.
+// A second walk reads what the player is shown on the way to the controller configuration and
+// on it: every hint names its key, and the video rows and the list's controls and inputs read
+// as words, not as their string-table keys.
 // Drawn with OpenGL, the controller configuration and the credits' second page equal the kept
-// pictures.
+// pictures, and no row of the controller configuration's list is drawn where its hints are.
 
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/frontend/hub/FeHelpPopup.h"
 #include "racing/vlgame/frontend/hub/FeMsgBox.h"
+#include "racing/vlgame/frontend/hub/FePerimeter.h"
 #include "racing/vlgame/frontend/mainmenu/MainMenuRows.h"
 #include "racing/vlgame/frontend/options/Cheats.h"
 #include "racing/vlgame/frontend/options/FeCheatCodes.h"
@@ -25,14 +29,20 @@
 #include "racing/vlgame/tests/FrontEndKeysTestSupport.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 
+#include "racing/uikit/widgets/ButtonText.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/zel/src/ui/Text.h"
 #include "racing/zel/src/snd_control/banks/BankMgr.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,6 +309,153 @@ TEST_F(DemoOptions, F2ShowsHelpACodeSwitchesItsCheatAKeyIsBoundAndSavedAndDeutsc
     EXPECT_EQ(MissingFileLines(console), "");
 }
 
+// The walk to the controller configuration, reading the hints of every screen on the way.
+enum class TextStage { Save, ToControllerSetup, Controls, Done };
+
+struct TextRun {
+    TextStage          stage = TextStage::Save;
+    KeyPresser         keys;
+    SaveCreatingPlayer save;
+    bool               quitAsked = false;
+    std::set<std::string> hints;   // every text the bottom hints showed
+    // The video rows' texts with the key each is made from, and the controller list's cells
+    // with the name of the control or input each shows.
+    std::vector<std::pair<std::string, std::string>> videoRows, controlCells;
+};
+TextRun* gTextRun = nullptr;
+
+std::string Narrow(const std::uint16_t* text)
+{
+    std::string narrow;
+    for (; text && *text; ++text)
+        narrow += *text < 128 ? static_cast<char>(*text) : '?';
+    return narrow;
+}
+
+// The hints at the bottom corners: accept, back and the two above them.
+void ReadHints(const vlFeHUB& hub, std::set<std::string>& hints)
+{
+    for (int button = 0; button < 4; ++button)
+        if (const std::string hint = Narrow(hub.GetPerimeter()->GetButton(button)->GetPendingLabel()); !hint.empty())
+            hints.insert(hint);
+}
+
+void ReadVideoRows(vlFeHUB& hub, TextRun& run)
+{
+    const vlFeMainMenu::Rows& rows = *Rows(hub);
+    const std::pair<const vlFeMainMenu::Rows::GroupRef*, const char*> effects[] = {
+        {&rows.fullScreenEffects, "fullscreen"}, {&rows.shadows, "shadows"}, {&rows.reflections, "reflections"},
+        {&rows.environmentMapping, "envmapping"}};
+    for (const auto& [row, effect] : effects)
+        for (int i = 0; i < (*row)->GetEntryCount(); ++i)
+            run.videoRows.emplace_back(Narrow((*row)->GetEntry(i)->item->GetName()),
+                                       std::string("CM_fx_") + effect + (i == 0 ? "_off" : "_on"));
+    for (int i = 0; i < rows.resolution->GetEntryCount(); ++i)
+        run.videoRows.emplace_back(Narrow(rows.resolution->GetEntry(i)->item->GetName()), "CM_ResolutionSelection");
+}
+
+void ReadControlCells(const vlFeControllerConfig& screen, TextRun& run)
+{
+    const vlFeHeadedListMenu& list = *screen.GetList();
+    for (int row = 0; row < list.GetShownRowCount(); ++row) {
+        std::uint32_t control = 0, unused = 0;
+        ASSERT_TRUE(list.GetRowIds(row, &control, &unused));
+        const int action = static_cast<int>(control);
+        const char* names[] = {vlControl::ActionName(action), vlControl::GetBindingName(0, action),
+                               vlControl::GetBindingName(1, action)};
+        for (int column = 1; column <= 3; ++column)
+            run.controlCells.emplace_back(Narrow(list.GetCellText(row, column)), names[column - 1] ? names[column - 1] : "");
+    }
+}
+
+void ReadTexts()
+{
+    TextRun*     run = gTextRun;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    vlFeHUB* hub = machine->GetState() == kStateFrontEnd ? vlFeHUB::Get() : nullptr;
+    if (hub && hub->GetPerimeter())
+        ReadHints(*hub, run->hints);
+    run->keys.Step();
+    if (run->keys.Busy())
+        return;
+    switch (run->stage) {
+    case TextStage::Save:
+        // The program shows the title and the save list on its first run in a process; a later
+        // run starts on the main menu.
+        if (ScreenReady(hub, eMainMenu) || run->save.Step(hub, run->keys))
+            run->stage = TextStage::ToControllerSetup;
+        break;
+    case TextStage::ToControllerSetup:
+        if (ScreenReady(hub, eMainMenu)) {
+            if (run->videoRows.empty())
+                ReadVideoRows(*hub, *run);
+            const int key = TowardOption(*hub, kControllerSetup, kKeyEnter);
+            run->keys.Press(key);
+            if (key == kKeyEnter)
+                run->stage = TextStage::Controls;
+        }
+        break;
+    case TextStage::Controls:
+        // Once the screen takes keys its hints are up; the next frame reads them.
+        if (ScreenReady(hub, eControllerConfig) && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kBrowsing &&
+            ControllerScreen(*hub)->GetInput()->IsEnabled()) {
+            ReadControlCells(*ControllerScreen(*hub), *run);
+            run->stage = TextStage::Done;
+        }
+        break;
+    case TextStage::Done: break;
+    }
+    QuitOnceDoneOrStuck(run->stage == TextStage::Done, run->keys, run->quitAsked);
+}
+
+// What a front-end key reads as when the table has no text of its own for it: the key after its
+// first '_', spaced.
+std::string StandIn(const std::string& key)
+{
+    std::string text = key.substr(key.find('_') + 1);
+    for (char& c : text)
+        if (c == '_')
+            c = ' ';
+    return text;
+}
+
+TEST_F(DemoOptions, EveryHintNamesItsKeyAndTheVideoRowsAndTheControlsListReadAsWords)
+{
+    TextRun run;
+    gTextRun = &run;
+    AddHeadlessClockListener(ReadTexts);
+    ASSERT_TRUE(LoadHeadlessScript("36000 close\n", nullptr));
+    EXPECT_EQ(Main(), 0);
+    gTextRun = nullptr;
+    ASSERT_EQ(run.stage, TextStage::Done) << "stopped at stage " << static_cast<int>(run.stage) << " (save walk "
+                                          << run.save.StageNumber() << ")\n" << console;
+
+    // "Enter: start", "Backspace: back", "F2: help": the key, a colon, what it does.
+    ASSERT_FALSE(run.hints.empty());
+    for (const std::string& hint : run.hints) {
+        const std::size_t colon = hint.find(": ");
+        EXPECT_TRUE(colon != std::string::npos && colon > 0 && hint.find(' ') > colon) << hint;
+    }
+    ASSERT_FALSE(run.videoRows.empty());
+    for (const auto& [text, key] : run.videoRows) {
+        EXPECT_EQ(text.find(StandIn(key)), std::string::npos) << text;
+        EXPECT_EQ(text.find(key), std::string::npos) << text;
+    }
+    // Each control's name and each input's name (one-letter names stay as they are): no key,
+    // no stand-in, no '_'.
+    ASSERT_FALSE(run.controlCells.empty());
+    for (const auto& [text, name] : run.controlCells) {
+        EXPECT_EQ(text.find('_'), std::string::npos) << text;
+        if (name.size() > 1) {
+            EXPECT_NE(text, name);
+        }
+        EXPECT_FALSE(!text.empty() && std::islower(static_cast<unsigned char>(text[0]))) << text;
+    }
+    EXPECT_EQ(MissingFileLines(console), "");
+}
+
 // The walk to the two pictures: the controller configuration, Backspace (leaving anyway when
 // asked), the credits, Enter to their second page.
 enum class PictureStage { Save, ToControllerSetup, Controls, LeavingControls, ToCredits, Credits, SecondPage, Done };
@@ -312,6 +469,10 @@ struct PictureRun {
     bool               waiting = false;
     Picture            controls, credits;
     int                creditsPage = 0;
+    // Where the controller configuration's hints begin, where its list's columns begin and the
+    // colour of its rows.
+    int                hintsTop = 0, listLeft = 0;
+    std::uint32_t      rowColour = 0;
 };
 PictureRun* gPictureRun = nullptr;
 
@@ -328,6 +489,37 @@ bool Waited(PictureRun& run, int frames)
         return false;
     run.waiting = false;
     return true;
+}
+
+void NoteHintsAndList(const vlFeHUB& hub, const vlFeControllerConfig& screen, PictureRun& run)
+{
+    run.hintsTop = 480;
+    for (int button = 0; button < 4; ++button)
+        if (const vlUiButtonText* hint = hub.GetPerimeter()->GetButton(button); !Narrow(hint->GetPendingLabel()).empty())
+            run.hintsTop = std::min(run.hintsTop, hint->GetText()->GetY());
+    const vlFeHeadedListMenu& list = *screen.GetList();
+    run.listLeft = list.GetX();
+    float colour[4];
+    list.RowColor(colour, 0, -1, 1.0f, 1.0f);   // no row's: the colour of a row away from the cursor
+    for (int c = 0; c < 3; ++c)
+        run.rowColour = run.rowColour << 8 | static_cast<std::uint32_t>(std::clamp(colour[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Pixels of the picture in the row colour from the hints' top down, right of where the list's
+// columns begin. The rows are drawn slightly translucent, so their ink lies within 24 steps of
+// the row colour on each channel; the backdrop's colours lie further away.
+int RowInkUnderHints(const PictureRun& run)
+{
+    int ink = 0;
+    for (int y = run.hintsTop; y < run.controls.height; ++y)
+        for (int x = std::max(run.listLeft, 0); x < run.controls.width; ++x) {
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((run.controls.At(x, y) >> shift & 0xFF)) -
+                                        static_cast<int>((run.rowColour >> shift & 0xFF))) <= 24;
+            ink += near;
+        }
+    return ink;
 }
 
 void TakeOptionPictures()
@@ -359,6 +551,7 @@ void TakeOptionPictures()
         if (ScreenReady(hub, eControllerConfig) && ControllerScreen(*hub)->GetState() == vlFeControllerConfig::kBrowsing &&
             ControllerScreen(*hub)->GetInput()->IsEnabled() && Waited(*run, kSettleFrames)) {
             run->controls = BackBufferPicture();
+            NoteHintsAndList(*hub, *ControllerScreen(*hub), *run);
             run->keys.Press(kBackKey);
             run->stage = PictureStage::LeavingControls;
         }
@@ -407,6 +600,9 @@ TEST_F(DemoOptionPictures, TheControllerConfigurationAndTheCreditsSecondPageLook
         GTEST_SKIP() << "no OpenGL context: nothing is drawn";
     ASSERT_EQ(run.stage, PictureStage::Done) << "stopped at stage " << static_cast<int>(run.stage) << "\n" << console;
     EXPECT_EQ(run.creditsPage, 2);
+    // The list's last row ends above the hints: it scrolls within its box.
+    EXPECT_LT(run.hintsTop, 480);
+    EXPECT_EQ(RowInkUnderHints(run), 0) << "hints from y " << run.hintsTop << ", row colour " << std::hex << run.rowColour;
     for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"demo_controls", &run.controls},
                                         {"demo_credits2", &run.credits}}) {
         SCOPED_TRACE(name);
