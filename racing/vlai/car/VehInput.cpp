@@ -90,9 +90,9 @@ Vector3 aiVehInput::SteeringCurve(const Vector3& p0, const Vector3& p1, const Ve
 
 float aiVehInput::SteerAngle(const Vector3& direction, const Vector3& forward)
 {
-    // The car simulation turns right for positive steering, and the right of the forward axis is
-    // the negative of its left normal on this ground plane.
-    const float across = -Dot(direction, LeftNormal(forward));
+    // The car simulation turns positive steering towards the car's side row a (its right, with up
+    // b and forward -c); on the ground that row is the forward axis's "left normal" (-F.z, 0, F.x).
+    const float across = Dot(direction, LeftNormal(forward));
     if (Dot(direction, forward) >= 0.0f)
         return std::asin(Clamp1(across));
     // Behind the car the sine of the angle shrinks again: a target straight behind would give no
@@ -184,9 +184,11 @@ void aiVehInput::ComputeControls(const aiVehCar& car, float dt, const vlCarAIInf
             }
         }
     } else {
-        // Back up: brake to a stop, then reverse with half throttle and opposite steering.
+        // Back up: brake to a stop, then reverse with half throttle and opposite steering. The
+        // input is the y of (the way to the target x the backward axis): negated, the side the
+        // target lies on as forward driving steers to it.
         m_circleFactor = 1.1f;
-        const float input = Clamp1(Cross2(Unit(m_target.position - p), car.backward));
+        const float input = Clamp1(-Cross2(Unit(m_target.position - p), car.backward));
         if (m_forwardSpeed <= 1.0f * kMph) {
             wantSteer = SteerShape(std::asin(input), m_speed, info);
             if (gear <= kReverse) {

@@ -49,6 +49,20 @@
 
 namespace {
 
+// The test car built as the cars the computer drives are: its steered wheels whl0 and whl1 where
+// it drives, at -z (the engine's shared test car has them at +z), so that steering right turns it
+// right.
+std::vector<std::pair<std::string, std::string>> DrivenCarFiles(const std::string& name)
+{
+    std::vector<std::pair<std::string, std::string>> files = TestCarFiles(name, {});
+    for (int w = 0; w < 4; ++w) {
+        Vector3 pivot = TestWheelPivot(w);
+        pivot.z = -pivot.z;
+        files.emplace_back("geometry/" + name + "_whl" + std::to_string(w) + ".mtx", PivotBytes(pivot));
+    }
+    return files;
+}
+
 class OpponentsInGame : public RaceInGameTest {
 protected:
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
@@ -65,7 +79,7 @@ protected:
                    const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ",
                    int raceType = kRaceCpOrdered)
     {
-        for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
+        for (const auto& [path, bytes] : DrivenCarFiles(kTestPhysicsCar))
             Write(path, bytes);
         const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
         Write("city/" + name + "/" + name + ".roads", city.Text());
@@ -278,8 +292,10 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
             moving = frames;
     }
     EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kBlockedForwards);
-    // The car may bounce off the wall before it stays there; the detector then waits 1.5 s.
-    EXPECT_GE(frames - moving, 85);
+    // The car may bounce off the wall before it stays there; the detector then waits 1.5 s from
+    // when it stops going forwards. Steering for its road, it may still slide along the wall a few
+    // frames longer, faster than a crawl.
+    EXPECT_GE(frames - moving, 75);
     EXPECT_LE(frames - moving, 95);
     const Vector3 blocked = racer.Position();
     float         back = 0.0f;
@@ -518,7 +534,7 @@ TEST_F(OpponentsInGame, APoliceCarChasesASpeedingPlayerThatPassesIt)
 {
     // A patrol car on the first street, which drives its patrol route through the countdown;
     // once the race starts the player comes by 60 m ahead of it at 50 m/s.
-    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+    for (const auto& [path, bytes] : DrivenCarFiles("vp_cop_l"))
         Write(path, bytes);
     WriteRace(Opponent(50.0f, 0.0f, "0", 1.0f, 0.0f, "vp_cop_l"), 1);
     aiOpponentManager* opponents = EnterRace(1);
@@ -570,7 +586,7 @@ TEST_F(OpponentsInGame, APoliceCarThatLosesAPlayerRespawnsAheadOfIt)
     city.rows = 3;
     city.spacing = 400.0f;
     city.lanes = 2;
-    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+    for (const auto& [path, bytes] : DrivenCarFiles("vp_cop_l"))
         Write(path, bytes);
     WriteRace("opponent { cartype vp_cop_l posdir 150 0.5 -1.75 1 0 0 RespawnCop 1 numPersonality 0 " +
                   SquareRouteText(city, 2) + " }\n",
@@ -735,7 +751,7 @@ TEST_F(OpponentsInGame, AFollowCarWithALeadInDrivesItToTheRideStartThenRides)
 
 TEST_F(OpponentsInGame, TriggersSendAPoliceCarAlongItsRouteOrPatrolAndIdleItWhenThePlayerLeaves)
 {
-    for (const auto& [path, bytes] : TestCarFiles("vp_cop_l", {0, 1, 2, 3}))
+    for (const auto& [path, bytes] : DrivenCarFiles("vp_cop_l"))
         Write(path, bytes);
     // Trigger 0 sends police car 0 along its route, trigger 1 back on its patrol.
     WriteRace(Opponent(50.0f, 0.0f, "0", 1.0f, 0.0f, "vp_cop_l"), 1,

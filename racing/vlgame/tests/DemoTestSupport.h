@@ -179,16 +179,23 @@ public:
         const float distance = std::sqrt(dx * dx + dz * dz);
         if (distance < 6.0f && m_target < count)
             ++m_target;
-        // The car's nose points along -c; seen from above, a target on the side of +z when
-        // heading +x is to the left.
+        // The car's nose points along -c and its right along a (y up): a target on the side of +z
+        // when heading +x is to the right.
         const float fx = -car.c.x, fz = -car.c.z;
         const float across = (fx * dz - fz * dx) / std::max(distance, 1.0f);
         // `across` is as small for a target straight behind as for one straight ahead: a car that
-        // a knock spun round turns towards the target's side (left when it is dead behind)
+        // a knock spun round turns towards the target's side (right when it is dead behind)
         // instead of driving away from it.
         const bool behind = fx * dx + fz * dz < 0.0f;
-        const bool left = across > 0.05f || (behind && across >= 0.0f);
-        const bool right = across < -0.05f || (behind && across < 0.0f);
+        // A key steers full lock at once and turns the nose by degrees a frame: it is let go where
+        // the nose will point at the target a few frames on, as a person eases off, instead of
+        // flicking from one side to the other every frame or two.
+        const float turning = m_seen && m_aimedAt == m_target ? across - m_lastAcross : 0.0f;
+        const float ahead = across + kLeadFrames * turning;
+        m_lastAcross = across;
+        m_aimedAt = m_target;
+        const bool right = ahead > 0.05f || (behind && across >= 0.0f);
+        const bool left = ahead < -0.05f || (behind && across < 0.0f);
         const float speed = m_seen ? std::hypot(car.d.x - m_last.x, car.d.z - m_last.z) * 60.0f : 0.0f;
         m_last = car.d;
         m_seen = true;
@@ -206,8 +213,11 @@ private:
         TestKeys()(kRightKey, right);
     }
 
+    static constexpr float kLeadFrames = 4.0f;
+
     std::vector<Point> m_points;
-    int                m_target = 0;
+    int                m_target = 0, m_aimedAt = 0;
+    float              m_lastAcross = 0.0f;
     Vector3            m_last{};
     bool               m_seen = false;
 };

@@ -68,16 +68,17 @@ TEST(VehInput, ThrottleFollowsTheSpeedItCanReach)
 
 TEST(VehInput, SteeringTakesAQuarterSecondOutAndASixthBack)
 {
-    // The car faces -z: +x lies on its left, which the car simulation steers to with -1.
+    // The car faces -z: +x lies on its right (its side row), which the car simulation steers to
+    // with +1.
     Drive d;
     int   out = 0;
-    while (d.input.steering > -1.0f && out < 100) {
+    while (d.input.steering < 1.0f && out < 100) {
         d.Run(1, 0.0f, {30.0f, 0.0f, -20.0f}, 10.0f);
         ++out;
     }
     EXPECT_EQ(out, 15);   // one step at the centring rate, then 4 per second
     int back = 0;
-    while (d.input.steering < 0.0f && back < 100) {
+    while (d.input.steering > 0.0f && back < 100) {
         d.Run(1, 0.0f, {0.0f, 0.0f, -50.0f}, 10.0f);
         ++back;
     }
@@ -90,9 +91,11 @@ TEST(VehInput, SteersTowardsTheTargetSideAsTheCarSimulationReadsIt)
         Vector3 offset;
         float   steering;
     } cases[] = {
-        {{-20.0f, 0.0f, -40.0f}, 1.0f},    // ahead on the right
-        {{20.0f, 0.0f, -40.0f}, -1.0f},    // ahead on the left
-        {{-5.0f, 0.0f, 60.0f}, 1.0f},      // far behind, a little to the right: a full turn
+        // The car faces -z, its right (side row) along +x; the simulation turns right for +1.
+        {{20.0f, 0.0f, -40.0f}, 1.0f},     // ahead on the right
+        {{-20.0f, 0.0f, -40.0f}, -1.0f},   // ahead on the left
+        {{-5.0f, 0.0f, 60.0f}, -1.0f},     // far behind, a little to the left: a full turn
+        {{5.0f, 0.0f, 60.0f}, 1.0f},       // far behind, a little to the right
         {{0.0f, 0.0f, 60.0f}, 1.0f},       // straight behind: still a full turn, not none
     };
     for (const auto& c : cases) {
@@ -112,7 +115,9 @@ TEST(VehInput, TargetInsideTheTurningCircleBacksUp)
     EXPECT_EQ(d.last.shift, -1);
     d.Run(30, 0.0f, {-1.0f, 0.0f, 2.0f}, 10.0f);
     EXPECT_EQ(d.input.throttle, 0.5f);
-    EXPECT_EQ(std::fabs(d.input.steering), 1.0f);
+    // The point lies behind on the left: backing with the wheels to the right swings the nose
+    // left, towards it.
+    EXPECT_EQ(d.input.steering, 1.0f);
 
     // Rolling forwards onto a target behind: brake, and drop out of drive.
     Drive rolling;
@@ -120,6 +125,10 @@ TEST(VehInput, TargetInsideTheTurningCircleBacksUp)
     rolling.Run(60, 3.0f, {0.0f, 0.0f, 2.0f}, 10.0f);
     EXPECT_EQ(rolling.input.brake, 1.0f);
     EXPECT_EQ(rolling.input.gear, aiVehInput::kNeutral);
+    // While it still rolls forwards it steers for a point on its left as driving does.
+    rolling.Run(60, 3.0f, {-1.0f, 0.0f, 2.0f}, 10.0f);
+    EXPECT_EQ(rolling.input.brake, 1.0f);
+    EXPECT_EQ(rolling.input.steering, -1.0f);
 }
 
 TEST(VehInput, StepOfNoTimeKeepsTheLastSpeed)

@@ -1,9 +1,10 @@
 // The demo car: a body of two boxes (hull and cabin) over four wheel cylinders, 1.8 m wide and
-// 4 m long, front towards +z, coloured by flat textures whose palette variants give five paints
-// (".pal" files beside the texture and palette entries in the front end's archive); its collision
-// bound is the hull's box, each wheel's a box round its cylinder. Pivots are 48-byte frames
-// (three rows of rotation, then the position, little-endian floats). The police car
-// (DemoPoliceCar.cpp) is built of the same parts.
+// 4 m long, its front towards -z, where a car drives (the steered wheels "whl0" and "whl1", the
+// headlights and the engine are there, the tail lamps at +z), coloured by flat textures whose
+// palette variants give five paints (".pal" files beside the texture and palette entries in the
+// front end's archive); its collision bound is the hull's box, each wheel's a box round its
+// cylinder. Pivots are 48-byte frames (three rows of rotation, then the position, little-endian
+// floats). The police car (DemoPoliceCar.cpp) is built of the same parts.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoMesh.h"
@@ -52,7 +53,7 @@ vlDemoMesh vlDemoCarBody(float paint, float glass)
 {
     vlDemoMesh mesh;
     const float hullLo[3] = {-0.9f, 0.3f, -2.0f}, hullHi[3] = {0.9f, 0.9f, 2.0f};
-    const float cabinLo[3] = {-0.75f, 0.9f, -1.1f}, cabinHi[3] = {0.75f, 1.35f, 0.7f};
+    const float cabinLo[3] = {-0.75f, 0.9f, -0.7f}, cabinHi[3] = {0.75f, 1.35f, 1.1f};
     mesh.Box(hullLo, hullHi, paint);
     mesh.Box(cabinLo, cabinHi, glass);
     return mesh;
@@ -77,7 +78,7 @@ void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::st
     for (int w = 0; w < 4; ++w) {
         const std::string wheel = "whl" + std::to_string(w);
         files["geometry/" + car + "_" + wheel + ".mtx"] =
-            vlDemoPivotBytes(vlDemoPlace(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ));
+            vlDemoPivotBytes(vlDemoPlace(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? -kWheelZ : kWheelZ));
         files["model/" + car + "_" + wheel + "_h.xmod"] = wheelModel;
         files["bound/" + car + "_" + wheel + ".bnd"] = "version: 1.10\ntype: box\nsize: " + std::to_string(kWheelWidth) +
                                                       " " + std::to_string(2 * kWheelRadius) + " " +
@@ -97,8 +98,8 @@ void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::st
         bank + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\nStressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n"
         " Range0 {\n  Sample " + bank + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\n"
         "Wheels {\n Sample surfaces:squeal\n}\n}\n";
-    files["geometry/" + car + "_engine.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.6f, 1.4f));
-    files["geometry/" + car + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.35f, 1.0f, -0.2f));
+    files["geometry/" + car + "_engine.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.0f, 0.6f, -1.4f));
+    files["geometry/" + car + "_driver.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.35f, 1.0f, 0.2f));
     // The driver, drawn at that pivot as the body motion moves it: a body in the seat and a
     // helmet that stands out of the roof, so that its lean in the corners is seen.
     vlDemoMesh  driver;
@@ -107,14 +108,14 @@ void vlAddDemoCarParts(vlDemoFiles& files, const std::string& car, const std::st
     driver.Box(bodyLo, bodyHi, hub);
     driver.Box(helmetLo, helmetHi, tyre, hub);
     files["model/" + car + "_driver_h.xmod"] = driver.Text("driver", colours);
-    files["geometry/" + car + "_hlight0.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(-0.6f, 0.7f, 2.0f));
-    files["geometry/" + car + "_hlight1.mtx"] = vlDemoPivotBytes(vlDemoPlaceFacingBack(0.6f, 0.7f, 2.0f));
+    files["geometry/" + car + "_hlight0.mtx"] = vlDemoPivotBytes(vlDemoPlace(-0.6f, 0.7f, -2.0f));
+    files["geometry/" + car + "_hlight1.mtx"] = vlDemoPivotBytes(vlDemoPlace(0.6f, 0.7f, -2.0f));
     // Where its lamps glow: the headlights' glows (white: there are no glow colour models) just
     // beyond the headlights, the tail lamps' at the other end.
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.6f : 0.6f;
-        files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, 2.05f));
-        files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, -2.05f));
+        files["geometry/" + car + "_hlightglow" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, -2.05f));
+        files["geometry/" + car + "_tlight" + std::to_string(side) + ".mtx"] = vlDemoPivotBytes(vlDemoPlace(x, 0.7f, 2.05f));
     }
 }
 

@@ -24,7 +24,7 @@ const float kPaint = Texel(0), kGlass = Texel(1), kTyre = Texel(2), kHub = Texel
 const float kRed = Texel(5), kBlue = Texel(6), kShell = Texel(7);
 
 // The bar's top, and where the lights stand on it across the car (x).
-constexpr float kBarTop = 1.47f, kBarZ = -0.2f;
+constexpr float kBarTop = 1.47f, kBarZ = 0.2f;   // over the cabin's middle
 constexpr float kLightX[4] = {-0.45f, -0.18f, 0.18f, 0.45f};
 constexpr float kShellX[2] = {-0.315f, 0.315f};
 

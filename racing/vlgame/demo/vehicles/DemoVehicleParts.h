@@ -12,9 +12,8 @@ struct vlDemoFrame {
     float x, y, z;
 };
 
+// An unturned frame at (x, y, z): a lamp placed by it opens its cone along -z, ahead of the car.
 constexpr vlDemoFrame vlDemoPlace(float x, float y, float z) { return {{1, 0, 0, 0, 1, 0, 0, 0, 1}, x, y, z}; }
-// Turned half round about y: the lamps' cones open along their frame's -z.
-constexpr vlDemoFrame vlDemoPlaceFacingBack(float x, float y, float z) { return {{-1, 0, 0, 0, 1, 0, 0, 0, -1}, x, y, z}; }
 
 std::string vlDemoPivotBytes(const vlDemoFrame& frame);
 // A box between two corners as a closed GEOMETRY bound; with `cg`, its body's centre of gravity
@@ -22,7 +21,7 @@ std::string vlDemoPivotBytes(const vlDemoFrame& frame);
 std::string vlDemoBoxBound(const float lo[3], const float hi[3], const float* cg = nullptr);
 
 // A demo car's body: the hull in the `paint` colour and the cabin in `glass` (texture columns as
-// vlDemoMesh takes them), 1.8 m wide and 4 m long, front towards +z.
+// vlDemoMesh takes them), 1.8 m wide and 4 m long, front towards -z.
 vlDemoMesh vlDemoCarBody(float paint, float glass);
 // Everything a demo car is made of but its colour texture: its body model `body` at every level,
 // four wheels coloured `tyre` and `hub` from the texture `colours`, their pivots and bounds, the

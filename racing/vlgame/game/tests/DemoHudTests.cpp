@@ -34,7 +34,7 @@ namespace {
 // Racing frames: the marker's picture, the hit, and the HUD's messages each a few frames after
 // the step before.
 constexpr int kMarkerFrame = 90, kHitFrame = 91, kAfterHitFrame = 95, kWinFrame = 96, kLoseFrame = 101,
-              kHideFrame = 106, kTagsHiddenFrame = 320, kTagsFrame = 325, kLastFrame = 326, kSettle = 4;
+              kHideFrame = 106, kTagsHiddenFrame = 375, kTagsFrame = 380, kLastFrame = 381, kSettle = 4;
 constexpr int kCountdownFrames = 5;
 
 struct HudRun {

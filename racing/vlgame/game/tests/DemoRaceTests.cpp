@@ -351,10 +351,11 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
         EXPECT_TRUE(next != std::string::npos && next >= at) << hit;
         at = next == std::string::npos ? at : next;
     }
-    // The player's time (two laps take the car well over a minute), and both opponents placed.
+    // The player's time (two laps, 770 m from the start, at the driver's 20 m/s at most and slower
+    // round each corner take the car well over 40 s), and both opponents placed.
     std::smatch time;
     ASSERT_TRUE(std::regex_search(race, time, std::regex(R"(Result [123]: racer 0, time (\d+):(\d\d):\d\d)"))) << race;
-    EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 60);
+    EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 45);
     // The order of the three, which the opponents' driving decides, rests on the last bits of the
     // maths library, which picks its routines by processor: each opponent gets a row.
     for (const char* racer : {"1", "2"})
@@ -375,11 +376,13 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     // the mix's loudness beats 12 times a second, far more than at any other rate from 5 to 20
     // Hz (by about four times over the race).
     EXPECT_EQ(run.helicoptersFlying, 1);
-    double otherRates = 0.0;
+    double otherRates = 0.0, loudestOther = 0.0;
     for (double hertz = 5.0; hertz <= 20.0; hertz += 0.5)
-        if (std::fabs(hertz - 12.0) > 1.0)
-            otherRates = std::max(otherRates, run.loudness.At(hertz));
-    EXPECT_GT(run.loudness.At(12.0), 2.0 * otherRates) << "other rates up to " << otherRates;
+        if (std::fabs(hertz - 12.0) > 1.0 && run.loudness.At(hertz) > otherRates) {
+            otherRates = run.loudness.At(hertz);
+            loudestOther = hertz;
+        }
+    EXPECT_GT(run.loudness.At(12.0), 2.0 * otherRates) << "other rates up to " << otherRates << " at " << loudestOther << " Hz";
     EXPECT_TRUE(run.resultsSeen);
     EXPECT_TRUE(run.routeLampDown);
     EXPECT_EQ(run.otherPropsDown, 0);

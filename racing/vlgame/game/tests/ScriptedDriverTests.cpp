@@ -17,18 +17,19 @@ TEST(ScriptedDriver, SteersForItsPointAheadBesideOrBehind)
         float       x, z;   // the point, seen from a car at the origin with its nose along +x
         bool        left, right;
     };
+    // With the nose along +x and up along +y, the car's right is +z.
     const Case cases[] = {
         {"ahead", 100, 0, false, false},
-        {"ahead on the left", 100, 50, true, false},
-        {"ahead on the right", 100, -50, false, true},
-        {"behind on the left", -100, 50, true, false},
-        {"nearly straight behind on the left", -100, 2, true, false},
-        {"nearly straight behind on the right", -100, -2, false, true},
-        {"straight behind", -100, 0, true, false},
+        {"ahead on the right", 100, 50, false, true},
+        {"ahead on the left", 100, -50, true, false},
+        {"behind on the right", -100, 50, false, true},
+        {"nearly straight behind on the right", -100, 2, false, true},
+        {"nearly straight behind on the left", -100, -2, true, false},
+        {"straight behind", -100, 0, false, true},
     };
     Matrix34 car;
     car.Identity();
-    car.a = {0, 0, 1};
+    car.a = {0, 0, 1};    // the right
     car.c = {-1, 0, 0};   // the nose points along -c
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
