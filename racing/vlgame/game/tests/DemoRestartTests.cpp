@@ -29,8 +29,8 @@ namespace {
 
 // Frames the restarted race is driven on Up before the replay is asked for.
 constexpr int kDriveFrames = 600;
-// Racing frames from and to which Left is held with Up.
-constexpr int kLeftFrom = 60, kLeftTo = 110;
+// Racing frames from and to which Right is held with Up.
+constexpr int kRightFrom = 60, kRightTo = 110;
 // Frames past which the restarted race gives up waiting for its countdown and racing.
 constexpr int kRestartFrameLimit = 60 * 30;
 // Frames a paused replay stays on its pause page.
@@ -85,12 +85,12 @@ void Next(RestartRun& run, Stage stage)
     run.frames = 0;
 }
 
-// Up held from the start, with Left a while after it so that the car runs into the first block's
-// wall, then on along it.
+// Up held from the start, with Right a while after it so that the car runs into the wall of the
+// first block on its right, then on along it.
 void DriveIntoTheWall(int racingFrame)
 {
     di8Headless().Key(kKeyUp, racingFrame < kDriveFrames);
-    di8Headless().Key(kKeyLeft, racingFrame >= kLeftFrom && racingFrame < kLeftTo);
+    di8Headless().Key(kKeyRight, racingFrame >= kRightFrom && racingFrame < kRightTo);
 }
 
 bool Racing()
