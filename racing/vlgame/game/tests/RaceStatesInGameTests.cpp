@@ -80,6 +80,17 @@ protected:
         ChooseAtTheKeys(*question, "Yes");
         EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
     }
+    // A sprint of one car entered and racing. Its frames are not drawn, so the load veil (during
+    // which no pause is read) would never end: it is ended here.
+    void RaceASprint()
+    {
+        for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+            Write(path, bytes);
+        EnterSprint({60});
+        FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+        ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+        vlGetTransitionState().active = false;
+    }
     // A sprint of one car raced to its results, the transition to them over.
     void RaceASprintToTheResults()
     {
@@ -316,13 +327,7 @@ TEST_F(ReplayedRaceInGame, TheReplayKeysPauseAndStepItAndTheSoundsFollow)
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
 {
-    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
-        Write(path, bytes);
-    EnterSprint({60});
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
-    // These frames are not drawn, so the load veil (during which no pause is read) never ends.
-    vlGetTransitionState().active = false;
+    ASSERT_NO_FATAL_FAILURE(RaceASprint());
     di8Headless().Key(kPauseKey, true);
     ioUpdate();
     Frame();
@@ -356,12 +361,7 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
 // there it resumes the race.
 TEST_F(RaceStatesInGame, EscapeOnTheAudioPageGoesBackToThePausePageAndThenResumes)
 {
-    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
-        Write(path, bytes);
-    EnterSprint({60});
-    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
-    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
-    vlGetTransitionState().active = false;
+    ASSERT_NO_FATAL_FAILURE(RaceASprint());
     Press(kEscapeKey);
     Machine().ProcessRequests();
     ASSERT_TRUE(Machine().IsSimPaused());
