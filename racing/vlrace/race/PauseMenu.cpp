@@ -16,6 +16,7 @@
 #include "racing/vlrace/race/RaceManager.h"
 #include "racing/vlrace/race/RaceState.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Replay.h"
 
 namespace {
 
@@ -73,7 +74,9 @@ void SetControlAll(bool on)
 {
     if (vlPlayerManager* players = vlPlayerManager::GetInstance()) {
         players->SetControlAll(on, on);
-        if (on && RaceStateNumber() == vlRaceStateDerived::kRacing)
+        // Racing goes on with every car driving; a replay's cars keep the states of the recorded
+        // race, which a resume never touched.
+        if (on && RaceStateNumber() == vlRaceStateDerived::kRacing && !datReplay::IsPlaying())
             players->SetCarStateAll(0);
     }
 }
