@@ -3,6 +3,7 @@
 // and the replay read.
 
 #include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/demo/text/StandInText.h"
 
 #include <cstdint>
 #include <iterator>
@@ -193,22 +194,13 @@ constexpr const char* kFrontEndKeys[] = {
     "CM_locale_not_loaded", "HM_locale_not_loaded",
 };
 
-std::string TextOfKey(const std::string& key)
-{
-    std::string text = key.substr(key.find('_') + 1);
-    for (char& c : text)
-        if (c == '_')
-            c = ' ';
-    return text;
-}
-
 } // namespace
 
 void vlAddDemoStrings(vlDemoFiles& files)
 {
     std::vector<std::pair<std::string, std::string>> entries(std::begin(kStrings), std::end(kStrings));
     for (const char* key : kFrontEndKeys)
-        entries.emplace_back(key, TextOfKey(key));
+        entries.emplace_back(key, vlDemoStandInText(key));
     // The pause menu's four volumes, 0 to 10 each.
     for (const auto& [volume, name] : {std::pair{"SFX", "Effects"}, std::pair{"Music", "Music"},
                                        std::pair{"Voice", "Voice"}, std::pair{"Player_Vehicle", "Car"}})

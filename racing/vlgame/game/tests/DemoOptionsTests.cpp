@@ -31,6 +31,7 @@
 
 #include "racing/uikit/widgets/ButtonText.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/demo/text/StandInText.h"
 #include "racing/zel/src/ui/Text.h"
 #include "racing/zel/src/snd_control/banks/BankMgr.h"
 
@@ -410,17 +411,6 @@ void ReadTexts()
     QuitOnceDoneOrStuck(run->stage == TextStage::Done, run->keys, run->quitAsked);
 }
 
-// What a front-end key reads as when the table has no text of its own for it: the key after its
-// first '_', spaced.
-std::string StandIn(const std::string& key)
-{
-    std::string text = key.substr(key.find('_') + 1);
-    for (char& c : text)
-        if (c == '_')
-            c = ' ';
-    return text;
-}
-
 TEST_F(DemoOptions, EveryHintNamesItsKeyAndTheVideoRowsAndTheControlsListReadAsWords)
 {
     TextRun run;
@@ -440,7 +430,7 @@ TEST_F(DemoOptions, EveryHintNamesItsKeyAndTheVideoRowsAndTheControlsListReadAsW
     }
     ASSERT_FALSE(run.videoRows.empty());
     for (const auto& [text, key] : run.videoRows) {
-        EXPECT_EQ(text.find(StandIn(key)), std::string::npos) << text;
+        EXPECT_EQ(text.find(vlDemoStandInText(key)), std::string::npos) << text;
         EXPECT_EQ(text.find(key), std::string::npos) << text;
     }
     // Each control's name and each input's name (one-letter names stay as they are): no key,
